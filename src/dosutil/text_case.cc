@@ -1,0 +1,52 @@
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+namespace {
+
+// The national letters of code page 437 that change case.
+constexpr unsigned char kSmallARing = 134, kCapitalARing = 143;
+constexpr unsigned char kSmallADiaeresis = 132, kCapitalADiaeresis = 142;
+constexpr unsigned char kSmallODiaeresis = 148, kCapitalODiaeresis = 153;
+
+char LowerChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + ('a' - 'A'));
+  if (u == kCapitalARing) return static_cast<char>(kSmallARing);
+  if (u == kCapitalADiaeresis) return static_cast<char>(kSmallADiaeresis);
+  if (u == kCapitalODiaeresis) return static_cast<char>(kSmallODiaeresis);
+  return c;
+}
+
+template <class Map>
+std::string MapText(std::string_view text, Map map) {
+  std::string result(text);
+  for (char& c : result) c = map(c);
+  return result;
+}
+
+}  // namespace
+
+char UpperCaseChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - ('a' - 'A'));
+  if (u == kSmallARing) return static_cast<char>(kCapitalARing);
+  if (u == kSmallADiaeresis) return static_cast<char>(kCapitalADiaeresis);
+  if (u == kSmallODiaeresis) return static_cast<char>(kCapitalODiaeresis);
+  return c;
+}
+
+std::string UpperCaseText(std::string_view text) { return MapText(text, UpperCaseChar); }
+
+std::string LowerCaseText(std::string_view text) { return MapText(text, LowerChar); }
+
+std::string LowerCaseAscii(std::string_view text) {
+  return MapText(text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; });
+}
+
+std::string UpperCaseAscii(std::string_view text) {
+  return MapText(text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; });
+}
+
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+
+}  // namespace morvalix

@@ -1,0 +1,24 @@
+#pragma once
+// Case conversion of code page 437 texts, with the three national letters.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace morvalix {
+
+/// The text with a-z turned into A-Z and the code page 437 letters 134, 132, 148 into 143, 142, 153.
+std::string UpperCaseText(std::string_view text);
+/// The text with A-Z turned into a-z and the code page 437 letters 143, 142, 153 into 134, 132, 148.
+std::string LowerCaseText(std::string_view text);
+/// The text with A-Z turned into a-z; nothing else changes.
+std::string LowerCaseAscii(std::string_view text);
+/// The text with a-z turned into A-Z; nothing else changes.
+std::string UpperCaseAscii(std::string_view text);
+/// One character through UpperCaseText's mapping.
+char UpperCaseChar(char c);
+
+/// The larger of two 16-bit integers.
+std::int16_t MaxInt(std::int16_t a, std::int16_t b);
+
+}  // namespace morvalix

@@ -1,0 +1,65 @@
+#pragma once
+// The console: the screen and keyboard of the program, behind one small interface.
+// Every dialog writes and reads through it; the terminal console, the stream console
+// and the test console implement it.
+
+#include <string_view>
+
+namespace morvalix {
+
+/// Palette numbers of the 16-colour text screen.
+enum PaletteColour : int {
+  Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGrey = 7,
+  DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13,
+  Yellow = 14, White = 15,
+};
+
+/// The editor's two cursor shapes and the terminal's own.
+enum class CursorShape { Insert, Overwrite, Default };
+
+/// ReadKey's result when the input has ended (only a stream console ends).
+inline constexpr int KeyEndOfInput = -1;
+
+/// PC key codes as the key tables use them.
+namespace key {
+inline constexpr int CtrlC = 3, BackSpace = 8, Tab = 9, Enter = 13, Esc = 27;
+inline constexpr int Extended = 0;  // followed by a scan code
+// Scan codes of extended keys.
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
+inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81;
+inline constexpr int Insert = 82, Delete = 83, F11 = 133, F12 = 134;
+// A sequence that names no key of the table: delivered as 0 and this scan code, which nothing serves.
+inline constexpr int Unknown = 255;
+}  // namespace key
+
+/// The screen and keyboard of the program.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// Clears the screen, writes the three banner rows (code page 437, rows separated by "\n")
+  /// and makes rows 4 to 24 the scrolling window with the cursor on row 4.
+  virtual void StartScreen(std::string_view banner) = 0;
+  /// Writes code page 437 text at the cursor. "\n" ends the row; every other byte below 32,
+  /// and 127, is shown as its code page 437 glyph, so text from outside never steers the screen.
+  virtual void Write(std::string_view text) = 0;
+  /// Sets the text colour and the background colour (palette numbers).
+  virtual void SetColours(int foreground, int background) = 0;
+  /// Clears the working window (the banner stays) and puts the cursor on its first row.
+  virtual void ClearWindow() = 0;
+  /// Moves the cursor to `column` (counted from 1) of the current row.
+  virtual void GoToColumn(int column) = 0;
+  /// The cursor's column (counted from 1) on the current row.
+  virtual int Column() const = 0;
+  /// Shows the cursor in the given shape.
+  virtual void SetCursorShape(CursorShape shape) = 0;
+  /// Sounds the warning beep.
+  virtual void Beep() = 0;
+  /// Waits for a key and returns its PC code: an ordinary key as one code, an extended key
+  /// as 0 followed, at the next call, by its scan code; KeyEndOfInput once the input has ended.
+  virtual int ReadKey() = 0;
+  /// Discards keys typed ahead and not yet read.
+  virtual void FlushKeyboard() = 0;
+};
+
+}  // namespace morvalix
