@@ -1,0 +1,45 @@
+#pragma once
+// File names and device names: the rules a typed name must obey, the DOS device names and the
+// files behind them, whether a file exists, its size, and the printer's readiness test.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace morvalix {
+
+/// True when the name obeys the file-name rules; otherwise writes the one message of the first
+/// rule it breaks ("NO FILENAME", "CHARACTER ...", "EXTENSION ...", "FILENAME ... TOO LONG",
+/// "FILENAME ... ILLEGAL") on a line of its own and returns false. "/" counts as the backslash does.
+bool CheckFileName(Console& console, std::string_view name);
+
+/// True when the whole text, ASCII letters upper-cased, is one of the thirteen device names.
+bool IsDeviceName(std::string_view text);
+/// True when the whole text, ASCII letters upper-cased, is PRN or LPT1 to LPT4.
+bool IsPrinterName(std::string_view text);
+/// True when the whole text, ASCII letters lower-cased, is "con".
+bool IsConsoleName(std::string_view text);
+
+/// The file of the system that a name stands for: a device name gives its device file (empty for
+/// CLOCK$, which is never opened); any other name has its backslashes turned into "/" and a
+/// leading drive letter with its colon dropped.
+std::string HostPath(std::string_view name);
+
+/// The absolute path of a name, from `current_directory` for a relative one, with backslashes
+/// taken as "/", a leading drive letter dropped, "." and ".." resolved as text and the case kept.
+/// A closing "/" of the name is kept.
+std::string ExpandFileName(std::string_view name, std::string_view current_directory);
+
+/// True when the file can be opened for reading (a directory cannot); a device name counts when
+/// its device file exists.
+bool FileExists(FileSystem& fs, std::string_view name);
+/// The file's length in bytes; -1 when it cannot be opened for reading.
+std::int32_t FileSizeInBytes(FileSystem& fs, std::string_view name);
+/// True for a name that is no printer name, or when the test write to the printer succeeds
+/// within two seconds.
+bool PrinterReady(FileSystem& fs, std::string_view name);
+
+}  // namespace morvalix

@@ -1,0 +1,66 @@
+#include "dosutil/number_text.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace morvalix {
+namespace {
+
+constexpr std::size_t kMaxIntegerPart = 38;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+NumberText ParseNumberText(std::string_view text) {
+  const NumberText refused{};
+  if (text.empty()) return refused;
+  bool has_digit = false;
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' || c == '-') {
+      if (i != 0) return refused;
+    } else if (c == '.') {
+      ++points;
+    } else if (IsDigit(c)) {
+      has_digit = true;
+    } else {
+      return refused;
+    }
+  }
+  if (!has_digit || points > 1) return refused;
+
+  const std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t point = text.find('.', start);
+  const std::size_t integer_end = point == std::string_view::npos ? text.size() : point;
+  if (integer_end - start > kMaxIntegerPart) return refused;
+
+  double integer_part = 0.0;
+  for (std::size_t i = start; i < integer_end; ++i) integer_part = integer_part * 10.0 + (text[i] - '0');
+  // The fraction is summed from its last digit back, so that each digit is scaled once.
+  double fraction = 0.0;
+  if (point != std::string_view::npos) {
+    for (std::size_t i = text.size(); i > point + 1; --i) fraction = fraction / 10.0 + (text[i - 1] - '0') / 10.0;
+  }
+  double value = integer_part + fraction;
+  if (text[0] == '-' && value != 0.0) value = -value;
+  return NumberText{true, value};
+}
+
+int IntegerPartWidth(double x) {
+  int count = 0;
+  if (x < 0) {
+    count = 1;
+    x = -x;
+  }
+  // Beyond 1e308 the division would take a few hundred rounds; a non-finite value counts as one digit.
+  if (!std::isfinite(x)) return count + 1;
+  do {
+    ++count;
+    x /= 10.0;
+  } while (x >= 1.0);
+  return count;
+}
+
+}  // namespace morvalix

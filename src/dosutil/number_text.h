@@ -1,0 +1,22 @@
+#pragma once
+// Decimal number texts: the program's own reader of plain decimal notation (no exponent form),
+// and the width of a number's integer part.
+
+#include <string_view>
+
+namespace morvalix {
+
+/// Outcome of ParseNumberText.
+struct NumberText {
+  bool accepted = false;
+  double value = 0.0;  // 0 when refused
+};
+
+/// Converts an optional sign, digits and at most one decimal point (at least one digit, an
+/// integer part of at most 38 characters, a fraction of any length); anything else is refused.
+NumberText ParseNumberText(std::string_view text);
+
+/// Characters of x's integer part written in decimal: its digits (at least 1), plus 1 when x is negative.
+int IntegerPartWidth(double x);
+
+}  // namespace morvalix

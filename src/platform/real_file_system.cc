@@ -1,0 +1,216 @@
+#include "platform/real_file_system.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace morvalix {
+namespace {
+
+constexpr std::size_t kBufferSize = 2048;
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { ::close(fd_); }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  long Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno != EINTR) return -1;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes through a 2048-byte buffer. With a temporary path, the bytes go to that file, which is
+// synced and renamed over the target by Close; if anything fails, or the file is never closed
+// (the program ended on a write error), the temporary file is removed and the target stays.
+class PosixOutputFile : public OutputFile {
+ public:
+  PosixOutputFile(int fd, std::string temporary_path, std::string target_path)
+      : fd_(fd), temporary_path_(std::move(temporary_path)), target_path_(std::move(target_path)) {
+    buffer_.reserve(kBufferSize);
+  }
+  ~PosixOutputFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_path_.empty() && !placed_) ::unlink(temporary_path_.c_str());
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  bool Write(std::string_view bytes) override {
+    if (failed_ || fd_ < 0) return false;
+    if (buffer_.size() + bytes.size() > kBufferSize && !Flush()) return false;
+    if (bytes.size() >= kBufferSize) {
+      if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+      return !failed_;
+    }
+    buffer_.append(bytes);
+    return true;
+  }
+
+  bool Close() override {
+    if (fd_ < 0) return false;
+    bool ok = !failed_ && Flush();
+    if (ok && !temporary_path_.empty()) ok = ::fsync(fd_) == 0;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    if (ok && !temporary_path_.empty()) {
+      ok = ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0;
+      placed_ = ok;
+    }
+    return ok;
+  }
+
+ private:
+  bool Flush() {
+    if (buffer_.empty()) return true;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+  }
+
+  int fd_;
+  std::string temporary_path_;
+  std::string target_path_;
+  std::string buffer_;
+  bool failed_ = false;
+  bool placed_ = false;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path) {
+  if (path.empty()) return nullptr;
+  // Opened without blocking, so that a FIFO without a writer cannot hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::string target = path;
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return nullptr;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixOutputFile>(fd, "", path);
+  }
+  if (exists) {
+    // Replace the file that a link points to, not the link.
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+    if (::access(target.c_str(), W_OK) != 0) return nullptr;
+  }
+  std::string temporary = DirectoryOf(target) + "/.morvalix-save-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return nullptr;
+  mode_t mode = 0;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  return std::make_unique<PosixOutputFile>(fd, temporary, target);
+}
+
+std::optional<PathInfo> RealFileSystem::Examine(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  PathInfo info;
+  info.is_directory = S_ISDIR(st.st_mode);
+  info.is_regular = S_ISREG(st.st_mode);
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
+  info.size = static_cast<std::int64_t>(st.st_size);
+  return info;
+}
+
+std::string RealFileSystem::CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) {
+    const char* pwd = std::getenv("PWD");
+    return pwd != nullptr && pwd[0] == '/' ? std::string(pwd) : std::string("/");
+  }
+  return buffer;
+}
+
+bool RealFileSystem::WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      ok = false;
+      break;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      ok = false;
+      break;
+    }
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;
+      ok = false;
+    } else {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace morvalix

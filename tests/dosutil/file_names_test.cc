@@ -1,0 +1,132 @@
+#include "dosutil/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeConsole;
+using testing::FakeFileSystem;
+
+TEST(CheckFileName, FirstBrokenRuleGivesItsMessage) {
+  const struct {
+    std::string name;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {"", "NO FILENAME"},
+      {"C:", "NO FILENAME"},
+      {"DATA\\", "NO FILENAME"},
+      {"data/", "NO FILENAME"},
+      {"MY FILE.DAT", "CHARACTER   NOT ALLOWED IN FILENAME MY FILE.DAT"},
+      {"a+b=c", "CHARACTER + NOT ALLOWED IN FILENAME a+b=c"},
+      {"a*b", "CHARACTER * NOT ALLOWED IN FILENAME a*b"},
+      {"x\xff", "CHARACTER \xff NOT ALLOWED IN FILENAME x\xff"},
+      {"A.ABCD", "EXTENSION MUST NOT EXCEED THREE CHARACTERS"},
+      {"LONGNAME9.DAT", "FILENAME LONGNAME9.DAT TOO LONG"},
+      {"LONGNAME9", "FILENAME LONGNAME9 TOO LONG"},
+      {"A.B.C.D.E.F", "FILENAME A.B.C.D.E.F TOO LONG"},
+      {".", "FILENAME . ILLEGAL"},
+      {"..", "FILENAME .. ILLEGAL"},
+      {"Clock$", "FILENAME Clock$ ILLEGAL"},
+      {"LONGNAME.DAT", ""},
+      {"A.ABC", ""},
+      {"A.", ""},
+      {"A.B.C", ""},
+      {"C:\\VERYLONGDIRECTORY\\X.DAT", ""},
+      {"/home/user/long-directory-name/prices.dat", ""},
+      {"C:\\CLOCK$", ""},
+      {"con", ""},
+      {"PRN", ""},
+      {"\x84\x94.dat", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole console;
+    EXPECT_EQ(CheckFileName(console, c.name), c.message.empty());
+    EXPECT_EQ(console.Text(), c.message.empty() ? "" : c.message + "\n");
+  }
+}
+
+TEST(DeviceNames, WholeNamesInAnyCase) {
+  EXPECT_TRUE(IsDeviceName("con"));
+  EXPECT_TRUE(IsDeviceName("PRN"));
+  EXPECT_TRUE(IsDeviceName("clock$"));
+  EXPECT_TRUE(IsDeviceName("Com4"));
+  EXPECT_FALSE(IsDeviceName("PRN:"));
+  EXPECT_FALSE(IsDeviceName("C:\\NUL"));
+  EXPECT_FALSE(IsDeviceName("LPT5"));
+  EXPECT_FALSE(IsDeviceName(" CON"));
+  EXPECT_TRUE(IsConsoleName("CoN"));
+  EXPECT_FALSE(IsConsoleName("PRN"));
+  EXPECT_TRUE(IsPrinterName("lpt2"));
+  EXPECT_FALSE(IsPrinterName("con"));
+  EXPECT_FALSE(IsPrinterName("COM1"));
+}
+
+TEST(HostPath, DevicesAndDosNames) {
+  EXPECT_EQ(HostPath("nul"), "/dev/null");
+  EXPECT_EQ(HostPath("PRN"), "/dev/lp0");
+  EXPECT_EQ(HostPath("LPT1"), "/dev/lp0");
+  EXPECT_EQ(HostPath("lpt4"), "/dev/lp3");
+  EXPECT_EQ(HostPath("COM2"), "/dev/ttyS1");
+  EXPECT_EQ(HostPath("AUX"), "/dev/ttyS0");
+  EXPECT_EQ(HostPath("CLOCK$"), "");
+  EXPECT_EQ(HostPath("C:\\DATA\\Sales.Dat"), "/DATA/Sales.Dat");
+  EXPECT_EQ(HostPath("data\\x.dat"), "data/x.dat");
+}
+
+TEST(ExpandFileName, AbsolutePathWithCaseKept) {
+  const struct {
+    std::string name, expanded;
+  } cases[] = {
+      {"Sales.Dat", "/home/user/Sales.Dat"},
+      {"c:Sales.Dat", "/home/user/Sales.Dat"},
+      {"C:\\DATA\\x.dat", "/DATA/x.dat"},
+      {"..\\other\\.\\x.dat", "/home/other/x.dat"},
+      {"../../../../x", "/x"},
+      {"./a//b/", "/home/user/a/b/"},
+      {"", "/home/user/"},
+      {"/", "/"},
+      {"NUL", "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpandFileName(c.name, "/home/user"), c.expanded);
+  }
+}
+
+TEST(FileTests, ExistsAndSize) {
+  FakeFileSystem fs;
+  fs.Add("/d/empty.dat");
+  fs.Add("/d/three.dat", "abc");
+  fs.Add("/dev/null").device = true;
+  fs.directories.insert("/d");
+  EXPECT_TRUE(FileExists(fs, "/d/empty.dat"));
+  EXPECT_FALSE(FileExists(fs, "/d/missing.dat"));
+  EXPECT_FALSE(FileExists(fs, "/d"));
+  EXPECT_TRUE(FileExists(fs, "NUL"));
+  EXPECT_FALSE(FileExists(fs, "PRN")) << "no /dev/lp0 here";
+  EXPECT_FALSE(FileExists(fs, "CLOCK$"));
+  EXPECT_EQ(FileSizeInBytes(fs, "/d/empty.dat"), 0);
+  EXPECT_EQ(FileSizeInBytes(fs, "/d/three.dat"), 3);
+  EXPECT_EQ(FileSizeInBytes(fs, "/d/missing.dat"), -1);
+}
+
+TEST(PrinterReady, ProbesOnlyPrintersWithTheTestText) {
+  FakeFileSystem fs;
+  EXPECT_TRUE(PrinterReady(fs, "/home/user/x.dat"));
+  EXPECT_TRUE(PrinterReady(fs, "NUL"));
+  EXPECT_TRUE(fs.device_writes.empty()) << "no probe for a disk file or another device";
+  EXPECT_FALSE(PrinterReady(fs, "prn"));
+  fs.ready_devices.insert("/dev/lp1");
+  EXPECT_TRUE(PrinterReady(fs, "LPT2"));
+  ASSERT_EQ(fs.device_writes.size(), 2u);
+  EXPECT_EQ(fs.device_writes[0].path, "/dev/lp0");
+  EXPECT_EQ(fs.device_writes[0].bytes, "    \r    \r    \r    \r    \r");
+  EXPECT_LE(fs.device_writes[0].timeout_ms, 2000);
+}
+
+}  // namespace
+}  // namespace morvalix

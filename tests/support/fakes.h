@@ -1,0 +1,349 @@
+#pragma once
+// Fakes for the platform seams. Each records what was done to it and returns scripted results.
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/directory_lister.h"
+#include "platform/file_system.h"
+#include "platform/memory_gauge.h"
+
+namespace morvalix::testing {
+
+/// Turns typing into key codes: plain characters as themselves, "\n" as Enter, and named keys in
+/// angle brackets: <Enter> <Tab> <Esc> <BS> <CtrlC> <Home> <End> <Up> <Down> <Left> <Right>
+/// <Ins> <Del> <PgUp> <PgDn> <F1>; extended keys become 0 followed by their scan code.
+inline std::vector<int> Keys(std::string_view typing) {
+  static const std::map<std::string, std::vector<int>, std::less<>> named = {
+      {"Enter", {key::Enter}},       {"Tab", {key::Tab}},           {"Esc", {key::Esc}},
+      {"BS", {key::BackSpace}},      {"CtrlC", {key::CtrlC}},       {"Home", {0, key::Home}},
+      {"End", {0, key::End}},        {"Up", {0, key::Up}},          {"Down", {0, key::Down}},
+      {"Left", {0, key::Left}},      {"Right", {0, key::Right}},    {"Ins", {0, key::Insert}},
+      {"Del", {0, key::Delete}},     {"PgUp", {0, key::PgUp}},      {"PgDn", {0, key::PgDn}},
+      {"F1", {0, key::F1}},
+  };
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < typing.size(); ++i) {
+    const char c = typing[i];
+    if (c == '<') {
+      const std::size_t close = typing.find('>', i);
+      if (close != std::string_view::npos) {
+        const auto found = named.find(typing.substr(i + 1, close - i - 1));
+        if (found != named.end()) {
+          codes.insert(codes.end(), found->second.begin(), found->second.end());
+          i = close;
+          continue;
+        }
+      }
+    }
+    codes.push_back(c == '\n' ? key::Enter : static_cast<unsigned char>(c));
+  }
+  return codes;
+}
+
+/// A console that takes scripted keys and keeps the screen as rows of text.
+class FakeConsole : public Console {
+ public:
+  FakeConsole() : rows_(1) {}
+  explicit FakeConsole(std::string_view typing) : FakeConsole() { Type(typing); }
+
+  /// Adds keys to the end of the script.
+  void Type(std::string_view typing) {
+    for (int code : Keys(typing)) keys_.push_back(code);
+  }
+
+  void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
+  void Write(std::string_view text) override {
+    writes.push_back({foreground, background, std::string(text)});
+    for (char c : text) {
+      if (c == '\n') {
+        rows_.emplace_back();
+        column_ = 1;
+        continue;
+      }
+      std::string& row = rows_.back();
+      const auto at = static_cast<std::size_t>(column_ - 1);
+      if (row.size() < at + 1) row.resize(at + 1, ' ');
+      row[at] = c;
+      ++column_;
+    }
+  }
+  void SetColours(int fg, int bg) override {
+    foreground = fg;
+    background = bg;
+  }
+  void ClearWindow() override {
+    ++clears;
+    if (!rows_.back().empty()) rows_.emplace_back();
+    rows_.back() = "<clear>";
+    rows_.emplace_back();
+    column_ = 1;
+  }
+  void GoToColumn(int column) override { column_ = column; }
+  int Column() const override { return column_; }
+  void SetCursorShape(CursorShape shape) override {
+    cursor = shape;
+    shapes.push_back(shape);
+  }
+  void Beep() override {
+    ++beeps;
+    beep_rows.push_back(static_cast<int>(rows_.size()) - 1);
+  }
+  int ReadKey() override {
+    ++keys_read;
+    if (keys_.empty()) return KeyEndOfInput;
+    const int code = keys_.front();
+    keys_.pop_front();
+    return code;
+  }
+  void FlushKeyboard() override { ++flushes; }
+
+  /// The rows written so far, trailing blanks removed, each ended by "\n" but the last.
+  std::string Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      std::string row = rows_[i];
+      row.erase(row.find_last_not_of(' ') + 1);
+      text += row;
+      if (i + 1 < rows_.size()) text += '\n';
+    }
+    return text;
+  }
+  /// The rows written so far, trailing blanks removed.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (std::string row : rows_) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  /// The current row, trailing blanks removed.
+  std::string CurrentRow() const {
+    std::string row = rows_.back();
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+  }
+  /// The text written in the given foreground colour, concatenated.
+  std::string TextInColour(int fg) const {
+    std::string text;
+    for (const auto& w : writes)
+      if (w.foreground == fg) text += w.text;
+    return text;
+  }
+  /// Keys left unread.
+  std::size_t KeysLeft() const { return keys_.size(); }
+
+  struct Written {
+    int foreground;
+    int background;
+    std::string text;
+  };
+  std::vector<Written> writes;
+  std::string banner_;
+  int foreground = 7;
+  int background = 0;
+  CursorShape cursor = CursorShape::Default;
+  std::vector<CursorShape> shapes;
+  int beeps = 0;
+  std::vector<int> beep_rows;  // the row (from 0) on which each beep sounded
+  int clears = 0;
+  int flushes = 0;
+  int keys_read = 0;
+
+ private:
+  std::deque<int> keys_;
+  std::vector<std::string> rows_;
+  int column_ = 1;
+};
+
+/// A clock that gives the scripted readings in turn and then repeats the last one.
+class FakeClock : public Clock {
+ public:
+  FakeClock() : readings_{ClockReading{}} {}
+  explicit FakeClock(std::vector<ClockReading> readings) : readings_(std::move(readings)) {}
+  ClockReading Now() override {
+    const ClockReading r = readings_[std::min(next_, readings_.size() - 1)];
+    ++next_;
+    return r;
+  }
+
+ private:
+  std::vector<ClockReading> readings_;
+  std::size_t next_ = 0;
+};
+
+/// Files held in memory.
+class FakeFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string content;
+    long fail_read_at = -1;   // a read that reaches this offset fails
+    long fail_write_at = -1;  // a write that goes beyond this size fails
+    bool fail_close = false;
+    bool device = false;      // written directly, not replaced
+    std::uint64_t inode = 0;
+  };
+
+  /// Adds (or replaces) a file.
+  File& Add(const std::string& path, std::string content = "") {
+    File& f = files[path];
+    f.content = std::move(content);
+    if (f.inode == 0) f.inode = ++next_inode_;
+    return f;
+  }
+  /// Makes `alias` another name of the file `path` (same inode).
+  void Link(const std::string& alias, const std::string& path) { aliases[alias] = path; }
+
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override {
+    ++opens_for_reading;
+    File* f = Find(path);
+    if (f == nullptr) return nullptr;
+    return std::make_unique<Reader>(*f);
+  }
+  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override {
+    created.push_back(path);
+    if (refuse_create.count(path) != 0 || directories.count(path) != 0) return nullptr;
+    File* existing = Find(path);
+    long fail_at = existing ? existing->fail_write_at : default_fail_write_at;
+    bool fail_close = existing ? existing->fail_close : false;
+    return std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
+  }
+  std::optional<PathInfo> Examine(const std::string& path) override {
+    if (directories.count(path) != 0) {
+      PathInfo info;
+      info.is_directory = true;
+      return info;
+    }
+    File* f = Find(path);
+    if (f == nullptr) return std::nullopt;
+    PathInfo info;
+    info.is_regular = !f->device;
+    info.inode = f->inode;
+    info.size = static_cast<std::int64_t>(f->content.size());
+    return info;
+  }
+  std::string CurrentDirectory() override { return current_directory; }
+  bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) override {
+    device_writes.push_back({path, std::string(bytes), timeout_ms});
+    return ready_devices.count(path) != 0;
+  }
+
+  std::map<std::string, File> files;
+  std::map<std::string, std::string> aliases;
+  std::set<std::string> directories;
+  std::set<std::string> refuse_create;
+  std::set<std::string> ready_devices;
+  std::vector<std::string> created;
+  struct DeviceWrite {
+    std::string path;
+    std::string bytes;
+    int timeout_ms;
+  };
+  std::vector<DeviceWrite> device_writes;
+  std::string current_directory = "/home/user";
+  long default_fail_write_at = -1;
+  int opens_for_reading = 0;
+
+ private:
+  std::string Resolve(const std::string& path) const {
+    const auto alias = aliases.find(path);
+    return alias == aliases.end() ? path : alias->second;
+  }
+  File* Find(const std::string& path) {
+    const auto found = files.find(Resolve(path));
+    return found == files.end() ? nullptr : &found->second;
+  }
+
+  class Reader : public InputFile {
+   public:
+    explicit Reader(const File& f) : file_(f) {}
+    long Read(char* buffer, std::size_t size) override {
+      const auto total = static_cast<long>(file_.content.size());
+      if (file_.fail_read_at >= 0 && offset_ + static_cast<long>(size) > file_.fail_read_at) {
+        if (offset_ >= file_.fail_read_at) return -1;
+        size = static_cast<std::size_t>(file_.fail_read_at - offset_);
+      }
+      const long n = std::min<long>(static_cast<long>(size), total - offset_);
+      if (n <= 0) return 0;
+      std::copy_n(file_.content.data() + offset_, n, buffer);
+      offset_ += n;
+      return n;
+    }
+
+   private:
+    const File& file_;
+    long offset_ = 0;
+  };
+
+  // Keeps the bytes apart and puts them in place at a successful close, as the real one does.
+  class Writer : public OutputFile {
+   public:
+    Writer(FakeFileSystem& fs, std::string path, long fail_at, bool fail_close)
+        : fs_(fs), path_(std::move(path)), fail_at_(fail_at), fail_close_(fail_close) {}
+    bool Write(std::string_view bytes) override {
+      if (failed_) return false;
+      if (fail_at_ >= 0 && static_cast<long>(data_.size() + bytes.size()) > fail_at_) {
+        failed_ = true;
+        return false;
+      }
+      data_.append(bytes);
+      return true;
+    }
+    bool Close() override {
+      if (failed_ || fail_close_) return false;
+      fs_.Add(path_, data_);
+      return true;
+    }
+
+   private:
+    FakeFileSystem& fs_;
+    std::string path_;
+    std::string data_;
+    long fail_at_;
+    bool fail_close_;
+    bool failed_ = false;
+  };
+
+  std::uint64_t next_inode_ = 0;
+};
+
+/// Directories held in memory.
+class FakeDirectoryLister : public DirectoryLister {
+ public:
+  std::vector<DirectoryEntry> List(const std::string& directory) override {
+    listed.push_back(directory);
+    const auto found = entries.find(directory);
+    return found == entries.end() ? std::vector<DirectoryEntry>{} : found->second;
+  }
+  std::optional<SpaceFigures> Space(const std::string& directory) override {
+    (void)directory;
+    return space;
+  }
+
+  std::map<std::string, std::vector<DirectoryEntry>> entries;
+  std::optional<SpaceFigures> space = SpaceFigures{1000, 2000};
+  std::vector<std::string> listed;
+};
+
+/// A memory figure set by the test.
+class FakeMemoryGauge : public MemoryGauge {
+ public:
+  explicit FakeMemoryGauge(std::int64_t bytes) : bytes_(bytes) {}
+  std::int64_t LargestBlock() override { return bytes_; }
+
+ private:
+  std::int64_t bytes_;
+};
+
+}  // namespace morvalix::testing
