@@ -101,6 +101,7 @@ class FakeConsole : public Console {
   }
   int ReadKey() override {
     ++keys_read;
+    read_columns.push_back(column_);
     if (keys_.empty()) return KeyEndOfInput;
     const int code = keys_.front();
     keys_.pop_front();
@@ -160,6 +161,7 @@ class FakeConsole : public Console {
   int clears = 0;
   int flushes = 0;
   int keys_read = 0;
+  std::vector<int> read_columns;  // the cursor column at each key read
 
  private:
   std::deque<int> keys_;

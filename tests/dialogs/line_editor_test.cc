@@ -1,0 +1,169 @@
+#include "dialogs/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeConsole;
+
+struct Editing {
+  explicit Editing(std::string_view typing) : console(typing) {}
+  EditResult Edit(std::string_view prompt, std::string_view recall = {}) {
+    return EDREABLN(io, prompt, recall, EditWidth);
+  }
+  EditResult EditWithDefault(std::string_view prompt, std::string_view default_text, std::string_view recall = {}) {
+    return EDREABLN(io, prompt, recall, default_text, EditWidth);
+  }
+  FakeConsole console;
+  FakeClock clock;
+  Interaction io{console, clock, 0.0};
+};
+
+TEST(LineEditor, EditingKeys) {
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    int beeps;
+  } cases[] = {
+      {"typing", "abc<Enter>", "", "abc", 0},
+      {"insert before the cursor", "ac<Left>b<Enter>", "", "abc", 0},
+      {"home and end", "bc<Home>a<End>d<Enter>", "", "abcd", 0},
+      {"overwrite replaces, then appends", "abc<Home><Ins>xy<Right>z<Enter>", "", "xycz", 0},
+      {"backspace deletes left of the cursor", "abc<Left><BS><Enter>", "", "ac", 0},
+      {"backspace at the first column does nothing", "<BS>a<Home><BS><Enter>", "", "a", 0},
+      {"delete under the cursor", "abc<Home><Del><Enter>", "", "bc", 0},
+      {"delete behind the entry does nothing", "ab<Del><Enter>", "", "ab", 0},
+      {"left at the start, right at the end: no beep", "<Left>a<Right><Right><Enter>", "", "a", 0},
+      {"recall", "<Up><Enter>", "prices.dat", "prices.dat", 0},
+      {"recall replaces the entry", "xyz<Up>!<Enter>", "abc", "abc!", 0},
+      {"recall when there is none beeps", "<Up>a<Enter>", "", "a", 1},
+      {"esc erases; the typed text comes back", "ABC<Esc><Up><Enter>", "old", "ABC", 0},
+      {"esc before typing keeps the caller's recall", "<Esc><Up><Enter>", "old", "old", 0},
+      {"esc after a recall only keeps the caller's recall", "<Up>x<Esc><Up><Enter>", "old", "oldx", 0},
+      {"unserved keys beep", "<Tab><PgUp><Down><PgDn><F1>\x01" "a<Enter>", "", "a", 6},
+      {"character 255 beeps", "\xff" "a<Enter>", "", "a", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    const EditResult r = e.Edit("NAME? ", c.recall);
+    EXPECT_EQ(r.text, c.entry);
+    EXPECT_FALSE(r.abort);
+    EXPECT_FALSE(r.end);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+    EXPECT_EQ(e.console.Text(), std::string("NAME? ") + c.entry + "\n");
+  }
+}
+
+TEST(LineEditor, RoomEndsAtColumn79) {
+  {
+    Editing e("abc<Enter>");
+    const EditResult r = e.Edit(std::string(78, 'P'));
+    EXPECT_EQ(r.text, "a") << "a prompt of 78 leaves room for one character";
+    EXPECT_EQ(e.console.beeps, 2);
+  }
+  {
+    Editing e("<Ins>a<Home>b<Enter>");
+    EXPECT_EQ(e.Edit(std::string(78, 'P')).text, "a") << "overwriting inside a full entry beeps too";
+    EXPECT_EQ(e.console.beeps, 1);
+  }
+  {
+    Editing e("a<Enter>");
+    const EditResult r = e.Edit(std::string(79, 'P'));
+    EXPECT_TRUE(r.end);
+    EXPECT_EQ(e.console.Text(), "Out of range error during EDREABLN, Prompt too long\n");
+    EXPECT_EQ(e.console.beeps, 1);
+    EXPECT_EQ(e.console.keys_read, 0);
+  }
+  {
+    Editing e("<Enter>");
+    EXPECT_TRUE(e.EditWithDefault("PROMPT? ", std::string(71, 'd')).end);
+    EXPECT_EQ(e.console.Text(), "Out of range error during EDREABLN, Prompt + default too long\n");
+  }
+  {
+    Editing e("xy<Enter>");
+    const EditResult r = e.EditWithDefault("PROMPT? ", std::string(70, 'd'));
+    EXPECT_EQ(r.text, "x" + std::string(70, 'd')) << "one more character fits; it goes in front of the default";
+    EXPECT_EQ(e.console.beeps, 1);
+  }
+  {
+    Editing e("<Up><Enter>");
+    EXPECT_EQ(e.Edit(std::string(76, 'P'), "abcdef").text, "abc") << "recall is cut to the room";
+  }
+}
+
+TEST(LineEditor, DefaultText) {
+  Editing e("<Enter>");
+  EXPECT_EQ(e.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "DATA.TXT");
+  Editing f("x<Enter>");
+  EXPECT_EQ(f.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "xDATA.TXT");
+}
+
+TEST(LineEditor, CursorColumnAndShapes) {
+  Editing e("ab<Left><Ins>");
+  e.Edit("P? ");
+  EXPECT_EQ(e.console.read_columns, (std::vector<int>{4, 5, 6, 6, 5, 5, 5}));
+  EXPECT_EQ(e.console.shapes,
+            (std::vector<CursorShape>{CursorShape::Insert, CursorShape::Overwrite, CursorShape::Default}));
+  Editing f("a<Ins><Ins><Enter>");
+  f.Edit("P? ");
+  EXPECT_EQ(f.console.shapes, (std::vector<CursorShape>{CursorShape::Insert, CursorShape::Overwrite,
+                                                        CursorShape::Insert, CursorShape::Default}));
+}
+
+TEST(LineEditor, CtrlCReturnsAnAbortRequestOnTheSameRow) {
+  Editing e("abc<CtrlC>");
+  const EditResult r = e.Edit("P? ");
+  EXPECT_TRUE(r.abort);
+  EXPECT_EQ(r.text, "");
+  EXPECT_EQ(e.console.Text(), "P? abc") << "no line end";
+  EXPECT_EQ(e.console.cursor, CursorShape::Default);
+}
+
+TEST(LineEditor, EndOfInputEndsTheProgramWithTheClosingLine) {
+  Editing e("ab");
+  const EditResult r = e.Edit("P? ");
+  EXPECT_TRUE(r.end);
+  EXPECT_EQ(e.console.Rows()[0], "P? ab");
+  EXPECT_EQ(e.console.Rows()[1].rfind(" DATE: ", 0), 0u);
+  EXPECT_NE(e.console.Rows()[1].find("   ELAPSED: "), std::string::npos);
+}
+
+TEST(ConfirmAbort, TabConfirmsAnyOtherKeyCancels) {
+  {
+    Editing e("<Tab>");
+    EXPECT_EQ(ConfirmAbort(e.io), Flow::End);
+    EXPECT_EQ(e.console.Text(),
+              "\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n"
+              " DATE: Thu-1-January-1970 00:00:00   ELAPSED: 00:00:00.00\n");
+    EXPECT_EQ(e.console.flushes, 1);
+  }
+  {
+    Editing e("<F1>x<Enter>");
+    EXPECT_EQ(ConfirmAbort(e.io), Flow::Continue);
+    EXPECT_EQ(e.Edit("P? ").text, "x") << "the scan code of F1 does not reach the next question";
+    EXPECT_EQ(e.console.beeps, 0);
+  }
+}
+
+TEST(AskLine, CancelledAbortAsksAgain) {
+  Editing e("a<CtrlC>n<Up>b<Enter>");
+  const auto answer = AskLine(e.io, "Q? ", "rec");
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, "recb");
+  const auto rows = e.console.Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], "Q? a");
+  EXPECT_EQ(rows[3], "Q? recb");
+  Editing f("<CtrlC><Tab>");
+  EXPECT_FALSE(AskLine(f.io, "Q? ", "").has_value());
+}
+
+}  // namespace
+}  // namespace morvalix
