@@ -1,0 +1,138 @@
+#include "dialogs/help_texts.h"
+
+#include <string>
+
+#include "dialogs/screen_colours.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::string_view kLineEditingKeys =
+    "Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, Insert, and Esc";
+
+// Code page 437 box characters.
+const std::string kDoubleTop = "\xc9" + std::string(43, '\xcd') + "\xbb";
+const std::string kDoubleMiddle = "\xba Enter ? for information on any item below \xba";
+const std::string kDoubleBottom = "\xc8" + std::string(43, '\xcd') + "\xbc";
+const std::string kSingleTop = std::string(22, ' ') + "\xda" + std::string(11, '\xc4') + "\xbf";
+const std::string kSingleMiddle = "To start the analysis \xb3 write END \xb3 after entering your last observation.";
+const std::string kSingleBottom = std::string(22, ' ') + "\xc0" + std::string(11, '\xc4') + "\xd9";
+
+}  // namespace
+
+void ShowHelp(Console& console, std::initializer_list<std::string_view> lines) {
+  console.SetColours(HelpColour, BackColour);
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += '\n';
+  }
+  console.Write(text);
+  console.SetColours(TextColour, BackColour);
+}
+
+void HelpNotice(Console& console) { ShowHelp(console, {kDoubleTop, kDoubleMiddle, kDoubleBottom}); }
+
+void HelpInputSource(Console& console) {
+  ShowHelp(console, {
+                        "Input can be given from the keyboard, or can be read from a file.",
+                        "If you answer N(o), input is taken from the keyboard, else you will be asked",
+                        "for the name of the input file. (If you want to give the data from a file you",
+                        "must, of course, first prepare the file e.g. using some editor.)",
+                        "The file should be e.g. in the following format:",
+                        "   !Exclamation marks can be used for comments",
+                        "   X1 X2 X3           !variable names",
+                        "   3.56 6.32 -1.73    !observations",
+                        "   5.12 -4.21 9.18",
+                        "   14.2 5.11 0.31",
+                        "   END                !optional",
+                        "A first-line comment preceded by double exclamation marks !! will be used as a",
+                        "header for each page, if output is directed to a file.",
+                        "If you just press enter at a No/Yes question (n,Y), the upper-case option will",
+                        "be selected.",
+                    });
+}
+
+void HelpDataLayout(Console& console) {
+  ShowHelp(console, {
+                        "The default format of the data in a file is",
+                        "   X1 X2 X3           !variable names",
+                        "   3.56 6.32 -1.73    !observations",
+                        "   5.12 -4.21 9.18",
+                        "   14.2 5.11 0.31",
+                        "   END                !optional",
+                        "The variable names (and the END) can be omitted, but then the variable names",
+                        "must be given from the keyboard. If you answer Y(es) to this question, then",
+                        "the variable names must already be in the data file. Notice that the number",
+                        "of the variable names and the number of values in each observation must agree.",
+                        "Also notice that giving the variable names from the keyboad when the file",
+                        "already includes the variable names will result in an error.",
+                    });
+}
+
+void HelpNameEntry(Console& console) {
+  ShowHelp(console, {
+                        "Give the variable names separated by blanks or commas, e.g.",
+                        "   X1 X2 X3",
+                        "   or",
+                        "   X1,X2,X3",
+                        "It is possible to continue a line by ending it with ampersand (&), e.g.",
+                        "   X1 X2 &",
+                        "   X3",
+                        "Star * and backslash \\ can be used as alternative continuation marks.",
+                        kLineEditingKeys,
+                    });
+}
+
+void HelpObservationEntry(Console& console) {
+  ShowHelp(console, {
+                        "Give the observation, separate its items by blanks or commas, e.g.",
+                        "   7.12 -8.45 4.55",
+                        "   or",
+                        "   7.12,-8.45,4.55",
+                        "It is possible to continue a line by ending it with ampersand (&), e.g.",
+                        "   7.12 -8.45 &",
+                        "   4.55",
+                        "Star * and backslash \\ can be used as alternative continuation marks.",
+                        "The number of the items on a line must agree with the number of the variables.",
+                        "A missing value can be coded by a hash (#).",
+                        kSingleTop,
+                        kSingleMiddle,
+                        kSingleBottom,
+                        kLineEditingKeys,
+                    });
+}
+
+void HelpInputFileName(Console& console) {
+  ShowHelp(console, {
+                        "Give the name of the file where you have your data.",
+                        "If you have used the /iInputFileName option in the program call, just press",
+                        "CursorUp key to invoke InputFileName",
+                        kLineEditingKeys,
+                    });
+}
+
+void HelpOutputFileName(Console& console) {
+  ShowHelp(console, {
+                        "Output can be directed to the screen or to a file.",
+                        "To direct the output to a file, write the name of the file.",
+                        "If you have used the /oOutputFileName option in the program call, just press",
+                        "CursorUp key to invoke OutputFileName",
+                        "To direct the output to the screen, just press enter, or use CON as the output",
+                        "file name.",
+                        "You can also direct the output directly to a printer by giving PRN as the file",
+                        "name, but then your printer must have been configured correctly. For details",
+                        "see your MS-DOS and printer manuals.",
+                        "In this program directing the output to the screen or the printer is rational",
+                        "for testing purposes only.",
+                        kLineEditingKeys,
+                    });
+}
+
+void HelpDisplayObservations(Console& console) {
+  ShowHelp(console, {"Displays the variable names and the observations on the screen."});
+}
+
+void HelpSelfExplanatory(Console& console) { ShowHelp(console, {"The item is self-explanatory."}); }
+
+}  // namespace morvalix
