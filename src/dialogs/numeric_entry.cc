@@ -1,0 +1,113 @@
+#include "dialogs/numeric_entry.h"
+
+#include "dialogs/help_texts.h"
+#include "dialogs/line_editor.h"
+#include "dosutil/number_text.h"
+
+namespace morvalix {
+namespace {
+
+std::string FixedThreeDecimals(double x) {
+  // The bounds of the program's questions are small whole numbers of a few digits; three decimals
+  // in a field of the integer part's width leave no leading blanks.
+  std::string digits = std::to_string(static_cast<long long>(x < 0 ? -x : x));
+  const double fraction = (x < 0 ? -x : x) - static_cast<double>(static_cast<long long>(x < 0 ? -x : x));
+  long long thousandths = static_cast<long long>(fraction * 1000.0 + 0.5);
+  if (thousandths >= 1000) {
+    thousandths -= 1000;
+    digits = std::to_string(std::stoll(digits) + 1);
+  }
+  std::string decimals = std::to_string(thousandths);
+  decimals.insert(0, 3 - decimals.size(), '0');
+  return (x < 0 ? "-" : "") + digits + "." + decimals;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n == 0) return std::nullopt;
+  if (text[0] == '-' ? n > 37 : n > 38) return std::nullopt;
+  bool has_digit = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '+' || c == '-') {
+      if (i != 0) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      has_digit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!has_digit) return std::nullopt;
+  double v = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+  if (text[0] == '-') v = -v;
+  if (v < -32768 || v > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(v);
+}
+
+std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt) {
+  std::string recall;
+  for (;;) {
+    EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
+    if (r.end) return std::nullopt;
+    recall = r.text;
+    if (r.abort) {
+      if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+      continue;
+    }
+    if (r.text == "?") {
+      ShowHelp(io.console, {"Enter an integer value"});
+      continue;
+    }
+    if (const auto value = ParseIntegerText(r.text)) return value;
+    io.console.Beep();
+    io.console.Write("ERROR IN INTEGER VALUE\n");
+  }
+}
+
+std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
+                                                std::int16_t upper) {
+  for (;;) {
+    const auto v = EnterInteger(io, prompt);
+    if (!v) return std::nullopt;
+    if (*v >= lower && *v <= upper) return v;
+    io.console.Beep();
+    io.console.Write("MINIMUM " + std::to_string(lower) + " MAXIMUM " + std::to_string(upper) + "\n");
+  }
+}
+
+std::optional<double> EnterReal(Interaction& io, std::string& recall, std::string_view prompt) {
+  for (;;) {
+    EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
+    if (r.end) return std::nullopt;
+    if (r.abort) {
+      if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+      continue;
+    }
+    if (r.text == "?") {
+      ShowHelp(io.console, {"Enter a (real) value"});
+      continue;
+    }
+    recall = r.text;
+    const NumberText n = ParseNumberText(r.text);
+    if (n.accepted) return n.value;
+    io.console.Beep();
+    io.console.Write("ERROR IN REAL VALUE\n");
+  }
+}
+
+std::optional<double> EnterRealInRange(Interaction& io, std::string& recall, std::string_view prompt, double lower,
+                                       double upper) {
+  for (;;) {
+    const auto x = EnterReal(io, recall, prompt);
+    if (!x) return std::nullopt;
+    if (*x >= lower && *x <= upper) return x;
+    io.console.Beep();
+    io.console.Write("MINIMUM " + FixedThreeDecimals(lower) + " MAXIMUM " + FixedThreeDecimals(upper) + "\n");
+  }
+}
+
+}  // namespace morvalix

@@ -1,0 +1,29 @@
+#pragma once
+// Questions for whole and real numbers, asked until the answer converts and lies within bounds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dialogs/interaction.h"
+
+namespace morvalix {
+
+/// Converts a text of an optional sign and digits (at most 38 characters, 37 after a "-") to a
+/// signed 16-bit integer; empty when the text is refused or the value lies outside -32768 to 32767.
+std::optional<std::int16_t> ParseIntegerText(std::string_view text);
+
+/// Asks `prompt` until the answer is a whole number; empty when the program has ended.
+std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt);
+/// Asks until the answer is a whole number from `lower` to `upper`; empty when the program has ended.
+std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
+                                                std::int16_t upper);
+/// Asks `prompt` until the answer is a real, with `recall` (shared by every real question of a run)
+/// for CursorUp; empty when the program has ended.
+std::optional<double> EnterReal(Interaction& io, std::string& recall, std::string_view prompt);
+/// Asks until the answer is a real from `lower` to `upper`; empty when the program has ended.
+std::optional<double> EnterRealInRange(Interaction& io, std::string& recall, std::string_view prompt, double lower,
+                                       double upper);
+
+}  // namespace morvalix
