@@ -1,0 +1,38 @@
+# make run    builds morvalix and starts it on the bundled example data
+# make test   builds everything and runs every test
+RELEASE := build/release
+SANITIZE := build/sanitize
+FUZZ := build/fuzz
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test sanitize-test fuzz-smoke deps clean
+
+all: deps
+	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@cmake --build $(RELEASE)
+
+run: all
+	@$(RELEASE)/morvalix /iexamples/prices.dat
+
+test: all
+	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-test: deps
+	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_SANITIZE=ON
+	@cmake --build $(SANITIZE)
+	@ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target for a bounded time (FUZZ_SECONDS each).
+FUZZ_SECONDS ?= 30
+fuzz-smoke:
+	@tools/ensure-deps --ci
+	@test -f $(FUZZ)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_FUZZ=ON -DMORVALIX_TESTS=OFF
+	@cmake --build $(FUZZ)
+	@tools/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
+deps:
+	@tools/ensure-deps
+
+clean:
+	rm -rf build
