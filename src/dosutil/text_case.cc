@@ -47,6 +47,12 @@ std::string UpperCaseAscii(std::string_view text) {
   return MapText(text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; });
 }
 
+std::string TrimTrailingBlanks(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
+  return std::string(text.substr(0, n));
+}
+
 std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
 
 }  // namespace morvalix

@@ -18,6 +18,9 @@ std::string UpperCaseAscii(std::string_view text);
 /// One character through UpperCaseText's mapping.
 char UpperCaseChar(char c);
 
+/// The text without its trailing characters of codes 0 to 32 (blanks and control characters).
+std::string TrimTrailingBlanks(std::string_view text);
+
 /// The larger of two 16-bit integers.
 std::int16_t MaxInt(std::int16_t a, std::int16_t b);
 

@@ -1,0 +1,26 @@
+#include "dataio/variable_lookup.h"
+
+#include "dialogs/line_editor.h"
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+
+std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view prompt, const Workspace& ws,
+                                             std::string& recall) {
+  for (;;) {
+    const auto typed = AskLine(io, prompt, recall);
+    if (!typed) return std::nullopt;
+    if (*typed == "?") return VariableChoice{0, true};
+    if (!typed->empty()) recall = *typed;
+    // Leading blanks stay: " PRICE" names no variable.
+    const std::string answer = UpperCaseText(TrimTrailingBlanks(*typed));
+    if (answer == "N") return VariableChoice{AnsweredN, false};
+    if (answer == "END") return VariableChoice{AnsweredEnd, false};
+    for (int v = 1; v <= ws.NumberOfVariables; ++v)
+      if (ws.name(v) == answer) return VariableChoice{v, false};
+    io.console.Beep();
+    io.console.Write(answer.empty() ? std::string("NO VARIABLE\n") : "VARIABLE " + answer + " NOT FOUND\n");
+  }
+}
+
+}  // namespace morvalix
