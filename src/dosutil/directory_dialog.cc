@@ -88,10 +88,8 @@ DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current
   return split;
 }
 
-void ShowVolumeLabel(Console& console, std::string_view directory) {
-  (void)console;
-  (void)directory;
-}
+// One file tree without drives: there is no label to show, and so no legend line either.
+void ShowVolumeLabel(Console&, std::string_view) {}
 
 Flow ListDirectory(Interaction& io, DirectoryLister& lister, const DirectoryMask& mask, int page_size, int width) {
   Console& con = io.console;
