@@ -110,7 +110,10 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
                                std::string_view InputFileName, std::string& OutputFileName) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
-  std::string working_recall = texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
+  const auto first_recall = [&texts] {
+    return texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
+  };
+  std::string working_recall = first_recall();
   for (;;) {
     const EditResult r = EDREABLN(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill, EditWidth);
     texts.OutputNamePrefill.clear();
@@ -121,7 +124,7 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
     }
     if (r.text == "?") {
       HelpOutputFileName(con);
-      working_recall = texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
+      working_recall = first_recall();
       continue;
     }
     if (!r.text.empty()) {
@@ -132,7 +135,7 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
     working_recall = LowerCaseAscii(OutputFileName);
     if (!CheckFileName(con, OutputFileName)) {
       con.Beep();
-      working_recall = texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
+      working_recall = first_recall();
       continue;
     }
     if (IsComPortName(OutputFileName)) {
