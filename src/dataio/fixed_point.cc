@@ -63,13 +63,18 @@ std::string FixedPointText(double value, int width, int decimals) {
       text = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
     } else {
       text = WholeNumberText(value);
-      if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+      if (decimals > 0) {
+        text += '.';
+        text.append(static_cast<std::size_t>(decimals), '0');
+      }
     }
   } else {
     text = NonFiniteText(value);
   }
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
+  if (static_cast<int>(text.size()) >= width) return text;
+  std::string field(static_cast<std::size_t>(width) - text.size(), ' ');
+  field += text;
+  return field;
 }
 
 std::string ExponentText(double value) {

@@ -14,6 +14,13 @@ using testing::FakeClock;
 using testing::FakeConsole;
 using testing::FakeFileSystem;
 
+// A prefix and a number; built without operator+ on a literal, which GCC 12 misreports at -O3 (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+  std::string text(prefix);
+  text += std::to_string(i);
+  return text;
+}
+
 const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
 
 struct Reporting {
@@ -27,7 +34,7 @@ struct Reporting {
   }
   Flow Lines(int count, LineCounter& counter) {
     for (int i = 1; i <= count; ++i)
-      if (WriteReportLine(report, "L" + std::to_string(i), counter) == Flow::End) return Flow::End;
+      if (WriteReportLine(report, Numbered("L", i), counter) == Flow::End) return Flow::End;
     return Flow::Continue;
   }
 
@@ -112,7 +119,7 @@ TEST(ScreenfulPause, AfterThe18thAnd36thOf40ScreenLines) {
   ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
   std::vector<std::string> expected;
   for (int i = 1; i <= 40; ++i) {
-    expected.push_back("L" + std::to_string(i));
+    expected.push_back(Numbered("L", i));
     if (i == 18) expected.push_back("ENTER TO CONTINUE:");
     if (i == 36) expected.push_back("ENTER TO CONTINUE: ignored");
   }
@@ -133,7 +140,7 @@ TEST(ScreenfulPause, NeverForAFile) {
   EXPECT_EQ(r.console.Text(), "");
   EXPECT_EQ(counter.count, 4) << "the count starts again after each screenful all the same";
   std::string file;
-  for (int i = 1; i <= 40; ++i) file += "L" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 40; ++i) file += Numbered("L", i) + "\r\n";
   EXPECT_EQ(r.FileText(), file);
 }
 
