@@ -2,27 +2,10 @@
 
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dosutil/fixed_point.h"
 #include "dosutil/number_text.h"
 
 namespace morvalix {
-namespace {
-
-std::string FixedThreeDecimals(double x) {
-  // The bounds of the program's questions are small whole numbers of a few digits; three decimals
-  // in a field of the integer part's width leave no leading blanks.
-  std::string digits = std::to_string(static_cast<long long>(x < 0 ? -x : x));
-  const double fraction = (x < 0 ? -x : x) - static_cast<double>(static_cast<long long>(x < 0 ? -x : x));
-  long long thousandths = static_cast<long long>(fraction * 1000.0 + 0.5);
-  if (thousandths >= 1000) {
-    thousandths -= 1000;
-    digits = std::to_string(std::stoll(digits) + 1);
-  }
-  std::string decimals = std::to_string(thousandths);
-  decimals.insert(0, 3 - decimals.size(), '0');
-  return (x < 0 ? "-" : "") + digits + "." + decimals;
-}
-
-}  // namespace
 
 std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   const std::size_t n = text.size();
@@ -106,7 +89,8 @@ std::optional<double> EnterRealInRange(Interaction& io, std::string& recall, std
     if (!x) return std::nullopt;
     if (*x >= lower && *x <= upper) return x;
     io.console.Beep();
-    io.console.Write("MINIMUM " + FixedThreeDecimals(lower) + " MAXIMUM " + FixedThreeDecimals(upper) + "\n");
+    io.console.Write("MINIMUM " + FixedPointText(lower, IntegerPartWidth(lower), 3) + " MAXIMUM " +
+                     FixedPointText(upper, IntegerPartWidth(upper), 3) + "\n");
   }
 }
 

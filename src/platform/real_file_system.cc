@@ -49,9 +49,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Writes through a 2048-byte buffer. With a temporary path, the bytes go to that file, which is
-// synced and renamed over the target by Close; if anything fails, or the file is never closed
-// (the program ended on a write error), the temporary file is removed and the target stays.
+// Writes a file through a 2048-byte buffer: the bytes go to a temporary file, which Close syncs
+// and renames over the target; if anything fails, or the file is never closed (the program ended
+// on a write error), the temporary file is removed and the target stays. A device (no temporary
+// path) gets every write at once, so that a printer or a full device reports its failure there.
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int fd, std::string temporary_path, std::string target_path)
@@ -68,7 +69,7 @@ class PosixOutputFile : public OutputFile {
   bool Write(std::string_view bytes) override {
     if (failed_ || fd_ < 0) return false;
     if (buffer_.size() + bytes.size() > kBufferSize && !Flush()) return false;
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= kBufferSize || temporary_path_.empty()) {
       if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
       return !failed_;
     }

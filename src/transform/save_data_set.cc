@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dataio/fixed_point.h"
+#include "dosutil/fixed_point.h"
 
 namespace morvalix {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dataio/fixed_point.h"
+#include "dosutil/fixed_point.h"
 #include "dosutil/number_text.h"
 #include "dosutil/text_case.h"
 

@@ -186,22 +186,15 @@ TEST(SaveDataSet, TheFullDeviceEndsWithTheWriteError) {
   struct stat st {};
   if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full here";
   RealFileSystem fs;
-  {
-    // More than one 2048-byte buffer: a write reaches the device and fails.
-    const auto ws = ThreeBy(100);
+  for (int observations : {3, 100}) {
+    // A device gets every write at once, so even the first item fails there.
+    SCOPED_TRACE(observations);
+    const auto ws = ThreeBy(observations);
     Saving s;
     ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
     EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
     EXPECT_EQ(s.console.Text(), kWriteFailure);
     EXPECT_EQ(s.console.beeps, 1);
-  }
-  {
-    // A save that fits in the buffer reaches the device only when the file is closed.
-    const auto ws = ThreeBy(3);
-    Saving s;
-    ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
-    EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::Continue);
-    EXPECT_FALSE(s.report.Close()) << "the failure is the close's to report";
   }
 }
 

@@ -1,4 +1,4 @@
-#include "dataio/fixed_point.h"
+#include "dosutil/fixed_point.h"
 
 #include <gtest/gtest.h>
 
