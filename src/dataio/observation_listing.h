@@ -1,12 +1,17 @@
 #pragma once
 // The listing of the data set and the list of variable names above the menu.
 
+#include "dataio/report_output.h"
+#include "dialogs/interaction.h"
 #include "driver/workspace.h"
-#include "platform/console.h"
 
 namespace morvalix {
 
+/// Lists the names and every observation on the report, items of a blank and a field of `width`
+/// with `decimals` decimals ("missing" for a missing value, stars for a value too wide).
+[[nodiscard]] Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals);
+
 /// Writes the names of the variables, six to a line, on the screen.
-void ListVariableNames(Console& console, const Workspace& ws);
+[[nodiscard]] Flow ListVariableNames(Interaction& io, const Workspace& ws);
 
 }  // namespace morvalix

@@ -46,7 +46,7 @@ std::optional<std::string> SelectTransformation(Interaction& io, std::string& me
       if (!answer) return std::nullopt;
       if (*answer == "?") {
         HelpMenu(io.console);
-        ListVariableNames(io.console, ws);
+        if (ListVariableNames(io, ws) == Flow::End) return std::nullopt;
         break;
       }
       menu_recall = *answer;

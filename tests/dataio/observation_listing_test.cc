@@ -1,0 +1,77 @@
+#include "dataio/observation_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeConsole;
+
+struct Listing {
+  explicit Listing(std::string_view typing = "", int columns = 6) : console(typing), report(io, columns) {}
+  FakeConsole console;
+  FakeClock clock;
+  Interaction io{console, clock, 0.0};
+  ReportFile report;
+  Workspace ws;
+};
+
+TEST(ListObservations, FieldsStarsAndMissing) {
+  Listing l;
+  l.ws.NumberOfVariables = 7;
+  l.ws.NumberOfObservations = 1;
+  const char* names[] = {"A", "ABCDEFGHIJ", "C", "D", "E", "F", "G"};
+  const double values[] = {1.5, 99999999.9994, 100000000.0, -9999999.9994, -10000000.0, 0.0, 2.0};
+  for (int v = 1; v <= 7; ++v) {
+    l.ws.name(v) = names[v - 1];
+    l.ws.value(v, 1) = values[v - 1];
+  }
+  l.ws.missing(7, 1) = 1;
+  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  EXPECT_EQ(l.console.Text(),
+            "\n"
+            "            A   ABCDEFGHIJ            C            D            E            F\n"
+            "            G\n"
+            "OBSERVATION 1\n"
+            "        1.500 99999999.999 ********.*** -9999999.999 ********.***        0.000\n"
+            "      missing\n");
+}
+
+TEST(ListObservations, PausesAfterEighteenLines) {
+  Listing l("\n\n");
+  l.ws.NumberOfVariables = 3;
+  l.ws.NumberOfObservations = 20;
+  for (int v = 1; v <= 3; ++v) l.ws.name(v) = std::string(1, static_cast<char>('W' + v));
+  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  const auto rows = l.console.Rows();
+  // The empty line, the names row and 8 observations of two lines make 18 lines.
+  EXPECT_EQ(rows[17], "        0.000        0.000        0.000");
+  EXPECT_EQ(rows[18], "ENTER TO CONTINUE:");
+  EXPECT_EQ(rows[19], "OBSERVATION 9");
+  EXPECT_EQ(rows[37], "ENTER TO CONTINUE:") << "after 18 more lines";
+  EXPECT_EQ(rows.size(), 42u + 2u + 1u);
+}
+
+TEST(ListVariableNames, SixToALine) {
+  const struct {
+    int names;
+    std::size_t lines;
+  } cases[] = {{5, 1}, {6, 1}, {12, 2}, {25, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    Listing l("", 1);
+    l.ws.NumberOfVariables = c.names;
+    for (int v = 1; v <= c.names; ++v) l.ws.name(v) = "V" + std::to_string(v);
+    ASSERT_EQ(ListVariableNames(l.io, l.ws), Flow::Continue);
+    const auto rows = l.console.Rows();
+    ASSERT_EQ(rows.size(), c.lines + 1);
+    EXPECT_EQ(rows.back(), "");
+    EXPECT_EQ(rows[0].substr(0, 26), "           V1           V2");
+  }
+}
+
+}  // namespace
+}  // namespace morvalix
