@@ -1,7 +1,7 @@
 // Arbitrary bytes as a data file (or as keys typed at the keyboard) for the names and observation
 // readers, the row reader under them and the name and value checks. The first two bytes choose the
 // way in: names from the file or a given number of variables, the keyboard instead of the file, the
-// size of the file's reads and a read failure half-way.
+// size of the file's reads, a read failure half-way and a file cut short.
 
 #include <algorithm>
 #include <cstddef>
@@ -88,12 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool keyboard = (way & 0x80) != 0;
   const std::size_t chunk = 1 + static_cast<std::size_t>(reads & 0x3f) * 41;
   const std::size_t fail_at = (reads & 0x40) != 0 ? size / 2 : size + 1;
+  const std::int64_t expected_size = (reads & 0x80) != 0 ? static_cast<std::int64_t>(size) + 1 : -1;
 
   NullConsole console(data, keyboard ? size : 0);
   NullClock clock;
   Interaction io{console, clock, 0.0};
   MemoryFile file(data, size, chunk, fail_at);
-  TextFileReader reader(file);
+  TextFileReader reader(file, expected_size);
   RowSource source{io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws};
 
   if (names_in_file || keyboard) {

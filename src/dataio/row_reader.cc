@@ -33,8 +33,8 @@ std::size_t FirstPosition(std::string_view text, std::string_view word) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// END or LOPPU with nothing but blanks in front: of the two first occurrences the later one
-// counts, so "END" is also found as the beginning of a longer first word.
+// The later of the first LOPPU and the first END must have nothing but blanks in front: a first
+// word that begins with END ends the data, END behind other text does not.
 bool EndsData(std::string_view text) {
   const std::size_t p = std::max(FirstPosition(text, "LOPPU"), FirstPosition(text, "END"));
   if (p == 0) return false;

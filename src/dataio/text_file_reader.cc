@@ -13,7 +13,13 @@ TextState TextFileReader::Fill() {
     }
     position_ = 0;
     filled_ = n > static_cast<long>(buffer_.size()) ? buffer_.size() : static_cast<std::size_t>(n);
+    bytes_read_ += static_cast<std::int64_t>(filled_);
     if (filled_ == 0) {
+      // A file that ends before the size it had when opened was cut short: its data is incomplete.
+      if (bytes_read_ < expected_size_) {
+        failed_ = true;
+        return TextState::ReadError;
+      }
       ended_ = true;
       return TextState::AtEnd;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -25,8 +26,11 @@ struct TextLine {
 /// Reads an open file line by line; it never reads past a Ctrl+Z, and a read error stays reported.
 class TextFileReader {
  public:
-  /// Reads `file`, which must outlive the reader.
-  explicit TextFileReader(InputFile& file) : file_(file) {}
+  /// Reads `file`, which must outlive the reader. With `expected_size` (the size of a regular file
+  /// when it was opened), an end of the file before that many bytes counts as a read error: the
+  /// file was cut short while it was read.
+  explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1)
+      : file_(file), expected_size_(expected_size) {}
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
@@ -45,6 +49,8 @@ class TextFileReader {
   TextState Fill();
 
   InputFile& file_;
+  std::int64_t expected_size_;
+  std::int64_t bytes_read_ = 0;
   std::array<char, kBufferSize> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -284,6 +284,15 @@ TEST(ReadDataSet, AFailedReadEndsTheProgramWithTheFileName) {
     EXPECT_EQ(r.console.Text(), message);
     EXPECT_EQ(r.console.beeps, 1);
   }
+  {
+    SCOPED_TRACE("cut short while read");
+    Reading r(content);
+    r.Open(static_cast<std::int64_t>(content.size()) + 9);
+    RowSource source = r.FromFile();
+    ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+    EXPECT_EQ(ReadObservations(source), ReadOutcome::Ended);
+    EXPECT_EQ(r.console.Text(), message);
+  }
 }
 
 TEST(ReadDataSet, NamesTypedWhileTheObservationsComeFromTheFile) {

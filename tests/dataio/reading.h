@@ -1,6 +1,7 @@
 #pragma once
 // A data file in memory, a scripted keyboard and a fresh Workspace, for the data reader's tests.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,11 @@ struct Reading {
     fs.Add(std::string(kDataFile), std::move(content));
     Open();
   }
-  /// Reopens the data file from its start (after a test changed it).
-  void Open() {
+  /// Reopens the data file from its start (after a test changed it), with the size it is expected to have.
+  void Open(std::int64_t expected_size = -1) {
     reader.reset();
     file = fs.OpenForReading(std::string(kDataFile));
-    reader.emplace(*file);
+    reader.emplace(*file, expected_size);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
   RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws}; }

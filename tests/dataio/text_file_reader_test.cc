@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fakes.h"
@@ -112,6 +114,20 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
     const TextLine line = reader.ReadLine();
     EXPECT_TRUE(line.read_error) << "the failure inside a line is not hidden as a short line";
     EXPECT_TRUE(line.text.empty());
+  }
+  {
+    fs.Add("/g", "abc\r\ndef");
+    for (const auto& [size, after] : {std::pair{std::int64_t{8}, TextState::AtEnd},
+                                      std::pair{std::int64_t{20}, TextState::ReadError}}) {
+      SCOPED_TRACE(size);
+      auto file = fs.OpenForReading("/g");
+      TextFileReader reader(*file, size);
+      EXPECT_EQ(reader.ReadLine().text, "abc");
+      EXPECT_EQ(reader.State(), TextState::More);
+      const TextLine last = reader.ReadLine();
+      EXPECT_EQ(last.read_error, after == TextState::ReadError) << "a file cut short while read is a read error";
+      EXPECT_EQ(reader.State(), after);
+    }
   }
   {
     fs.Add("/f", "abc").fail_read_at = 0;
