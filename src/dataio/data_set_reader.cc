@@ -1,0 +1,134 @@
+#include "dataio/data_set_reader.h"
+
+#include <string>
+
+#include "dataio/data_messages.h"
+#include "dataio/row_checks.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::string_view kCapacityExceeded = "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS";
+constexpr std::string_view kTypeEnd = "TYPE END";
+
+ReadOutcome Abandoned(RowOutcome outcome) {
+  return outcome == RowOutcome::Ended ? ReadOutcome::Ended : ReadOutcome::Error;
+}
+
+class ObservationReader {
+ public:
+  explicit ObservationReader(RowSource& source) : source_(source), ws_(source.workspace), con_(source.io.console) {}
+
+  ReadOutcome Run() {
+    const ReadOutcome outcome = ReadAll();
+    ws_.NumberOfObservations = n_;
+    // The progress dots stay on their row; the next question starts on a row of its own.
+    if (source_.FromFile() && n_ >= 5 && con_.Column() != 1) con_.Write("\n");
+    return outcome;
+  }
+
+ private:
+  ReadOutcome ReadAll() {
+    const bool from_file = source_.FromFile();
+    for (;;) {
+      // The spare slot lets the capacity test see one observation too many.
+      if (from_file && n_ == ObservationSlots) {
+        WriteFileErrorLine(con_, source_.InputFileName);
+        con_.Beep();
+        WriteMessageLine(con_, kCapacityExceeded);
+        return ReadOutcome::Error;
+      }
+      const RowOutcome outcome = ReadCombinedRow(source_, RowMode::Observations, n_ + 1, row_);
+      if (outcome == RowOutcome::EndOfData) return ReadOutcome::Accepted;
+      if (outcome != RowOutcome::Row) return Abandoned(outcome);
+
+      // At the keyboard nothing is taken beyond the 400th observation: only END closes the data.
+      if (!from_file && n_ == MaxObservations) {
+        con_.Beep();
+        WriteMessageLine(con_, kCapacityExceeded);
+        WriteMessageLine(con_, kTypeEnd);
+        continue;
+      }
+
+      if (!CheckRow()) {
+        con_.Beep();
+        if (from_file) return ReadOutcome::Error;
+        continue;
+      }
+      ++n_;
+      for (int v = 1; v <= ws_.NumberOfVariables; ++v) {
+        const auto i = static_cast<std::size_t>(v - 1);
+        ws_.value(v, n_) = ws_.RowValues[i];
+        ws_.missing(v, n_) = ws_.RowMissing[i];
+      }
+      if (from_file && n_ % 5 == 0) con_.Write(".");
+    }
+  }
+
+  bool CheckRow() {
+    const std::string_view text = row_.Text();
+    const bool from_file = source_.FromFile();
+    if (!CheckRowCharacters(con_, RowKind::Values, text, from_file, source_.InputFileName)) return false;
+    const SplitResult split = SplitItems(con_, text, from_file, source_.InputFileName, ws_.RowItems);
+    if (!split.accepted) return false;
+    return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, ws_.RowItems, ws_.RowValues,
+                                  ws_.RowMissing);
+  }
+
+  RowSource& source_;
+  Workspace& ws_;
+  Console& con_;
+  CombinedRow row_;
+  int n_ = 0;
+};
+
+}  // namespace
+
+ReadOutcome ReadVariableNames(RowSource& source) {
+  Workspace& ws = source.workspace;
+  Console& con = source.io.console;
+  const bool from_file = source.FromFile();
+  CombinedRow row;
+  for (;;) {
+    const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
+    if (outcome != RowOutcome::Row) return Abandoned(outcome);
+    const std::string_view text = row.Text();
+    bool accepted = CheckRowCharacters(con, RowKind::Names, text, from_file, source.InputFileName);
+    if (accepted) {
+      const SplitResult split = SplitItems(con, text, from_file, source.InputFileName, ws.RowItems);
+      accepted = split.accepted;
+      if (accepted) {
+        ws.NumberOfVariables = split.count;
+        accepted = StoreVariableNames(con, ws.RowItems, split.count, ws.names) &&
+                   CheckDuplicateNames(con, ws.names, split.count) && CheckReservedNames(con, ws.names, split.count);
+      }
+    }
+    if (accepted) return ReadOutcome::Accepted;
+    con.Beep();
+    if (from_file) return ReadOutcome::Error;
+  }
+}
+
+ReadOutcome ReadObservations(RowSource& source) { return ObservationReader(source).Run(); }
+
+bool CheckCompleteObservations(Console& console, const Workspace& workspace) {
+  int complete = 0;
+  for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
+    bool present = true;
+    for (int v = 1; v <= workspace.NumberOfVariables && present; ++v) present = !workspace.column(v).is_missing(i);
+    if (present) ++complete;
+  }
+  if (complete >= 3) return true;
+  console.Beep();
+  WriteMessageLine(console, "ONLY " + std::to_string(complete) + " COMPLETE OBSERVATIONS, NO ANALYSIS");
+  return false;
+}
+
+Flow ProgramFailure(Console& console) {
+  WriteMessageLine(console, "PROGRAM FAILURE");
+  WriteMessageLine(console, "PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR");
+  console.Beep();
+  return Flow::End;
+}
+
+}  // namespace morvalix

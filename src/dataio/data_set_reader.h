@@ -1,0 +1,37 @@
+#pragma once
+// Reading a data set into the Workspace: the names row, the observations up to the end of the
+// data, and the test that enough observations are complete to work with.
+
+#include "dataio/row_reader.h"
+#include "dialogs/interaction.h"
+#include "driver/workspace.h"
+#include "platform/console.h"
+
+namespace morvalix {
+
+/// Outcome of ReadVariableNames and ReadObservations.
+enum class [[nodiscard]] ReadOutcome {
+  Accepted,  // the names, or the observations up to the end of the data, are in the Workspace
+  Error,     // an error in the file has been reported; the data set is to be abandoned
+  Ended,     // the program has reached a way out; return at once
+};
+
+/// Reads and checks the names row and sets the names and NumberOfVariables. From the file the
+/// first error gives Error; at the keyboard each refused row is reported and asked for again.
+ReadOutcome ReadVariableNames(RowSource& source);
+
+/// Reads observations of NumberOfVariables values until the end of the data and sets
+/// NumberOfObservations; from the file a dot is written for every fifth observation, and a 401st
+/// observation is an error. At the keyboard a refused row is asked for again, and once 400
+/// observations are in, any row but END (or LOPPU) is refused with the capacity message.
+ReadOutcome ReadObservations(RowSource& source);
+
+/// True when at least 3 of the observations have a value in every variable; otherwise writes
+/// "ONLY ", the count and " COMPLETE OBSERVATIONS, NO ANALYSIS" with a beep.
+[[nodiscard]] bool CheckCompleteObservations(Console& console, const Workspace& workspace);
+
+/// The internal-failure stop: writes "PROGRAM FAILURE" and "PLEASE DOCUMENT THE DETAILS AND NOTIFY
+/// THE AUTHOR", beeps and gives Flow::End; the caller closes the input file on its way out.
+Flow ProgramFailure(Console& console);
+
+}  // namespace morvalix

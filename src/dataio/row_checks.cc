@@ -1,0 +1,144 @@
+#include "dataio/row_checks.h"
+
+#include <algorithm>
+
+#include "dataio/data_messages.h"
+#include "dosutil/number_text.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::string_view kNoLetter = "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED";
+constexpr std::string_view kIllegalCharacter = "ILLEGAL CHARACTER ";
+constexpr std::string_view kTooManyItems = "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25";
+constexpr std::string_view kMissingValue = "#";
+
+// The national capitals of code page 437: Ä, Å, Ö.
+constexpr unsigned char kCapitalADiaeresis = 142, kCapitalARing = 143, kCapitalODiaeresis = 153;
+
+bool IsLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || u == kCapitalADiaeresis || u == kCapitalARing || u == kCapitalODiaeresis;
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSeparator(char c) { return c == ' ' || c == ','; }
+
+bool InNamesSet(char c) { return IsLetter(c) || IsDigit(c) || IsSeparator(c); }
+bool InValuesSet(char c) { return IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#'; }
+
+void WriteRowError(Console& console, bool from_file, std::string_view input_file_name, std::string_view message) {
+  if (from_file) WriteFileErrorLine(console, input_file_name);
+  WriteMessageLine(console, message);
+}
+
+// Never more names than the table holds, whatever count a caller passes.
+std::size_t Bounded(std::span<const std::string> names, int count) {
+  if (count <= 0) return 0;
+  return std::min(names.size(), static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
+                        std::string_view input_file_name) {
+  if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
+    WriteRowError(console, from_file, input_file_name, kNoLetter);
+    return false;
+  }
+  const auto in_set = kind == RowKind::Names ? InNamesSet : InValuesSet;
+  const auto bad = std::find_if_not(text.begin(), text.end(), in_set);
+  if (bad == text.end()) return true;
+  WriteRowError(console, from_file, input_file_name, std::string(kIllegalCharacter) + *bad);
+  return false;
+}
+
+SplitResult SplitItems(Console& console, std::string_view text, bool from_file, std::string_view input_file_name,
+                       ItemTable& items) {
+  SplitResult result;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < text.size() && IsSeparator(text[i])) ++i;
+    if (i == text.size()) {
+      result.accepted = true;
+      return result;
+    }
+    if (result.count == MaxVariables) {
+      WriteRowError(console, from_file, input_file_name, kTooManyItems);
+      return result;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && !IsSeparator(text[i])) ++i;
+    items[static_cast<std::size_t>(result.count)] = std::string(text.substr(start, i - start));
+    ++result.count;
+  }
+}
+
+bool StoreVariableNames(Console& console, const ItemTable& items, int count,
+                        std::array<std::string, MaxVariables>& names) {
+  const std::size_t n = Bounded(items, count);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (items[i].size() > static_cast<std::size_t>(NameLength)) {
+      WriteMessageLine(console, "OVER 10 CHARACTERS IN " + items[i]);
+      return false;
+    }
+    names[i] = items[i];
+  }
+  return true;
+}
+
+bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count) {
+  const std::size_t n = Bounded(names, count);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j != i && names[i] == names[j]) {
+        WriteMessageLine(console, "DUPLICATE NAME " + names[i]);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CheckReservedNames(Console& console, std::span<const std::string> names, int count) {
+  const std::size_t n = Bounded(names, count);
+  for (std::string_view reserved : {"END", "LOPPU", "N"}) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (names[i] == reserved) {
+        WriteMessageLine(console, "Name " + std::string(reserved) + " is reserved");
+        return false;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (names[i].starts_with("REGRESSED") || names[i].starts_with("RESIDUAL")) {
+      WriteMessageLine(console, "Name " + names[i] + " is reserved");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
+                            std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing) {
+  if (count != variables) {
+    WriteMessageLine(console, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
+    return false;
+  }
+  const std::size_t n = Bounded(items, count);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (items[i] == kMissingValue) {
+      missing[i] = 1;
+      continue;
+    }
+    missing[i] = 0;
+    const NumberText number = ParseNumberText(items[i]);
+    if (!number.accepted) {
+      WriteMessageLine(console, "ILLEGAL REAL VALUE " + items[i]);
+      return false;
+    }
+    values[i] = number.value;
+  }
+  return true;
+}
+
+}  // namespace morvalix

@@ -1,0 +1,59 @@
+#pragma once
+// The checks of a combined row: its characters, its items, the variable names it gives and the
+// values of an observation. The name checks also serve the naming of a new variable.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "driver/workspace.h"
+#include "platform/console.h"
+
+namespace morvalix {
+
+/// Which character set a row must keep to.
+enum class RowKind { Names, Values };
+
+/// The items of a combined row, as the Workspace's RowItems hold them.
+using ItemTable = std::array<std::string, MaxVariables>;
+
+/// Outcome of SplitItems.
+struct SplitResult {
+  bool accepted = false;
+  int count = 0;  // the items stored
+};
+
+/// True when `text` keeps to the set of `kind` (and, for names, holds a letter); otherwise writes
+/// "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED" or "ILLEGAL CHARACTER " and the
+/// character, after "ERROR IN FILE " and `input_file_name` when `from_file`.
+[[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
+                                      std::string_view input_file_name = {});
+
+/// Splits `text` at blanks and commas into `items`; refuses a 26th item with "NUMBER OF ITEMS ON
+/// A ROW IS LIMITED TO 25", after "ERROR IN FILE " and `input_file_name` when `from_file`.
+[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, bool from_file,
+                                     std::string_view input_file_name, ItemTable& items);
+
+/// Stores items 1 to `count` as the names; refuses at the first of more than 10 characters with
+/// "OVER 10 CHARACTERS IN " and the item, the names before it already stored.
+[[nodiscard]] bool StoreVariableNames(Console& console, const ItemTable& items, int count,
+                                      std::array<std::string, MaxVariables>& names);
+
+/// True when names 1 to `count` of `names` differ; otherwise writes "DUPLICATE NAME " and the first
+/// name found equal to another.
+[[nodiscard]] bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count);
+
+/// True when none of names 1 to `count` is END, LOPPU or N or begins with REGRESSED or RESIDUAL;
+/// otherwise writes "Name ", the reserved name, " is reserved".
+[[nodiscard]] bool CheckReservedNames(Console& console, std::span<const std::string> names, int count);
+
+/// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
+/// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
+/// that is no number ("ILLEGAL REAL VALUE " and the item).
+[[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
+                                          std::array<Real, MaxVariables>& values,
+                                          std::array<std::uint8_t, MaxVariables>& missing);
+
+}  // namespace morvalix

@@ -1,0 +1,216 @@
+#include "dataio/row_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "dataio/data_messages.h"
+#include "dialogs/help_texts.h"
+#include "dialogs/line_editor.h"
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::string_view kRowTooLong =
+    "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+constexpr std::string_view kMisplacedMark = "MISPLACED CONTINUATION MARK (& or * or \\)";
+constexpr std::string_view kCombinedTooLong = "THE COMBINED ROW EXCEEDS 1023 CHARACTERS";
+constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE ";
+constexpr std::string_view kMayBeEmpty = " (MAY BE EMPTY)";
+constexpr std::string_view kReadError = "I/O ERROR WHILE READING FILE ";
+constexpr std::string_view kContinuationMarks = "&*\\";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::size_t TrimmedLength(const char* text, std::size_t length) {
+  while (length > 0 && IsBlank(text[length - 1])) --length;
+  return length;
+}
+
+// Position (from 1) of the first occurrence of `word`, 0 when there is none.
+std::size_t FirstPosition(std::string_view text, std::string_view word) {
+  const std::size_t at = text.find(word);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// The later of the first LOPPU and the first END must have nothing but blanks in front: a first
+// word that begins with END ends the data, END behind other text does not.
+bool EndsData(std::string_view text) {
+  const std::size_t p = std::max(FirstPosition(text, "LOPPU"), FirstPosition(text, "END"));
+  if (p == 0) return false;
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(p - 1), IsBlank);
+}
+
+class CombinedRowReader {
+ public:
+  CombinedRowReader(RowSource& source, RowMode mode, int observation_number, CombinedRow& row)
+      : source_(source), con_(source.io.console), mode_(mode), number_(observation_number), row_(row) {}
+
+  RowOutcome Run() {
+    for (;;) {
+      Start();
+      if (const std::optional<RowOutcome> outcome = ReadRows()) return *outcome;
+    }
+  }
+
+ private:
+  void Start() {
+    row_.chars.fill(' ');
+    row_.length = 0;
+    continued_ = false;
+    counter_ = 0;
+  }
+
+  // Reads the rows of one combined row; nullopt when the keyboard entry starts again from its first row.
+  std::optional<RowOutcome> ReadRows() {
+    const bool from_file = source_.FromFile();
+    for (;;) {
+      if (from_file) {
+        const TextState state = source_.file->State();
+        if (state == TextState::ReadError) return ReadFailure();
+        if (state == TextState::AtEnd) return AtEndOfFile();
+      }
+      if (counter_ < RecallLines) ++counter_;
+
+      std::string_view line;
+      std::string typed;
+      if (from_file) {
+        const TextLine read = source_.file->ReadLine();
+        if (read.read_error) return ReadFailure();
+        line = read.text;
+      } else {
+        std::optional<std::string> answer = AskRow();
+        if (!answer) return RowOutcome::Ended;
+        if (*answer == "?") {
+          if (mode_ == RowMode::Names) {
+            HelpNameEntry(con_);
+          } else {
+            HelpObservationEntry(con_);
+          }
+          return std::nullopt;
+        }
+        typed = std::move(*answer);
+        line = typed;
+      }
+
+      if (line.size() > static_cast<std::size_t>(MaxRowLength)) {
+        con_.Beep();
+        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+        WriteMessageLine(con_, kRowTooLong);
+        return Refuse();
+      }
+
+      std::array<char, MaxRowLength> work{};
+      std::copy(line.begin(), line.end(), work.begin());
+      std::size_t length = TrimmedLength(work.data(), line.size());
+      for (std::size_t i = 0; i < length; ++i) work[i] = UpperCaseChar(work[i]);
+      if (length > 0 && work[0] == '!') continue;
+      const std::size_t comment = std::string_view(work.data(), length).find('!');
+      if (comment != std::string_view::npos) length = TrimmedLength(work.data(), comment);
+
+      const std::string_view text(work.data(), length);
+      if (mode_ == RowMode::Observations && EndsData(text)) return RowOutcome::EndOfData;
+      if (length == 0) continue;
+
+      const std::size_t mark = text.find_first_of(kContinuationMarks);
+      const bool has_mark = mark != std::string_view::npos;
+      if (has_mark) {
+        continued_ = true;
+        if (mark != length - 1) {
+          if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+          con_.Beep();
+          WriteMessageLine(con_, kMisplacedMark);
+          return Refuse();
+        }
+        if (length == 1) continue;
+        // The comma keeps the last item of this row apart from the first of the next.
+        length = TrimmedLength(work.data(), mark);
+        work[length++] = ',';
+      }
+
+      if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(MaxCombinedLength)) {
+        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+        WriteMessageLine(con_, kCombinedTooLong);
+        con_.Beep();
+        return Refuse();
+      }
+      std::copy_n(work.begin(), length, row_.chars.begin() + row_.length);
+      row_.length += static_cast<int>(length);
+      if (!has_mark) return RowOutcome::Row;
+    }
+  }
+
+  // A file error abandons the data set; at the keyboard the row is asked for again from its start.
+  std::optional<RowOutcome> Refuse() const {
+    if (source_.FromFile()) return RowOutcome::Error;
+    return std::nullopt;
+  }
+
+  RowOutcome AtEndOfFile() {
+    if (mode_ == RowMode::Names) {
+      WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName).append(kMayBeEmpty));
+      con_.Beep();
+      return RowOutcome::Error;
+    }
+    if (continued_) {
+      WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName));
+      con_.Beep();
+      return RowOutcome::Error;
+    }
+    return RowOutcome::EndOfData;
+  }
+
+  RowOutcome ReadFailure() {
+    WriteMessageLine(con_, std::string(kReadError).append(source_.InputFileName));
+    con_.Beep();
+    return RowOutcome::Ended;
+  }
+
+  std::string Prompt() const {
+    std::string prompt;
+    if (mode_ == RowMode::Names) {
+      prompt = "VARIABLES";
+    } else {
+      std::string digits = std::to_string(number_);
+      if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+      prompt = "OBSERV" + digits;
+    }
+    if (continued_) prompt.assign(prompt.size(), ' ');
+    return prompt + "> ";
+  }
+
+  // The typed row; nullopt when the program has ended.
+  std::optional<std::string> AskRow() {
+    const std::string prompt = Prompt();
+    std::string& recall = source_.workspace.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
+    for (;;) {
+      EditResult answer = EDREABLN(source_.io, prompt, recall, "", EditWidth);
+      if (answer.end) return std::nullopt;
+      if (!answer.abort) {
+        if (answer.text != "?") recall = answer.text;
+        return std::move(answer.text);
+      }
+      if (ConfirmAbort(source_.io) == Flow::End) return std::nullopt;
+    }
+  }
+
+  RowSource& source_;
+  Console& con_;
+  RowMode mode_;
+  int number_;
+  CombinedRow& row_;
+  bool continued_ = false;
+  int counter_ = 0;
+};
+
+}  // namespace
+
+RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row) {
+  return CombinedRowReader(source, mode, observation_number, row).Run();
+}
+
+std::string TrimTrailingBlanks(std::string_view text) {
+  return std::string(text.substr(0, TrimmedLength(text.data(), text.size())));
+}
+
+}  // namespace morvalix

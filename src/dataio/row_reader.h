@@ -1,0 +1,61 @@
+#pragma once
+// The reader of combined rows: one logical row of a data set (the names row or one observation)
+// read from the data file or typed at the keyboard. It joins continued rows, drops comments,
+// recognises END and LOPPU and enforces the row limits; the items are checked elsewhere.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "dataio/text_file_reader.h"
+#include "dialogs/interaction.h"
+#include "driver/workspace.h"
+
+namespace morvalix {
+
+/// Characters a row of the file (or a typed row) may hold, counted before anything is removed.
+inline constexpr int MaxRowLength = 132;
+/// Characters a combined row may hold once its rows are joined.
+inline constexpr int MaxCombinedLength = 1023;
+
+/// Where the rows come from, and what the reader needs to ask for them and to report on them.
+struct RowSource {
+  Interaction& io;
+  TextFileReader* file;            // the open data file; null for the keyboard
+  std::string_view InputFileName;  // the file's full name, for its messages
+  Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard
+
+  /// True when the rows come from the data file.
+  bool FromFile() const { return file != nullptr; }
+};
+
+/// What is being read: the names row (END is a name there) or an observation (END ends the data).
+enum class RowMode { Names, Observations };
+
+/// Outcome of ReadCombinedRow.
+enum class [[nodiscard]] RowOutcome {
+  Row,        // a combined row is in the buffer
+  EndOfData,  // the data has ended (END, LOPPU or the end of the file while observations are read)
+  Error,      // an error in the file has been reported; the data set is to be abandoned
+  Ended,      // the program has reached a way out (confirmed abort, end of input, read error)
+};
+
+/// The joined text of one combined row, in a fixed buffer.
+struct CombinedRow {
+  std::array<char, MaxCombinedLength + 1> chars{};  // blanks behind the joined text
+  int length = 0;
+
+  /// The joined text.
+  std::string_view Text() const { return std::string_view(chars.data(), static_cast<std::size_t>(length)); }
+};
+
+/// Reads one combined row into `row`. At the keyboard the prompt is VARIABLES or OBSERV and the
+/// three-digit `observation_number`, blanked for continuation rows; errors there are reported and
+/// the row is asked for again. From the file an error is reported (after "ERROR IN FILE " and the
+/// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives Ended.
+RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
+
+/// The text without its trailing characters of codes 0 to 32.
+std::string TrimTrailingBlanks(std::string_view text);
+
+}  // namespace morvalix

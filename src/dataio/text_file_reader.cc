@@ -1,0 +1,56 @@
+#include "dataio/text_file_reader.h"
+
+namespace morvalix {
+
+TextState TextFileReader::Fill() {
+  if (failed_) return TextState::ReadError;
+  if (ended_) return TextState::AtEnd;
+  if (position_ == filled_) {
+    const long n = file_.Read(buffer_.data(), buffer_.size());
+    if (n < 0) {
+      failed_ = true;
+      return TextState::ReadError;
+    }
+    position_ = 0;
+    filled_ = n > static_cast<long>(buffer_.size()) ? buffer_.size() : static_cast<std::size_t>(n);
+    bytes_read_ += static_cast<std::int64_t>(filled_);
+    if (filled_ == 0) {
+      // A file that ends before the size it had when opened was cut short: its data is incomplete.
+      if (bytes_read_ < expected_size_) {
+        failed_ = true;
+        return TextState::ReadError;
+      }
+      ended_ = true;
+      return TextState::AtEnd;
+    }
+  }
+  if (buffer_[position_] == kCtrlZ) {
+    ended_ = true;
+    return TextState::AtEnd;
+  }
+  return TextState::More;
+}
+
+TextState TextFileReader::State() { return Fill(); }
+
+TextLine TextFileReader::ReadLine() {
+  std::size_t length = 0;  // characters of the line so far, the skipped ones included
+  bool last_was_cr = false;
+  for (;;) {
+    const TextState state = Fill();
+    if (state == TextState::ReadError) return TextLine{{}, true};
+    if (state == TextState::AtEnd) break;
+    const char c = buffer_[position_++];
+    if (c == '\n') {
+      // The CR before the LF is part of the line end, not of the line.
+      if (last_was_cr) --length;
+      break;
+    }
+    if (length < line_.size()) line_[length] = c;
+    ++length;
+    last_was_cr = c == '\r';
+  }
+  return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
+}
+
+}  // namespace morvalix

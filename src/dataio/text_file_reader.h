@@ -1,0 +1,62 @@
+#pragma once
+// Lines of a text file read through a 2048-byte buffer: a line ends at LF, a CR just before the LF
+// belongs to the line end, and a Ctrl+Z (26) ends the text as the physical end of the file does.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace morvalix {
+
+/// Characters of a line that the reader keeps; the rest of a longer line is skipped.
+inline constexpr std::size_t MaxLineLength = 255;
+
+/// Where the reader stands before its next line.
+enum class TextState { More, AtEnd, ReadError };
+
+/// One line as read; `text` stays valid until the next call of the reader.
+struct TextLine {
+  std::string_view text;    // the first MaxLineLength characters, without the line end
+  bool read_error = false;  // the file failed while the line was read; `text` is empty then
+};
+
+/// Reads an open file line by line; it never reads past a Ctrl+Z, and a read error stays reported.
+class TextFileReader {
+ public:
+  /// Reads `file`, which must outlive the reader. With `expected_size` (the size of a regular file
+  /// when it was opened), an end of the file before that many bytes counts as a read error: the
+  /// file was cut short while it was read.
+  explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1)
+      : file_(file), expected_size_(expected_size) {}
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  /// More when a line (possibly empty) follows, AtEnd at the physical end or at a Ctrl+Z, ReadError
+  /// once a read of the file has failed.
+  TextState State();
+  /// Reads the next line; a final line without a line end counts as a line. At the end of the text
+  /// it gives an empty line.
+  TextLine ReadLine();
+
+ private:
+  static constexpr std::size_t kBufferSize = 2048;
+  static constexpr char kCtrlZ = 26;
+
+  // Makes sure a byte is buffered unless the text has ended or the file failed.
+  TextState Fill();
+
+  InputFile& file_;
+  std::int64_t expected_size_;
+  std::int64_t bytes_read_ = 0;
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+  std::array<char, MaxLineLength> line_{};
+};
+
+}  // namespace morvalix

@@ -1,0 +1,141 @@
+#include "dataio/text_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeFileSystem;
+
+// Gives the bytes at most `chunk` at a time, as a pipe or a slow device may.
+class ChunkedFile : public InputFile {
+ public:
+  ChunkedFile(std::string content, std::size_t chunk) : content_(std::move(content)), chunk_(chunk) {}
+  long Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, chunk_, content_.size() - offset_});
+    std::copy_n(content_.data() + offset_, n, buffer);
+    offset_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string content_;
+  std::size_t chunk_;
+  std::size_t offset_ = 0;
+};
+
+// Every line up to the end of the text, each followed by "|".
+std::string AllLines(TextFileReader& reader) {
+  std::string lines;
+  while (reader.State() == TextState::More) {
+    const TextLine line = reader.ReadLine();
+    EXPECT_FALSE(line.read_error);
+    lines.append(line.text).append("|");
+  }
+  EXPECT_EQ(reader.State(), TextState::AtEnd);
+  return lines;
+}
+
+TEST(TextFileReader, LineEndsAndTheEndOfTheText) {
+  const std::string x255(255, 'x');
+  const struct {
+    const char* name;
+    std::string content;
+    std::string lines;
+  } cases[] = {
+      {"CR LF", "a b\r\nc\r\n", "a b|c|"},
+      {"LF", "a b\nc\n", "a b|c|"},
+      {"a final line without a line end", "a\r\nb", "a|b|"},
+      {"empty lines count", "a\r\n\r\n\nb\r\n", "a|||b|"},
+      {"an empty file has no line", "", ""},
+      {"Ctrl+Z at the start", "\x1a" "a\r\n", ""},
+      {"Ctrl+Z inside a line ends it and the text", "a\r\nb\x1a" "c\r\nd\r\n", "a|b|"},
+      {"Ctrl+Z after the last line end", "a\r\n\x1a\r\n", "a|"},
+      {"a lone CR belongs to the line", "a\rb\r\n", "a\rb|"},
+      {"a CR at the end of the file belongs to the line", "a\r", "a\r|"},
+      {"only the CR before the LF is line end", "a\r\r\n", "a\r|"},
+      {"255 characters and CR LF", x255 + "\r\n" + "b\n", x255 + "|b|"},
+      {"a longer line: its first 255 characters", x255 + "yyyy\r\nb\r\n", x255 + "|b|"},
+      {"a very long line", std::string(5000, 'z') + "\nb\n", std::string(255, 'z') + "|b|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+      SCOPED_TRACE(chunk);
+      ChunkedFile file(c.content, chunk);
+      TextFileReader reader(file);
+      EXPECT_EQ(AllLines(reader), c.lines);
+    }
+  }
+}
+
+TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
+  // After 227 lines of 9 bytes, the CR of the 228th line is the last byte of the first buffer
+  // and its LF the first byte of the next.
+  std::string content;
+  std::string expected;
+  for (int i = 0; i < 227; ++i) {
+    content += "1234567\r\n";
+    expected += "1234567|";
+  }
+  content += "abcd\r\nlast";
+  expected += "abcd|last|";
+  ASSERT_EQ(content.find("\r\nlast"), 2047u);
+  ChunkedFile file(content, 2048);
+  TextFileReader reader(file);
+  EXPECT_EQ(AllLines(reader), expected);
+}
+
+TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
+  FakeFileSystem fs;
+  {
+    fs.Add("/d", "abc\r\ndef\r\n").fail_read_at = 5;
+    auto file = fs.OpenForReading("/d");
+    TextFileReader reader(*file);
+    ASSERT_EQ(reader.State(), TextState::More);
+    EXPECT_EQ(reader.ReadLine().text, "abc");
+    EXPECT_EQ(reader.State(), TextState::ReadError);
+    EXPECT_TRUE(reader.ReadLine().read_error);
+    EXPECT_EQ(reader.State(), TextState::ReadError);
+  }
+  {
+    fs.Add("/e", "abc\r\ndef\r\n").fail_read_at = 2;
+    auto file = fs.OpenForReading("/e");
+    TextFileReader reader(*file);
+    ASSERT_EQ(reader.State(), TextState::More);
+    const TextLine line = reader.ReadLine();
+    EXPECT_TRUE(line.read_error) << "the failure inside a line is not hidden as a short line";
+    EXPECT_TRUE(line.text.empty());
+  }
+  {
+    fs.Add("/g", "abc\r\ndef");
+    for (const auto& [size, after] : {std::pair{std::int64_t{8}, TextState::AtEnd},
+                                      std::pair{std::int64_t{20}, TextState::ReadError}}) {
+      SCOPED_TRACE(size);
+      auto file = fs.OpenForReading("/g");
+      TextFileReader reader(*file, size);
+      EXPECT_EQ(reader.ReadLine().text, "abc");
+      EXPECT_EQ(reader.State(), TextState::More);
+      const TextLine last = reader.ReadLine();
+      EXPECT_EQ(last.read_error, after == TextState::ReadError) << "a file cut short while read is a read error";
+      EXPECT_EQ(reader.State(), after);
+    }
+  }
+  {
+    fs.Add("/f", "abc").fail_read_at = 0;
+    auto file = fs.OpenForReading("/f");
+    TextFileReader reader(*file);
+    EXPECT_EQ(reader.State(), TextState::ReadError);
+  }
+}
+
+}  // namespace
+}  // namespace morvalix
