@@ -209,8 +209,5 @@ RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_numb
   return CombinedRowReader(source, mode, observation_number, row).Run();
 }
 
-std::string TrimTrailingBlanks(std::string_view text) {
-  return std::string(text.substr(0, TrimmedLength(text.data(), text.size())));
-}
 
 }  // namespace morvalix

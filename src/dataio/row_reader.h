@@ -55,7 +55,4 @@ struct CombinedRow {
 /// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives Ended.
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
-/// The text without its trailing characters of codes 0 to 32.
-std::string TrimTrailingBlanks(std::string_view text);
-
 }  // namespace morvalix
