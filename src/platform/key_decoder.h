@@ -22,8 +22,9 @@ struct DecodedKeys {
   std::array<int, 6> codes{};
   int count = 0;
 
-  /// The codes delivered.
-  std::span<const int> Codes() const { return {codes.data(), static_cast<std::size_t>(count)}; }
+  /// The codes delivered (only of a result that is kept: a span into a temporary would dangle).
+  std::span<const int> Codes() const& { return {codes.data(), static_cast<std::size_t>(count)}; }
+  std::span<const int> Codes() const&& = delete;
 };
 
 /// The decoder of key bytes: escape sequences, UTF-8 characters, Enter from CR, LF or CR LF.

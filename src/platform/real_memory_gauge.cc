@@ -36,13 +36,13 @@ std::int64_t ProcField(std::string_view text, std::string_view name) {
       std::int64_t value = 0;
       bool digits = false;
       std::size_t i = name.size() + 1;
-      while (i < line.size() && line[i] == ' ') ++i;
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
       for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
         value = value * 10 + (line[i] - '0');
         digits = true;
       }
       if (!digits) return -1;
-      while (i < line.size() && line[i] == ' ') ++i;
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
       return line.substr(i) == "kB" ? value * 1024 : value;
     }
     at = end + 1;

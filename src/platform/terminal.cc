@@ -116,6 +116,10 @@ void OnStop(int signal_number) {
   RestoreFromSignal();
   RaiseWithDefault(signal_number);  // stops here until SIGCONT
   Install(signal_number, OnStop);
+  // In an orphaned process group the stop is discarded and no SIGCONT follows: raw mode and
+  // the layout must come back all the same.
+  g_state.continued = 1;
+  Wake();
   errno = saved_errno;
 }
 
