@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/stream_console.h"

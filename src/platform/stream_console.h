@@ -62,6 +62,7 @@ class StreamConsole : public Console {
 /// Standard input and output as plain byte streams under a stream console.
 class StandardStreams : public Terminal {
  public:
+  /// Reads from `in_fd` and writes to `out_fd`, which stay open.
   StandardStreams(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
   void Write(std::string_view bytes) override;
   ReadResult ReadByte(int timeout_ms) override;

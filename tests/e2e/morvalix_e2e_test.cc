@@ -254,22 +254,33 @@ TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
   }
 }
 
+// Until the program waits for a key after its start-up, the kill may come after its normal end;
+// then the run shows the same as the normal end. Once it waits, this is the SIGTERM path.
 TEST(MorvalixInTmux, TerminalAsFoundAfterSigterm) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux tmux(80, 25,
             "stty -g > \"$D/before\"\n"
-            "\"$M\" < /dev/tty &\n"
+            "\"$M\" /iexamples/prices.dat < /dev/tty &\n"
             "pid=$!\n"
             "sleep 0.5\n"
             "kill -TERM $pid 2>/dev/null\n"
             "wait $pid\n"
+            "echo $? > \"$D/status\"\n"
             "stty -g > \"$D/after\"\n"
             "echo FINISHED\n"
+            "read line\n"
+            "seq 1 60\n"
+            "echo SCROLLED\n"
             "sleep 600\n");
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
+  const std::string status = tmux.File("status");
+  EXPECT_TRUE(status == "143\n" || status == "0\n") << status;
   EXPECT_FALSE(tmux.File("before").empty());
   EXPECT_EQ(tmux.File("after"), tmux.File("before")) << "stty -g changed";
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForRow("SCROLLED"));
+  EXPECT_EQ(tmux.Capture().front(), "38") << "the whole screen scrolls again";
 }
 
 }  // namespace
