@@ -1,0 +1,180 @@
+#include "dialogs/file_choice.h"
+
+#include <optional>
+
+#include "dialogs/help_texts.h"
+#include "dialogs/line_editor.h"
+#include "dialogs/yes_no.h"
+#include "dosutil/directory_dialog.h"
+#include "dosutil/file_names.h"
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+namespace {
+
+constexpr ChoiceResult kChosen{true, false};
+constexpr ChoiceResult kNotChosen{false, false};
+constexpr ChoiceResult kEnded{false, true};
+
+// The pause line ends in a picture of the Enter key (code page 437).
+constexpr std::string_view kPausePrompt = "TO CONTINUE: PRESS \xae\xcd\xbc";
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return LowerCaseAscii(a) == LowerCaseAscii(b); }
+
+// Two names of one file: the same device and inode. A directory is never the input file.
+bool SameFile(FileSystem& fs, std::string_view name, std::string_view other) {
+  const std::string path = HostPath(name);
+  const std::string other_path = HostPath(other);
+  if (path.empty() || other_path.empty()) return false;
+  const std::optional<PathInfo> a = fs.Examine(path);
+  const std::optional<PathInfo> b = fs.Examine(other_path);
+  return a && b && !a->is_directory && !b->is_directory && a->device == b->device && a->inode == b->inode;
+}
+
+bool IsComPortName(std::string_view name) {
+  const std::string lower = LowerCaseAscii(name);
+  return lower.size() == 4 && lower.starts_with("com") && lower[3] >= '0' && lower[3] <= '9';
+}
+
+}  // namespace
+
+ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                         bool& InputFromFile, std::string& InputFileName) {
+  for (;;) {
+    const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
+    if (!answer) return kEnded;
+    if (answer->help) {
+      HelpInputSource(io.console);
+      continue;
+    }
+    InputFromFile = answer->yes;
+    if (!InputFromFile) return kChosen;
+    return AskInputFileName(io, fs, lister, texts, InputFileName);
+  }
+}
+
+ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                              std::string& InputFileName) {
+  Console& con = io.console;
+  std::string mask_recall;  // the directory dialog's last mask, kept for this call only
+  std::string name;
+  for (;;) {
+    const EditResult r = EDREABLN(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill, EditWidth);
+    texts.InputNamePrefill.clear();
+    if (r.end) return kEnded;
+    if (r.abort) {
+      if (ConfirmAbort(io) == Flow::End) return kEnded;
+      continue;
+    }
+    if (r.text == "?") {
+      HelpInputFileName(con);
+      continue;
+    }
+    if (!r.text.empty()) {
+      texts.LastAnswerRecall = r.text;
+      texts.InputNameRecall = r.text;
+    }
+    bool good = CheckFileName(con, r.text);
+    if (IsDeviceName(r.text)) {
+      const std::string upper = UpperCaseText(r.text);
+      con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
+      if (upper == "CON") con.Write("TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION\n");
+      good = false;
+    }
+    if (!good) {
+      con.Beep();
+      continue;
+    }
+    name = ExpandFileName(r.text, fs.CurrentDirectory());
+    break;
+  }
+  InputFileName = name;
+  if (FileExists(fs, name)) return kChosen;
+
+  con.Beep();
+  con.Write("FILE " + name + " NOT FOUND\n");
+  const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
+  if (!list) return kEnded;
+  if (*list && ShowDirectory(io, fs, lister, mask_recall) == Flow::End) return kEnded;
+  return kNotChosen;
+}
+
+ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
+                          std::string& OutputFileName, bool& OutputToFile) {
+  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName);
+  OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
+  return result;
+}
+
+ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
+                               std::string_view InputFileName, std::string& OutputFileName) {
+  Console& con = io.console;
+  // Without an output name of its own, CursorUp offers the input name for editing.
+  const auto first_recall = [&texts] {
+    return texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
+  };
+  std::string working_recall = first_recall();
+  for (;;) {
+    const EditResult r = EDREABLN(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill, EditWidth);
+    texts.OutputNamePrefill.clear();
+    if (r.end) return kEnded;
+    if (r.abort) {
+      if (ConfirmAbort(io) == Flow::End) return kEnded;
+      continue;
+    }
+    if (r.text == "?") {
+      HelpOutputFileName(con);
+      working_recall = first_recall();
+      continue;
+    }
+    if (!r.text.empty()) {
+      texts.LastAnswerRecall = r.text;
+      texts.OutputNameRecall = r.text;
+    }
+    OutputFileName = r.text.empty() ? "con" : r.text;
+    working_recall = LowerCaseAscii(OutputFileName);
+    if (!CheckFileName(con, OutputFileName)) {
+      con.Beep();
+      working_recall = first_recall();
+      continue;
+    }
+    if (IsComPortName(OutputFileName)) {
+      con.Beep();
+      con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
+      return kNotChosen;
+    }
+    if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
+    if (!InputFileName.empty() &&
+        (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
+      con.Write("DUPLICATE NAME " + OutputFileName + "\n");
+      con.Beep();
+      return kNotChosen;
+    }
+    const bool console = IsConsoleName(OutputFileName);
+    const bool printer = IsPrinterName(OutputFileName);
+    if (!console && !printer && FileExists(fs, OutputFileName)) {
+      con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+      const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
+      if (!overwrite) return kEnded;
+      if (!*overwrite) return kNotChosen;
+    }
+    if (console) {
+      con.Write("OUTPUT DIRECTED TO SCREEN\n");
+      con.Beep();
+      con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
+      return kChosen;
+    }
+    if (!printer) return kChosen;
+    con.Write("OUTPUT DIRECTED TO PRINTER\n");
+    if (PrinterReady(fs, OutputFileName)) return kChosen;
+    con.Beep();
+    con.Write("PRINTER NOT READY\n");
+    con.FlushKeyboard();
+    const EditResult pause = EDREABLN(io, kPausePrompt, "", "", EditWidth);
+    if (pause.end) return kEnded;
+    if (pause.abort && ConfirmAbort(io) == Flow::End) return kEnded;
+    // Back to the question with the printer name for CursorUp.
+  }
+}
+
+}  // namespace morvalix

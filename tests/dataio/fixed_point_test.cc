@@ -1,0 +1,91 @@
+#include "dataio/fixed_point.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+
+namespace morvalix {
+namespace {
+
+TEST(FixedPointText, RoundsAndRightAligns) {
+  const struct {
+    double value;
+    int width;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {1.0, 12, 3, "       1.000"},
+      {10.0, 12, 3, "      10.000"},
+      {3.5, 12, 3, "       3.500"},
+      {2.302585, 12, 3, "       2.303"},
+      {0.5, 12, 3, "       0.500"},
+      {-0.5, 12, 3, "      -0.500"},
+      {-0.0, 12, 3, "       0.000"},
+      {1.0E-11, 12, 3, "       0.000"},
+      {99999999.9994, 12, 3, "99999999.999"},
+      {99999999.9996, 12, 3, "100000000.000"},
+      {123456789.5, 12, 3, "123456789.500"},
+      {-9999999.9994, 12, 3, "-9999999.999"},
+      {-10000000.0, 12, 3, "-10000000.000"},
+      {1.0E20, 12, 3, "100000000000000000000.000"},
+      {1.0E23, 12, 3, "100000000000000000000000.000"},
+      {-1.0E38, 12, 3, "-100000000000000000000000000000000000000.000"},
+      {9007199254740993.0, 12, 2, "9007199254740992.00"},
+      {123456789012.3456, 12, 3, "123456789012.346"},
+      {20000000000.0, 11, 3, "20000000000.000"},
+      {-4.0, 2, 3, "-4.000"},
+      {12.4, 5, 0, "   12"},
+      {3.14159, 0, 3, "3.142"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FixedPointText(c.value, c.width, c.decimals), c.text);
+  }
+}
+
+TEST(ExponentText, TenDigitsAndSignedExponent) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.5, " 5.0000000000E-01"},
+      {0.0, " 0.0000000000E+00"},
+      {-0.0, " 0.0000000000E+00"},
+      {-4.0, "-4.0000000000E+00"},
+      {20000000000.0, " 2.0000000000E+10"},
+      {1.0E-11, " 1.0000000000E-11"},
+      {1.0E-30, " 1.0000000000E-30"},
+      {123456.789, " 1.2345678900E+05"},
+      {9.999999999996, " 1.0000000000E+01"},
+      {-1.0E100, "-1.0000000000E+100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ExponentText(c.value), c.text);
+  }
+  EXPECT_EQ(ExponentText(-2.5).size(), 17u);
+}
+
+// Writes numbers with a comma as the decimal point, as several locales do.
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(FixedPointText, DecimalPointWhateverTheLocale) {
+  const std::locale saved_global;
+  const std::string saved_c = std::setlocale(LC_ALL, nullptr);
+  std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "fi_FI.UTF-8"})
+    if (std::setlocale(LC_ALL, name) != nullptr) break;
+
+  EXPECT_EQ(FixedPointText(1234.5, 10, 3), "  1234.500");
+  EXPECT_EQ(ExponentText(0.5), " 5.0000000000E-01");
+
+  std::setlocale(LC_ALL, saved_c.c_str());
+  std::locale::global(saved_global);
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,226 @@
+#include "dataio/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeConsole;
+using testing::FakeFileSystem;
+
+// A prefix and a number; built without operator+ on a literal, which GCC 12 misreports at -O3 (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+  std::string text(prefix);
+  text += std::to_string(i);
+  return text;
+}
+
+const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
+
+struct Reporting {
+  explicit Reporting(std::string_view typing = "", int columns = 6) : console(typing), report(io, columns) {}
+  // Binds the report to the file /out/report.txt.
+  void ToFile() { ASSERT_TRUE(report.BindToFile(fs, "/out/report.txt")); }
+  // What a successful close has put into /out/report.txt.
+  std::string FileText() {
+    EXPECT_TRUE(report.Close());
+    return fs.files.count("/out/report.txt") ? fs.files["/out/report.txt"].content : "<no file>";
+  }
+  Flow Lines(int count, LineCounter& counter) {
+    for (int i = 1; i <= count; ++i)
+      if (WriteReportLine(report, Numbered("L", i), counter) == Flow::End) return Flow::End;
+    return Flow::Continue;
+  }
+
+  FakeConsole console;
+  FakeClock clock;
+  Interaction io{console, clock, 0.0};
+  FakeFileSystem fs;
+  ReportFile report;
+};
+
+TEST(FieldFormatters, RightAlignField) {
+  EXPECT_EQ(RightAlignField("PRICE", 12), "       PRICE");
+  EXPECT_EQ(RightAlignField("ABCDEFGHIJKL", 12), "ABCDEFGHIJKL");
+  EXPECT_EQ(RightAlignField("ABCDEFGHIJKLM", 12), "************");
+  EXPECT_EQ(RightAlignField("#", 12), "           #");
+  EXPECT_EQ(RightAlignField("", 3), "   ");
+}
+
+TEST(FieldFormatters, NumberFieldOverflow) {
+  EXPECT_EQ(NumberFieldOverflow("123456789.500", 12, 3), "********.***");
+  EXPECT_EQ(NumberFieldOverflow("12345678.500", 12, 3), "12345678.500");
+  EXPECT_EQ(NumberFieldOverflow("      -1.000", 12, 3), "      -1.000");
+  EXPECT_EQ(NumberFieldOverflow("123456", 5, 0), "****.");
+  EXPECT_EQ(NumberFieldOverflow("1.23456", 3, 5), "***") << "no place for the point";
+}
+
+TEST(ReportWriters, ItemsPerLineAndRowEnds) {
+  const struct {
+    int columns;
+    const char* items;
+    const char* file;
+    int lines;
+  } cases[] = {
+      {1, "abc", "a\r\nb\r\nc\r\n", 3},
+      {6, "abcdefghijklm", "abcdef\r\nghijkl\r\nm\r\n", 3},
+      {6, "abcdefghijkl", "abcdef\r\nghijkl\r\n", 2},
+      {6, "abc", "abc\r\n", 1},
+      {15, "abcdefghijklmnopq", "abcdefghijklmno\r\npq\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items + std::string(" with ") + std::to_string(c.columns));
+    Reporting r("", c.columns);
+    r.ToFile();
+    LineCounter counter;
+    const std::string items = c.items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      ASSERT_EQ(WriteReportItem(r.report, static_cast<int>(i) + 1, items.substr(i, 1), counter), Flow::Continue);
+    ASSERT_EQ(EndReportRow(r.report, static_cast<int>(items.size()), counter), Flow::Continue);
+    EXPECT_EQ(counter.count, c.lines);
+    EXPECT_EQ(r.FileText(), c.file);
+    EXPECT_EQ(r.console.Text(), "") << "nothing of a file report reaches the screen";
+  }
+}
+
+TEST(ReportWriters, ScreenLinesEndWithLineFeed) {
+  Reporting r("", 2);
+  LineCounter counter;
+  ASSERT_EQ(WriteReportLine(r.report, "", counter), Flow::Continue);
+  for (int i = 1; i <= 3; ++i)
+    ASSERT_EQ(WriteReportItem(r.report, i, " X" + std::to_string(i), counter), Flow::Continue);
+  ASSERT_EQ(EndReportRow(r.report, 3, counter), Flow::Continue);
+  EXPECT_EQ(r.console.Text(), "\n X1 X2\n X3\n");
+  EXPECT_EQ(counter.count, 3);
+  EXPECT_FALSE(r.report.OutputToFile());
+}
+
+TEST(ReportWriters, ScreenItemsSixPerLineWhateverColumnsPerRow) {
+  FakeConsole console;
+  FakeClock clock;
+  Interaction io{console, clock, 0.0};
+  LineCounter counter;
+  const std::string items = "abcdefghijklm";
+  for (int i = 1; i <= 13; ++i)
+    ASSERT_EQ(WriteScreenItem(io, i, items.substr(static_cast<std::size_t>(i - 1), 1), counter), Flow::Continue);
+  EXPECT_EQ(console.Text(), "abcdef\nghijkl\nm");
+  EXPECT_EQ(counter.count, 2);
+}
+
+TEST(ScreenfulPause, AfterThe18thAnd36thOf40ScreenLines) {
+  Reporting r("<Enter>ignored<Enter>");
+  LineCounter counter;
+  ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 40; ++i) {
+    expected.push_back(Numbered("L", i));
+    if (i == 18) expected.push_back("ENTER TO CONTINUE:");
+    if (i == 36) expected.push_back("ENTER TO CONTINUE: ignored");
+  }
+  expected.push_back("");
+  EXPECT_EQ(r.console.Rows(), expected);
+  EXPECT_EQ(r.console.flushes, 2) << "keys typed ahead are discarded before each pause";
+  EXPECT_EQ(r.console.KeysLeft(), 0u);
+  EXPECT_EQ(counter.count, 4);
+}
+
+TEST(ScreenfulPause, NeverForAFile) {
+  Reporting r("<Enter><Enter>");
+  r.ToFile();
+  LineCounter counter;
+  ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
+  EXPECT_EQ(r.console.keys_read, 0);
+  EXPECT_EQ(r.console.flushes, 0);
+  EXPECT_EQ(r.console.Text(), "");
+  EXPECT_EQ(counter.count, 4) << "the count starts again after each screenful all the same";
+  std::string file;
+  for (int i = 1; i <= 40; ++i) file += Numbered("L", i) + "\r\n";
+  EXPECT_EQ(r.FileText(), file);
+}
+
+TEST(ScreenfulPause, CtrlCThenAnotherKeyContinues) {
+  Reporting r("<CtrlC>x<Enter>");
+  LineCounter counter;
+  ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
+  const std::string text = r.console.Text();
+  EXPECT_NE(text.find("L18\nENTER TO CONTINUE:\nYou requested program abort\n"
+                      "Press TAB to confirm, any other key to cancel\nL19\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("L36\nENTER TO CONTINUE:\nL37\n"), std::string::npos) << "the next pause asks again";
+  EXPECT_NE(text.find("L40\n"), std::string::npos);
+}
+
+TEST(ScreenfulPause, CtrlCThenTabOrEndOfInputEnds) {
+  for (const char* typing : {"<CtrlC><Tab>", "<CtrlC>", ""}) {
+    SCOPED_TRACE(typing);
+    Reporting r(typing);
+    LineCounter counter;
+    EXPECT_EQ(r.Lines(40, counter), Flow::End);
+    const std::string text = r.console.Text();
+    EXPECT_NE(text.find("DATE: "), std::string::npos) << "the closing line is written";
+    EXPECT_EQ(text.find("L19"), std::string::npos) << "nothing is written after the end";
+  }
+}
+
+TEST(ReportWriteFailure, EveryWriterStopsAtAFailedWrite) {
+  const struct {
+    const char* name;
+    Flow (*write)(ReportFile&, LineCounter&);
+  } writers[] = {
+      {"line", [](ReportFile& f, LineCounter& c) { return WriteReportLine(f, "abcdef", c); }},
+      {"item", [](ReportFile& f, LineCounter& c) { return WriteReportItem(f, 1, "abcdef", c); }},
+      {"line end of an item", [](ReportFile& f, LineCounter& c) { return WriteReportItem(f, 6, "abcd", c); }},
+      {"row end", [](ReportFile& f, LineCounter& c) {
+         if (WriteReportItem(f, 1, "abcd", c) == Flow::End) return Flow::End;
+         return EndReportRow(f, 1, c);
+       }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    Reporting r;
+    r.fs.default_fail_write_at = 5;
+    r.ToFile();
+    LineCounter counter;
+    EXPECT_EQ(w.write(r.report, counter), Flow::End);
+    EXPECT_EQ(r.console.beeps, 1);
+    EXPECT_EQ(r.console.Text(), kWriteFailure);
+    EXPECT_EQ(counter.count, 0) << "a failed line is not counted";
+  }
+}
+
+TEST(ReportBinding, FileDeviceScreenAndClose) {
+  {
+    Reporting r;
+    r.fs.refuse_create.insert("/out/report.txt");
+    EXPECT_FALSE(r.report.BindToFile(r.fs, "/out/report.txt"));
+    EXPECT_FALSE(r.report.OutputToFile()) << "a refused file leaves the report on the screen";
+    LineCounter counter;
+    ASSERT_EQ(WriteReportLine(r.report, "on screen", counter), Flow::Continue);
+    EXPECT_EQ(r.console.Text(), "on screen\n");
+  }
+  {
+    Reporting r;
+    EXPECT_TRUE(r.report.BindToFile(r.fs, "prn"));
+    EXPECT_TRUE(r.report.OutputToFile());
+    EXPECT_EQ(r.fs.created, std::vector<std::string>{"/dev/lp0"}) << "a device name opens its device file";
+    EXPECT_FALSE(r.report.BindToFile(r.fs, "CLOCK$")) << "CLOCK$ is never opened";
+  }
+  {
+    Reporting r;
+    r.fs.Add("/out/report.txt").fail_close = true;
+    r.ToFile();
+    EXPECT_FALSE(r.report.Close());
+    EXPECT_FALSE(r.report.OutputToFile()) << "after Close the report is on the screen again";
+    EXPECT_TRUE(r.report.Close()) << "the screen has nothing to finish";
+  }
+}
+
+}  // namespace
+}  // namespace morvalix

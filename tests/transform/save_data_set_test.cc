@@ -1,0 +1,209 @@
+#include "transform/save_data_set.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/real_file_system.h"
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeConsole;
+using testing::FakeFileSystem;
+
+using Obs = std::optional<double>;
+constexpr std::nullopt_t M = std::nullopt;
+
+// A prefix and a number; built without operator+ on a literal, which GCC 12 misreports at -O3 (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+  std::string text(prefix);
+  text += std::to_string(i);
+  return text;
+}
+
+const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
+
+// A data set of the given names and observation rows, with leftovers of an earlier, larger data
+// set in the next column and the next slot.
+std::unique_ptr<Workspace> DataSet(const std::vector<std::string>& names, const std::vector<std::vector<Obs>>& rows) {
+  auto ws = std::make_unique<Workspace>();
+  for (int v = 1; v <= MaxVariables; ++v) {
+    ws->name(v) = "OLD" + std::to_string(v);
+    for (int i = 1; i <= ObservationSlots; ++i) ws->value(v, i) = 999.0;
+  }
+  ws->NumberOfVariables = static_cast<int>(names.size());
+  ws->NumberOfObservations = static_cast<int>(rows.size());
+  for (std::size_t v = 0; v < names.size(); ++v) {
+    ws->name(static_cast<int>(v) + 1) = names[v];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Obs& o = rows[i][v];
+      ws->value(static_cast<int>(v) + 1, static_cast<int>(i) + 1) = o.value_or(0.0);
+      ws->missing(static_cast<int>(v) + 1, static_cast<int>(i) + 1) = o ? 0 : 1;
+    }
+  }
+  return ws;
+}
+
+struct Saving {
+  explicit Saving(int columns = 6, std::string_view typing = "") : console(typing), report(io, columns) {}
+  // Saves to /out/new.dat and gives the bytes written there.
+  std::string ToFile(const Workspace& ws) {
+    EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
+    EXPECT_EQ(SaveDataSet(report, ws), Flow::Continue);
+    EXPECT_TRUE(report.Close());
+    return fs.files["/out/new.dat"].content;
+  }
+
+  FakeConsole console;
+  FakeClock clock;
+  Interaction io{console, clock, 0.0};
+  FakeFileSystem fs;
+  ReportFile report;
+};
+
+// An item as it stands in a saved file: a blank and the text right-justified in 12 characters.
+std::string Item(const std::string& text) { return std::string(13 - text.size(), ' ') + text; }
+
+TEST(SaveDataSet, NamesRowAndObservationRows) {
+  const auto ws = DataSet({"X", "Y", "LNX"}, {{1, 10, 0}, {M, 20, 3.5}});
+  Saving s;
+  EXPECT_EQ(s.ToFile(*ws),
+            "            X            Y          LNX\r\n"
+            "        1.000       10.000        0.000\r\n"
+            "            #       20.000        3.500\r\n");
+  EXPECT_EQ(s.console.Text(), "");
+}
+
+TEST(SaveDataSet, ValuesRoundedWideAndNegative) {
+  const auto ws = DataSet({"A", "PRICEINDEX", "C"},
+                          {{2.302585, 123456789.5, -0.5}, {-10000000.0, -9999999.9994, -0.0}, {0.0004, 99999999.9996, 7}});
+  Saving s;
+  EXPECT_EQ(s.ToFile(*ws),
+            "            A   PRICEINDEX            C\r\n"
+            "        2.303 123456789.500       -0.500\r\n"
+            " -10000000.000 -9999999.999        0.000\r\n"
+            "        0.000 100000000.000        7.000\r\n");
+}
+
+TEST(SaveDataSet, ItemsPerLineAndContinuationMarks) {
+  const struct {
+    int variables;
+    int columns;
+    std::vector<int> line_ends;  // the items after which a line ends
+  } cases[] = {
+      {6, 6, {6}}, {7, 6, {6, 7}}, {12, 6, {6, 12}}, {13, 6, {6, 12, 13}}, {3, 1, {1, 2, 3}}, {5, 15, {5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.variables) + " variables, " + std::to_string(c.columns) + " per line");
+    std::vector<std::string> names;
+    std::vector<Obs> row;
+    for (int v = 1; v <= c.variables; ++v) {
+      names.push_back(Numbered("V", v));
+      row.push_back(v);
+    }
+    const auto ws = DataSet(names, {row});
+    std::string names_text, values_text;
+    for (int v = 1; v <= c.variables; ++v) {
+      names_text += Item(Numbered("V", v));
+      values_text += Item(std::to_string(v) + ".000");
+      for (int end : c.line_ends) {
+        if (end != v) continue;
+        const std::string mark = v < c.variables ? "&" : "";
+        names_text += mark + "\r\n";
+        values_text += mark + "\r\n";
+      }
+    }
+    Saving s(c.columns);
+    EXPECT_EQ(s.ToFile(*ws), names_text + values_text);
+  }
+}
+
+TEST(SaveDataSet, SevenItemsWrittenOut) {
+  const auto ws = DataSet({"A", "B", "C", "D", "E", "F", "G"}, {{1, 2, 3, 4, 5, 6, M}});
+  Saving s;
+  EXPECT_EQ(s.ToFile(*ws),
+            "            A            B            C            D            E            F&\r\n"
+            "            G\r\n"
+            "        1.000        2.000        3.000        4.000        5.000        6.000&\r\n"
+            "            #\r\n");
+}
+
+std::unique_ptr<Workspace> ThreeBy(int observations) {
+  std::vector<std::vector<Obs>> rows;
+  for (int i = 1; i <= observations; ++i) rows.push_back({i, M, -i});
+  return DataSet({"X", "Y", "Z"}, rows);
+}
+
+TEST(SaveDataSet, ToTheScreenPausesAfterEachScreenful) {
+  const auto ws = ThreeBy(40);
+  Saving s(6, "<Enter><Enter>");
+  ASSERT_EQ(SaveDataSet(s.report, *ws), Flow::Continue);
+  const std::vector<std::string> rows = s.console.Rows();
+  ASSERT_EQ(rows.size(), 41u + 2u + 1u);
+  EXPECT_EQ(rows[0], "            X            Y            Z");
+  EXPECT_EQ(rows[17], "       17.000            #      -17.000");
+  EXPECT_EQ(rows[18], "ENTER TO CONTINUE:");
+  EXPECT_EQ(rows[19], "       18.000            #      -18.000");
+  EXPECT_EQ(rows[36], "       35.000            #      -35.000");
+  EXPECT_EQ(rows[37], "ENTER TO CONTINUE:");
+  EXPECT_EQ(rows[42], "       40.000            #      -40.000");
+  EXPECT_EQ(s.console.Text().find('\r'), std::string::npos) << "screen lines end with a line feed only";
+}
+
+TEST(SaveDataSet, ToAFileNeverPauses) {
+  const auto ws = ThreeBy(40);
+  Saving s(6, "<Enter><Enter>");
+  const std::string file = s.ToFile(*ws);
+  EXPECT_EQ(s.console.keys_read, 0);
+  EXPECT_EQ(file.size(), 41u * 41u);
+}
+
+TEST(SaveDataSet, AbortAtAPauseStopsTheSave) {
+  const auto ws = ThreeBy(40);
+  Saving s(6, "<CtrlC><Tab>");
+  EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+  EXPECT_EQ(s.console.Text().find("18.000"), std::string::npos);
+}
+
+TEST(SaveDataSet, AFailedWriteEndsTheSave) {
+  const auto ws = ThreeBy(40);
+  Saving s;
+  s.fs.default_fail_write_at = 100;
+  ASSERT_TRUE(s.report.BindToFile(s.fs, "/out/new.dat"));
+  EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+  EXPECT_EQ(s.console.Text(), kWriteFailure);
+  EXPECT_EQ(s.console.beeps, 1);
+}
+
+TEST(SaveDataSet, TheFullDeviceEndsWithTheWriteError) {
+  struct stat st {};
+  if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full here";
+  RealFileSystem fs;
+  {
+    // More than one 2048-byte buffer: a write reaches the device and fails.
+    const auto ws = ThreeBy(100);
+    Saving s;
+    ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
+    EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+    EXPECT_EQ(s.console.Text(), kWriteFailure);
+    EXPECT_EQ(s.console.beeps, 1);
+  }
+  {
+    // A save that fits in the buffer reaches the device only when the file is closed.
+    const auto ws = ThreeBy(3);
+    Saving s;
+    ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
+    EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::Continue);
+    EXPECT_FALSE(s.report.Close()) << "the failure is the close's to report";
+  }
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,265 @@
+#include "transform/transformation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeConsole;
+
+// An observation: a value, or missing (M).
+using Obs = std::optional<double>;
+constexpr std::nullopt_t M = std::nullopt;
+
+// Written into every slot beyond n: a present value that every test would refuse if it looked there.
+constexpr double kBeyondN = -1.0E-40;
+
+Column MakeColumn(const std::vector<Obs>& observations) {
+  Column c;
+  for (int i = 1; i <= ObservationSlots; ++i) {
+    c.value(i) = kBeyondN;
+    c.flag(i) = 0;
+  }
+  for (std::size_t i = 0; i < observations.size(); ++i) {
+    const int slot = static_cast<int>(i) + 1;
+    c.value(slot) = observations[i].value_or(123.0);
+    c.flag(slot) = observations[i] ? 0 : 1;
+  }
+  return c;
+}
+
+void ExpectColumn(const Column& column, const std::vector<Obs>& expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int slot = static_cast<int>(i) + 1;
+    SCOPED_TRACE("observation " + std::to_string(slot));
+    if (!expected[i]) {
+      EXPECT_TRUE(column.is_missing(slot));
+      continue;
+    }
+    ASSERT_FALSE(column.is_missing(slot));
+    const double want = *expected[i];
+    EXPECT_NEAR(column.value(slot), want, 1e-12 * std::max(1.0, std::fabs(want)));
+  }
+}
+
+struct Case {
+  const char* name;
+  const char* command;
+  int a;
+  double s;
+  int k;
+  std::vector<Obs> x;
+  std::vector<Obs> y;             // the operand; empty: the transformed variable itself
+  std::vector<Obs> result;        // when the transformation is performed
+  std::vector<std::string> lines; // the refusal, when it is not
+};
+
+const std::string k308Zeros(308, '0');
+
+const Case kCases[] = {
+    // LOGAE and LOGAR
+    {"logae", "logae", -1, -1.0, 1, {1, 2.718281828459045, M, 10}, {}, {0, 1, M, 2.302585092994046}, {}},
+    {"logae refuses 0", "logae", -1, -1.0, 1, {1, 0, 5}, {}, {},
+     {"NON-POSITIVE OBSERVATION 0.000  ( 0.0000000000E+00 )", "LOGAE TRANSFORMATION NOT PERFORMED"}},
+    {"logae: a missing value in place of the 0", "logae", -1, -1.0, 1, {1, M, 5}, {}, {0, M, 1.6094379124341003}, {}},
+    {"command in any case; negative value", "LogAe", -1, -1.0, 1, {2, -3.25, 0}, {}, {},
+     {"NON-POSITIVE OBSERVATION -3.250  (-3.2500000000E+00 )", "LOGAE TRANSFORMATION NOT PERFORMED"}},
+    {"logar base 10", "logar", 10, -1.0, 1, {1000, 100, 0.1}, {}, {3, 2, -1}, {}},
+    {"logar base 2", "LOGAR", 2, -1.0, 1, {8, 1, M}, {}, {3, 0, M}, {}},
+    {"logar refuses -1", "logar", 10, -1.0, 1, {5, -1}, {}, {},
+     {"NON-POSITIVE OBSERVATION -1.000  (-1.0000000000E+00 )", "LOGAR TRANSFORMATION NOT PERFORMED"}},
+
+    // POWER
+    {"power 2 of 2.0E10 overflows", "power", 2, -1.0, 1, {1, 2.0E10}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 20000000000.000  ( 2.0000000000E+10 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+    {"power 2 of 1.0E8 passes", "power", 2, -1.0, 1, {1.0E8, M}, {}, {1.0E16, M}, {}},
+    {"power 3 of negatives keeps the sign", "power", 3, -1.0, 1, {-2, 3, M}, {}, {-8, 27, M}, {}},
+    {"power -1", "power", -1, -1.0, 1, {-2, 4}, {}, {-0.5, 0.25}, {}},
+    {"power -2 of a negative", "power", -2, -1.0, 1, {-2, -0.5}, {}, {0.25, 4}, {}},
+    {"power 0", "power", 0, -1.0, 1, {5, -3, 1.0E-31, 0, M}, {}, {1, 1, 0, 0, M}, {}},
+    {"power 2 of a base below 1.0E-30 gives 0", "power", 2, -1.0, 1, {1.0E-31, 3}, {}, {0, 9}, {}},
+    {"negative power of 0", "power", -2, -1.0, 1, {3, 0}, {}, {},
+     {"NEAR ZERO OBSERVATION 0.000  ( 0.0000000000E+00 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+    {"power underflow", "power", 2, -1.0, 1, {1.0E-19}, {}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-19 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+    {"negative power overflow", "power", -4, -1.0, 1, {2, 1.0E-9}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-09 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+    {"a base of exactly 1.0E-30 with a negative power", "power", -1, -1.0, 1, {1.0E-30}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-30 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+    {"a base of exactly 1.0E-30 with a positive power", "power", 2, -1.0, 1, {1.0E-30}, {}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-30 )", "POWER TRANSFORMATION NOT PERFORMED"}},
+
+    // ROOTS
+    {"the negative pass comes before the near-zero pass", "roots", -2, -1.0, 1, {1, 0, 3, 5, 6, 7, 8, 9, -4}, {}, {},
+     {"NEGATIVE OBSERVATION -4.000  (-4.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
+    {"negative root of 0", "roots", -2, -1.0, 1, {4, 0, 9}, {}, {},
+     {"NEAR ZERO OBSERVATION 0.000  ( 0.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
+    {"root 2 of 0 gives 0", "roots", 2, -1.0, 1, {4, 0, 9, M}, {}, {2, 0, 3, M}, {}},
+    {"negative root", "roots", -2, -1.0, 1, {4, 0.25}, {}, {0.5, 2}, {}},
+    {"root 3", "roots", 3, -1.0, 1, {27, 8}, {}, {3, 2}, {}},
+    {"root 2 of 1.0E38 overflows", "roots", 2, -1.0, 1, {1.0E38}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000000000000000000000000.000  ( 1.0000000000E+38 )",
+      "ROOTS TRANSFORMATION NOT PERFORMED"}},
+
+    // SCALE
+    {"scale 1000000 of 2.0E10 overflows", "scale", -1, 1000000.0, 1, {2.0E10}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 20000000000.000  ( 2.0000000000E+10 )", "SCALE TRANSFORMATION NOT PERFORMED"}},
+    {"scale 1000000 of 1.0E10 passes", "scale", -1, 1000000.0, 1, {1.0E10}, {}, {1.0E16}, {}},
+    {"scale 0 gives zeros", "scale", -1, 0.0, 1, {2.0E10, -3, M}, {}, {0, 0, M}, {}},
+    {"scale underflow", "scale", -1, 0.000001, 1, {0, 1.0E-12}, {}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-12 )", "SCALE TRANSFORMATION NOT PERFORMED"}},
+    {"negative scale", "scale", -1, -2.0, 1, {1.5, M, -4}, {}, {-3, M, 8}, {}},
+
+    // MULTI
+    {"multi", "multi", -1, -1.0, 1, {2, M, 3, 0, 1.0E30}, {5, 1, M, 7, 0}, {10, M, M, 0, 0}, {}},
+    {"multi overflow", "multi", -1, -1.0, 1, {1, 1.0E10}, {1, 1.0E7}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 10000000000.000  ( 1.0000000000E+10 )", "MULTI TRANSFORMATION NOT PERFORMED"}},
+    {"multi underflow", "multi", -1, -1.0, 1, {1.0E-10}, {1.0E-7}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-10 )", "MULTI TRANSFORMATION NOT PERFORMED"}},
+
+    // DEFLA
+    {"defla to the last deflator value", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 2, 4}, {40, 20, 10}, {}},
+    {"defla: the last valid deflator value", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 2, M}, {20, 10, M}, {}},
+    {"near zero deflator", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 0.00000000001, 4}, {},
+     {"NEAR ZERO DEFLATOR 0.000  ( 1.0000000000E-11 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
+    {"the highest near zero deflator is reported", "defla", -1, -1.0, 1, {10, 10, 10, 10, 10},
+     {1, 1.0E-11, 5, 2.0E-11, 4}, {},
+     {"NEAR ZERO DEFLATOR 0.000  ( 2.0000000000E-11 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
+    {"defla runs from the last observation down", "defla", -1, -1.0, 1, {10, 10, 1.0E17}, {1.0E-11, 1, 2}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000.000  ( 1.0000000000E+17 )",
+      "DEFLA TRANSFORMATION NOT PERFORMED"}},
+    {"a near zero deflator where x is missing", "defla", -1, -1.0, 1, {10, M, 10}, {1, 1.0E-11, 4}, {40, M, 10}, {}},
+    {"a last deflator value of 0 where x is missing", "defla", -1, -1.0, 1, {10, 10, M}, {1, 2, 0}, {},
+     {"NEAR ZERO DEFLATOR 0.000  ( 0.0000000000E+00 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
+    {"a last deflator value of 0 and only zeros to deflate", "defla", -1, -1.0, 1, {0, 0, M}, {1, 2, 0}, {0, 0, M},
+     {}},
+    {"no valid deflator: no valid result", "defla", -1, -1.0, 1, {1, 2, 3}, {M, M, M}, {M, M, M}, {}},
+    {"defla overflow", "defla", -1, -1.0, 1, {1.0E10, 1}, {1.0E-9, 1.0E6}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 10000000000.000  ( 1.0000000000E+10 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
+    {"defla underflow", "defla", -1, -1.0, 1, {1.0E-10, 1}, {1.0E9, 1.0E-5}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-10 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
+
+    // DIFFE
+    {"diffe", "diffe", -1, -1.0, 1, {1, 3, 6, M, 10, 15, 21}, {}, {M, 2, 3, M, M, 5, 6}, {}},
+    {"diffe with k = 3 and 5 differences", "diffe", -1, -1.0, 3, {1, 2, 4, 7, 11, 16}, {}, {M, 1, 2, 3, 4, 5}, {}},
+    {"diffe with k = 3 and 4 differences", "diffe", -1, -1.0, 3, {1, 2, 4, 7, 11, M, 16}, {}, {},
+     {"NOT ENOUGH VALID OBSERVATIONS", "DIFFE TRANSFORMATION NOT PERFORMED"}},
+    {"a difference beyond the range", "diffe", -1, -1.0, 1, {1.0E308, -1.0E308, 1, 2, 3}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION -1" + k308Zeros + ".000  (-1.0000000000E+308 )",
+      "DIFFE TRANSFORMATION NOT PERFORMED"}},
+
+    // LAGLD
+    {"lag 2 with k = 3 and 7 valid values", "lagld", 2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {M, M, 1, 2, 3, 4, 5}, {}},
+    {"lag 2 with k = 3 and 6 valid values", "lagld", 2, -1.0, 3, {1, 2, 3, M, 5, 6, 7}, {}, {},
+     {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"}},
+    {"lead 2 with k = 3", "LagLd", -2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {3, 4, 5, 6, 7, M, M}, {}},
+    {"lead 2 with k = 3 and 6 valid values", "lagld", -2, -1.0, 3, {1, 2, 3, 4, 5, 6, M}, {}, {},
+     {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"}},
+    {"lag 1 carries missing values", "lagld", 1, -1.0, 1, {1, M, 3, 4, 5}, {}, {M, 1, M, 3, 4}, {}},
+    {"lag 0", "lagld", 0, -1.0, 1, {1, 2, 3, M}, {}, {1, 2, 3, M}, {}},
+
+    // Parameters that the dialogs never pass still let no infinity or NaN through.
+    {"logar base 1", "logar", 1, -1.0, 1, {1, 2}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 1.000  ( 1.0000000000E+00 )", "LOGAR TRANSFORMATION NOT PERFORMED"}},
+    {"root 0 of 1", "roots", 0, -1.0, 1, {1, 0.5}, {}, {},
+     {"FLOATING UNDERFLOW FOR OBSERVATION 0.500  ( 5.0000000000E-01 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
+    {"root 0 of 1 alone", "roots", 0, -1.0, 1, {1, 1}, {}, {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 1.000  ( 1.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
+};
+
+TEST(Transformation, CheckThenCompute) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.x.size());
+    Column source = MakeColumn(c.x);
+    Column operand = MakeColumn(c.y.empty() ? c.x : c.y);
+    const Column source_before = source;
+    FakeConsole console;
+
+    const bool performed = TransformationCheck(console, c.command, c.a, c.s, operand, n, c.k, source);
+
+    if (!c.lines.empty()) {
+      EXPECT_FALSE(performed);
+      std::vector<std::string> expected = c.lines;
+      expected.push_back("");
+      EXPECT_EQ(console.Rows(), expected);
+      EXPECT_EQ(console.beeps, 1);
+      EXPECT_EQ(console.beep_rows, std::vector<int>{0}) << "the beep comes before the message";
+      continue;
+    }
+    ASSERT_TRUE(performed) << console.Text();
+    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(console.beeps, 0);
+    TransformationCompute(c.command, c.a, c.s, operand, n, source);
+    ExpectColumn(source, c.result);
+    for (int i = n + 1; i <= ObservationSlots; ++i) {
+      ASSERT_EQ(source.value(i), source_before.value(i)) << "slot " << i << " lies beyond n";
+      ASSERT_EQ(source.flag(i), source_before.flag(i)) << "slot " << i << " lies beyond n";
+    }
+  }
+}
+
+TEST(Transformation, DifferencesAndLagsComputeFromACopy) {
+  const struct {
+    const char* command;
+    int a;
+    std::vector<Obs> x;
+    std::vector<Obs> result;
+  } cases[] = {
+      {"diffe", -1, {1, 3, 6, M, 10}, {M, 2, 3, M, M}},
+      {"lagld", 1, {1, 2, 3}, {M, 1, 2}},
+      {"lagld", -1, {1, 2, 3}, {2, 3, M}},
+      {"lagld", 3, {1, 2, 3}, {M, M, M}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.a));
+    Column source = MakeColumn(c.x);
+    Column operand = MakeColumn({7, 7, 7});
+    TransformationCompute(c.command, c.a, -1.0, operand, static_cast<int>(c.x.size()), source);
+    ExpectColumn(source, c.result);
+    ExpectColumn(operand, c.x);
+  }
+}
+
+TEST(Transformation, PowerOf) {
+  const struct {
+    double x;
+    double e;
+    double result;
+  } cases[] = {
+      {2, 3, 8},        {-2, 3, -8},         {-2, -1, -0.5},     {-2, 2, 4},   {-2, -2, 0.25},
+      {-3, -3, -1.0 / 27}, {5, 0, 1},       {-5, 0, 1},         {1.0E-31, 0, 0}, {-1.0E-31, -3, 0},
+      {0, -2, 0},       {4, 0.5, 2},        {4, -0.5, 0.5},     {1.0E-30, 1, 1.0E-30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " ^ " + std::to_string(c.e));
+    EXPECT_NEAR(PowerOf(c.x, c.e), c.result, 1e-12 * std::max(1.0, std::fabs(c.result)));
+  }
+}
+
+TEST(Transformation, LastValidValue) {
+  EXPECT_EQ(LastValidValue(MakeColumn({1, 2, M}), 3), 2.0);
+  EXPECT_EQ(LastValidValue(MakeColumn({1, 2, 4}), 3), 4.0);
+  EXPECT_EQ(LastValidValue(MakeColumn({5, M, 7}), 2), 5.0) << "nothing beyond n counts";
+  EXPECT_EQ(LastValidValue(MakeColumn({M, M}), 2), -1.0);
+}
+
+TEST(Transformation, ReportObservationError) {
+  FakeConsole console;
+  ReportObservationError(console, "NON-POSITIVE OBSERVATION", -1234.5678, "logae");
+  EXPECT_EQ(console.Text(),
+            "NON-POSITIVE OBSERVATION -1234.568  (-1.2345678000E+03 )\n"
+            "LOGAE TRANSFORMATION NOT PERFORMED\n");
+  EXPECT_EQ(console.beeps, 1);
+}
+
+}  // namespace
+}  // namespace morvalix
