@@ -1,0 +1,98 @@
+#include "driver/command_line.h"
+
+#include "dialogs/banners.h"
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::int16_t MinColumnsPerRow = 1;
+constexpr std::int16_t MaxColumnsPerRow = 15;
+
+// A whole number in decimal notation (an optional sign, at least one digit) that fits 16 bits.
+bool ParseSmallInteger(std::string_view text, std::int16_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return false;
+  long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > 32768) return false;
+  }
+  const long signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > 32767) return false;
+  value = static_cast<std::int16_t>(signed_value);
+  return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
+  CommandLine result;
+  for (const std::string_view parameter : parameters) {
+    if (parameter.empty() || parameter[0] != '/') continue;
+    const std::string switch_name = LowerCaseAscii(parameter.substr(0, 2));
+    const std::string_view value = parameter.size() > 2 ? parameter.substr(2) : std::string_view();
+    if (switch_name == "/h") {
+      result.HelpSwitch = true;
+    } else if (switch_name == "/c") {
+      if (value.empty()) {
+        result.ColumnsPerRow = DefaultColumnsPerRow;
+        continue;
+      }
+      std::int16_t columns = 0;
+      if (!ParseSmallInteger(value, columns)) {
+        result.fault = CommandLineFault::InvalidSwitch;
+        result.faulty_parameter = std::string(parameter);
+        return result;
+      }
+      result.ColumnsPerRow = columns;
+      if (columns < MinColumnsPerRow || columns > MaxColumnsPerRow) {
+        result.fault = CommandLineFault::ColumnsOutOfRange;
+        result.faulty_parameter = std::string(parameter);
+        return result;
+      }
+    } else if (switch_name == "/i") {
+      if (!value.empty()) result.InputName = std::string(value);
+    } else if (switch_name == "/o") {
+      if (!value.empty()) result.OutputName = std::string(value);
+    }
+  }
+  return result;
+}
+
+Flow CommandLineError(Console& console, std::string_view message) {
+  console.Write("\n");
+  ErrorBanner(console, ProgramTitle, ProgramVersion, ProgramDate);
+  console.Write("\n");
+  console.Write(std::string(message) + "\n");
+  console.Beep();
+  return Flow::End;
+}
+
+Flow ReportCommandLineFault(Console& console, const CommandLine& command_line) {
+  switch (command_line.fault) {
+    case CommandLineFault::None:
+      return Flow::Continue;
+    case CommandLineFault::InvalidSwitch:
+      console.Write("Invalid switch " + command_line.faulty_parameter + "\n");
+      console.Beep();
+      return Flow::End;
+    case CommandLineFault::ColumnsOutOfRange:
+      return CommandLineError(console, ColumnsOutOfRangeMessage);
+  }
+  return Flow::End;
+}
+
+void WriteUsage(std::string& out) {
+  out += "Usage: ";
+  out += ProgramTitle;
+  out += " [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]";
+}
+
+}  // namespace morvalix

@@ -1,0 +1,55 @@
+#pragma once
+// The command line of the program: [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow],
+// or a single "?".
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialogs/interaction.h"
+#include "driver/program_state.h"
+#include "platform/console.h"
+
+namespace morvalix {
+
+/// The first fault of a command line.
+enum class CommandLineFault {
+  None,
+  InvalidSwitch,      // a /c value that is no decimal 16-bit integer
+  ColumnsOutOfRange,  // a /c value outside 1 to 15
+};
+
+/// What the command line gave.
+struct CommandLine {
+  bool HelpSwitch = false;
+  std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
+  std::string InputName;   // the /i value as typed, or empty
+  std::string OutputName;  // the /o value as typed, or empty
+  CommandLineFault fault = CommandLineFault::None;
+  std::string faulty_parameter;  // the whole parameter of the fault, as typed
+};
+
+/// The message of a /c value out of range.
+inline constexpr std::string_view ColumnsOutOfRangeMessage = "/c switch value out of range [1..15]";
+
+/// Goes through the parameters from the first to the last: /h (any case, anything after the h)
+/// asks for help, /c sets the items per line (6 without a value), /i and /o name the input and
+/// the output (nothing without a value); a later switch overrides an earlier one, other switches
+/// and parameters without "/" are passed over, and the first fault stops the parse. A first
+/// parameter "?" is left to the caller.
+CommandLine ParseCommandLine(std::span<const std::string_view> parameters);
+
+/// Writes an empty line, the error banner, an empty line and `message` with a line end, and
+/// beeps; the program then ends.
+Flow CommandLineError(Console& console, std::string_view message);
+
+/// Reports the fault of a parsed command line on the console ("Invalid switch " and the
+/// parameter and a beep, or CommandLineError); Flow::End unless there is no fault.
+Flow ReportCommandLineFault(Console& console, const CommandLine& command_line);
+
+/// Appends "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]" with no
+/// line end.
+void WriteUsage(std::string& standard_output);
+
+}  // namespace morvalix

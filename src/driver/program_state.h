@@ -1,0 +1,41 @@
+#pragma once
+// The program state that lives for the whole run: the command line's results, the last answers
+// that serve as defaults of the next data set, and the recall texts of the questions.
+
+#include <cstdint>
+#include <string>
+
+#include "driver/workspace.h"
+
+namespace morvalix {
+
+/// The items per line of the save writer and the listing when the command line sets none.
+inline constexpr std::int16_t DefaultColumnsPerRow = 6;
+
+/// What the program keeps from start to end.
+struct ProgramState {
+  double StartTime = 0.0;          // seconds since midnight at the start
+  bool HelpSwitch = false;         // help was asked for on the command line
+  std::int16_t ColumnsPerRow = DefaultColumnsPerRow;  // 1 to 15
+  bool InputFromFile = true;       // last answer to "INPUT FROM FILE"
+  std::string InputFileName;       // full name of the chosen input file
+  bool NamesInFile = true;         // last answer to "VARIABLE NAMES ALREADY IN INPUT FILE"
+  bool OutputToFile = false;       // the output is a disk file or a printer, not con
+  std::string OutputFileName;      // the chosen output
+  std::string TransformationCommand;  // the command word chosen at the menu
+  std::int16_t IntegerParameter = 0;  // the integer parameter of the chosen transformation
+  Real ScaleFactor = 0.0;             // the real parameter of the chosen transformation
+  int TargetVariable = 0;             // the variable to transform (counted from 1)
+
+  // Recall texts: each holds the last answer given to its question.
+  std::string LastAnswerRecall;    // shared by the file-name and the variable questions
+  std::string RealAnswerRecall;    // the real-value questions
+  std::string MenuRecall;          // the transformation menu
+  std::string NewNameRecall;       // the name of a new variable
+  std::string InputNameRecall;     // "INPUT FILE NAME? ", from /i at the start
+  std::string InputNamePrefill;    // the ready-typed answer of the first input-name prompt
+  std::string OutputNameRecall;    // "OUTPUT FILE NAME? ", from /o at the start
+  std::string OutputNamePrefill;   // the ready-typed answer of the first output-name prompt
+};
+
+}  // namespace morvalix

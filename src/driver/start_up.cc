@@ -1,0 +1,74 @@
+#include "driver/start_up.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogs/banners.h"
+#include "dialogs/help_texts.h"
+#include "dosutil/clock_text.h"
+#include "driver/workspace_allocation.h"
+
+namespace morvalix {
+
+ProgramState StateFromCommandLine(const CommandLine& command_line) {
+  ProgramState state;
+  state.HelpSwitch = command_line.HelpSwitch;
+  state.ColumnsPerRow = command_line.ColumnsPerRow;
+  state.InputNamePrefill = command_line.InputName;
+  state.InputNameRecall = command_line.InputName;
+  state.OutputNamePrefill = command_line.OutputName;
+  state.OutputNameRecall = command_line.OutputName;
+  return state;
+}
+
+std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters,
+                                      Services& services) {
+  const double start_time = SecondsSinceMidnight(services.clock);
+  // Ctrl+C and Ctrl+Break cannot stop the program by themselves: the terminal console reads the
+  // keyboard with the terminal's signal keys off, so Ctrl+C arrives as the key 3.
+  const CommandLine command_line = ParseCommandLine(parameters);
+  if (command_line.fault != CommandLineFault::None) {
+    (void)ReportCommandLineFault(services.open_console(), command_line);
+    return std::nullopt;
+  }
+  ProgramState state = StateFromCommandLine(command_line);
+  state.StartTime = start_time;
+  if (!parameters.empty() && parameters.front() == "?") state.HelpSwitch = true;
+  if (state.HelpSwitch) {
+    std::string text;
+    ShowInformationScreen(text);
+    text += '\n';
+    WriteUsage(text);
+    // The shell's prompt comes on a line of its own after the usage line.
+    text += '\n';
+    services.write_standard_output(text);
+    return std::nullopt;
+  }
+
+  Console& console = services.open_console();
+  ShowStartBanner(console);
+  // Existing files are always opened read-only by the file system; the recall texts of the
+  // questions start empty (or as the /i and /o names) in the program state.
+  std::unique_ptr<Workspace> workspace = AllocateWorkspace(console, services.memory);
+  if (!workspace) return std::nullopt;
+  state.InputFromFile = true;
+  state.NamesInFile = true;
+  HelpNotice(console);
+  return StartedProgram{console, std::move(state), std::move(workspace)};
+}
+
+void EndProgram(StartedProgram& program, Clock& clock) {
+  ReleaseWorkspace(program.workspace);
+  WriteClosingLine(program.console, clock, program.state.StartTime);
+}
+
+int RunMorvalix(int argc, char** argv, Services& services) {
+  const std::vector<std::string_view> parameters(argv + 1, argv + argc);
+  std::optional<StartedProgram> program = StartUp(parameters, services);
+  if (!program) return 0;
+  // The main loop runs here, between the start-up and the normal end.
+  EndProgram(*program, services.clock);
+  return 0;
+}
+
+}  // namespace morvalix

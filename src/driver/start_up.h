@@ -1,0 +1,53 @@
+#pragma once
+// The program from its start to the end of the start-up sequence, and the way it ends.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "driver/command_line.h"
+#include "driver/program_state.h"
+#include "driver/workspace.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/memory_gauge.h"
+
+namespace morvalix {
+
+/// The services of the operating system that the program runs on: the real ones in main, fakes
+/// in tests.
+struct Services {
+  Clock& clock;
+  MemoryGauge& memory;
+  /// Opens the console (once); not called when the program only writes the information screen.
+  std::function<Console&()> open_console;
+  /// Writes bytes to the standard output.
+  std::function<void(std::string_view)> write_standard_output;
+};
+
+/// What the start-up hands to the main loop.
+struct StartedProgram {
+  Console& console;
+  ProgramState state;
+  std::unique_ptr<Workspace> workspace;
+};
+
+/// The program state that a command line without faults gives: its switches, and the /i and /o
+/// names as the ready-typed answers and recall texts of the first file-name prompts.
+ProgramState StateFromCommandLine(const CommandLine& command_line);
+
+/// Runs the start-up: takes the start time, reads the command line, shows the information screen
+/// on the standard output for /h or a first "?", or lays out the screen, allocates the workspace
+/// and shows the notice about "?". Empty when the program has ended on the way (the information
+/// screen, a command-line error, "OUT OF MEMORY").
+std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters,
+                                      Services& services);
+
+/// The normal end: gives the workspace back and writes the closing line.
+void EndProgram(StartedProgram& program, Clock& clock);
+
+/// The whole program; its exit code, which is always 0.
+int RunMorvalix(int argc, char** argv, Services& services);
+
+}  // namespace morvalix

@@ -1,0 +1,50 @@
+#include "platform/console_factory.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/stream_console.h"
+#include "platform/terminal.h"
+#include "platform/terminal_console.h"
+
+namespace morvalix {
+
+ConsoleKind ChooseConsoleKind(bool input_is_terminal, bool output_is_terminal, const char* term) {
+  if (!input_is_terminal || !output_is_terminal) return ConsoleKind::Stream;
+  if (term != nullptr && std::string_view(term) == "dumb") return ConsoleKind::Stream;
+  return ConsoleKind::Terminal;
+}
+
+bool IsUtf8Codeset(const char* codeset) {
+  if (codeset == nullptr) return false;
+  std::string name;
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c == '-' || *c == '_') continue;
+    name += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+  }
+  return name == "UTF8";
+}
+
+std::unique_ptr<Console> OpenConsole() {
+  // Only the character type: numbers keep the decimal point whatever the locale says.
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
+  const char* term = std::getenv("TERM");
+  if (ChooseConsoleKind(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, term) ==
+      ConsoleKind::Terminal) {
+    if (std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(STDIN_FILENO, STDOUT_FILENO)) {
+      TerminalConsoleOptions options;
+      options.utf8 = utf8;
+      options.linux_console = term != nullptr && std::string_view(term) == "linux";
+      return std::make_unique<TerminalConsole>(std::move(terminal), options);
+    }
+  }
+  return std::make_unique<StreamConsole>(
+      std::make_unique<StandardStreams>(STDIN_FILENO, STDOUT_FILENO), utf8);
+}
+
+}  // namespace morvalix

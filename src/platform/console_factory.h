@@ -1,0 +1,24 @@
+#pragma once
+// Chooses and opens the console of a run.
+
+#include <memory>
+
+#include "platform/console.h"
+
+namespace morvalix {
+
+/// The two consoles.
+enum class ConsoleKind { Terminal, Stream };
+
+/// The terminal console when standard input and output are both terminals and TERM is not
+/// "dumb" (a null `term` counts as not dumb); otherwise the stream console.
+ConsoleKind ChooseConsoleKind(bool input_is_terminal, bool output_is_terminal, const char* term);
+
+/// True when the name of a character set (as nl_langinfo(CODESET) gives it) is UTF-8.
+bool IsUtf8Codeset(const char* codeset);
+
+/// Reads the locale's character type (setlocale(LC_CTYPE, "") only), chooses the console for
+/// standard input and output and opens it; a terminal is put into raw mode until the console goes.
+std::unique_ptr<Console> OpenConsole();
+
+}  // namespace morvalix

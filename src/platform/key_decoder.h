@@ -1,0 +1,64 @@
+#pragma once
+// Turns the bytes that a terminal sends for keys into the PC key codes of the program: one code
+// for an ordinary key, 0 and the scan code for an extended key. A pure state machine: it never
+// reads; the console feeds it bytes and tells it when the input has gone quiet.
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace morvalix {
+
+/// What one byte (or one timeout) gave.
+enum class DecodeOutcome {
+  Key,       // one or more PC codes are ready (more bytes may still be pending)
+  NeedMore,  // the bytes so far begin a key; wait for more (or for the timeout)
+  NotAKey,   // the byte was taken and gives no key (the LF of CR LF)
+};
+
+/// The PC codes that a step of decoding delivers, in order.
+struct DecodedKeys {
+  DecodeOutcome outcome = DecodeOutcome::NotAKey;
+  std::array<int, 6> codes{};
+  int count = 0;
+
+  /// The codes delivered (only of a result that is kept: a span into a temporary would dangle).
+  std::span<const int> Codes() const& { return {codes.data(), static_cast<std::size_t>(count)}; }
+  std::span<const int> Codes() const&& = delete;
+};
+
+/// The decoder of key bytes: escape sequences, UTF-8 characters, Enter from CR, LF or CR LF.
+class KeyDecoder {
+ public:
+  /// Takes the next byte from the terminal or the stream.
+  DecodedKeys Feed(unsigned char byte);
+  /// Says that no byte followed within the wait (on a terminal, 50 ms) or that the input has
+  /// ended: a lone ESC becomes Esc, an unfinished sequence one unserved key.
+  DecodedKeys Timeout();
+  /// True when no sequence is pending, so the next byte may be awaited without a time limit.
+  bool Idle() const { return state_ == State::Ground && !after_cr_; }
+  /// Forgets any pending sequence.
+  void Reset();
+
+ private:
+  enum class State { Ground, Escape, Csi, CsiBracket, Ss3, Utf8 };
+
+  void Ground(unsigned char byte, DecodedKeys& out);
+  void Step(unsigned char byte, DecodedKeys& out);
+  void FinishSequence(DecodedKeys& out);
+  void FinishUtf8(DecodedKeys& out);
+
+  State state_ = State::Ground;
+  bool after_cr_ = false;
+  std::string sequence_;    // the escape sequence so far, ESC included
+  bool overlong_ = false;   // the sequence passed the longest one kept
+  char32_t character_ = 0;  // the UTF-8 character so far
+  int continuation_left_ = 0;
+  unsigned char low_ = 0x80, high_ = 0xBF;  // the allowed range of the next continuation byte
+};
+
+/// The scan code of a complete escape sequence (ESC included), modifiers ignored; key::Unknown
+/// when the table names no key for it.
+int ScanCodeOfSequence(std::string_view sequence);
+
+}  // namespace morvalix

@@ -1,0 +1,82 @@
+#include "platform/real_memory_gauge.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace morvalix {
+namespace {
+
+std::string ReadWholeFile(const char* path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::int64_t Limit(int resource) {
+  struct rlimit limit {};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return static_cast<std::int64_t>(limit.rlim_cur);
+}
+
+}  // namespace
+
+std::int64_t ProcField(std::string_view text, std::string_view name) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (line.size() > name.size() && line.substr(0, name.size()) == name &&
+        line[name.size()] == ':') {
+      std::int64_t value = 0;
+      bool digits = false;
+      std::size_t i = name.size() + 1;
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        value = value * 10 + (line[i] - '0');
+        digits = true;
+      }
+      if (!digits) return -1;
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      return line.substr(i) == "kB" ? value * 1024 : value;
+    }
+    at = end + 1;
+  }
+  return -1;
+}
+
+std::int64_t AvailableMemory(const MemoryFacts& facts) {
+  std::int64_t figure = facts.available;
+  const auto lower_to = [&figure](std::int64_t limit, std::int64_t used) {
+    if (limit < 0) return;
+    const std::int64_t headroom = std::max<std::int64_t>(0, limit - std::max<std::int64_t>(0, used));
+    figure = figure < 0 ? headroom : std::min(figure, headroom);
+  };
+  lower_to(facts.address_limit, facts.address_used);
+  lower_to(facts.data_limit, facts.data_used);
+  return std::max<std::int64_t>(0, figure);
+}
+
+std::int64_t RealMemoryGauge::LargestBlock() {
+  const std::string meminfo = ReadWholeFile("/proc/meminfo");
+  const std::string status = ReadWholeFile("/proc/self/status");
+  MemoryFacts facts;
+  facts.available = ProcField(meminfo, "MemAvailable");
+  if (facts.available < 0) {
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0) facts.available = static_cast<std::int64_t>(pages) * page_size;
+  }
+  facts.address_limit = Limit(RLIMIT_AS);
+  facts.address_used = ProcField(status, "VmSize");
+  facts.data_limit = Limit(RLIMIT_DATA);
+  facts.data_used = ProcField(status, "VmData");
+  return AvailableMemory(facts);
+}
+
+}  // namespace morvalix

@@ -1,0 +1,176 @@
+#include "platform/stream_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/cp437.h"
+
+namespace morvalix {
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr std::size_t kFlushAt = 8192;
+
+}  // namespace
+
+StreamConsole::StreamConsole(Terminal& streams, bool utf8) : streams_(streams), utf8_(utf8) {}
+
+StreamConsole::StreamConsole(std::unique_ptr<Terminal> streams, bool utf8)
+    : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8) {}
+
+StreamConsole::~StreamConsole() {
+  Sync();
+  Flush();
+}
+
+void StreamConsole::StartScreen(std::string_view banner) {
+  if (!Target().empty()) EndRow();
+  Write(banner);
+  EndRow();
+}
+
+void StreamConsole::Put(unsigned char byte) {
+  if (cursor_ > kScreenColumns) EndRow();
+  const auto at = static_cast<std::size_t>(cursor_ - 1);
+  if (row_.size() <= at) row_.resize(at + 1, ' ');
+  row_[at] = static_cast<char>(byte);
+  ++cursor_;
+}
+
+void StreamConsole::Write(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\n') {
+      EndRow();
+    } else {
+      Put(static_cast<unsigned char>(c));
+    }
+  }
+  if (out_.size() >= kFlushAt) Flush();
+}
+
+void StreamConsole::ClearWindow() {
+  if (!Target().empty()) EndRow();
+  row_.clear();
+  shown_.clear();
+  cursor_ = 1;
+}
+
+void StreamConsole::GoToColumn(int column) { cursor_ = std::max(1, column); }
+
+void StreamConsole::Beep() {
+  Sync();
+  out_ += '\a';
+}
+
+// The row as far as it shows: up to the cursor, or to its last character that is not blank.
+std::string StreamConsole::Target() const {
+  const std::size_t last = row_.find_last_not_of(' ');
+  const std::size_t text_end = last == std::string::npos ? 0 : last + 1;
+  const std::size_t length = std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
+  std::string target = row_.substr(0, std::min(length, row_.size()));
+  target.resize(length, ' ');
+  return target;
+}
+
+void StreamConsole::Emit(std::string_view cp437) {
+  for (const char c : cp437) AppendScreenCharacter(out_, static_cast<unsigned char>(c), utf8_);
+}
+
+void StreamConsole::Sync() {
+  const std::string target = Target();
+  if (target.size() >= shown_.size() && target.compare(0, shown_.size(), shown_) == 0) {
+    Emit(std::string_view(target).substr(shown_.size()));
+    shown_ = target;
+    return;
+  }
+  // Nothing to write when the row shows the same, with only blanks left over behind it.
+  if (shown_.compare(0, target.size(), target) == 0 &&
+      shown_.find_first_not_of(' ', target.size()) == std::string::npos) {
+    return;
+  }
+  out_ += '\r';
+  Emit(target);
+  std::string shown = target;
+  if (shown_.size() > target.size()) {
+    const std::string blanks(shown_.size() - target.size(), ' ');
+    Emit(blanks);
+    shown += blanks;
+  }
+  shown_ = shown;
+}
+
+void StreamConsole::EndRow() {
+  Sync();
+  out_ += '\n';
+  row_.clear();
+  shown_.clear();
+  cursor_ = 1;
+}
+
+void StreamConsole::Flush() {
+  if (out_.empty()) return;
+  streams_.Write(out_);
+  out_.clear();
+}
+
+int StreamConsole::ReadKey() {
+  if (keys_.empty() && !ended_) {
+    Sync();
+    Flush();
+    while (keys_.empty() && !ended_) {
+      const ReadResult read = streams_.ReadByte(-1);
+      DecodedKeys keys;
+      if (read.status == ReadStatus::Byte) {
+        keys = decoder_.Feed(read.byte);
+      } else if (read.status == ReadStatus::Closed) {
+        keys = decoder_.Timeout();
+        ended_ = true;
+      }
+      for (const int code : keys.Codes()) keys_.push_back(code);
+    }
+  }
+  if (keys_.empty()) return KeyEndOfInput;
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void StandardStreams::Write(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = write(out_fd_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+ReadResult StandardStreams::ReadByte(int timeout_ms) {
+  if (next_ < buffered_) return {ReadStatus::Byte, buffer_[next_++]};
+  if (closed_) return {ReadStatus::Closed, 0};
+  for (;;) {
+    if (timeout_ms >= 0) {
+      struct pollfd fd = {in_fd_, POLLIN, 0};
+      const int ready = poll(&fd, 1, timeout_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return {ReadStatus::TimedOut, 0};
+    }
+    const ssize_t n = read(in_fd_, buffer_, sizeof buffer_);
+    if (n > 0) {
+      buffered_ = static_cast<long>(n);
+      next_ = 1;
+      return {ReadStatus::Byte, buffer_[0]};
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // End of input, or an input that cannot be read: the input has ended for good.
+    closed_ = true;
+    return {ReadStatus::Closed, 0};
+  }
+}
+
+}  // namespace morvalix

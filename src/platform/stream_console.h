@@ -1,0 +1,83 @@
+#pragma once
+// The console on plain streams (a keystroke script in, a transcript out): keys are decoded from
+// the input bytes as on a terminal, and the output is plain text without escape sequences. The
+// console keeps a model of the current row and writes only what changed, before each key is read
+// and at each line end: plain appending when the row has only grown at its end, otherwise a
+// carriage return and the row again, with blanks over what was shown before. Shown as a terminal
+// shows it, the transcript holds every prompt with its final answer.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+
+namespace morvalix {
+
+/// The console on plain streams.
+class StreamConsole : public Console {
+ public:
+  /// Writes to and reads from `streams`, which must outlive the console; `utf8` tells how code
+  /// page 437 is written.
+  StreamConsole(Terminal& streams, bool utf8);
+  /// Owns `streams`.
+  StreamConsole(std::unique_ptr<Terminal> streams, bool utf8);
+  /// Writes the current row as far as it has changed, and everything still buffered.
+  ~StreamConsole() override;
+
+  void StartScreen(std::string_view banner) override;
+  void Write(std::string_view text) override;
+  void SetColours(int, int) override {}
+  void ClearWindow() override;
+  void GoToColumn(int column) override;
+  int Column() const override { return cursor_; }
+  void SetCursorShape(CursorShape) override {}
+  void Beep() override;
+  int ReadKey() override;
+  /// Does nothing: a script's keys are never typed ahead by mistake.
+  void FlushKeyboard() override {}
+
+ private:
+  void Put(unsigned char byte);
+  void EndRow();
+  void Sync();
+  void Emit(std::string_view cp437);
+  void Flush();
+  std::string Target() const;
+
+  std::unique_ptr<Terminal> owned_;
+  Terminal& streams_;
+  bool utf8_;
+  KeyDecoder decoder_;
+  std::deque<int> keys_;
+  bool ended_ = false;
+  std::string row_;    // the current row as the program has drawn it (code page 437)
+  int cursor_ = 1;
+  std::string shown_;  // the current row as the transcript shows it
+  std::string out_;
+};
+
+/// Standard input and output as plain byte streams under a stream console.
+class StandardStreams : public Terminal {
+ public:
+  /// Reads from `in_fd` and writes to `out_fd`, which stay open.
+  StandardStreams(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  void Write(std::string_view bytes) override;
+  ReadResult ReadByte(int timeout_ms) override;
+  int Rows() override { return 25; }
+  void DiscardInput() override {}
+  void RegisterUndo(std::string_view) override {}
+  void NoteRowStarted(bool) override {}
+
+ private:
+  int in_fd_;
+  int out_fd_;
+  unsigned char buffer_[4096] = {};
+  long buffered_ = 0;
+  long next_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace morvalix

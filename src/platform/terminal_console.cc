@@ -1,0 +1,242 @@
+// The terminal console. Every escape sequence it writes:
+//   ESC [ fg ; bg m    SGR: text and background colour (30-37/90-97 on 40-47/100-107)
+//   ESC [ 0 m          SGR: attributes back to the terminal's own (way out)
+//   ESC [ H            cursor to row 1, column 1
+//   ESC [ 2 J          erase the whole screen
+//   ESC [ 4 ; b r      DECSTBM: rows 4 to b (24, or the last row of a smaller screen) scroll
+//   ESC [ r            DECSTBM: the whole screen scrolls again (way out)
+//   ESC [ 4 ; 1 H      cursor to the first row of the window
+//   ESC [ J            erase from the cursor to the end of the screen (clearing the window)
+//   ESC [ 2 K          erase the cursor's row (rewriting the banner)
+//   ESC [ n G          cursor to column n of its row
+//   ESC 7, ESC 8       DECSC/DECRC: save and restore the cursor (around a relayout and the
+//                      way out, since DECSTBM moves the cursor home)
+//   ESC [ 2 SP q       DECSCUSR: steady block (insert mode)
+//   ESC [ 4 SP q       DECSCUSR: steady underline (overwrite mode)
+//   ESC [ 0 SP q       DECSCUSR: the terminal's own cursor (elsewhere, and at the way out)
+//   ESC [ ? 6 c, ESC [ ? 2 c, ESC [ ? 0 c   the same three shapes on the Linux console
+//   ESC [ ? 25 h       show the cursor
+// Besides these only text, CR LF and BEL (7) are written.
+
+#include "platform/terminal_console.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace morvalix {
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr int kWindowTop = 4;
+constexpr int kWindowBottom = 24;
+constexpr int kEscapeWaitMs = 50;
+constexpr std::size_t kFlushAt = 8192;
+
+constexpr char kHome[] = "\x1b[H";
+constexpr char kEraseScreen[] = "\x1b[2J";
+constexpr char kEraseBelow[] = "\x1b[J";
+constexpr char kEraseRow[] = "\x1b[2K";
+constexpr char kWindowStart[] = "\x1b[4;1H";
+constexpr char kSaveCursor[] = "\x1b" "7";
+constexpr char kRestoreCursor[] = "\x1b" "8";
+constexpr char kShowCursor[] = "\x1b[?25h";
+constexpr char kAttributesOff[] = "\x1b[0m";
+// The full scroll region, keeping the cursor where it is.
+constexpr char kFullScrollRegion[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
+
+// PC palette order (blue 1, red 4) to ANSI order (red 1, blue 4).
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+int SgrOfColour(int palette_colour, bool background) {
+  const int colour = std::clamp(palette_colour, 0, 15);
+  const int ansi = kAnsiOfPc[colour & 7];
+  const bool bright = colour >= 8;
+  if (background) return (bright ? 100 : 40) + ansi;
+  return (bright ? 90 : 30) + ansi;
+}
+
+TerminalConsole::TerminalConsole(Terminal& terminal, TerminalConsoleOptions options)
+    : terminal_(terminal), options_(options) {}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<Terminal> terminal, TerminalConsoleOptions options)
+    : owned_(std::move(terminal)), terminal_(*owned_), options_(options) {}
+
+TerminalConsole::~TerminalConsole() { Flush(); }
+
+std::string TerminalConsole::ColourSequence(int foreground, int background) const {
+  return "\x1b[" + std::to_string(SgrOfColour(foreground, false)) + ";" +
+         std::to_string(SgrOfColour(background, true)) + "m";
+}
+
+std::string TerminalConsole::ShapeSequence(CursorShape shape) const {
+  switch (shape) {
+    case CursorShape::Insert:
+      return options_.linux_console ? "\x1b[?6c" : "\x1b[2 q";
+    case CursorShape::Overwrite:
+      return options_.linux_console ? "\x1b[?2c" : "\x1b[4 q";
+    case CursorShape::Default:
+      break;
+  }
+  return options_.linux_console ? "\x1b[?0c" : "\x1b[0 q";
+}
+
+int TerminalConsole::WindowBottom() {
+  return std::min(kWindowBottom, terminal_.Rows());
+}
+
+void TerminalConsole::WriteBannerRows() {
+  std::size_t start = 0;
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t end = std::min(banner_.find('\n', start), banner_.size());
+    out_ += "\x1b[" + std::to_string(row + 1) + ";1H";
+    out_ += kEraseRow;
+    for (std::size_t i = start; i < end; ++i) {
+      AppendScreenCharacter(out_, static_cast<unsigned char>(banner_[i]), options_.utf8);
+    }
+    start = std::min(end + 1, banner_.size());
+  }
+}
+
+void TerminalConsole::StartScreen(std::string_view banner) {
+  banner_ = std::string(banner);
+  banner_foreground_ = foreground_;
+  banner_background_ = background_;
+  screen_started_ = true;
+  terminal_.RegisterUndo(kShowCursor);
+  terminal_.RegisterUndo(kFullScrollRegion);
+  out_ += kShowCursor;
+  out_ += kHome;
+  out_ += kEraseScreen;
+  WriteBannerRows();
+  const int bottom = WindowBottom();
+  // On a screen of four rows or fewer there is no room for a window below the banner.
+  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  out_ += kWindowStart;
+  column_ = 1;
+  row_started_ = false;
+}
+
+void TerminalConsole::Relayout() {
+  if (!screen_started_) {
+    out_ += ShapeSequence(shape_);
+    out_ += kShowCursor;
+    if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+    return;
+  }
+  out_ += kSaveCursor;
+  if (banner_foreground_ >= 0) out_ += ColourSequence(banner_foreground_, banner_background_);
+  const int bottom = WindowBottom();
+  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  WriteBannerRows();
+  out_ += kRestoreCursor;
+  if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+  out_ += ShapeSequence(shape_);
+  out_ += kShowCursor;
+}
+
+void TerminalConsole::Put(unsigned char byte) {
+  // A row of the screen holds 80 columns; a wider terminal must not run on past them.
+  if (column_ > kScreenColumns) {
+    out_ += "\r\n";
+    column_ = 1;
+  }
+  AppendScreenCharacter(out_, byte, options_.utf8);
+  ++column_;
+  row_started_ = true;
+}
+
+void TerminalConsole::Write(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\n') {
+      out_ += "\r\n";
+      column_ = 1;
+      row_started_ = false;
+    } else {
+      Put(static_cast<unsigned char>(c));
+    }
+  }
+  if (out_.size() >= kFlushAt) Flush();
+}
+
+void TerminalConsole::SetColours(int foreground, int background) {
+  if (foreground == foreground_ && background == background_) return;
+  terminal_.RegisterUndo(kAttributesOff);
+  foreground_ = foreground;
+  background_ = background;
+  out_ += ColourSequence(foreground, background);
+}
+
+void TerminalConsole::ClearWindow() {
+  out_ += kWindowStart;
+  out_ += kEraseBelow;
+  column_ = 1;
+  row_started_ = false;
+}
+
+void TerminalConsole::GoToColumn(int column) {
+  column = std::max(1, column);
+  out_ += "\x1b[" + std::to_string(column) + "G";
+  column_ = column;
+}
+
+void TerminalConsole::SetCursorShape(CursorShape shape) {
+  terminal_.RegisterUndo(ShapeSequence(CursorShape::Default));
+  shape_ = shape;
+  out_ += ShapeSequence(shape);
+}
+
+void TerminalConsole::Beep() { out_ += '\a'; }
+
+void TerminalConsole::Flush() {
+  terminal_.NoteRowStarted(row_started_);
+  if (out_.empty()) return;
+  terminal_.Write(out_);
+  out_.clear();
+}
+
+int TerminalConsole::Deliver(const DecodedKeys& keys) {
+  for (const int code : keys.Codes()) keys_.push_back(code);
+  if (keys_.empty()) return KeyEndOfInput;
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+int TerminalConsole::ReadKey() {
+  if (!keys_.empty()) return Deliver({});
+  if (ended_) return KeyEndOfInput;
+  Flush();
+  for (;;) {
+    const ReadResult read = terminal_.ReadByte(decoder_.Idle() ? -1 : kEscapeWaitMs);
+    switch (read.status) {
+      case ReadStatus::Byte: {
+        const DecodedKeys keys = decoder_.Feed(read.byte);
+        if (keys.count > 0) return Deliver(keys);
+        break;
+      }
+      case ReadStatus::TimedOut: {
+        const DecodedKeys keys = decoder_.Timeout();
+        if (keys.count > 0) return Deliver(keys);
+        break;
+      }
+      case ReadStatus::Relayout:
+        Relayout();
+        Flush();
+        break;
+      case ReadStatus::Closed:
+        ended_ = true;
+        return Deliver(decoder_.Timeout());
+    }
+  }
+}
+
+void TerminalConsole::FlushKeyboard() {
+  keys_.clear();
+  decoder_.Reset();
+  terminal_.DiscardInput();
+}
+
+}  // namespace morvalix

@@ -1,0 +1,75 @@
+#pragma once
+// The console on a real terminal: ANSI output in the 80 x 25 layout of the program (the banner on
+// rows 1 to 3, rows 4 to 24 scrolling under it), the PC colours, the editor's cursor shapes, code
+// page 437 shown in UTF-8, and keys decoded into PC codes.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+
+namespace morvalix {
+
+/// How the terminal shows things.
+struct TerminalConsoleOptions {
+  bool utf8 = true;            // the locale's character set is UTF-8
+  bool linux_console = false;  // TERM=linux: its own cursor-shape sequences in place of DECSCUSR
+};
+
+/// The console on a terminal.
+class TerminalConsole : public Console {
+ public:
+  /// Writes to and reads from `terminal`, which must outlive the console.
+  TerminalConsole(Terminal& terminal, TerminalConsoleOptions options);
+  /// Owns `terminal`: the terminal is restored when the console goes.
+  TerminalConsole(std::unique_ptr<Terminal> terminal, TerminalConsoleOptions options);
+  /// Writes what is still buffered.
+  ~TerminalConsole() override;
+
+  void StartScreen(std::string_view banner) override;
+  void Write(std::string_view text) override;
+  void SetColours(int foreground, int background) override;
+  void ClearWindow() override;
+  void GoToColumn(int column) override;
+  int Column() const override { return column_; }
+  void SetCursorShape(CursorShape shape) override;
+  void Beep() override;
+  int ReadKey() override;
+  void FlushKeyboard() override;
+
+ private:
+  void Put(unsigned char byte);
+  void Flush();
+  void Relayout();
+  void WriteBannerRows();
+  int WindowBottom();
+  std::string ColourSequence(int foreground, int background) const;
+  std::string ShapeSequence(CursorShape shape) const;
+  int Deliver(const DecodedKeys& keys);
+
+  std::unique_ptr<Terminal> owned_;
+  Terminal& terminal_;
+  TerminalConsoleOptions options_;
+  KeyDecoder decoder_;
+  std::deque<int> keys_;
+  bool ended_ = false;
+  std::string out_;
+  int column_ = 1;
+  bool row_started_ = false;
+  int foreground_ = -1;
+  int background_ = -1;
+  CursorShape shape_ = CursorShape::Default;
+  bool screen_started_ = false;
+  std::string banner_;
+  int banner_foreground_ = -1;
+  int banner_background_ = -1;
+};
+
+/// The SGR parameter of a palette colour: 30 + n (90 + n for the bright ones) as foreground,
+/// 40 + n (100 + n) as background, with the PC order of red and blue turned into ANSI's.
+int SgrOfColour(int palette_colour, bool background);
+
+}  // namespace morvalix

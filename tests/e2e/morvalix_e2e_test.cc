@@ -1,0 +1,286 @@
+// End-to-end runs of the built morvalix: with a keystroke script on standard input, and on a
+// real terminal inside tmux.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string output;
+  int exit_code = -1;
+};
+
+std::string TempDirectory() {
+  std::string pattern = ::testing::TempDir() + "morvalix-e2e-XXXXXX";
+  const char* made = mkdtemp(pattern.data());
+  return made ? std::string(made) : std::string();
+}
+
+// Runs morvalix with `arguments`, `input` on its standard input (a file, so not a terminal),
+// and its standard output and error read back together.
+Outcome RunMorvalix(const std::vector<std::string>& arguments, const std::string& input) {
+  const std::string dir = TempDirectory();
+  const std::string input_path = dir + "/input";
+  std::ofstream(input_path, std::ios::binary) << input;
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(input_path.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    if (chdir(SOURCE_DIR) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::string binary = MORVALIX_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  Outcome outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    outcome.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+const std::string kErrorBanner =
+    "\nMORVALIX by the MORVALIX developers, (Ver. 1.7) 23-Sep-92\n"
+    "MORVALIX project, tools for statistical data\n"
+    "Questions and reports: see the project's documentation\n\n";
+
+TEST(MorvalixEndToEnd, InformationScreenForSlashHAndQuestionMark) {
+  const Outcome help = RunMorvalix({"/h"}, "");
+  EXPECT_EQ(help.exit_code, 0);
+  const std::string start =
+      "\nMORVALIX by the MORVALIX developers, (Ver. 1.7)\n"
+      "MORVALIX project, tools for statistical data  23-Sep-92\n\n"
+      "This particular program performs transformations on statistical observations.\n";
+  EXPECT_EQ(help.output.substr(0, start.size()), start);
+  const std::string ending =
+      "question.\nUsage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
+  ASSERT_GE(help.output.size(), ending.size());
+  EXPECT_EQ(help.output.substr(help.output.size() - ending.size()), ending);
+  EXPECT_EQ(help.output.find('\x1b'), std::string::npos);
+
+  const Outcome question = RunMorvalix({"?"}, "");
+  EXPECT_EQ(question.exit_code, 0);
+  EXPECT_EQ(question.output, help.output);
+}
+
+TEST(MorvalixEndToEnd, CommandLineErrors) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/c0", kErrorBanner + "/c switch value out of range [1..15]\n\a"},
+      {"/c16", kErrorBanner + "/c switch value out of range [1..15]\n\a"},
+      {"/cx", "Invalid switch /cx\n\a"},
+  };
+  for (const auto& [parameter, expected] : cases) {
+    SCOPED_TRACE(parameter);
+    const Outcome run = RunMorvalix({parameter}, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, expected);
+  }
+}
+
+TEST(MorvalixEndToEnd, ScriptOnStandardInputGivesPlainTextAndACleanEnd) {
+  const Outcome run = RunMorvalix({"/c15", "/iexamples/prices.dat"}, "y\r\n\r\nn\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+  const std::string start =
+      "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
+      "MORVALIX project, tools for statistical data    23-Sep-92\n" +
+      std::string(80, '-') + "\nHEAP AVAILABLE: ";
+  EXPECT_EQ(run.output.substr(0, start.size()), start);
+  EXPECT_NE(run.output.find(", REQUIRED: 85474\n"
+                            "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"),
+            std::string::npos);
+  // The last line is the closing line.
+  const std::size_t last = run.output.rfind('\n', run.output.size() - 2);
+  ASSERT_NE(last, std::string::npos);
+  const std::string closing = run.output.substr(last + 1);
+  EXPECT_EQ(closing.substr(0, 7), " DATE: ");
+  EXPECT_NE(closing.find("   ELAPSED: 00:00:"), std::string::npos) << closing;
+  EXPECT_EQ(closing.back(), '\n');
+}
+
+// A tmux server of its own, with a pane of the given size running a shell script.
+class Tmux {
+ public:
+  Tmux(int columns, int rows, const std::string& script) {
+    static int counter = 0;
+    socket_ = "morvalix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    dir_ = TempDirectory();
+    const std::string path = dir_ + "/script.sh";
+    std::ofstream(path) << "cd '" << SOURCE_DIR << "'\nD='" << dir_ << "'\nM='" << MORVALIX_BINARY
+                        << "'\nexport LC_ALL=C.UTF-8\n"
+                        << script;
+    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " +
+                       std::to_string(rows) + " 'sh " + path + "'") == 0;
+  }
+  ~Tmux() { Command("kill-server"); }
+
+  bool started() const { return started_; }
+  const std::string& dir() const { return dir_; }
+
+  /// The pane's rows, with escape sequences for the attributes when `escapes`.
+  std::vector<std::string> Capture(bool escapes = false) {
+    std::vector<std::string> rows;
+    const std::string text = Output(std::string("capture-pane -p") + (escapes ? " -e" : ""));
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+  }
+
+  /// Waits up to ten seconds for a row that is exactly `row`.
+  bool WaitForRow(const std::string& row) {
+    for (int i = 0; i < 200; ++i) {
+      for (const std::string& r : Capture()) {
+        if (r == row) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  void SendKeys(const std::string& keys) { Command("send-keys " + keys); }
+
+  std::string File(const std::string& name) const {
+    std::ifstream file(dir_ + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string Prefix() const { return "LC_ALL=C.UTF-8 tmux -f /dev/null -L " + socket_ + " "; }
+  int Command(const std::string& arguments) {
+    return std::system((Prefix() + arguments + " >/dev/null 2>&1").c_str());
+  }
+  std::string Output(const std::string& arguments) {
+    std::string text;
+    FILE* pipe = popen((Prefix() + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+    return text;
+  }
+
+  std::string socket_;
+  std::string dir_;
+  bool started_ = false;
+};
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+const std::string kBox = "\xe2\x95\x94" + [] {
+  std::string line;
+  for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
+  return line;
+}() + "\xe2\x95\x97";
+
+// The run of the program, then the terminal settings again, then a marker.
+const char* const kNormalRun =
+    "stty -g > \"$D/before\"\n"
+    "\"$M\" /iexamples/prices.dat\n"
+    "stty -g > \"$D/after\"\n"
+    "echo FINISHED\n"
+    "read line\n"
+    "seq 1 60\n"
+    "echo SCROLLED\n"
+    "sleep 600\n";
+
+void ExpectLayout(std::vector<std::string> rows) {
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "MORVALIX, Ver 1.7 by the MORVALIX developers");
+  EXPECT_EQ(rows[1], "MORVALIX project, tools for statistical data    23-Sep-92");
+  EXPECT_EQ(rows[2], std::string(80, '-'));
+  EXPECT_EQ(rows[3].substr(0, 16), "HEAP AVAILABLE: ");
+  EXPECT_NE(rows[3].find(", REQUIRED: 85474"), std::string::npos);
+  EXPECT_EQ(rows[4], kBox);
+  EXPECT_EQ(rows[5], "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91");
+  EXPECT_EQ(rows[7].substr(0, 7), " DATE: ");
+  EXPECT_EQ(rows[8], "FINISHED");
+}
+
+TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const int rows : {25, 24}) {
+    SCOPED_TRACE(rows);
+    Tmux tmux(80, rows, kNormalRun);
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
+    ExpectLayout(tmux.Capture());
+
+    const std::vector<std::string> coloured = tmux.Capture(true);
+    EXPECT_EQ(coloured[0].substr(0, 5), "\x1b[93m") << "yellow text";
+    EXPECT_EQ(coloured[4].substr(0, 5), "\x1b[96m") << "the notice box in light cyan";
+
+    EXPECT_FALSE(tmux.File("before").empty());
+    EXPECT_EQ(tmux.File("after"), tmux.File("before")) << "stty -g changed";
+
+    // With the whole screen scrolling again, the banner scrolls away with the shell's lines:
+    // 60 numbers, SCROLLED and the cursor's empty row fill the pane from the bottom.
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitForRow("SCROLLED"));
+    const std::vector<std::string> after = tmux.Capture();
+    EXPECT_EQ(after.front(), std::to_string(63 - rows));
+  }
+}
+
+// Until the program waits for a key after its start-up, the kill may come after its normal end;
+// then the run shows the same as the normal end. Once it waits, this is the SIGTERM path.
+TEST(MorvalixInTmux, TerminalAsFoundAfterSigterm) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux tmux(80, 25,
+            "stty -g > \"$D/before\"\n"
+            "\"$M\" /iexamples/prices.dat < /dev/tty &\n"
+            "pid=$!\n"
+            "sleep 0.5\n"
+            "kill -TERM $pid 2>/dev/null\n"
+            "wait $pid\n"
+            "echo $? > \"$D/status\"\n"
+            "stty -g > \"$D/after\"\n"
+            "echo FINISHED\n"
+            "read line\n"
+            "seq 1 60\n"
+            "echo SCROLLED\n"
+            "sleep 600\n");
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
+  const std::string status = tmux.File("status");
+  EXPECT_TRUE(status == "143\n" || status == "0\n") << status;
+  EXPECT_FALSE(tmux.File("before").empty());
+  EXPECT_EQ(tmux.File("after"), tmux.File("before")) << "stty -g changed";
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForRow("SCROLLED"));
+  EXPECT_EQ(tmux.Capture().front(), "38") << "the whole screen scrolls again";
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "platform/console_factory.h"
+
+#include <gtest/gtest.h>
+
+namespace morvalix {
+namespace {
+
+TEST(ConsoleFactory, TerminalConsoleOnlyWhenBothEndsAreTerminals) {
+  EXPECT_EQ(ChooseConsoleKind(true, true, "xterm-256color"), ConsoleKind::Terminal);
+  EXPECT_EQ(ChooseConsoleKind(true, true, "linux"), ConsoleKind::Terminal);
+  EXPECT_EQ(ChooseConsoleKind(true, true, nullptr), ConsoleKind::Terminal);
+  EXPECT_EQ(ChooseConsoleKind(true, true, "dumb"), ConsoleKind::Stream);
+  EXPECT_EQ(ChooseConsoleKind(false, true, "xterm"), ConsoleKind::Stream);
+  EXPECT_EQ(ChooseConsoleKind(true, false, "xterm"), ConsoleKind::Stream);
+}
+
+TEST(ConsoleFactory, RecognisesUtf8Codesets) {
+  EXPECT_TRUE(IsUtf8Codeset("UTF-8"));
+  EXPECT_TRUE(IsUtf8Codeset("utf8"));
+  EXPECT_FALSE(IsUtf8Codeset("ANSI_X3.4-1968"));
+  EXPECT_FALSE(IsUtf8Codeset("ISO-8859-1"));
+  EXPECT_FALSE(IsUtf8Codeset(nullptr));
+}
+
+}  // namespace
+}  // namespace morvalix

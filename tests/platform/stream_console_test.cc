@@ -1,0 +1,152 @@
+#include "platform/stream_console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/interaction.h"
+#include "dialogs/line_editor.h"
+#include "support/fake_terminal.h"
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeTerminal;
+
+// The transcript as a terminal shows it: CR goes back to column 1, LF to the next row, BEL is
+// silent; characters overwrite.
+std::vector<std::string> Shown(std::string_view transcript) {
+  std::vector<std::string> rows(1);
+  std::size_t column = 0;
+  for (const char c : transcript) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      rows.emplace_back();
+      column = 0;
+    } else if (c != '\a') {
+      std::string& row = rows.back();
+      if (row.size() <= column) row.resize(column + 1, ' ');
+      row[column++] = c;
+    }
+  }
+  return rows;
+}
+
+// Answers one question of the line editor on a stream console.
+std::string Ask(std::string_view keys, std::string_view prompt, std::string_view default_text,
+                std::string* answer = nullptr) {
+  FakeTerminal streams;
+  streams.Send(keys);
+  {
+    StreamConsole console(streams, true);
+    FakeClock clock;
+    Interaction io{console, clock, 0.0};
+    const EditResult result = EDREABLN(io, prompt, "", default_text, EditWidth);
+    if (answer != nullptr) *answer = result.text;
+  }
+  return streams.written;
+}
+
+TEST(StreamConsole, TypingAtTheEndOfARowIsPlainAppending) {
+  EXPECT_EQ(Ask("prices.dat\r", "INPUT FILE NAME? ", ""), "INPUT FILE NAME? prices.dat\n");
+}
+
+TEST(StreamConsole, ARowThatChangesIsWrittenAgainFromColumnOne) {
+  std::string answer;
+  const std::string transcript = Ask("abc\x7f" "d\r", "NAME? ", "", &answer);
+  EXPECT_EQ(answer, "abd");
+  EXPECT_EQ(transcript, "NAME? abc\rNAME? ab \rNAME? abd\n");
+  EXPECT_EQ(Shown(transcript), (std::vector<std::string>{"NAME? abd", ""}));
+}
+
+TEST(StreamConsole, TranscriptShowsEveryPromptWithItsFinalAnswer) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* default_text;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"accepted default", "\r", "prices.dat", "OUT? prices.dat"},
+      {"typed in front of the default", "x\r", "ab", "OUT? xab"},
+      {"Esc and a new answer", "abcdef\x1bxy\r", "", "OUT? xy"},
+      {"recall after Esc", "abc\x1b\x1b[A\r", "", "OUT? abc"},
+      {"cursor moved left, then typed", "abc\x1b[D\x1b[DX\r", "", "OUT? aXbc"},
+      {"Delete under the cursor", "abc\x1b[H\x1b[3~\r", "", "OUT? bc"},
+      {"empty answer", "\r", "", "OUT?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string transcript = Ask(c.keys, "OUT? ", c.default_text);
+    EXPECT_EQ(transcript.find('\x1b'), std::string::npos) << "no escape sequence in a transcript";
+    std::vector<std::string> rows = Shown(transcript);
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(rows, (std::vector<std::string>{c.shown, ""}));
+  }
+}
+
+TEST(StreamConsole, BeepStandsAtItsPlace) {
+  // Tab is no key of the editor: it beeps after "ab" has been shown.
+  EXPECT_EQ(Ask("ab\tc\r", "Q? ", ""), "Q? ab\ac\n");
+}
+
+TEST(StreamConsole, PlainTextWithoutColoursOrLayout) {
+  FakeTerminal streams;
+  {
+    StreamConsole console(streams, true);
+    console.SetColours(14, 0);
+    console.StartScreen("TITLE\nADDRESS\n" + std::string(80, '-'));
+    console.SetCursorShape(CursorShape::Insert);
+    console.Write("HEAP\n\xc9\xcd\xbb \x01\x1b\n");
+    console.ClearWindow();
+    console.Write("after clear");
+    console.ClearWindow();
+    console.Write("last");
+  }
+  EXPECT_EQ(streams.written, "TITLE\nADDRESS\n" + std::string(80, '-') +
+                                 "\nHEAP\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 "
+                                 "\xe2\x98\xba\xe2\x86\x90\nafter clear\nlast");
+}
+
+TEST(StreamConsole, MovingTheCursorBeyondTheTextKeepsTheBlanks) {
+  FakeTerminal streams;
+  {
+    StreamConsole console(streams, true);
+    console.Write("A");
+    console.GoToColumn(5);
+    console.Write("B\n");
+  }
+  EXPECT_EQ(streams.written, "A   B\n");
+}
+
+TEST(StreamConsole, EndOfInputIsFinal) {
+  FakeTerminal streams;
+  streams.Send("a\x1b");
+  StreamConsole console(streams, true);
+  EXPECT_EQ(console.ReadKey(), 'a');
+  EXPECT_EQ(console.ReadKey(), 27);  // Esc followed by the end of input
+  EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
+  EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
+  console.FlushKeyboard();
+  EXPECT_EQ(streams.discards, 0);
+}
+
+TEST(StreamConsole, KeysAreDecodedAsOnATerminal) {
+  FakeTerminal streams;
+  streams.Send("\r\n\x1b[A\xc3\xb6\x1bx");
+  StreamConsole console(streams, true);
+  std::vector<int> codes;
+  for (int code = console.ReadKey(); code != KeyEndOfInput; code = console.ReadKey()) {
+    codes.push_back(code);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{13, 0, 72, 148, 27, 'x'}));
+  // The stream never waits with a time limit.
+  for (const int timeout : streams.timeouts) EXPECT_EQ(timeout, -1);
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,252 @@
+#include "platform/terminal_console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/banners.h"
+#include "support/fake_terminal.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeTerminal;
+
+constexpr TerminalConsoleOptions kUtf8{true, false};
+
+std::string Dashes() { return std::string(80, '-'); }
+
+TEST(TerminalConsole, StartScreenWritesTheBannerAndSetsTheWindowInOneWrite) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetColours(14, 0);
+  console.StartScreen("TITLE\nADDRESS\n" + Dashes());
+  EXPECT_TRUE(terminal.written.empty());  // nothing goes out before a key is awaited
+  terminal.Send("x");
+  EXPECT_EQ(console.ReadKey(), 'x');
+  ASSERT_EQ(terminal.writes.size(), 1u);
+  EXPECT_EQ(terminal.written,
+            "\x1b[93;40m"
+            "\x1b[?25h\x1b[H\x1b[2J"
+            "\x1b[1;1H\x1b[2KTITLE"
+            "\x1b[2;1H\x1b[2KADDRESS"
+            "\x1b[3;1H\x1b[2K" + Dashes() +
+            "\x1b[4;24r\x1b[4;1H");
+}
+
+TEST(TerminalConsole, WindowEndsAtTheLastRowOfASmallScreen) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {24, "\x1b[4;24r"}, {25, "\x1b[4;24r"}, {50, "\x1b[4;24r"}, {20, "\x1b[4;20r"}};
+  for (const auto& [rows, region] : cases) {
+    SCOPED_TRACE(rows);
+    FakeTerminal terminal;
+    terminal.rows = rows;
+    {
+      TerminalConsole console(terminal, kUtf8);
+      console.StartScreen("A\nB\nC");
+    }
+    EXPECT_NE(terminal.written.find(region), std::string::npos) << terminal.written;
+  }
+}
+
+TEST(TerminalConsole, PaletteColoursBecomeSgr) {
+  const std::vector<std::pair<std::pair<int, int>, std::string>> cases = {
+      {{14, 0}, "\x1b[93;40m"},  // normal text: yellow on black
+      {{11, 0}, "\x1b[96;40m"},  // help: light cyan
+      {{7, 0}, "\x1b[37;40m"},   // menu: light grey
+      {{0, 2}, "\x1b[30;42m"},   // highlighted key: black on green
+      {{1, 4}, "\x1b[34;41m"},   // blue on red: PC order turned into ANSI order
+      {{12, 6}, "\x1b[91;43m"},  // light red on brown
+      {{15, 9}, "\x1b[97;104m"},
+  };
+  for (const auto& [colours, sgr] : cases) {
+    SCOPED_TRACE(sgr.substr(1));
+    FakeTerminal terminal;
+    {
+      TerminalConsole console(terminal, kUtf8);
+      console.SetColours(colours.first, colours.second);
+    }
+    EXPECT_EQ(terminal.written, sgr);
+  }
+}
+
+TEST(TerminalConsole, CursorShapesInBothForms) {
+  for (const bool linux_console : {false, true}) {
+    SCOPED_TRACE(linux_console ? "TERM=linux" : "DECSCUSR");
+    FakeTerminal terminal;
+    {
+      TerminalConsole console(terminal, {true, linux_console});
+      console.SetCursorShape(CursorShape::Insert);
+      console.SetCursorShape(CursorShape::Overwrite);
+      console.SetCursorShape(CursorShape::Default);
+    }
+    EXPECT_EQ(terminal.written,
+              linux_console ? "\x1b[?6c\x1b[?2c\x1b[?0c" : "\x1b[2 q\x1b[4 q\x1b[0 q");
+  }
+}
+
+TEST(TerminalConsole, TextIsShownAsCodePage437Glyphs) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    // Control bytes from outside are glyphs, never sent raw; "\n" ends the row.
+    console.Write(std::string("a\x01\x07\x1b\x7f\x0d\x00z\n", 9));
+    console.Write("\xc9\xcd\xbb\x84\x8e\xe1\xff");
+  }
+  EXPECT_EQ(terminal.written,
+            "a\xe2\x98\xba\xe2\x80\xa2\xe2\x86\x90\xe2\x8c\x82\xe2\x99\xaa z\r\n"
+            "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\xc3\xa4\xc3\x84\xc3\x9f\xc2\xa0");
+}
+
+TEST(TerminalConsole, AsciiFallbackWithoutUtf8) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, {false, false});
+    console.Write("\xc9\xcd\xbb\xba\xb3\xc4\xc5\x84\x01\xb1");
+  }
+  EXPECT_EQ(terminal.written, "+=+||-+???");
+}
+
+TEST(TerminalConsole, ColumnsAndTheWindow) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.Write("PROMPT? ");
+  EXPECT_EQ(console.Column(), 9);
+  console.GoToColumn(3);
+  EXPECT_EQ(console.Column(), 3);
+  console.ClearWindow();
+  EXPECT_EQ(console.Column(), 1);
+  console.Beep();
+  terminal.Send("k");
+  (void)console.ReadKey();
+  EXPECT_EQ(terminal.written, "PROMPT? \x1b[3G\x1b[4;1H\x1b[J\a");
+}
+
+TEST(TerminalConsole, RowsWrapAfterEightyColumns) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    console.Write(std::string(81, 'x'));
+    EXPECT_EQ(console.Column(), 2);
+  }
+  EXPECT_EQ(terminal.written, std::string(80, 'x') + "\r\nx");
+}
+
+TEST(TerminalConsole, RestoreUndoesEveryChangeInReverseOrder) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    ShowStartBanner(console);
+    console.SetCursorShape(CursorShape::Insert);
+    console.SetColours(HelpColour, BackColour);
+    console.Write("half a row");
+  }
+  EXPECT_EQ(terminal.plan.Bytes(),
+            "\r\n"                        // the started row is ended
+            "\x1b[0 q"                    // default cursor shape
+            "\x1b" "7\x1b[r\x1b" "8"      // full scroll region, cursor kept
+            "\x1b[?25h"                   // visible cursor
+            "\x1b[0m");                   // attributes off
+}
+
+TEST(TerminalConsole, RestoreEndsNoRowThatHoldsNothing) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    console.Write("closing line\n");
+  }
+  EXPECT_FALSE(terminal.plan.RowStarted());
+  EXPECT_EQ(terminal.plan.Bytes(), "");
+}
+
+TEST(TerminalConsole, LoneEscAfterFiftyMilliseconds) {
+  struct Timing {
+    const char* name;
+    int delay_ms;
+    std::vector<int> codes;
+  };
+  const std::vector<Timing> cases = {
+      {"bracket after 49 ms continues the sequence", 49, {0, 72}},
+      {"bracket after 50 ms comes after a lone Esc", 50, {27, '[', 'A'}},
+  };
+  for (const Timing& t : cases) {
+    SCOPED_TRACE(t.name);
+    FakeTerminal terminal;
+    TerminalConsole console(terminal, kUtf8);
+    terminal.Send("\x1b");
+    terminal.Send("[A", t.delay_ms);
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < t.codes.size(); ++i) codes.push_back(console.ReadKey());
+    EXPECT_EQ(codes, t.codes);
+    EXPECT_EQ(terminal.timeouts.front(), -1);  // the first byte is awaited without limit
+    EXPECT_EQ(terminal.timeouts.at(1), 50);
+  }
+}
+
+TEST(TerminalConsole, EscQuicklyFollowedByALetter) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  terminal.Send("\x1b");
+  terminal.Send("x", 10);
+  EXPECT_EQ(console.ReadKey(), 27);
+  EXPECT_EQ(console.ReadKey(), 'x');
+}
+
+TEST(TerminalConsole, ExtendedKeysComeAsTwoCodes) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  terminal.Send("\x1b[3~\xc3\xa4");
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_EQ(console.ReadKey(), key::Delete);
+  EXPECT_EQ(console.ReadKey(), 132);
+}
+
+TEST(TerminalConsole, ResizeSetsTheWindowAgainAndRewritesTheBanner) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetColours(14, 0);
+  console.StartScreen("A\nB\nC");
+  console.SetColours(11, 0);
+  console.SetCursorShape(CursorShape::Overwrite);
+  terminal.Send("q");
+  (void)console.ReadKey();
+  (void)terminal.TakeWritten();
+  terminal.rows = 22;
+  terminal.SendRelayout();
+  terminal.Send("r");
+  EXPECT_EQ(console.ReadKey(), 'r');
+  EXPECT_EQ(terminal.TakeWritten(),
+            "\x1b" "7"                      // keep the cursor
+            "\x1b[93;40m"                   // the banner in its own colours
+            "\x1b[4;22r"
+            "\x1b[1;1H\x1b[2KA\x1b[2;1H\x1b[2KB\x1b[3;1H\x1b[2KC"
+            "\x1b" "8"
+            "\x1b[96;40m"                   // back to the colours in use
+            "\x1b[4 q"                      // and the cursor shape in use
+            "\x1b[?25h");
+}
+
+TEST(TerminalConsole, FlushKeyboardDiscardsTypedAheadKeys) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  terminal.Send("\x1b[A");  // the 0 is read, the scan code waits
+  EXPECT_EQ(console.ReadKey(), 0);
+  terminal.Send("abc");
+  console.FlushKeyboard();
+  EXPECT_EQ(terminal.discards, 1);
+  terminal.Send("z", 100);
+  EXPECT_EQ(console.ReadKey(), 'z');
+}
+
+TEST(TerminalConsole, ClosedInputEndsForGood) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  terminal.Send("\x1b");
+  EXPECT_EQ(console.ReadKey(), 27);
+  EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
+  EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
+}
+
+}  // namespace
+}  // namespace morvalix

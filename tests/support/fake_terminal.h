@@ -1,0 +1,82 @@
+#pragma once
+// A terminal held in memory: scripted bytes in (each after a delay, in milliseconds of a clock
+// that moves only when the console waits), every written byte kept, and the restore plan that a
+// real terminal would carry out.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace morvalix::testing {
+
+class FakeTerminal : public Terminal {
+ public:
+  /// Bytes that arrive `delay_ms` after the previous arrival (the first byte; the rest at once).
+  void Send(std::string_view bytes, int delay_ms = 0) {
+    for (const char c : bytes) {
+      arrivals_.push_back({delay_ms, false, static_cast<unsigned char>(c)});
+      delay_ms = 0;
+    }
+  }
+  /// A resize of the window (or a return from a stop) before the next byte.
+  void SendRelayout() { arrivals_.push_back({0, true, 0}); }
+
+  void Write(std::string_view bytes) override {
+    written += bytes;
+    writes.emplace_back(bytes);
+  }
+  ReadResult ReadByte(int timeout_ms) override {
+    timeouts.push_back(timeout_ms);
+    if (arrivals_.empty()) return {ReadStatus::Closed, 0};
+    Arrival& next = arrivals_.front();
+    if (next.relayout) {
+      arrivals_.pop_front();
+      return {ReadStatus::Relayout, 0};
+    }
+    if (timeout_ms >= 0 && next.delay_ms >= timeout_ms) {
+      next.delay_ms -= timeout_ms;
+      return {ReadStatus::TimedOut, 0};
+    }
+    const unsigned char byte = next.byte;
+    arrivals_.pop_front();
+    return {ReadStatus::Byte, byte};
+  }
+  int Rows() override { return rows; }
+  void DiscardInput() override {
+    ++discards;
+    // Bytes already arrived are typed ahead; later ones are still to come.
+    while (!arrivals_.empty() && !arrivals_.front().relayout && arrivals_.front().delay_ms == 0) {
+      arrivals_.pop_front();
+    }
+  }
+  void RegisterUndo(std::string_view undo_bytes) override { plan.Register(undo_bytes); }
+  void NoteRowStarted(bool started) override { plan.SetRowStarted(started); }
+
+  /// The bytes written since the last call.
+  std::string TakeWritten() {
+    std::string taken = written.substr(taken_);
+    taken_ = written.size();
+    return taken;
+  }
+
+  std::string written;
+  std::vector<std::string> writes;  // one entry per Write call
+  std::vector<int> timeouts;        // the time limit of every read
+  RestorePlan plan;
+  int rows = 25;
+  int discards = 0;
+
+ private:
+  struct Arrival {
+    int delay_ms;
+    bool relayout;
+    unsigned char byte;
+  };
+  std::deque<Arrival> arrivals_;
+  std::size_t taken_ = 0;
+};
+
+}  // namespace morvalix::testing
