@@ -9,6 +9,8 @@
 #include "driver/start_up.h"
 #include "platform/console_factory.h"
 #include "platform/real_clock.h"
+#include "platform/real_directory_lister.h"
+#include "platform/real_file_system.h"
 #include "platform/real_memory_gauge.h"
 
 namespace {
@@ -27,10 +29,12 @@ void WriteStandardOutput(std::string_view bytes) {
 int main(int argc, char** argv) {
   morvalix::RealClock clock;
   morvalix::RealMemoryGauge memory;
+  morvalix::RealFileSystem fs;
+  morvalix::RealDirectoryLister lister;
   // The console is opened only when the screen is needed, and restores the terminal when it goes.
   std::unique_ptr<morvalix::Console> console;
   morvalix::Services services{
-      clock, memory,
+      clock, memory, fs, lister,
       [&console]() -> morvalix::Console& {
         if (!console) console = morvalix::OpenConsole();
         return *console;

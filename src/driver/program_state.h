@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/file_choice.h"
 #include "driver/workspace.h"
 
 namespace morvalix {
@@ -28,14 +29,11 @@ struct ProgramState {
   int TargetVariable = 0;             // the variable to transform (counted from 1)
 
   // Recall texts: each holds the last answer given to its question.
-  std::string LastAnswerRecall;    // shared by the file-name and the variable questions
+  FileChoiceTexts FileTexts;       // the file-name questions, and LastAnswerRecall shared with
+                                   // the variable questions; /i and /o start them
   std::string RealAnswerRecall;    // the real-value questions
   std::string MenuRecall;          // the transformation menu
   std::string NewNameRecall;       // the name of a new variable
-  std::string InputNameRecall;     // "INPUT FILE NAME? ", from /i at the start
-  std::string InputNamePrefill;    // the ready-typed answer of the first input-name prompt
-  std::string OutputNameRecall;    // "OUTPUT FILE NAME? ", from /o at the start
-  std::string OutputNamePrefill;   // the ready-typed answer of the first output-name prompt
 };
 
 }  // namespace morvalix

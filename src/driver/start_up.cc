@@ -6,6 +6,7 @@
 #include "dialogs/banners.h"
 #include "dialogs/help_texts.h"
 #include "dosutil/clock_text.h"
+#include "driver/main_loop.h"
 #include "driver/workspace_allocation.h"
 
 namespace morvalix {
@@ -14,10 +15,10 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   ProgramState state;
   state.HelpSwitch = command_line.HelpSwitch;
   state.ColumnsPerRow = command_line.ColumnsPerRow;
-  state.InputNamePrefill = command_line.InputName;
-  state.InputNameRecall = command_line.InputName;
-  state.OutputNamePrefill = command_line.OutputName;
-  state.OutputNameRecall = command_line.OutputName;
+  state.FileTexts.InputNamePrefill = command_line.InputName;
+  state.FileTexts.InputNameRecall = command_line.InputName;
+  state.FileTexts.OutputNamePrefill = command_line.OutputName;
+  state.FileTexts.OutputNameRecall = command_line.OutputName;
   return state;
 }
 
@@ -66,8 +67,9 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   const std::vector<std::string_view> parameters(argv + 1, argv + argc);
   std::optional<StartedProgram> program = StartUp(parameters, services);
   if (!program) return 0;
-  // The main loop runs here, between the start-up and the normal end.
-  EndProgram(*program, services.clock);
+  Interaction io{program->console, services.clock, program->state.StartTime};
+  MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
+  if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
   return 0;
 }
 

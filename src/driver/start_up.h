@@ -11,6 +11,8 @@
 #include "driver/workspace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/directory_lister.h"
+#include "platform/file_system.h"
 #include "platform/memory_gauge.h"
 
 namespace morvalix {
@@ -20,6 +22,8 @@ namespace morvalix {
 struct Services {
   Clock& clock;
   MemoryGauge& memory;
+  FileSystem& fs;
+  DirectoryLister& lister;
   /// Opens the console (once); not called when the program only writes the information screen.
   std::function<Console&()> open_console;
   /// Writes bytes to the standard output.

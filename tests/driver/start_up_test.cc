@@ -12,6 +12,8 @@ namespace {
 
 using testing::FakeClock;
 using testing::FakeConsole;
+using testing::FakeDirectoryLister;
+using testing::FakeFileSystem;
 using testing::FakeMemoryGauge;
 
 const std::string kNotice =
@@ -50,7 +52,7 @@ struct ProgramRun {
   explicit ProgramRun(std::int64_t memory_figure = 600000)
       : clock({ClockReading{1992, 9, 23, 3, 10, 0, 0, 0}, ClockReading{1992, 9, 23, 3, 10, 0, 5, 25}}),
         memory(memory_figure),
-        services{clock, memory,
+        services{clock, memory, fs, lister,
                  [this]() -> Console& {
                    ++consoles_opened;
                    return console;
@@ -67,6 +69,8 @@ struct ProgramRun {
 
   FakeClock clock;
   FakeMemoryGauge memory;
+  FakeFileSystem fs;
+  FakeDirectoryLister lister;
   FakeConsole console;
   Services services;
   std::string standard_output;
@@ -112,7 +116,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
   }
 }
 
-TEST(StartUp, NormalStartLaysOutTheScreenAndEndsWithTheClosingLine) {
+TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
   ProgramRun run;
   EXPECT_EQ(run.Main({"/iprices.dat"}), 0);
   EXPECT_EQ(run.console.banner_,
@@ -121,7 +125,7 @@ TEST(StartUp, NormalStartLaysOutTheScreenAndEndsWithTheClosingLine) {
                 std::string(80, '-'));
   EXPECT_EQ(run.console.Text(),
             "HEAP AVAILABLE: 600000, REQUIRED: 85474\n" + kNotice +
-                " DATE: Wed-23-September-1992 10:00:05   ELAPSED: 00:00:05.25\n");
+                "INPUT FROM FILE (n,Y)?\n DATE: Wed-23-September-1992 10:00:05   ELAPSED: 00:00:05.25\n");
   EXPECT_EQ(run.console.TextInColour(11), kNotice);
   EXPECT_EQ(run.console.foreground, 14);
   EXPECT_EQ(run.console.background, 0);
@@ -144,16 +148,16 @@ TEST(StartUp, StateForTheMainLoop) {
   EXPECT_DOUBLE_EQ(state.StartTime, 36000.0);
   EXPECT_EQ(state.ColumnsPerRow, 15);
   EXPECT_FALSE(state.HelpSwitch);
-  EXPECT_EQ(state.InputNamePrefill, "Data.Dat");
-  EXPECT_EQ(state.InputNameRecall, "Data.Dat");
-  EXPECT_EQ(state.OutputNamePrefill, "OUT.DAT");
-  EXPECT_EQ(state.OutputNameRecall, "OUT.DAT");
+  EXPECT_EQ(state.FileTexts.InputNamePrefill, "Data.Dat");
+  EXPECT_EQ(state.FileTexts.InputNameRecall, "Data.Dat");
+  EXPECT_EQ(state.FileTexts.OutputNamePrefill, "OUT.DAT");
+  EXPECT_EQ(state.FileTexts.OutputNameRecall, "OUT.DAT");
   EXPECT_TRUE(state.InputFromFile);
   EXPECT_TRUE(state.NamesInFile);
   EXPECT_FALSE(state.OutputToFile);
   EXPECT_TRUE(state.InputFileName.empty());
   EXPECT_TRUE(state.OutputFileName.empty());
-  EXPECT_TRUE(state.LastAnswerRecall.empty());
+  EXPECT_TRUE(state.FileTexts.LastAnswerRecall.empty());
   EXPECT_TRUE(state.RealAnswerRecall.empty());
   EXPECT_TRUE(state.MenuRecall.empty());
   EXPECT_TRUE(state.NewNameRecall.empty());

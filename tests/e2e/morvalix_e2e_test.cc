@@ -225,8 +225,11 @@ void ExpectLayout(std::vector<std::string> rows) {
   EXPECT_NE(rows[3].find(", REQUIRED: 85474"), std::string::npos);
   EXPECT_EQ(rows[4], kBox);
   EXPECT_EQ(rows[5], "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91");
-  EXPECT_EQ(rows[7].substr(0, 7), " DATE: ");
-  EXPECT_EQ(rows[8], "FINISHED");
+  EXPECT_EQ(rows[7], "INPUT FROM FILE (n,Y)?");
+  EXPECT_EQ(rows[8], "You requested program abort");
+  EXPECT_EQ(rows[9], "Press TAB to confirm, any other key to cancel");
+  EXPECT_EQ(rows[10].substr(0, 7), " DATE: ");
+  EXPECT_EQ(rows[11], "FINISHED");
 }
 
 TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
@@ -235,6 +238,10 @@ TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
     SCOPED_TRACE(rows);
     Tmux tmux(80, rows, kNormalRun);
     ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
+    tmux.SendKeys("C-c");
+    ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+    tmux.SendKeys("Tab");
     ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
     ExpectLayout(tmux.Capture());
 
@@ -254,8 +261,6 @@ TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
   }
 }
 
-// Until the program waits for a key after its start-up, the kill may come after its normal end;
-// then the run shows the same as the normal end. Once it waits, this is the SIGTERM path.
 TEST(MorvalixInTmux, TerminalAsFoundAfterSigterm) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux tmux(80, 25,
@@ -275,7 +280,7 @@ TEST(MorvalixInTmux, TerminalAsFoundAfterSigterm) {
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
   const std::string status = tmux.File("status");
-  EXPECT_TRUE(status == "143\n" || status == "0\n") << status;
+  EXPECT_EQ(status, "143\n") << "ended by the signal, after restoring the terminal";
   EXPECT_FALSE(tmux.File("before").empty());
   EXPECT_EQ(tmux.File("after"), tmux.File("before")) << "stty -g changed";
   tmux.SendKeys("Enter");

@@ -1,0 +1,240 @@
+#include "driver/main_loop.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dataio/data_set_reader.h"
+#include "dataio/observation_listing.h"
+#include "dataio/report_output.h"
+#include "dataio/row_reader.h"
+#include "dataio/text_file_reader.h"
+#include "dialogs/file_choice.h"
+#include "dialogs/help_texts.h"
+#include "dialogs/yes_no.h"
+#include "dosutil/file_names.h"
+#include "driver/workspace_allocation.h"
+#include "transform/new_variable_name.h"
+#include "transform/save_data_set.h"
+#include "transform/transformation.h"
+#include "transform/transformation_menu.h"
+
+namespace morvalix {
+namespace {
+
+// Listings and saves write numbers 12 characters wide with 3 decimals.
+constexpr int kFieldWidth = 12;
+constexpr int kDecimals = 3;
+
+// Where a pass goes after one of its steps.
+enum class Next { Continue, Again, Stop, EndNormally };
+
+// Maps an AGAIN question's answer: yes goes on, no ends the program normally.
+Next AgainAnswer(const std::optional<bool>& yes) {
+  if (!yes) return Next::Stop;
+  return *yes ? Next::Continue : Next::EndNormally;
+}
+
+class Pass {
+ public:
+  explicit Pass(MainLoopContext& p) : p_(p), io_(p.io), con_(p.io.console), state_(p.state), ws_(p.ws) {}
+
+  Next Run() {
+    const Next input = ReadDataSet();
+    if (input != Next::Continue) return input;
+    const Next output = ChooseOutputDestination();
+    if (output != Next::Continue) return output;
+    return Transformations();
+  }
+
+ private:
+  // INPUT: the choice of input, the names and the observations.
+  Next ReadDataSet() {
+    for (;;) {
+      const ChoiceResult input =
+          ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile, state_.InputFileName);
+      if (input.end) return Next::Stop;
+      if (input.chosen) break;
+      const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from beginning)", 'Y'));
+      if (again != Next::Continue) return again;
+    }
+
+    std::unique_ptr<InputFile> file;
+    std::optional<TextFileReader> reader;
+    if (state_.InputFromFile) {
+      const std::string path = HostPath(state_.InputFileName);
+      file = p_.fs.OpenForReading(path);
+      if (!file) {
+        // It was there a moment ago, when the file question found it.
+        con_.Beep();
+        con_.Write("FILE " + state_.InputFileName + " NOT FOUND\n");
+        return Next::Again;
+      }
+      const auto info = p_.fs.Examine(path);
+      reader.emplace(*file, info && info->is_regular ? info->size : -1);
+      for (;;) {
+        const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
+        if (!answer) return Next::Stop;
+        if (!answer->help) {
+          state_.NamesInFile = answer->yes;
+          break;
+        }
+        HelpDataLayout(con_);
+      }
+    }
+
+    TextFileReader* const from_file = state_.InputFromFile ? &*reader : nullptr;
+    const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
+    if (state_.InputFromFile && !state_.NamesInFile) con_.Write("You have chosen to give the variable names from the keyboard\n");
+    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_};
+    const ReadOutcome names_read = ReadVariableNames(names);
+    if (names_read == ReadOutcome::Ended) return Next::Stop;
+    if (names_read == ReadOutcome::Error) return Next::Again;
+
+    if (!state_.InputFromFile) con_.Write("After the last observation write END\n");
+    RowSource observations{io_, from_file, state_.InputFileName, ws_};
+    const ReadOutcome observations_read = ReadObservations(observations);
+    reader.reset();
+    file.reset();
+    if (observations_read == ReadOutcome::Ended) return Next::Stop;
+    if (observations_read == ReadOutcome::Error) return Next::Again;
+    if (!CheckCompleteObservations(con_, ws_)) return Next::Again;
+    return Next::Continue;
+  }
+
+  // OUTPUT.
+  Next ChooseOutputDestination() {
+    for (;;) {
+      const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
+                                               state_.OutputFileName, state_.OutputToFile);
+      if (output.end) return Next::Stop;
+      if (output.chosen) return Next::Continue;
+      const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from output choice)", 'Y'));
+      if (again != Next::Continue) return again;
+    }
+  }
+
+  // DISPLAY and MENU, until SAVE or BREAK.
+  Next Transformations() {
+    for (;;) {
+      if (Display() == Flow::End) return Next::Stop;
+      const Next menu = Menu();
+      if (menu != Next::Continue) return menu;
+    }
+  }
+
+  Flow Display() {
+    for (;;) {
+      const auto answer = AskYesNoWithHelp(io_, "DISPLAY OBSERVATIONS", 'N');
+      if (!answer) return Flow::End;
+      if (!answer->help) {
+        if (!answer->yes) return Flow::Continue;
+        // The listing goes to the screen, with a pause after each screenful.
+        ReportFile report(io_, state_.ColumnsPerRow);
+        report.BindToScreen();
+        const Flow listed = ListObservations(report, ws_, kFieldWidth, kDecimals);
+        (void)report.Close();
+        return listed;
+      }
+      HelpDisplayObservations(con_);
+    }
+  }
+
+  // One menu choice; Continue after a new variable (back to DISPLAY).
+  Next Menu() {
+    for (;;) {
+      if (ListVariableNames(io_, ws_) == Flow::End) return Next::Stop;
+      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_);
+      if (!command) return Next::Stop;
+      state_.TransformationCommand = *command;
+      const auto parameters =
+          EnterParameters(io_, *command, ws_, state_.FileTexts.LastAnswerRecall, state_.RealAnswerRecall);
+      if (!parameters) return Next::Stop;
+      state_.IntegerParameter = parameters->IntegerParameter;
+      state_.ScaleFactor = parameters->ScaleFactor;
+      if (*command == "BREAK") {
+        con_.Write("BREAK: NO NEW DATA SAVED\n");
+        return Next::Again;
+      }
+      if (*command == "SAVE") return Save();
+      if (VariableLimitReached(con_, ws_.NumberOfVariables)) continue;
+      const Next made = Transform(*command);
+      if (made != Next::Again) return made;
+    }
+  }
+
+  // A transformation: Continue with a new variable, Again (meaning: back to the menu) when refused.
+  Next Transform(const std::string& command) {
+    const auto target = SelectVariable(io_, command + " TRANSFORMATION ON WHICH VARIABLE? ", ws_,
+                                       state_.FileTexts.LastAnswerRecall,
+                                       {"Select from the list above the variable you want to transform.",
+                                        "The transformation will leave the values of the variable unchanged.",
+                                        "The transformed values are assigned to a new variable. The program",
+                                        "will shortly ask for a name for the new, transformed variable."});
+    if (!target) return Next::Stop;
+    state_.TargetVariable = *target;
+    CopyColumnToSource(ws_, *target);
+    const int n = ws_.NumberOfObservations;
+    const int k = ws_.NumberOfVariables;
+    if (!TransformationCheck(con_, command, state_.IntegerParameter, state_.ScaleFactor, ws_.OperandColumn, n, k,
+                             ws_.SourceColumn))
+      return Next::Again;
+    TransformationCompute(command, state_.IntegerParameter, state_.ScaleFactor, ws_.OperandColumn, n,
+                          ws_.SourceColumn);
+    ws_.NumberOfVariables = k + 1;
+    CopySourceToColumn(ws_, k + 1);
+    for (;;) {
+      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", k, ws_, state_.NewNameRecall);
+      if (!named) return Next::Stop;
+      if (!named->help) return Next::Continue;
+      HelpNewVariableName(con_);
+    }
+  }
+
+  Next Save() {
+    ReportFile report(io_, state_.ColumnsPerRow);
+    const std::string& name = state_.OutputFileName;
+    if (state_.OutputToFile) {
+      if (!report.BindToFile(p_.fs, name)) {
+        con_.Write("ACCESS TO " + name + " DENIED BY MS-DOS\n");
+        con_.Beep();
+        return Next::Again;
+      }
+    } else {
+      report.BindToScreen();
+    }
+    if (SaveDataSet(report, ws_, kFieldWidth, kDecimals) == Flow::End) return Next::Stop;
+    if (!report.Close()) {
+      con_.Beep();
+      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n");
+      return Next::Stop;
+    }
+    if (state_.OutputToFile)
+      con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(FileSizeInBytes(p_.fs, name)) +
+                 " BYTES\n");
+    return Next::Again;
+  }
+
+  MainLoopContext& p_;
+  Interaction& io_;
+  Console& con_;
+  ProgramState& state_;
+  Workspace& ws_;
+};
+
+}  // namespace
+
+LoopEnd RunMainLoop(MainLoopContext& program) {
+  for (;;) {
+    const Next end_of_pass = Pass(program).Run();
+    if (end_of_pass == Next::Stop) return LoopEnd::Stopped;
+    if (end_of_pass == Next::EndNormally) return LoopEnd::Normal;
+    // AGAIN
+    const auto again = AskYesNo(program.io, "AGAIN (from the beginning of the program)", 'N');
+    if (!again) return LoopEnd::Stopped;
+    if (!*again) return LoopEnd::Normal;
+    program.io.console.ClearWindow();
+  }
+}
+
+}  // namespace morvalix

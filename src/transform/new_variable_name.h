@@ -1,0 +1,26 @@
+#pragma once
+// The name of a new variable, typed after its column has been computed.
+
+#include <optional>
+#include <string>
+
+#include "dialogs/interaction.h"
+#include "driver/workspace.h"
+
+namespace morvalix {
+
+/// Outcome of one asking of the new name.
+struct NewNameAnswer {
+  bool help = false;  // the answer was "?": the caller shows HelpNewVariableName and asks again
+};
+
+/// Asks `prompt` until a name is typed that a variable may have and that no other variable of
+/// the `n` before it has, then stores it in upper case as the name of variable n + 1. Refused
+/// names get their message and a beep. Empty when the program has ended.
+std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws,
+                                             std::string& recall);
+
+/// The help of the new-name question.
+void HelpNewVariableName(Console& console);
+
+}  // namespace morvalix
