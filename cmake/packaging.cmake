@@ -1,0 +1,113 @@
+# Installation and the Debian package.
+#
+#   cmake --install build [--prefix /usr/local]     installs the two programs, their man pages,
+#                                                   the README and the example data
+#   cmake --build build --target package            builds morvalix_<version>_<arch>.deb
+#
+# Nothing else may be installed: tests/packaging/packaging_test.sh checks the installed tree and
+# the package against a written-down list of files.
+
+include(GNUInstallDirs)
+
+# The documentation folder carries the package's name, whatever the project is called; a value
+# given on the command line (-DCMAKE_INSTALL_DOCDIR=...) wins.
+if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+  set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/morvalix")
+  GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
+endif()
+
+install(TARGETS morvalix zelmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Man pages are installed compressed, as Debian keeps them; gzip -n leaves out the name and the
+# time stamp, so the same page always gives the same bytes.  Without gzip they go in as written.
+find_program(MORVALIX_GZIP gzip)
+mark_as_advanced(MORVALIX_GZIP)
+set(MORVALIX_MAN_PAGES morvalix.1 zelmor.1)
+set(MORVALIX_MAN_FILES "")
+if(MORVALIX_GZIP)
+  set(MORVALIX_MAN_SUFFIX ".gz")
+  foreach(page IN LISTS MORVALIX_MAN_PAGES)
+    set(source "${PROJECT_SOURCE_DIR}/man/${page}")
+    set(copy "${PROJECT_BINARY_DIR}/man/${page}")
+    set(packed "${copy}.gz")
+    add_custom_command(OUTPUT "${packed}"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${copy}"
+      COMMAND "${MORVALIX_GZIP}" -9 -n -f "${copy}"
+      DEPENDS "${source}"
+      COMMENT "Compressing man page ${page}"
+      VERBATIM)
+    list(APPEND MORVALIX_MAN_FILES "${packed}")
+  endforeach()
+  add_custom_target(morvalix_man_pages ALL DEPENDS ${MORVALIX_MAN_FILES})
+else()
+  set(MORVALIX_MAN_SUFFIX "")
+  list(TRANSFORM MORVALIX_MAN_PAGES PREPEND "${PROJECT_SOURCE_DIR}/man/" OUTPUT_VARIABLE MORVALIX_MAN_FILES)
+endif()
+install(FILES ${MORVALIX_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Every example data file that the repository holds; the glob is looked at again at each build,
+# so a new example is picked up without a fresh configure.
+file(GLOB MORVALIX_EXAMPLES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/examples/*.dat")
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" ${MORVALIX_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package.
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "morvalix")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "MORVALIX developers")
+set(CPACK_PACKAGE_CONTACT "MORVALIX developers <morvalix@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "transform the variables of statistical data sets")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "morvalix reads a data set of up to 25 variables with up to 400 observations\n"
+  "each, from a plain-text data file or typed at the keyboard, and makes new\n"
+  "variables from it one at a time: logarithms, powers, roots, scaling,\n"
+  "products, deflation, differences, lags and leads. Every transformation is\n"
+  "checked against every observation before it is carried out, and the\n"
+  "enlarged data set is saved in the same file format.\n"
+  "\n"
+  "zelmor rewrites numbers written in exponent notation into the plain decimal\n"
+  "form that morvalix reads.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+
+find_program(MORVALIX_DPKG dpkg)
+mark_as_advanced(MORVALIX_DPKG)
+if(MORVALIX_DPKG AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  execute_process(COMMAND "${MORVALIX_DPKG}" --print-architecture
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE dpkg_result ERROR_QUIET)
+  if(NOT dpkg_result EQUAL 0)
+    unset(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  endif()
+endif()
+
+# The dependencies are read off the binaries where dpkg-shlibdeps can; otherwise the C and C++
+# run-time libraries that every build of the programs needs.
+find_program(MORVALIX_DPKG_SHLIBDEPS dpkg-shlibdeps)
+mark_as_advanced(MORVALIX_DPKG_SHLIBDEPS)
+if(MORVALIX_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
+
+set(CPACK_SOURCE_GENERATOR "TGZ")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build/" "/\\\\.cache/")
+include(CPack)
+
+if(MORVALIX_TESTS)
+  find_program(MORVALIX_BASH bash)
+  find_program(MORVALIX_DPKG_DEB dpkg-deb)
+  mark_as_advanced(MORVALIX_BASH MORVALIX_DPKG_DEB)
+  if(MORVALIX_BASH AND MORVALIX_DPKG_DEB AND EXISTS "${CMAKE_CPACK_COMMAND}")
+    add_test(NAME packaging
+      COMMAND "${MORVALIX_BASH}" "${PROJECT_SOURCE_DIR}/tests/packaging/packaging_test.sh"
+        "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}" "$<CONFIG>" "${MORVALIX_MAN_SUFFIX}"
+        "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}")
+    set_tests_properties(packaging PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS packaging)
+  endif()
+endif()

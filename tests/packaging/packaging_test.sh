@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Checks what a user gets from the build: `cmake --install` puts exactly the programs, their man
+# pages, the README and the example data in place; the .deb holds the same files with Debian's
+# owners and modes and the right control fields; both man pages render without a complaint.
+#
+#   packaging_test.sh BUILD_DIR SOURCE_DIR CONFIG MAN_SUFFIX CMAKE CPACK
+#
+# MAN_SUFFIX is ".gz" when the build compresses the man pages, empty otherwise.
+# Exit status 0: passed; 1: failed; 77: a tool is missing, nothing was checked.
+set -euo pipefail
+
+if (($# != 6)); then
+  echo "usage: $0 BUILD_DIR SOURCE_DIR CONFIG MAN_SUFFIX CMAKE CPACK" >&2
+  exit 1
+fi
+build=$1 source=$2 config=$3 man_suffix=$4 cmake=$5 cpack=$6
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+command -v dpkg-deb >/dev/null 2>&1 || skip "dpkg-deb is not installed"
+[[ -x $cmake ]] || skip "cmake not found at $cmake"
+[[ -x $cpack ]] || skip "cpack not found at $cpack"
+[[ -f $build/CPackConfig.cmake ]] || fail "$build has no CPackConfig.cmake: configure the build first"
+
+export LC_ALL=C.UTF-8
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/morvalix-packaging.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+config_args=() cpack_config_args=()
+if [[ -n $config ]]; then
+  config_args=(--config "$config")
+  cpack_config_args=(-C "$config")
+fi
+
+# The files a user gets, relative to the prefix. The examples are whatever data files the
+# repository ships; everything else is written down here.
+expected=$scratch/expected
+{
+  echo "bin/morvalix"
+  echo "bin/zelmor"
+  echo "share/doc/morvalix/README.md"
+  echo "share/man/man1/morvalix.1$man_suffix"
+  echo "share/man/man1/zelmor.1$man_suffix"
+  for example in "$source"/examples/*.dat; do
+    if [[ -f $example ]]; then echo "share/doc/morvalix/${example##*/}"; fi
+  done
+} | LC_ALL=C sort >"$expected"
+
+same_list() {  # same_list WHAT ACTUAL_FILE
+  if ! diff -u "$expected" "$2" >"$scratch/diff"; then
+    cat "$scratch/diff" >&2
+    fail "$1 does not hold exactly the expected files (- missing, + unexpected)"
+  fi
+}
+
+# 1. cmake --install. DESTDIR catches a rule with an absolute destination, which would otherwise
+#    write outside the prefix.
+prefix=/usr/local
+root=$scratch/root
+if ! DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" "${config_args[@]}" \
+    >"$scratch/install.log" 2>&1; then
+  cat "$scratch/install.log" >&2
+  fail "cmake --install failed"
+fi
+installed=$root$prefix
+[[ -d $installed ]] || fail "cmake --install wrote nothing under $prefix"
+(cd "$root" && find . -mindepth 1 ! -type d) | sed "s|^\./${prefix#/}/||" | LC_ALL=C sort >"$scratch/installed"
+same_list "the installed tree" "$scratch/installed"
+empty_dirs=$(cd "$root" && find . -mindepth 1 -type d -empty)
+[[ -z $empty_dirs ]] || fail "empty folders installed: $empty_dirs"
+
+while read -r file; do
+  mode=$(stat -c %a "$installed/$file")
+  case $file in
+    bin/*) want=755 ;;
+    *) want=644 ;;
+  esac
+  [[ $mode == "$want" ]] || fail "$file is installed with mode $mode, not $want"
+  [[ -s $installed/$file ]] || fail "$file is installed empty"
+done <"$expected"
+if [[ $man_suffix == .gz ]]; then
+  for page in morvalix.1 zelmor.1; do
+    gzip -t "$installed/share/man/man1/$page.gz" || fail "$page.gz is not a valid gzip file"
+  done
+fi
+
+# 2. The Debian package.
+pkg=$scratch/pkg
+mkdir -p "$pkg"
+if ! (cd "$pkg" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$pkg" \
+    "${cpack_config_args[@]}") >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  fail "cpack -G DEB failed"
+fi
+debs=("$pkg"/*.deb)
+((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "cpack made ${#debs[@]} .deb files, not one"
+deb=${debs[0]}
+
+dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb cannot read $deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == morvalix ]] || fail "package name is '$(field Package)', not morvalix"
+[[ $(field Version) == 1.7 ]] || fail "package version is '$(field Version)', not 1.7"
+[[ $(field Section) == science ]] || fail "section is '$(field Section)', not science"
+[[ -n $(field Maintainer) ]] || fail "the package has no maintainer"
+[[ $(field Depends) == *libc6* ]] || fail "Depends '$(field Depends)' does not name libc6"
+[[ -n $(field Description) ]] || fail "the package has no description"
+if command -v dpkg >/dev/null 2>&1; then
+  arch=$(dpkg --print-architecture)
+  [[ $(field Architecture) == "$arch" ]] || fail "architecture is '$(field Architecture)', not $arch"
+fi
+
+dpkg-deb -c "$deb" >"$scratch/contents"
+# Lines read: mode owner/group size date time ./path
+awk '$NF !~ /\/$/ { sub(/^\.\/usr\//, "", $NF); print $NF }' "$scratch/contents" | LC_ALL=C sort >"$scratch/packaged"
+same_list "the package (under /usr)" "$scratch/packaged"
+awk '$NF !~ /^\.\/usr\// && $NF != "./" { print "outside /usr: " $NF }
+     $2 != "root/root" { print "not owned by root: " $NF }
+     $NF ~ /\/$/ && $1 != "drwxr-xr-x" { print "folder mode " $1 ": " $NF }
+     $NF ~ /^\.\/usr\/bin\/./ && $1 != "-rwxr-xr-x" { print "program mode " $1 ": " $NF }
+     $NF !~ /\/$/ && $NF !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print "file mode " $1 ": " $NF }' \
+  "$scratch/contents" >"$scratch/bad"
+if [[ -s $scratch/bad ]]; then
+  cat "$scratch/bad" >&2
+  fail "the package has entries with the wrong place, owner or mode"
+fi
+
+# The documents in the package are the installed ones, byte for byte (the programs are stripped
+# in the package, so they differ).
+dpkg-deb -x "$deb" "$scratch/unpacked"
+while read -r file; do
+  [[ $file == bin/* ]] && continue
+  cmp -s "$installed/$file" "$scratch/unpacked/usr/$file" || fail "$file in the package differs from the installed one"
+done <"$expected"
+
+# 3. The man pages render: with man when it is there, and without a single warning from groff.
+rendered=0
+for page in morvalix zelmor; do
+  if command -v man >/dev/null 2>&1; then
+    if ! MANWIDTH=80 MANPAGER=cat PAGER=cat MAN_DISABLE_SECCOMP=1 \
+        man -l "$installed/share/man/man1/$page.1$man_suffix" >"$scratch/$page.txt" 2>"$scratch/$page.err"; then
+      cat "$scratch/$page.err" >&2
+      fail "man -l cannot render $page.1"
+    fi
+    [[ ! -s $scratch/$page.err ]] || { cat "$scratch/$page.err" >&2; fail "man -l complains about $page.1"; }
+    grep -q "^NAME" "$scratch/$page.txt" || fail "the rendered $page.1 has no NAME section"
+    grep -q "^SYNOPSIS" "$scratch/$page.txt" || fail "the rendered $page.1 has no SYNOPSIS section"
+    grep -Eq "^ +$page - " "$scratch/$page.txt" || fail "the rendered $page.1 does not name $page in its NAME line"
+    rendered=1
+  fi
+  if command -v groff >/dev/null 2>&1; then
+    if ! groff -man -Tutf8 -ww -z "$source/man/$page.1" 2>"$scratch/$page.groff"; then
+      cat "$scratch/$page.groff" >&2
+      fail "groff cannot format $page.1"
+    fi
+    [[ ! -s $scratch/$page.groff ]] || { cat "$scratch/$page.groff" >&2; fail "groff warns about $page.1"; }
+    rendered=1
+  fi
+done
+((rendered)) || echo "note: neither man nor groff is installed; the man pages were not rendered"
+
+echo "packaging: $(wc -l <"$expected") files installed and packaged in ${deb##*/}"
