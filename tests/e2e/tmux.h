@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -59,9 +61,18 @@ class Tmux {
     started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " +
                        std::to_string(rows) + " 'sh " + path + "'") == 0 &&
                Command("pipe-pane -o 'cat >> " + dir_ + "/pane.out'") == 0;
-    if (started_) std::ofstream(dir_ + "/go") << "";
+    if (!started_) return;
+    socket_path_ = Output("display-message -p '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
+    std::ofstream(dir_ + "/go") << "";
   }
-  ~Tmux() { Command("kill-server"); }
+  /// Ends the server and everything in the pane, and removes its socket and scratch folder.
+  ~Tmux() {
+    Command("kill-server");
+    if (!socket_path_.empty()) unlink(socket_path_.c_str());
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
@@ -165,6 +176,7 @@ class Tmux {
   }
 
   std::string socket_;
+  std::string socket_path_;
   std::string dir_;
   bool started_ = false;
 };
