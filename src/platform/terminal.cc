@@ -5,7 +5,7 @@
 // Signals: SIGTERM, SIGHUP, SIGINT and SIGQUIT restore the terminal from bytes prepared in
 // advance (write and tcsetattr only) and are raised again with their default action. SIGTSTP
 // restores and stops; SIGCONT and SIGWINCH only set a flag and wake the key reader, which puts
-// raw mode back and asks the console to lay the screen out again.
+// raw mode back and asks the console to lay the screen out again (from scratch after a stop).
 
 #include "platform/terminal.h"
 
@@ -273,11 +273,12 @@ ReadResult RealTerminal::ReadByte(int timeout_ms) {
   for (;;) {
     if (g_state.continued) {
       g_state.continued = 0;
+      g_state.resized = 0;  // the layout from scratch serves a resize as well
       if (raw_) {
         const struct termios raw = RawFrom(g_state.original);
         tcsetattr(in_fd_, TCSAFLUSH, &raw);
       }
-      return {ReadStatus::Relayout, 0};
+      return {ReadStatus::Resumed, 0};
     }
     if (g_state.resized) {
       g_state.resized = 0;

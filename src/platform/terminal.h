@@ -14,7 +14,9 @@ namespace morvalix {
 enum class ReadStatus {
   Byte,      // a byte arrived
   TimedOut,  // nothing arrived within the time limit
-  Relayout,  // the window changed size, or the program came back from a stop: lay out again
+  Relayout,  // the window changed size: lay out again
+  Resumed,   // the program came back from a stop: the screen may hold anything, and the
+             // cursor stand anywhere, so lay out again from scratch
   Closed,    // the input has ended (end of file, or the terminal is gone)
 };
 

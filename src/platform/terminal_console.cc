@@ -6,11 +6,12 @@
 //   ESC [ 4 ; b r      DECSTBM: rows 4 to b (24, or the last row of a smaller screen) scroll
 //   ESC [ r            DECSTBM: the whole screen scrolls again (way out)
 //   ESC [ 4 ; 1 H      cursor to the first row of the window
-//   ESC [ J            erase from the cursor to the end of the screen (clearing the window)
+//   ESC [ J            erase from the cursor to the end of the screen (clearing the window, and
+//                      after a stop, when the window starts afresh with the row being edited)
 //   ESC [ 2 K          erase the cursor's row (rewriting the banner)
 //   ESC [ n G          cursor to column n of its row
-//   ESC 7, ESC 8       DECSC/DECRC: save and restore the cursor (around a relayout and the
-//                      way out, since DECSTBM moves the cursor home)
+//   ESC 7, ESC 8       DECSC/DECRC: save and restore the cursor (around the relayout after a
+//                      resize and the way out, since DECSTBM moves the cursor home)
 //   ESC [ 2 SP q       DECSCUSR: steady block (insert mode)
 //   ESC [ 4 SP q       DECSCUSR: steady underline (overwrite mode)
 //   ESC [ 0 SP q       DECSCUSR: the terminal's own cursor (elsewhere, and at the way out)
@@ -116,23 +117,35 @@ void TerminalConsole::StartScreen(std::string_view banner) {
   if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   out_ += kWindowStart;
   column_ = 1;
+  row_.clear();
   row_started_ = false;
 }
 
-void TerminalConsole::Relayout() {
+void TerminalConsole::Relayout(bool resumed) {
   if (!screen_started_) {
     out_ += ShapeSequence(shape_);
     out_ += kShowCursor;
     if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
     return;
   }
-  out_ += kSaveCursor;
+  if (!resumed) out_ += kSaveCursor;
   if (banner_foreground_ >= 0) out_ += ColourSequence(banner_foreground_, banner_background_);
   const int bottom = WindowBottom();
   if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   WriteBannerRows();
-  out_ += kRestoreCursor;
-  if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+  if (resumed) {
+    // While the program was stopped others wrote to the screen, and the cursor may stand
+    // anywhere, even below the window, where nothing would scroll: the window starts afresh
+    // (erased in the colours in use) with the row being edited.
+    if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+    out_ += kWindowStart;
+    out_ += kEraseBelow;
+    for (const char c : row_) AppendScreenCharacter(out_, static_cast<unsigned char>(c), options_.utf8);
+    out_ += "\x1b[" + std::to_string(column_) + "G";
+  } else {
+    out_ += kRestoreCursor;
+    if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+  }
   out_ += ShapeSequence(shape_);
   out_ += kShowCursor;
 }
@@ -142,8 +155,11 @@ void TerminalConsole::Put(unsigned char byte) {
   if (column_ > kScreenColumns) {
     out_ += "\r\n";
     column_ = 1;
+    row_.clear();
   }
   AppendScreenCharacter(out_, byte, options_.utf8);
+  if (row_.size() < static_cast<std::size_t>(column_)) row_.resize(static_cast<std::size_t>(column_), ' ');
+  row_[static_cast<std::size_t>(column_ - 1)] = static_cast<char>(byte);
   ++column_;
   row_started_ = true;
 }
@@ -153,6 +169,7 @@ void TerminalConsole::Write(std::string_view text) {
     if (c == '\n') {
       out_ += "\r\n";
       column_ = 1;
+      row_.clear();
       row_started_ = false;
     } else {
       Put(static_cast<unsigned char>(c));
@@ -173,6 +190,7 @@ void TerminalConsole::ClearWindow() {
   out_ += kWindowStart;
   out_ += kEraseBelow;
   column_ = 1;
+  row_.clear();
   row_started_ = false;
 }
 
@@ -223,7 +241,8 @@ int TerminalConsole::ReadKey() {
         break;
       }
       case ReadStatus::Relayout:
-        Relayout();
+      case ReadStatus::Resumed:
+        Relayout(read.status == ReadStatus::Resumed);
         Flush();
         break;
       case ReadStatus::Closed:

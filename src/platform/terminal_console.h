@@ -43,7 +43,7 @@ class TerminalConsole : public Console {
  private:
   void Put(unsigned char byte);
   void Flush();
-  void Relayout();
+  void Relayout(bool resumed);
   void WriteBannerRows();
   int WindowBottom();
   std::string ColourSequence(int foreground, int background) const;
@@ -58,6 +58,7 @@ class TerminalConsole : public Console {
   bool ended_ = false;
   std::string out_;
   int column_ = 1;
+  std::string row_;  // the cursor's row as written (code page 437), to draw it again after a stop
   bool row_started_ = false;
   int foreground_ = -1;
   int background_ = -1;

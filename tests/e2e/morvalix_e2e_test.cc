@@ -7,27 +7,26 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "e2e/tmux.h"
+
 namespace {
+
+using morvalix::e2e::HaveTmux;
+using morvalix::e2e::TempDirectory;
+using morvalix::e2e::Tmux;
 
 struct Outcome {
   std::string output;
   int exit_code = -1;
 };
-
-std::string TempDirectory() {
-  std::string pattern = ::testing::TempDir() + "morvalix-e2e-XXXXXX";
-  const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
-}
 
 // Runs morvalix with `arguments`, `input` on its standard input (a file, so not a terminal),
 // and its standard output and error read back together.
@@ -65,6 +64,8 @@ Outcome RunMorvalix(const std::vector<std::string>& arguments, const std::string
   int status = 0;
   waitpid(child, &status, 0);
   outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return outcome;
 }
 
@@ -129,76 +130,6 @@ TEST(MorvalixEndToEnd, ScriptOnStandardInputGivesPlainTextAndACleanEnd) {
   EXPECT_EQ(closing.back(), '\n');
 }
 
-// A tmux server of its own, with a pane of the given size running a shell script.
-class Tmux {
- public:
-  Tmux(int columns, int rows, const std::string& script) {
-    static int counter = 0;
-    socket_ = "morvalix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    dir_ = TempDirectory();
-    const std::string path = dir_ + "/script.sh";
-    std::ofstream(path) << "cd '" << SOURCE_DIR << "'\nD='" << dir_ << "'\nM='" << MORVALIX_BINARY
-                        << "'\nexport LC_ALL=C.UTF-8\n"
-                        << script;
-    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " +
-                       std::to_string(rows) + " 'sh " + path + "'") == 0;
-  }
-  ~Tmux() { Command("kill-server"); }
-
-  bool started() const { return started_; }
-  const std::string& dir() const { return dir_; }
-
-  /// The pane's rows, with escape sequences for the attributes when `escapes`.
-  std::vector<std::string> Capture(bool escapes = false) {
-    std::vector<std::string> rows;
-    const std::string text = Output(std::string("capture-pane -p") + (escapes ? " -e" : ""));
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    return rows;
-  }
-
-  /// Waits up to ten seconds for a row that is exactly `row`.
-  bool WaitForRow(const std::string& row) {
-    for (int i = 0; i < 200; ++i) {
-      for (const std::string& r : Capture()) {
-        if (r == row) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  void SendKeys(const std::string& keys) { Command("send-keys " + keys); }
-
-  std::string File(const std::string& name) const {
-    std::ifstream file(dir_ + "/" + name);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::string Prefix() const { return "LC_ALL=C.UTF-8 tmux -f /dev/null -L " + socket_ + " "; }
-  int Command(const std::string& arguments) {
-    return std::system((Prefix() + arguments + " >/dev/null 2>&1").c_str());
-  }
-  std::string Output(const std::string& arguments) {
-    std::string text;
-    FILE* pipe = popen((Prefix() + arguments + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return text;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-    return text;
-  }
-
-  std::string socket_;
-  std::string dir_;
-  bool started_ = false;
-};
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
 const std::string kBox = "\xe2\x95\x94" + [] {
   std::string line;
   for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
@@ -259,33 +190,6 @@ TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
     const std::vector<std::string> after = tmux.Capture();
     EXPECT_EQ(after.front(), std::to_string(63 - rows));
   }
-}
-
-TEST(MorvalixInTmux, TerminalAsFoundAfterSigterm) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Tmux tmux(80, 25,
-            "stty -g > \"$D/before\"\n"
-            "\"$M\" /iexamples/prices.dat < /dev/tty &\n"
-            "pid=$!\n"
-            "sleep 0.5\n"
-            "kill -TERM $pid 2>/dev/null\n"
-            "wait $pid\n"
-            "echo $? > \"$D/status\"\n"
-            "stty -g > \"$D/after\"\n"
-            "echo FINISHED\n"
-            "read line\n"
-            "seq 1 60\n"
-            "echo SCROLLED\n"
-            "sleep 600\n");
-  ASSERT_TRUE(tmux.started());
-  ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
-  const std::string status = tmux.File("status");
-  EXPECT_EQ(status, "143\n") << "ended by the signal, after restoring the terminal";
-  EXPECT_FALSE(tmux.File("before").empty());
-  EXPECT_EQ(tmux.File("after"), tmux.File("before")) << "stty -g changed";
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitForRow("SCROLLED"));
-  EXPECT_EQ(tmux.Capture().front(), "38") << "the whole screen scrolls again";
 }
 
 }  // namespace

@@ -227,6 +227,36 @@ TEST(TerminalConsole, ResizeSetsTheWindowAgainAndRewritesTheBanner) {
             "\x1b[?25h");
 }
 
+TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetColours(14, 0);
+  console.StartScreen("A\nB\nC");
+  console.Write("an earlier row\n");
+  // The editor's redraw: blanks over the row, then the prompt and the entry from column 1.
+  console.Write(std::string(12, ' '));
+  console.GoToColumn(1);
+  console.Write("NAME? \x84" "bc");
+  console.GoToColumn(8);
+  console.SetCursorShape(CursorShape::Overwrite);
+  terminal.Send("q");
+  (void)console.ReadKey();
+  (void)terminal.TakeWritten();
+  terminal.SendResume();
+  terminal.Send("r");
+  EXPECT_EQ(console.ReadKey(), 'r');
+  EXPECT_EQ(terminal.TakeWritten(),
+            "\x1b[93;40m"
+            "\x1b[4;24r"
+            "\x1b[1;1H\x1b[2KA\x1b[2;1H\x1b[2KB\x1b[3;1H\x1b[2KC"
+            "\x1b[93;40m"
+            "\x1b[4;1H\x1b[J"            // the window erased, from its first row
+            "NAME? \xc3\xa4" "bc   "       // the row again, as the screen showed it
+            "\x1b[8G"                     // the cursor back on its column
+            "\x1b[4 q"
+            "\x1b[?25h");
+}
+
 TEST(TerminalConsole, FlushKeyboardDiscardsTypedAheadKeys) {
   FakeTerminal terminal;
   TerminalConsole console(terminal, kUtf8);

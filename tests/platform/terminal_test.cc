@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvalix {
 namespace {
@@ -90,6 +92,20 @@ TEST_F(PseudoTerminal, RawModeWhileOpenAndSettingsAsFoundAfterwards) {
   ExpectSettingsAsBefore();
   // The tty's output processing turns the LF of CR LF into CR LF again.
   EXPECT_EQ(ReadMaster(), "row\r\r\n\x1b[0 q\x1b[0m");
+}
+
+TEST_F(PseudoTerminal, ResizeAndContinueWakeTheKeyReader) {
+  const std::vector<std::pair<int, ReadStatus>> cases = {{SIGWINCH, ReadStatus::Relayout},
+                                                         {SIGCONT, ReadStatus::Resumed}};
+  for (const auto& [signal_number, status] : cases) {
+    SCOPED_TRACE(signal_number);
+    std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(slave_, slave_);
+    ASSERT_NE(terminal, nullptr);
+    raise(signal_number);
+    EXPECT_EQ(terminal->ReadByte(1000).status, status);
+    ASSERT_EQ(write(master_, "k", 1), 1);
+    EXPECT_EQ(terminal->ReadByte(1000).byte, 'k');
+  }
 }
 
 TEST_F(PseudoTerminal, SigtermRestoresAndEndsTheProgram) {

@@ -17,12 +17,14 @@ class FakeTerminal : public Terminal {
   /// Bytes that arrive `delay_ms` after the previous arrival (the first byte; the rest at once).
   void Send(std::string_view bytes, int delay_ms = 0) {
     for (const char c : bytes) {
-      arrivals_.push_back({delay_ms, false, static_cast<unsigned char>(c)});
+      arrivals_.push_back({delay_ms, ReadStatus::Byte, static_cast<unsigned char>(c)});
       delay_ms = 0;
     }
   }
-  /// A resize of the window (or a return from a stop) before the next byte.
-  void SendRelayout() { arrivals_.push_back({0, true, 0}); }
+  /// A resize of the window before the next byte.
+  void SendRelayout() { arrivals_.push_back({0, ReadStatus::Relayout, 0}); }
+  /// A return from a stop before the next byte.
+  void SendResume() { arrivals_.push_back({0, ReadStatus::Resumed, 0}); }
 
   void Write(std::string_view bytes) override {
     written += bytes;
@@ -32,9 +34,10 @@ class FakeTerminal : public Terminal {
     timeouts.push_back(timeout_ms);
     if (arrivals_.empty()) return {ReadStatus::Closed, 0};
     Arrival& next = arrivals_.front();
-    if (next.relayout) {
+    if (next.event != ReadStatus::Byte) {
+      const ReadStatus event = next.event;
       arrivals_.pop_front();
-      return {ReadStatus::Relayout, 0};
+      return {event, 0};
     }
     if (timeout_ms >= 0 && next.delay_ms >= timeout_ms) {
       next.delay_ms -= timeout_ms;
@@ -48,7 +51,7 @@ class FakeTerminal : public Terminal {
   void DiscardInput() override {
     ++discards;
     // Bytes already arrived are typed ahead; later ones are still to come.
-    while (!arrivals_.empty() && !arrivals_.front().relayout && arrivals_.front().delay_ms == 0) {
+    while (!arrivals_.empty() && arrivals_.front().event == ReadStatus::Byte && arrivals_.front().delay_ms == 0) {
       arrivals_.pop_front();
     }
   }
@@ -72,7 +75,7 @@ class FakeTerminal : public Terminal {
  private:
   struct Arrival {
     int delay_ms;
-    bool relayout;
+    ReadStatus event;  // Byte, or the Relayout or Resumed that comes instead of one
     unsigned char byte;
   };
   std::deque<Arrival> arrivals_;
