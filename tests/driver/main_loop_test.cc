@@ -501,5 +501,20 @@ TEST(MainLoop, ASecondSmallerDataSetShowsNothingOfTheFirst) {
             "        4.000        3.000\r\n");
 }
 
+
+TEST(MainLoop, AScriptThatEndsAnywhereEndsTheProgramOnceWithTheClosingLine) {
+  const std::string script =
+      "\n\n\nout.dat\ny\nmulti\nquant\nprice\npq\n\nsave\ny\nn\na\n1\n2\n3\nend\n\n\nbreak\n\n";
+  for (std::size_t cut = 0; cut < script.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    Program p(script.substr(0, cut));
+    EXPECT_EQ(p.Run(), LoopEnd::Stopped);
+    const std::string text = p.console.Text();
+    const std::size_t closing = text.find(" DATE: ");
+    ASSERT_NE(closing, std::string::npos) << text;
+    EXPECT_EQ(text.find(" DATE: ", closing + 1), std::string::npos) << "once";
+  }
+}
+
 }  // namespace
 }  // namespace morvalix
