@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -30,6 +31,11 @@ class Scratch {
     const char* made = mkdtemp(pattern.data());
     if (made != nullptr) dir_ = made;
   }
+  ~Scratch() {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
 
   const std::string& dir() const { return dir_; }
   void Write(const std::string& name, const std::string& bytes) const {
