@@ -1,0 +1,199 @@
+#include "program.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "converter.h"
+#include "fd_stream.h"
+
+namespace zelmor {
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+constexpr std::string_view kUsage =
+    "ZELMOR (v1.01 6-Apr-90) by the ZELMOR developers \n"
+    "Distributed with the MORVALIX data tools; no postal address\n"
+    "\n"
+    "Usage: ZELMOR Source.ext [Output.ext]\n"
+    "\n"
+    "This program converts a file containing exponent-type numbers\n"
+    "to floating-point numbers. Default output is con:\n"
+    "Value range: 1E-15 ... 9.999E16\n";
+
+// Each message is its text before and after the file name.
+struct NamedMessage {
+  std::string_view before;
+  std::string_view after;
+};
+constexpr NamedMessage kCannotOpenSource{"Cannot open source file '", "'"};
+constexpr NamedMessage kCannotOpenOutput{"Cannot open output file '", "'"};
+constexpr NamedMessage kOutputIsSource{"Output file '", "' is the source file"};
+constexpr NamedMessage kOverwriteQuestion{"Output file '", "' already exist, owerwrite it? (Y,n) "};
+constexpr NamedMessage kCannotWriteOutput{"Cannot write output file '", "'\n"};
+constexpr NamedMessage kCannotReadSource{"Cannot read source file '", "'\n"};
+constexpr std::string_view kCannotWriteStandardOutput = "Cannot write standard output\n";
+constexpr std::string_view kNotEnoughMemory = "Not enough memory to hold an item\n";
+
+bool WriteText(int fd, std::string_view text) { return FdSink(fd).Write(text); }
+
+bool WriteNamed(int fd, const NamedMessage& message, std::string_view name) {
+  std::string text;
+  text.reserve(message.before.size() + name.size() + message.after.size());
+  text.append(message.before).append(name).append(message.after);
+  return WriteText(fd, text);
+}
+
+int Fail(int fd, const NamedMessage& message, std::string_view name) {
+  WriteNamed(fd, message, name);
+  return kExitFailed;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether a file of that name exists and opens for reading; a directory is no file.
+bool OpensForReading(const char* name) {
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  ::close(fd);
+  return file;
+}
+
+enum class Answer { kYes, kNo, kNotAsked };
+
+// The overwrite question: one character from standard input; "n", "N", "e", "E" and the
+// end of the input refuse, anything else (Enter included) accepts.
+Answer AskOverwrite(const char* name) {
+  if (!WriteNamed(kStandardOutput, kOverwriteQuestion, name)) return Answer::kNotAsked;
+  char answer = 0;
+  ssize_t got;
+  do {
+    got = ::read(kStandardInput, &answer, 1);
+  } while (got < 0 && errno == EINTR);
+  if (!WriteText(kStandardOutput, "\n")) return Answer::kNotAsked;
+  if (got != 1) return Answer::kNo;
+  switch (answer) {
+    case 'n':
+    case 'N':
+    case 'e':
+    case 'E':
+      return Answer::kNo;
+    default:
+      return Answer::kYes;
+  }
+}
+
+// Opens the named output for writing and returns its descriptor, or -1 after the refusal
+// or the message. The source is refused under any name, and the file is emptied only
+// after it is known not to be the source.
+int OpenOutput(const char* name, const struct stat& source) {
+  struct stat info;
+  if (::stat(name, &info) == 0 && SameFile(info, source)) {
+    Fail(kStandardOutput, kOutputIsSource, name);
+    return -1;
+  }
+  if (OpensForReading(name)) {
+    switch (AskOverwrite(name)) {
+      case Answer::kYes:
+        break;
+      case Answer::kNo:
+        return -1;
+      case Answer::kNotAsked:
+        WriteText(kStandardError, kCannotWriteStandardOutput);
+        return -1;
+    }
+  }
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    Fail(kStandardOutput, kCannotOpenOutput, name);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    Fail(kStandardOutput, kCannotOpenOutput, name);
+    return -1;
+  }
+  if (SameFile(info, source)) {  // the name was changed to the source after the first look
+    ::close(fd);
+    Fail(kStandardOutput, kOutputIsSource, name);
+    return -1;
+  }
+  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    Fail(kStandardOutput, kCannotOpenOutput, name);
+    return -1;
+  }
+  return fd;
+}
+
+int ConvertToOutput(int source_fd, const char* source_name, int output_fd, const char* output_name) {
+  FdSource source(source_fd);
+  FdSink output(output_fd);
+  FdSink messages(kStandardOutput);
+  const Outcome outcome = Convert(source, output, messages);
+  const bool closed = output_name == nullptr || ::close(output_fd) == 0;
+  switch (outcome) {
+    case Outcome::kComplete:
+    case Outcome::kValueTooLarge:
+    case Outcome::kNotANumber:
+      break;
+    case Outcome::kOutputFailed:
+      if (output_name == nullptr) {
+        WriteText(kStandardError, kCannotWriteStandardOutput);
+      } else {
+        WriteNamed(kStandardError, kCannotWriteOutput, output_name);
+      }
+      return kExitFailed;
+    case Outcome::kMessageFailed:
+      WriteText(kStandardError, kCannotWriteStandardOutput);
+      return kExitFailed;
+    case Outcome::kSourceFailed:
+      WriteNamed(kStandardError, kCannotReadSource, source_name);
+      return kExitFailed;
+    case Outcome::kOutOfMemory:
+      WriteText(kStandardError, kNotEnoughMemory);
+      return kExitFailed;
+  }
+  if (!closed) {
+    WriteNamed(kStandardError, kCannotWriteOutput, output_name);
+    return kExitFailed;
+  }
+  return kExitConverted;
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  if (argc < 2) {
+    WriteText(kStandardOutput, kUsage);
+    return kExitFailed;
+  }
+  const char* source_name = argv[1];
+  const int source_fd = ::open(source_name, O_RDONLY | O_CLOEXEC);
+  struct stat source;
+  if (source_fd < 0 || ::fstat(source_fd, &source) != 0 || S_ISDIR(source.st_mode)) {
+    return Fail(kStandardOutput, kCannotOpenSource, source_name);
+  }
+  const char* output_name = argc >= 3 ? argv[2] : nullptr;
+  int output_fd = kStandardOutput;
+  if (output_name != nullptr) {
+    output_fd = OpenOutput(output_name, source);
+    if (output_fd < 0) return kExitFailed;
+  }
+  const int code = ConvertToOutput(source_fd, source_name, output_fd, output_name);
+  ::close(source_fd);
+  return code;
+}
+
+}  // namespace zelmor
