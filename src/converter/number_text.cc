@@ -7,24 +7,24 @@
 namespace zelmor {
 namespace {
 
-constexpr int kExponentLimit = 1000000;
+constexpr std::int64_t kExponentLimit = 1000000000000000000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '-' || c == '+'; }
 bool IsExponentMark(char c) { return c == 'E' || c == 'e'; }
 
-// Reads digits after an optional sign; a value beyond the limit is held at it, since any
-// exponent that large is either too large or places every digit below the field.
-int ReadExponent(std::string_view text) {
+// Reads digits after an optional sign; a value beyond the limit is held at it, since an
+// exponent that large is too large, or shifts every digit of any item out of the value.
+std::int64_t ReadExponent(std::string_view text) {
   std::size_t p = 0;
   bool negative = false;
   if (p < text.size() && IsSign(text[p])) {
     negative = text[p] == '-';
     ++p;
   }
-  int value = 0;
+  std::int64_t value = 0;
   for (; p < text.size(); ++p) {
-    value = std::min(value * 10 + (text[p] - '0'), kExponentLimit);
+    value = value < kExponentLimit / 10 ? value * 10 + (text[p] - '0') : kExponentLimit;
   }
   return negative ? -value : value;
 }
@@ -69,17 +69,12 @@ ItemParts TakeItemApart(std::string_view item) {
 }
 
 Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
-  static constexpr char kZero[] = " 0.000000000000000";
-  static_assert(sizeof kZero - 1 == kValueWidth);
   value[0] = parts.sign;
-  const int e = parts.exponent;
-  if (e < kSmallestPlacedExponent) {
-    std::memcpy(value + 1, kZero + 1, kValueWidth - 1);
-    return Rewrite::kWritten;
-  }
+  const std::int64_t e = parts.exponent;
   // The digits of the mantissa in order, integer then fraction, as one string D; the new
-  // decimal point falls after `point` of them. Columns left of D and right of it read as
-  // zeros, exactly where the placement field turns its blanks into "0".
+  // decimal point falls after `point` of them. Positions left of D and right of it read as
+  // zeros, as the placement field turns its blanks into "0". Working on positions rather
+  // than on the 128 columns themselves, no item is too long or shifted too far to place.
   const auto a = static_cast<std::int64_t>(parts.integer.size());
   const std::int64_t point = a + e;
   // An item without integer digits keeps the "0" of the column before the point.

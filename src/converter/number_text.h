@@ -3,6 +3,7 @@
 // 18-character plain decimal value by shifting its digit texts, without arithmetic.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zelmor {
@@ -11,8 +12,6 @@ namespace zelmor {
 inline constexpr std::size_t kValueWidth = 18;
 /// The largest exponent that is rewritten; a larger one makes the value too large.
 inline constexpr int kLargestExponent = 32;
-/// The smallest exponent whose digits still reach the placement field; below it the value is zero.
-inline constexpr int kSmallestPlacedExponent = -63;
 
 /// The parts of one item, read position by position from its start; the views point into the item.
 struct ItemParts {
@@ -20,7 +19,7 @@ struct ItemParts {
   std::string_view integer;         // the integer digits ("1" when only an exponent was given)
   std::string_view fraction;        // the digits after the decimal point
   std::string_view exponent_text;   // the exponent's own sign and digits, empty without a mark
-  int exponent = 0;                 // exponent_text read as a signed number, held within +-1000000
+  std::int64_t exponent = 0;        // exponent_text read as a signed number, held within +-10^18
   bool exponent_too_large = false;  // the exponent is above kLargestExponent (the item was read no further)
   bool whole = false;               // every character of the item was read: the item is a number
 };
@@ -31,7 +30,8 @@ ItemParts TakeItemApart(std::string_view item);
 /// Outcome of rewriting a number.
 enum class Rewrite { kWritten, kTooLarge };
 
-/// Writes the number's 18-character value into `value`, or reports that it needs more than 17 integer digits.
+/// Writes the number's 18-character value into `value`, or reports that it needs more than 17 integer digits;
+/// the digits are shifted exactly for any exponent and any number of digits.
 Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]);
 
 }  // namespace zelmor
