@@ -1,6 +1,7 @@
 // Fuzzes the converter core: any source converts without a fault, converts alike whatever
-// the read and buffer sizes, and every number it rewrites agrees with a plain 128-column
-// placement field wherever such a field can hold the item.
+// the read and buffer sizes, every number rewritten in place agrees with the general
+// rewriting, and that agrees with a plain 128-column placement field wherever such a field
+// can hold the item.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +41,26 @@ std::string FieldValue(const zelmor::ItemParts& parts) {
   return value.substr(0, zelmor::kValueWidth);
 }
 
+// The in-place rewriting, where it takes an item, agrees with the general one.
+void CheckInPlace(std::string_view item, const zelmor::ItemParts& parts) {
+  std::string buffer(item);
+  buffer += ' ';
+  const std::size_t limit = buffer.size();
+  buffer.append(zelmor::kInPlacePadding, '\0');
+  char in_place[zelmor::kInPlaceRoom];
+  const char* end = nullptr;
+  if (!zelmor::RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place)) return;
+  char value[zelmor::kValueWidth];
+  if (end != buffer.data() + item.size() || !parts.whole || parts.exponent_too_large ||
+      zelmor::RewriteNumber(parts, value) != zelmor::Rewrite::kWritten ||
+      std::string_view(value, sizeof value) != std::string_view(in_place, sizeof value)) {
+    std::abort();
+  }
+}
+
 void CheckItem(std::string_view item) {
   const zelmor::ItemParts parts = zelmor::TakeItemApart(item);
+  CheckInPlace(item, parts);
   if (!parts.whole || parts.exponent_too_large) return;
   if (parts.integer.size() > kHalf || parts.fraction.size() > kHalf || parts.exponent < -(kHalf - 1)) return;
   char value[zelmor::kValueWidth];

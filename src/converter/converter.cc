@@ -13,7 +13,7 @@ namespace {
 constexpr char kEndOfText = 26;  // Ctrl+Z ends the source as it ends a data file
 constexpr int kItemsPerLine = 4;
 constexpr std::size_t kNameWidth = 17;
-constexpr std::size_t kSmallestOutput = 64;
+constexpr std::size_t kSmallestOutput = 2 + kInPlaceRoom;
 
 constexpr std::string_view kLinePrefix = "\n* Line ";
 constexpr std::string_view kTooLargeText = " Value too large:";
@@ -37,6 +37,14 @@ std::unique_ptr<char[]> Allocate(std::size_t size) {
   return std::unique_ptr<char[]>(new (std::nothrow) char[size]);
 }
 
+// The input buffer carries kInPlacePadding bytes behind its capacity, all initialised, so
+// that the in-place rewriting may read past the end of the data.
+std::unique_ptr<char[]> AllocateInput(std::size_t capacity) {
+  std::unique_ptr<char[]> buffer = Allocate(capacity + kInPlacePadding);
+  if (buffer) std::memset(buffer.get(), 0, capacity + kInPlacePadding);
+  return buffer;
+}
+
 // One run over one source. The input buffer always holds the current item whole, growing
 // only when an item is longer than the buffer; everything else streams through.
 class Conversion {
@@ -47,7 +55,7 @@ class Conversion {
         messages_(messages),
         in_capacity_(std::max<std::size_t>(sizes.input, 1)),
         out_capacity_(std::max(sizes.output, kSmallestOutput)),
-        in_(Allocate(in_capacity_)),
+        in_(AllocateInput(in_capacity_)),
         out_(Allocate(out_capacity_)) {}
 
   Outcome Run() {
@@ -74,10 +82,9 @@ class Conversion {
       } else if (c == '*' || c == '&' || c == '\\') {
         DropLine();  // the next line's items continue the current output line
       } else {
-        const std::string_view item = TakeItem();
-        if (out_of_memory_ || source_failed_) break;
-        const Outcome outcome = ConvertItem(item);
+        const Outcome outcome = ConvertNextItem();
         if (outcome != Outcome::kComplete) return outcome;
+        if (out_of_memory_ || source_failed_) break;
       }
       if (output_failed_) break;
     }
@@ -98,6 +105,7 @@ class Conversion {
         std::memmove(in_.get(), in_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
+        in_[end_] = 0;
       }
       if (end_ == in_capacity_ && !Grow(n)) return false;
       const ReadResult got = source_.Read(in_.get() + end_, in_capacity_ - end_);
@@ -116,13 +124,14 @@ class Conversion {
         source_ended_ = true;
       }
       end_ += count;
+      in_[end_] = 0;  // stops the in-place scans at the end of the data
     }
     return true;
   }
 
   bool Grow(std::size_t n) {
     const std::size_t capacity = std::max(in_capacity_ * 2, n);
-    std::unique_ptr<char[]> larger = Allocate(capacity);
+    std::unique_ptr<char[]> larger = AllocateInput(capacity);
     if (!larger) {
       out_of_memory_ = true;
       source_ended_ = true;
@@ -178,6 +187,40 @@ class Conversion {
     return item;
   }
 
+  Outcome ConvertNextItem() {
+    if (ConvertNumberInPlace()) return Outcome::kComplete;
+    const std::string_view item = TakeItem();
+    if (out_of_memory_ || source_failed_) return Outcome::kComplete;
+    return ConvertItem(item);
+  }
+
+  // The common case, taken where it stands: a number of the common form that ends inside
+  // the buffer, and the like numbers behind it that are each one blank apart (just as the
+  // main loop would take them). Anything else is left for TakeItem and ConvertItem.
+  bool ConvertNumberInPlace() {
+    const char* const limit = in_.get() + end_;
+    const char* next = in_.get() + pos_;
+    if (!PlaceNumber(next, limit, next)) return false;
+    while (*next == ' ' && PlaceNumber(next + 1, limit, next)) {
+    }
+    pos_ = static_cast<std::size_t>(next - in_.get());
+    return true;
+  }
+
+  // Writes the value of the number at `at` straight into the output buffer, with the
+  // continuation rule; `next` receives the end of the number.
+  bool PlaceNumber(const char* at, const char* limit, const char*& next) {
+    Reserve(2 + kInPlaceRoom);
+    const bool continued = item_count_ > kItemsPerLine;
+    char* const value = out_.get() + out_length_ + (continued ? 2 : 0);
+    if (!RewriteNumberInPlace(at, limit, &next, value)) return false;
+    if (continued) EndContinuedLine();
+    value[kValueWidth] = ' ';
+    out_length_ += kValueWidth + 1;
+    ++item_count_;
+    return true;
+  }
+
   Outcome ConvertItem(std::string_view item) {
     const ItemParts parts = TakeItemApart(item);
     if (parts.exponent_too_large) return TooLarge(parts);
@@ -192,25 +235,37 @@ class Conversion {
     }
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
+    PutValue(value);
+    return Outcome::kComplete;
+  }
+
+  void PutValue(const char (&value)[kValueWidth]) {
     StartItem();
     Reserve(kValueWidth + 1);
     std::memcpy(out_.get() + out_length_, value, kValueWidth);
     out_[out_length_ + kValueWidth] = ' ';
     out_length_ += kValueWidth + 1;
-    return Outcome::kComplete;
   }
 
   // The continuation rule: a fifth item on an output line first ends the line with "&".
   void StartItem() {
     if (item_count_ > kItemsPerLine) {
-      Put("&\n");
-      item_count_ = 1;
+      Reserve(2);
+      EndContinuedLine();
     }
     ++item_count_;
   }
 
+  // Writes "&" and a line end into reserved room.
+  void EndContinuedLine() {
+    out_[out_length_++] = '&';
+    out_[out_length_++] = '\n';
+    item_count_ = 1;
+  }
+
   void PutLineEnd() {
-    Put("\n");
+    Reserve(1);
+    out_[out_length_++] = '\n';
     item_count_ = 1;
   }
 

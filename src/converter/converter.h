@@ -26,7 +26,7 @@ enum class Outcome {
 /// Buffer sizes of a conversion; small ones serve tests of the buffer boundaries.
 struct BufferSizes {
   std::size_t input = std::size_t{256} << 10;   // grows only for an item longer than this
-  std::size_t output = std::size_t{128} << 10;  // at least 64 is used
+  std::size_t output = std::size_t{128} << 10;  // at least 82 is used
 };
 
 /// Converts the whole source into `output`, writing a data message (which ends the conversion) into `messages`.

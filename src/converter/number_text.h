@@ -27,11 +27,23 @@ struct ItemParts {
 /// Takes an item apart: sign, integer digits, optional "." and fraction digits, optional exponent.
 ItemParts TakeItemApart(std::string_view item);
 
+
 /// Outcome of rewriting a number.
 enum class Rewrite { kWritten, kTooLarge };
 
 /// Writes the number's 18-character value into `value`, or reports that it needs more than 17 integer digits;
 /// the digits are shifted exactly for any exponent and any number of digits.
 Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]);
+
+/// Bytes that must be readable behind the end of a buffer given to RewriteNumberInPlace, the first of them 0.
+inline constexpr std::size_t kInPlacePadding = 64;
+/// Room that RewriteNumberInPlace may write at its destination: the value and scratch space behind it.
+inline constexpr std::size_t kInPlaceRoom = 80;
+
+/// Writes the value of the number at `begin` to `value` (kInPlaceRoom bytes) when the number has the common
+/// form (not empty, at most 32 digits, an exponent of up to 6 digits between -999999 and 32, not a bare
+/// exponent, at most 17 integer digits in the value) and ends before `limit` at a blank, a tab or a line end,
+/// whose position goes to `*end`; false leaves every other item to TakeItemApart and RewriteNumber.
+bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value);
 
 }  // namespace zelmor

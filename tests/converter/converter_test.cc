@@ -14,6 +14,7 @@ const std::string k2 = " 2.000000000000000 ";
 const std::string k3 = " 3.000000000000000 ";
 const std::string k10 = " 10.00000000000000 ";
 std::string Name(const std::string& name) { return " " + name + std::string(17 - name.size(), ' ') + " "; }
+const std::string kX = Name("X");
 
 struct Case {
   std::string name;
@@ -54,7 +55,7 @@ TEST(Convert, WholeFileExample) {
 TEST(Convert, LineNumberAndTheFirstLine) {
   const Case cases[] = {
       {"comments in the first column keep the names on line 1", "!a\n!b\nX\n1\n",
-       "\n\n" + Name("X") + "\n" + k1 + "\n", "", Outcome::kComplete},
+       "\n\n" + kX + "\n" + k1 + "\n", "", Outcome::kComplete},
       {"an empty first line puts the names on line 2", "\nX\n", "\n",
        "\n* Line 002 Not a number   :'X'\n", Outcome::kNotANumber},
       {"an indented comment counts a line", "  !a\nX\n", "\n", "\n* Line 002 Not a number   :'X'\n",
@@ -133,6 +134,10 @@ TEST(Convert, MessagesEndTheConversionAndKeepTheOutput) {
        "\n* Line 002 Value too large:1.E+0040\n", Outcome::kValueTooLarge},
       {"exponent above 32 even on line 1 and before junk", "X E33x\n", Name("X"),
        "\n* Line 001 Value too large:.E33\n", Outcome::kValueTooLarge},
+      {"too large behind a value on its line", "X\n1 2.5E17 3\n", kX + "\n" + k1,
+       "\n* Line 002 Value too large:2.5E17\n", Outcome::kValueTooLarge},
+      {"too many digits behind a value on its line", "X\n1 123456789012345678\n", kX + "\n" + k1,
+       "\n* Line 002 Value too large:123456789012345678.E\n", Outcome::kValueTooLarge},
       {"more than 17 integer digits", "X\n1E17\n", Name("X") + "\n", "\n* Line 002 Value too large:1.E17\n",
        Outcome::kValueTooLarge},
       {"leading zeros count as integer digits", "X\n0.0001E20\n", Name("X") + "\n",
@@ -175,7 +180,7 @@ TEST(Convert, LineNumberDoesNotWrapInLongFiles) {
 TEST(Convert, LongCommentsAndRemaindersAreDroppedWhole) {
   const std::string tail(300, 'x');
   const Case cases[] = {
-      {"first-column comment", "!" + tail + " Y\nX\n", "\n" + Name("X") + "\n", "", Outcome::kComplete},
+      {"first-column comment", "!" + tail + " Y\nX\n", "\n" + kX + "\n", "", Outcome::kComplete},
       {"comment behind a value", "X\n1 !" + tail + " Y\n2\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "",
        Outcome::kComplete},
       {"continuation remainder", "X\n1 &" + tail + " Y\n2\n", Name("X") + "\n" + k1 + k2 + "\n", "",
