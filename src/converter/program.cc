@@ -15,6 +15,7 @@ namespace zelmor {
 namespace {
 
 constexpr int kStandardInput = 0;
+constexpr int kSourcePipeSize = 1 << 20;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
@@ -68,6 +69,17 @@ bool OpensForReading(const char* name) {
   const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
   return file;
+}
+
+// A pipe as the source gets a larger buffer, so that its writer and the conversion hand
+// over fewer, larger pieces; where that is refused the pipe stays as it is.
+void WidenSourcePipe(int fd, const struct stat& source) {
+#ifdef F_SETPIPE_SZ
+  if (S_ISFIFO(source.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, kSourcePipeSize);
+#else
+  (void)fd;
+  (void)source;
+#endif
 }
 
 enum class Answer { kYes, kNo, kNotAsked };
@@ -191,6 +203,7 @@ int RunProgram(int argc, const char* const* argv) {
     output_fd = OpenOutput(output_name, source);
     if (output_fd < 0) return kExitFailed;
   }
+  WidenSourcePipe(source_fd, source);
   const int code = ConvertToOutput(source_fd, source_name, output_fd, output_name);
   ::close(source_fd);
   return code;
