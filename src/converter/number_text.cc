@@ -30,49 +30,6 @@ std::int64_t ReadExponent(std::string_view text) {
   return negative ? -value : value;
 }
 
-}  // namespace
-
-ItemParts TakeItemApart(std::string_view item) {
-  ItemParts parts;
-  const char* p = item.data();
-  const char* const limit = p + item.size();
-  if (p < limit && IsSign(*p)) {
-    parts.sign = *p;
-    ++p;
-  }
-  const char* start = p;
-  while (p < limit && IsDigit(*p)) ++p;
-  parts.integer = std::string_view(start, static_cast<std::size_t>(p - start));
-  if (p < limit && *p == '.') {
-    ++p;
-    start = p;
-    while (p < limit && IsDigit(*p)) ++p;
-    parts.fraction = std::string_view(start, static_cast<std::size_t>(p - start));
-  }
-  const char* read = p;
-  if (p < limit && IsExponentMark(*p)) {
-    ++p;
-    start = p;
-    if (p < limit && IsSign(*p)) ++p;
-    while (p < limit && IsDigit(*p)) ++p;
-    parts.exponent_text = std::string_view(start, static_cast<std::size_t>(p - start));
-    parts.exponent = ReadExponent(parts.exponent_text);
-    if (parts.exponent > kLargestExponent) {
-      parts.exponent_too_large = true;
-      return parts;
-    }
-    if (parts.integer.empty() && parts.fraction.empty()) parts.integer = "1";
-    // A mark without exponent digits is left unread, so "5E" and "5E+" are no numbers.
-    read = p;
-    if (IsSign(read[-1])) --read;
-    if (IsExponentMark(read[-1])) --read;
-  }
-  parts.whole = read == limit;
-  return parts;
-}
-
-namespace {
-
 // Digits of a mantissa laid out for Compose: D[k], the k-th of its integer and fraction
 // digits, stands at layout[kLead + k], with "0" in the kLead places before D and in every
 // place after it up to kLayoutSize. So D[point - 16] to D[point + 16], all that a value can
@@ -134,6 +91,45 @@ bool IsItemEnd(const char* p) {
 }
 
 }  // namespace
+
+ItemParts TakeItemApart(std::string_view item) {
+  ItemParts parts;
+  const char* p = item.data();
+  const char* const limit = p + item.size();
+  if (p < limit && IsSign(*p)) {
+    parts.sign = *p;
+    ++p;
+  }
+  const char* start = p;
+  while (p < limit && IsDigit(*p)) ++p;
+  parts.integer = std::string_view(start, static_cast<std::size_t>(p - start));
+  if (p < limit && *p == '.') {
+    ++p;
+    start = p;
+    while (p < limit && IsDigit(*p)) ++p;
+    parts.fraction = std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+  const char* read = p;
+  if (p < limit && IsExponentMark(*p)) {
+    ++p;
+    start = p;
+    if (p < limit && IsSign(*p)) ++p;
+    while (p < limit && IsDigit(*p)) ++p;
+    parts.exponent_text = std::string_view(start, static_cast<std::size_t>(p - start));
+    parts.exponent = ReadExponent(parts.exponent_text);
+    if (parts.exponent > kLargestExponent) {
+      parts.exponent_too_large = true;
+      return parts;
+    }
+    if (parts.integer.empty() && parts.fraction.empty()) parts.integer = "1";
+    // A mark without exponent digits is left unread, so "5E" and "5E+" are no numbers.
+    read = p;
+    if (IsSign(read[-1])) --read;
+    if (IsExponentMark(read[-1])) --read;
+  }
+  parts.whole = read == limit;
+  return parts;
+}
 
 Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
   // The digits of the mantissa, integer then fraction, are one string D, and the exponent

@@ -27,7 +27,6 @@ struct ItemParts {
 /// Takes an item apart: sign, integer digits, optional "." and fraction digits, optional exponent.
 ItemParts TakeItemApart(std::string_view item);
 
-
 /// Outcome of rewriting a number.
 enum class Rewrite { kWritten, kTooLarge };
 

@@ -15,13 +15,14 @@ namespace zelmor {
 namespace {
 
 constexpr int kStandardInput = 0;
-constexpr int kSourcePipeSize = 1 << 20;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
+constexpr int kNoFile = -1;
+constexpr int kSourcePipeSize = 1 << 20;
 
 constexpr std::string_view kUsage =
     "ZELMOR (v1.01 6-Apr-90) by the ZELMOR developers \n"
-    "Distributed with the MORVALIX data tools; no postal address\n"
+    "Write to the ZELMOR developers through the project's issue tracker\n"
     "\n"
     "Usage: ZELMOR Source.ext [Output.ext]\n"
     "\n"
@@ -29,7 +30,7 @@ constexpr std::string_view kUsage =
     "to floating-point numbers. Default output is con:\n"
     "Value range: 1E-15 ... 9.999E16\n";
 
-// Each message is its text before and after the file name.
+// A message that names a file: its text before and after the name.
 struct NamedMessage {
   std::string_view before;
   std::string_view after;
@@ -50,11 +51,6 @@ bool WriteNamed(int fd, const NamedMessage& message, std::string_view name) {
   text.reserve(message.before.size() + name.size() + message.after.size());
   text.append(message.before).append(name).append(message.after);
   return WriteText(fd, text);
-}
-
-int Fail(int fd, const NamedMessage& message, std::string_view name) {
-  WriteNamed(fd, message, name);
-  return kExitFailed;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -82,84 +78,68 @@ void WidenSourcePipe(int fd, const struct stat& source) {
 #endif
 }
 
-enum class Answer { kYes, kNo, kNotAsked };
-
-// The overwrite question: one character from standard input; "n", "N", "e", "E" and the
-// end of the input refuse, anything else (Enter included) accepts.
-Answer AskOverwrite(const char* name) {
-  if (!WriteNamed(kStandardOutput, kOverwriteQuestion, name)) return Answer::kNotAsked;
+// The overwrite question: one character from standard input. "n", "N", "e", "E" and the end
+// of the input refuse; anything else, Enter included, accepts.
+bool OverwriteAccepted(const char* name) {
+  if (!WriteNamed(kStandardOutput, kOverwriteQuestion, name)) {
+    WriteText(kStandardError, kCannotWriteStandardOutput);
+    return false;
+  }
   char answer = 0;
   ssize_t got;
   do {
     got = ::read(kStandardInput, &answer, 1);
   } while (got < 0 && errno == EINTR);
-  if (!WriteText(kStandardOutput, "\n")) return Answer::kNotAsked;
-  if (got != 1) return Answer::kNo;
-  switch (answer) {
-    case 'n':
-    case 'N':
-    case 'e':
-    case 'E':
-      return Answer::kNo;
-    default:
-      return Answer::kYes;
-  }
+  WriteText(kStandardOutput, "\n");
+  if (got != 1) return false;
+  return answer != 'n' && answer != 'N' && answer != 'e' && answer != 'E';
 }
 
-// Opens the named output for writing and returns its descriptor, or -1 after the refusal
-// or the message. The source is refused under any name, and the file is emptied only
-// after it is known not to be the source.
+// Opens the named output for writing and returns its descriptor, or kNoFile after a message
+// or a refusal. The source is refused under any name, before the output is opened for
+// writing and once more on the opened file (the name may have changed in between); the
+// file is emptied only after that.
 int OpenOutput(const char* name, const struct stat& source) {
   struct stat info;
   if (::stat(name, &info) == 0 && SameFile(info, source)) {
-    Fail(kStandardOutput, kOutputIsSource, name);
-    return -1;
+    WriteNamed(kStandardOutput, kOutputIsSource, name);
+    return kNoFile;
   }
-  if (OpensForReading(name)) {
-    switch (AskOverwrite(name)) {
-      case Answer::kYes:
-        break;
-      case Answer::kNo:
-        return -1;
-      case Answer::kNotAsked:
-        WriteText(kStandardError, kCannotWriteStandardOutput);
-        return -1;
-    }
-  }
+  if (OpensForReading(name) && !OverwriteAccepted(name)) return kNoFile;
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    Fail(kStandardOutput, kCannotOpenOutput, name);
-    return -1;
+    WriteNamed(kStandardOutput, kCannotOpenOutput, name);
+    return kNoFile;
   }
-  if (::fstat(fd, &info) != 0) {
+  const bool examined = ::fstat(fd, &info) == 0;
+  if (examined && SameFile(info, source)) {
     ::close(fd);
-    Fail(kStandardOutput, kCannotOpenOutput, name);
-    return -1;
+    WriteNamed(kStandardOutput, kOutputIsSource, name);
+    return kNoFile;
   }
-  if (SameFile(info, source)) {  // the name was changed to the source after the first look
+  if (!examined || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
-    Fail(kStandardOutput, kOutputIsSource, name);
-    return -1;
-  }
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    Fail(kStandardOutput, kCannotOpenOutput, name);
-    return -1;
+    WriteNamed(kStandardOutput, kCannotOpenOutput, name);
+    return kNoFile;
   }
   return fd;
 }
 
+// Converts and reports what failed; `output_name` is null for the standard output.
 int ConvertToOutput(int source_fd, const char* source_name, int output_fd, const char* output_name) {
   FdSource source(source_fd);
   FdSink output(output_fd);
   FdSink messages(kStandardOutput);
   const Outcome outcome = Convert(source, output, messages);
+  // A file that fails to close has not been written whole.
   const bool closed = output_name == nullptr || ::close(output_fd) == 0;
   switch (outcome) {
     case Outcome::kComplete:
     case Outcome::kValueTooLarge:
     case Outcome::kNotANumber:
-      break;
+      if (closed) return kExitConverted;
+      WriteNamed(kStandardError, kCannotWriteOutput, output_name);
+      return kExitFailed;
     case Outcome::kOutputFailed:
       if (output_name == nullptr) {
         WriteText(kStandardError, kCannotWriteStandardOutput);
@@ -177,11 +157,7 @@ int ConvertToOutput(int source_fd, const char* source_name, int output_fd, const
       WriteText(kStandardError, kNotEnoughMemory);
       return kExitFailed;
   }
-  if (!closed) {
-    WriteNamed(kStandardError, kCannotWriteOutput, output_name);
-    return kExitFailed;
-  }
-  return kExitConverted;
+  return kExitFailed;
 }
 
 }  // namespace
@@ -191,17 +167,22 @@ int RunProgram(int argc, const char* const* argv) {
     WriteText(kStandardOutput, kUsage);
     return kExitFailed;
   }
-  const char* source_name = argv[1];
+  const char* const source_name = argv[1];
   const int source_fd = ::open(source_name, O_RDONLY | O_CLOEXEC);
   struct stat source;
+  // A directory opens on this system, but it is no file to convert.
   if (source_fd < 0 || ::fstat(source_fd, &source) != 0 || S_ISDIR(source.st_mode)) {
-    return Fail(kStandardOutput, kCannotOpenSource, source_name);
+    WriteNamed(kStandardOutput, kCannotOpenSource, source_name);
+    return kExitFailed;
   }
-  const char* output_name = argc >= 3 ? argv[2] : nullptr;
+  const char* const output_name = argc >= 3 ? argv[2] : nullptr;
   int output_fd = kStandardOutput;
   if (output_name != nullptr) {
     output_fd = OpenOutput(output_name, source);
-    if (output_fd < 0) return kExitFailed;
+    if (output_fd == kNoFile) {
+      ::close(source_fd);
+      return kExitFailed;
+    }
   }
   WidenSourcePipe(source_fd, source);
   const int code = ConvertToOutput(source_fd, source_name, output_fd, output_name);

@@ -146,6 +146,7 @@ TEST_F(ZelmorProgram, FilesThatCannotBeOpened) {
       {{"missing.dat"}, "Cannot open source file 'missing.dat'"},
       {{"folder"}, "Cannot open source file 'folder'"},
       {{"in.dat", "no/such/out.dat"}, "Cannot open output file 'no/such/out.dat'"},
+      {{"in.dat", "folder"}, "Cannot open output file 'folder'"},
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.out);
