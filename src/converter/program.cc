@@ -57,14 +57,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether a file of that name exists and opens for reading; a directory is no file.
-bool OpensForReading(const char* name) {
-  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+// Whether a file of that name already exists (a directory is no file). On the system this
+// program was first written for, every existing file could be opened for reading; here a
+// file that the user may not read is still a file that the output would replace.
+bool FileExists(const char* name) {
   struct stat info;
-  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  ::close(fd);
-  return file;
+  return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 // A pipe as the source gets a larger buffer, so that its writer and the conversion hand
@@ -105,7 +103,7 @@ int OpenOutput(const char* name, const struct stat& source) {
     WriteNamed(kStandardOutput, kOutputIsSource, name);
     return kNoFile;
   }
-  if (OpensForReading(name) && !OverwriteAccepted(name)) return kNoFile;
+  if (FileExists(name) && !OverwriteAccepted(name)) return kNoFile;
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     WriteNamed(kStandardOutput, kCannotOpenOutput, name);
