@@ -40,7 +40,10 @@ constexpr std::size_t kTail = 32;
 constexpr std::size_t kLayoutSize = kLead + kShown + kTail;
 // Room Compose writes at its destination: the value and the scratch behind it.
 constexpr std::size_t kComposeRoom = 2 * kValueWidth + 4;
-static_assert(kComposeRoom <= kInPlaceRoom);
+// The in-place copies reach at most 17 + 32 + 32 bytes into their destination, and at most
+// 16 + 32 bytes behind the start of the fraction digits, which lie before the buffer's end.
+static_assert(kValueWidth - 1 + 2 * kTail <= kInPlaceRoom);
+static_assert(kValueWidth - 2 + kTail <= kInPlacePadding);
 
 // Composes the value at `value` (kComposeRoom bytes) from a layout of kLayoutSize bytes, the
 // new decimal point after `point` digits of D; `integer_count` is the number of integer
@@ -183,8 +186,8 @@ bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end
   }
   if (p == begin || p >= limit || !IsItemEnd(p) || integer_count + fraction_count > kTail) return false;
 
-  // Each fixed-length copy below may take bytes behind its digits; the next copy or the
-  // zeros after the digits overwrite them.
+  // Each fixed-length copy below may take bytes behind the digits it is meant for; a later
+  // copy or the zeros written after the digits replace them.
   if (exponent == 0 && integer_count >= 1 && integer_count < kValueWidth) {
     // The point stays where it is: the item's own digits and point, then zeros.
     value[0] = sign;
@@ -194,13 +197,40 @@ bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end
     *end = p;
     return true;
   }
-  char layout[kLayoutSize + kTail];
-  std::memset(layout, '0', kLead);
-  std::memcpy(layout + kLead, integer, kTail);
-  std::memcpy(layout + kLead + integer_count, fraction, kTail);
-  std::memset(layout + kLead + integer_count + fraction_count, '0', kShown + kTail);
-  const auto count = static_cast<std::int64_t>(integer_count);
-  if (Compose(sign, layout, count, count + exponent, value) != Rewrite::kWritten) return false;
+  // Without integer digits the placement field shows the zero before the point, exactly as
+  // if the integer digits were "0".
+  static constexpr char kZeros[] = "0000000000000000000000000000000000000000";
+  const char* const digits = integer_count == 0 ? kZeros : integer;
+  const std::int64_t a = integer_count == 0 ? 1 : static_cast<std::int64_t>(integer_count);
+  const auto b = static_cast<std::int64_t>(fraction_count);
+  const std::int64_t point = a + exponent;
+  if (point > static_cast<std::int64_t>(kValueWidth) - 1) return false;
+  value[0] = sign;
+  if (point <= 0) {  // "0." and zeros, then the digits unless they lie beyond the 15 places
+    value[1] = '0';
+    value[2] = '.';
+    std::memset(value + 3, '0', kValueWidth - 2);
+    if (-point < static_cast<std::int64_t>(kValueWidth) - 3) {
+      char* const shown = value + 3 - point;
+      std::memcpy(shown, digits, kTail);
+      std::memcpy(shown + a, fraction, kTail);
+      std::memset(shown + a + b, '0', kValueWidth - 2);
+    }
+  } else if (point < a) {  // the point moves left among the integer digits
+    std::memcpy(value + 1, digits, kTail);
+    value[1 + point] = '.';
+    std::memcpy(value + 2 + point, digits + point, kTail);
+    std::memcpy(value + 2 + a, fraction, kTail);
+    std::memset(value + 2 + a + b, '0', kValueWidth - 2);
+  } else {  // the point moves right into the fraction digits or beyond them
+    const std::int64_t moved = point - a;
+    std::memcpy(value + 1, digits, kTail);
+    std::memcpy(value + 1 + a, fraction, kTail);
+    std::memset(value + 1 + a + b, '0', kTail);
+    value[1 + point] = '.';
+    std::memcpy(value + 2 + point, fraction + moved, kTail);
+    std::memset(value + 2 + point + std::max<std::int64_t>(b - moved, 0), '0', kValueWidth - 2);
+  }
   *end = p;
   return true;
 }

@@ -37,7 +37,7 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]);
 /// Bytes that must be readable behind the end of a buffer given to RewriteNumberInPlace, the first of them 0.
 inline constexpr std::size_t kInPlacePadding = 64;
 /// Room that RewriteNumberInPlace may write at its destination: the value and scratch space behind it.
-inline constexpr std::size_t kInPlaceRoom = 80;
+inline constexpr std::size_t kInPlaceRoom = 96;
 
 /// Writes the value of the number at `begin` to `value` (kInPlaceRoom bytes) when the number has the common
 /// form (not empty, at most 32 digits, an exponent of up to 6 digits between -999999 and 32, not a bare

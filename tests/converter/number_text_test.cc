@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace zelmor {
@@ -22,6 +23,28 @@ std::string Rewritten(const std::string& item) {
   return std::string(value, kValueWidth);
 }
 
+// Rewrites the item in place as the converter does inside its buffer: followed by a blank
+// and the zero padding; nullopt when the in-place rewriting leaves the item to the general one.
+std::optional<std::string> RewrittenInPlace(const std::string& item) {
+  std::string buffer = item + " ";
+  const std::size_t limit = buffer.size();
+  buffer.append(kInPlacePadding, '\0');
+  char value[kInPlaceRoom];
+  const char* end = nullptr;
+  if (!RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, value)) return std::nullopt;
+  EXPECT_EQ(end, buffer.data() + item.size());
+  return std::string(value, kValueWidth);
+}
+
+// Both rewritings give the expected value; the in-place one may decline an item.
+void ExpectValue(const ValueCase& c) {
+  SCOPED_TRACE(c.item.substr(0, 24));
+  EXPECT_EQ(Rewritten(c.item), c.value);
+  if (const std::optional<std::string> in_place = RewrittenInPlace(c.item)) {
+    EXPECT_EQ(*in_place, c.value);
+  }
+}
+
 TEST(RewriteNumber, WorkedConversions) {
   const ValueCase cases[] = {
       {"1.5E2", " 150.0000000000000"},
@@ -39,8 +62,11 @@ TEST(RewriteNumber, WorkedConversions) {
       {"007", " 007.0000000000000"},
   };
   for (const ValueCase& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(Rewritten(c.item), c.value);
+    ExpectValue(c);
+    // Every worked form but the bare exponent is the common form taken in place.
+    if (c.item != "E5") {
+      EXPECT_TRUE(RewrittenInPlace(c.item).has_value()) << c.item;
+    }
   }
 }
 
@@ -71,6 +97,12 @@ TEST(RewriteNumber, DigitShiftsAtTheEdgesOfTheLayout) {
       {"0.99999999999999999", " 0.999999999999999"},
       {"1.23456789012345678E2", " 123.4567890123456"},
       {"1.5E-1", " 0.150000000000000"},
+      // The point moving left among the integer digits.
+      {"1234.5E-2", " 12.34500000000000"},
+      {"-98765e-3", "-98.76500000000000"},
+      {"12345678901234567890E-5", " 123456789012345.6"},
+      {"12345678901234567890E-19", " 1.234567890123456"},
+      {"12345678901234567890E-20", " 0.123456789012345"},
       {"123E-17", " 0.000000000000001"},
       {"123E-18", " 0.000000000000000"},
       {"-7E-17", "-0.000000000000000"},
@@ -80,10 +112,7 @@ TEST(RewriteNumber, DigitShiftsAtTheEdgesOfTheLayout) {
       {"1E-000000000000000000000000000015", " 0.000000000000001"},
       {"1E+0000000000000000000000000000002", " 100.0000000000000"},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(Rewritten(c.item), c.value);
-  }
+  for (const ValueCase& c : cases) ExpectValue(c);
 }
 
 TEST(RewriteNumber, ItemsLongerThanTheFieldAreTakenWhole) {
@@ -105,10 +134,7 @@ TEST(RewriteNumber, ItemsLongerThanTheFieldAreTakenWhole) {
       {fraction_of_200, " 0.000000000000000"},
       {"1." + std::string(300, '5'), " 1.555555555555555"},
   };
-  for (const ValueCase& c : cases) {
-    SCOPED_TRACE(c.item.substr(0, 20));
-    EXPECT_EQ(Rewritten(c.item), c.value);
-  }
+  for (const ValueCase& c : cases) ExpectValue(c);
 }
 
 TEST(TakeItemApart, FindsTheParts) {
