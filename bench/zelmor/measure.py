@@ -3,7 +3,7 @@
 
 Usage: measure.py ZELMOR DATA_FILE [REPEATS]
 
-Every case runs REPEATS times (default 3) and reports its best wall time; throughput is
+Every case runs REPEATS times (default 3; run.sh passes 5) and reports its best wall time; throughput is
 the size of the data file in MB (10^6 bytes) per second. Peak memory is the largest
 resident set of the measured process (the consumer in a pipe), from wait4(2). Output goes
 to /dev/null. The digit check converts the file again and compares a sample of rows, value

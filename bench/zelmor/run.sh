@@ -12,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 zelmor="${1:-$root/build/release/zelmor}"
 data="${2:-${TMPDIR:-/tmp}/zelmor_bench.dat}"
-repeats="${3:-3}"
+repeats="${3:-5}"
 
 for tool in python3 mawk cat; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install $tool)" >&2; exit 2; }
