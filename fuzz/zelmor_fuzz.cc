@@ -1,0 +1,96 @@
+// Fuzzes the converter core: any source converts without a fault, converts alike whatever
+// the read and buffer sizes, every number rewritten in place agrees with the general
+// rewriting, and that agrees with a plain 128-column placement field wherever such a field
+// can hold the item.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "converter.h"
+#include "number_text.h"
+
+namespace {
+
+constexpr int kFieldWidth = 128;
+constexpr int kHalf = 64;
+
+// The placement field exactly as it is laid out: integer digits right-aligned in the first
+// 64 columns, fraction digits left-aligned in the last 64, blanks turned into zeros from
+// column min(e, 0) + 63 on. Returns "" for a value that is too large.
+std::string FieldValue(const zelmor::ItemParts& parts) {
+  char field[kFieldWidth];
+  std::memset(field, ' ', sizeof field);
+  const int a = static_cast<int>(parts.integer.size());
+  const int e = static_cast<int>(parts.exponent);
+  for (int i = 0; i < a; ++i) field[kHalf - a + i] = parts.integer[i];
+  for (int i = 0; i < static_cast<int>(parts.fraction.size()); ++i) field[kHalf + i] = parts.fraction[i];
+  for (int c = (e < 0 ? e : 0) + kHalf - 1; c < kFieldWidth; ++c) {
+    if (field[c] == ' ') field[c] = '0';
+  }
+  std::string value(1, parts.sign);
+  for (int c = 0; c <= e + kHalf - 1; ++c) {
+    if (field[c] != ' ') value += field[c];
+  }
+  if (value.size() > zelmor::kValueWidth) return "";
+  value += '.';
+  for (int c = e + kHalf; c < kFieldWidth; ++c) value += field[c];
+  return value.substr(0, zelmor::kValueWidth);
+}
+
+// The in-place rewriting, where it takes an item, agrees with the general one.
+void CheckInPlace(std::string_view item, const zelmor::ItemParts& parts) {
+  std::string buffer(item);
+  buffer += ' ';
+  const std::size_t limit = buffer.size();
+  buffer.append(zelmor::kInPlacePadding, '\0');
+  char in_place[zelmor::kInPlaceRoom];
+  const char* end = nullptr;
+  if (!zelmor::RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place)) return;
+  char value[zelmor::kValueWidth];
+  if (end != buffer.data() + item.size() || !parts.whole || parts.exponent_too_large ||
+      zelmor::RewriteNumber(parts, value) != zelmor::Rewrite::kWritten ||
+      std::string_view(value, sizeof value) != std::string_view(in_place, sizeof value)) {
+    std::abort();
+  }
+}
+
+void CheckItem(std::string_view item) {
+  const zelmor::ItemParts parts = zelmor::TakeItemApart(item);
+  CheckInPlace(item, parts);
+  if (!parts.whole || parts.exponent_too_large) return;
+  if (parts.integer.size() > kHalf || parts.fraction.size() > kHalf || parts.exponent < -(kHalf - 1)) return;
+  char value[zelmor::kValueWidth];
+  const bool written = zelmor::RewriteNumber(parts, value) == zelmor::Rewrite::kWritten;
+  const std::string expected = FieldValue(parts);
+  if (written != !expected.empty()) std::abort();
+  if (written && std::string_view(value, sizeof value) != expected) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view source(reinterpret_cast<const char*>(data), size);
+
+  const zelmor::TextConversion whole = zelmor::ConvertText(source, size + 1, {4096, 4096});
+  const zelmor::TextConversion split = zelmor::ConvertText(source, 3, {2, 64});
+  if (whole.output != split.output || whole.messages != split.messages || whole.outcome != split.outcome) {
+    std::abort();
+  }
+  if (whole.outcome != zelmor::Outcome::kComplete && whole.outcome != zelmor::Outcome::kValueTooLarge &&
+      whole.outcome != zelmor::Outcome::kNotANumber) {
+    std::abort();
+  }
+
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= size; ++i) {
+    if (i == size || source[i] == ' ' || source[i] == '\t' || source[i] == '\n') {
+      if (i > start) CheckItem(source.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,284 @@
+#include "converter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelmor {
+namespace {
+
+// The written forms of the values and names that the cases use, each 19 characters.
+const std::string k1 = " 1.000000000000000 ";
+const std::string k2 = " 2.000000000000000 ";
+const std::string k3 = " 3.000000000000000 ";
+const std::string k10 = " 10.00000000000000 ";
+std::string Name(const std::string& name) { return " " + name + std::string(17 - name.size(), ' ') + " "; }
+const std::string kX = Name("X");
+
+struct Case {
+  std::string name;
+  std::string source;
+  std::string output;
+  std::string messages;
+  Outcome outcome;
+};
+
+void ExpectConversion(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const TextConversion result = ConvertText(c.source);
+  EXPECT_EQ(result.output, c.output);
+  EXPECT_EQ(result.messages, c.messages);
+  EXPECT_EQ(result.outcome, c.outcome);
+}
+
+const std::string kWholeFile =
+    "! sample data\n"
+    "X Y Z\n"
+    "1.5E2 -2.5e-3 3\n"
+    "4E0 .5 6E1 7 8 &\n"
+    "9\n";
+const std::string kWholeFileOutput =
+    "\n"
+    " X                  Y                  Z                 \n"
+    " 150.0000000000000 -0.002500000000000  3.000000000000000 \n"
+    " 4.000000000000000  0.500000000000000  60.00000000000000  7.000000000000000 &\n"
+    " 8.000000000000000  9.000000000000000 \n";
+
+TEST(Convert, WholeFileExample) {
+  ExpectConversion({"LF", kWholeFile, kWholeFileOutput, "", Outcome::kComplete});
+  ExpectConversion({"CR LF and Ctrl+Z",
+                    "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a" "1 2 3\r\n",
+                    kWholeFileOutput, "", Outcome::kComplete});
+}
+
+TEST(Convert, LineNumberAndTheFirstLine) {
+  const Case cases[] = {
+      {"comments in the first column keep the names on line 1", "!a\n!b\nX\n1\n",
+       "\n\n" + kX + "\n" + k1 + "\n", "", Outcome::kComplete},
+      {"an empty first line puts the names on line 2", "\nX\n", "\n",
+       "\n* Line 002 Not a number   :'X'\n", Outcome::kNotANumber},
+      {"an indented comment counts a line", "  !a\nX\n", "\n", "\n* Line 002 Not a number   :'X'\n",
+       Outcome::kNotANumber},
+      {"CR LF empty lines count once", "\r\n\r\n\nX\r\n", "\n", "\n* Line 002 Not a number   :'X'\n",
+       Outcome::kNotANumber},
+      {"a number on line 1 is rewritten", "X E1\n", Name("X") + k10 + "\n", "", Outcome::kComplete},
+      {"continued names stay on line 1", "X &\nY\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
+      {"a comment behind values counts a line", "X !n\nY\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'Y'\n", Outcome::kNotANumber},
+      {"blank lines between count apart", "X\n \nY\n", Name("X") + "\n\n",
+       "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
+      {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nEND\n",
+       Name("X") + "\n" + k1 + "\n\n\n", "\n* Line 003 Not a number   :'END'\n", Outcome::kNotANumber},
+      {"the missing-value mark is no number", "X\n#\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'#'\n", Outcome::kNotANumber},
+      {"a long name is written whole", "ABCDEFGHIJKLMNOPQRSTU 1\n", " ABCDEFGHIJKLMNOPQRSTU " + k1 + "\n", "",
+       Outcome::kComplete},
+      {"a name of 17 characters fills its columns", "ABCDEFGHIJKLMNOPQ\n", " ABCDEFGHIJKLMNOPQ \n", "",
+       Outcome::kComplete},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+TEST(Convert, LinesItemsAndContinuation) {
+  const Case cases[] = {
+      {"ten values make lines of four, four and two", "X\n1 2 3 1 2 3 1 2 3 1\n",
+       Name("X") + "\n" + k1 + k2 + k3 + k1 + "&\n" + k2 + k3 + k1 + k2 + "&\n" + k3 + k1 + "\n", "",
+       Outcome::kComplete},
+      {"continued rows join into one output line", "X\n1 2 &\n3 \\\n1 *\n2\n",
+       Name("X") + "\n" + k1 + k2 + k3 + k1 + "&\n" + k2 + "\n", "", Outcome::kComplete},
+      {"everything behind a continuation mark is dropped", "X\n1 & 2\n3\n", Name("X") + "\n" + k1 + k3 + "\n",
+       "", Outcome::kComplete},
+      {"a mark right behind a value makes it no number", "X\n1.5&\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1.5&'\n", Outcome::kNotANumber},
+      {"a comma separates nothing", "X\n1.5,2.5\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1.5,2.5'\n", Outcome::kNotANumber},
+      {"a run of empty lines becomes one line end", "X\n\n\n\n1\n", Name("X") + "\n" + k1 + "\n", "",
+       Outcome::kComplete},
+      {"a comment behind values becomes the line end", "X\n1 2 ! two values\n3\n",
+       Name("X") + "\n" + k1 + k2 + "\n" + k3 + "\n", "", Outcome::kComplete},
+      {"a title comment becomes an empty line", "! title\n", "\n", "", Outcome::kComplete},
+      {"blanks and tabs at the end", "X\n1\n \t \t", Name("X") + "\n" + k1 + "\n", "", Outcome::kComplete},
+      {"no line end at the end", "X\n1\t2 \t", Name("X") + "\n" + k1 + k2, "", Outcome::kComplete},
+      {"tabs separate items", "X\n1\t\t2\n", Name("X") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
+      {"a comment without a line end still ends the line", "X\n1 !c", Name("X") + "\n" + k1 + "\n", "",
+       Outcome::kComplete},
+      {"an empty source", "", "", "", Outcome::kComplete},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+TEST(Convert, LineEndsAndEndOfText) {
+  const Case cases[] = {
+      {"CR LF ends a line", "X\r\n1\r\n2\r\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "",
+       Outcome::kComplete},
+      {"a CR without LF belongs to the item", "X\n1\r2\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1\r2'\n", Outcome::kNotANumber},
+      {"a CR at the end of the source belongs to the item", "X\n1\r", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1\r'\n", Outcome::kNotANumber},
+      {"a CR before a blank belongs to the item", "X\n1\r 2\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1\r'\n", Outcome::kNotANumber},
+      {"Ctrl+Z ends the source inside an item", "X\n12\x1a" "3 4\n", Name("X") + "\n" + " 12.00000000000000 ",
+       "", Outcome::kComplete},
+      {"Ctrl+Z ends a comment", "X !c\x1a\nY", Name("X") + "\n", "", Outcome::kComplete},
+      {"Ctrl+Z at the start", "\x1aX", "", "", Outcome::kComplete},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+TEST(Convert, MessagesEndTheConversionAndKeepTheOutput) {
+  const Case cases[] = {
+      {"exponent above 32", "X\n1 2\n3 1.5E33 1\n", Name("X") + "\n" + k1 + k2 + "\n" + k3,
+       "\n* Line 003 Value too large:1.5E33\n", Outcome::kValueTooLarge},
+      {"exponent text with its sign", "X\n-1E+0040\n", Name("X") + "\n",
+       "\n* Line 002 Value too large:1.E+0040\n", Outcome::kValueTooLarge},
+      {"exponent above 32 even on line 1 and before junk", "X E33x\n", Name("X"),
+       "\n* Line 001 Value too large:.E33\n", Outcome::kValueTooLarge},
+      {"too large behind a value on its line", "X\n1 2.5E17 3\n", kX + "\n" + k1,
+       "\n* Line 002 Value too large:2.5E17\n", Outcome::kValueTooLarge},
+      {"too many digits behind a value on its line", "X\n1 123456789012345678\n", kX + "\n" + k1,
+       "\n* Line 002 Value too large:123456789012345678.E\n", Outcome::kValueTooLarge},
+      {"more than 17 integer digits", "X\n1E17\n", Name("X") + "\n", "\n* Line 002 Value too large:1.E17\n",
+       Outcome::kValueTooLarge},
+      {"leading zeros count as integer digits", "X\n0.0001E20\n", Name("X") + "\n",
+       "\n* Line 002 Value too large:0.0001E20\n", Outcome::kValueTooLarge},
+      {"E alone becomes 1 in the message", "X\nE20\n", Name("X") + "\n", "\n* Line 002 Value too large:1.E20\n",
+       Outcome::kValueTooLarge},
+      {"no exponent mark", "X\n123456789012345678.9\n", Name("X") + "\n",
+       "\n* Line 002 Value too large:123456789012345678.9E\n", Outcome::kValueTooLarge},
+      {"exponent text too long for 16 bits", "X\n1E99999999999999999999\n", Name("X") + "\n",
+       "\n* Line 002 Value too large:1.E99999999999999999999\n", Outcome::kValueTooLarge},
+      {"nothing after the message is read", "X\n5E\n1E99\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'5E'\n", Outcome::kNotANumber},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+TEST(Convert, LineNumbersHaveAtLeastThreeDigits) {
+  struct NumberCase {
+    int lines_before;
+    std::string line;
+  };
+  for (const NumberCase& c : {NumberCase{6, "007"}, NumberCase{98, "099"}, NumberCase{1233, "1234"}}) {
+    SCOPED_TRACE(c.line);
+    std::string source = "X\n";
+    for (int i = 1; i < c.lines_before; ++i) source += "1\n";
+    const TextConversion result = ConvertText(source + "END\n");
+    EXPECT_EQ(result.messages, "\n* Line " + c.line + " Not a number   :'END'\n");
+  }
+}
+
+// A 16-bit line number would come back to 1 here and take the word for a name.
+TEST(Convert, LineNumberDoesNotWrapInLongFiles) {
+  std::string source = "X\n";
+  for (int i = 0; i < 65535; ++i) source += "1\n";
+  const TextConversion result = ConvertText(source + "Y\n");
+  EXPECT_EQ(result.outcome, Outcome::kNotANumber);
+  EXPECT_EQ(result.messages, "\n* Line 65537 Not a number   :'Y'\n");
+}
+
+TEST(Convert, LongCommentsAndRemaindersAreDroppedWhole) {
+  const std::string tail(300, 'x');
+  const Case cases[] = {
+      {"first-column comment", "!" + tail + " Y\nX\n", "\n" + kX + "\n", "", Outcome::kComplete},
+      {"comment behind a value", "X\n1 !" + tail + " Y\n2\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "",
+       Outcome::kComplete},
+      {"continuation remainder", "X\n1 &" + tail + " Y\n2\n", Name("X") + "\n" + k1 + k2 + "\n", "",
+       Outcome::kComplete},
+      {"a long item is taken whole", "X\n" + tail + "\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'" + tail + "'\n", Outcome::kNotANumber},
+      {"a long name is taken whole", tail + "\n", " " + tail + " \n", "", Outcome::kComplete},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+// Every source converts alike however its bytes arrive and however small the buffers are.
+TEST(Convert, BufferBoundariesChangeNothing) {
+  const std::string long_item(700, '5');
+  const std::vector<std::string> sources = {
+      kWholeFile,
+      "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a" "1\r\n",
+      "X\r\n\r\n\r\n1\r2 3\r\n\r",
+      "X\n1 !" + long_item + "\n2 &" + long_item + "\n3\n!" + long_item + "\n4\n",
+      "X\n" + long_item + ".5E-690 " + long_item + "\n",
+      long_item + "x\n1\n",
+      "A B C D E F G H I\n1 2 3 4 5 6 7 8 9 1.5E2\n-\n.\n+\nEND\n",
+  };
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    const TextConversion whole = ConvertText(sources[s]);
+    for (std::size_t chunk : {1, 2, 3, 7, 64}) {
+      for (std::size_t input : {1, 2, 5, 16}) {
+        SCOPED_TRACE("source " + std::to_string(s) + " chunk " + std::to_string(chunk) + " input " +
+                     std::to_string(input));
+        const TextConversion split = ConvertText(sources[s], chunk, {input, 1});
+        EXPECT_EQ(split.output, whole.output);
+        EXPECT_EQ(split.messages, whole.messages);
+        EXPECT_EQ(split.outcome, whole.outcome);
+      }
+    }
+  }
+}
+
+class FailingSink final : public ByteSink {
+ public:
+  bool Write(std::string_view) override { return false; }
+};
+
+class StringSource final : public ByteSource {
+ public:
+  StringSource(std::string text, bool fail_at_end) : text_(std::move(text)), fail_at_end_(fail_at_end) {}
+  ReadResult Read(char* into, std::size_t capacity) override {
+    if (text_.empty()) return {0, fail_at_end_};
+    const std::size_t count = text_.copy(into, capacity);
+    text_.erase(0, count);
+    return {count, false};
+  }
+
+ private:
+  std::string text_;
+  bool fail_at_end_;
+};
+
+class CollectingSink final : public ByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
+};
+
+TEST(Convert, FailuresAreReportedNeverAsSuccess) {
+  {
+    SCOPED_TRACE("output refuses");
+    StringSource source(kWholeFile, false);
+    FailingSink output;
+    CollectingSink messages;
+    EXPECT_EQ(Convert(source, output, messages), Outcome::kOutputFailed);
+  }
+  {
+    SCOPED_TRACE("output refuses before a message");
+    StringSource source("X\nY\n", false);
+    FailingSink output;
+    CollectingSink messages;
+    EXPECT_EQ(Convert(source, output, messages), Outcome::kOutputFailed);
+  }
+  {
+    SCOPED_TRACE("message sink refuses");
+    StringSource source("X\nY\n", false);
+    CollectingSink output;
+    FailingSink messages;
+    EXPECT_EQ(Convert(source, output, messages), Outcome::kMessageFailed);
+  }
+  {
+    SCOPED_TRACE("source fails");
+    StringSource source("X\n1 2", true);
+    CollectingSink output;
+    CollectingSink messages;
+    EXPECT_EQ(Convert(source, output, messages), Outcome::kSourceFailed);
+    EXPECT_EQ(messages.text, "");
+  }
+}
+
+}  // namespace
+}  // namespace zelmor
