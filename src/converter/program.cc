@@ -175,6 +175,15 @@ int RunProgram(int argc, const char* const* argv) {
   }
   const char* const output_name = argc >= 3 ? argv[2] : nullptr;
   int output_fd = kStandardOutput;
+  struct stat standard_output;
+  // The standard output sent to the source itself ("zelmor a.dat >> a.dat") would read its own
+  // output back until the disk is full; the message goes to the standard error, not into the source.
+  if (output_name == nullptr && ::fstat(kStandardOutput, &standard_output) == 0 &&
+      S_ISREG(standard_output.st_mode) && SameFile(standard_output, source)) {
+    WriteNamed(kStandardError, kOutputIsSource, source_name);
+    ::close(source_fd);
+    return kExitFailed;
+  }
   if (output_name != nullptr) {
     output_fd = OpenOutput(output_name, source);
     if (output_fd == kNoFile) {

@@ -193,6 +193,17 @@ TEST_F(ZelmorProgram, RefusesTheSourceAsOutputUnderAnyName) {
   }
 }
 
+TEST_F(ZelmorProgram, RefusesToAppendToItsOwnSource) {
+  WriteFile(dir_ / "in.dat", kSource);
+  const std::string command =
+      "cd '" + dir_.string() + "' && '" + ZELMOR_BINARY + "' in.dat >> in.dat 2> message";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
+  EXPECT_EQ(ReadFile(dir_ / "message"), "Output file 'in.dat' is the source file");
+}
+
 TEST_F(ZelmorProgram, FailedWritesAreReported) {
   WriteFile(dir_ / "in.dat", kSource);
   RunResult run = Zelmor({"in.dat", "/dev/full"}, "\n");
