@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace morvalix {
 namespace {
@@ -46,6 +48,48 @@ std::string WholeNumberText(double value) {
   return value < 0 ? "-" + digits : digits;
 }
 
+// The powers of ten that a double holds exactly, for the decimals of the quick path.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Below 2 to the power 52 a double's fraction and its distance to the next integers are exact.
+constexpr double kQuickPathBelow = 4503599627370496.0;
+
+// The quick path of FixedPointText for the numbers that data files hold: value x 10^decimals
+// rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
+// would round (as std::to_chars and printf round it), then written with the point put in.
+// Returns the length written into `buffer`, or 0 when the value is outside the quick path.
+std::size_t ScaledIntegerText(double value, int decimals, NumberBuffer& buffer) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return 0;
+  // Far below 1 the product's rounding error could itself underflow.
+  if (value != 0.0 && std::fabs(value) < 1e-290) return 0;
+  const double scale = kPowersOfTen[decimals];
+  const double product = value * scale;
+  if (!(std::fabs(product) < kQuickPathBelow)) return 0;
+  // value x scale is exactly product + error; the fraction of product is exact.
+  const double error = std::fma(value, scale, -product);
+  const double whole = std::floor(product);
+  const double fraction = product - whole;
+  bool up = fraction > 0.5;
+  if (fraction == 0.5) up = error > 0.0 || (error == 0.0 && std::fmod(whole, 2.0) != 0.0);
+  const auto scaled = static_cast<long long>(whole) + (up ? 1 : 0);
+  unsigned long long magnitude = scaled < 0 ? static_cast<unsigned long long>(-scaled)
+                                            : static_cast<unsigned long long>(scaled);
+  // The digits from the last one back; at least one before the point.
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 || count <= decimals);
+  std::size_t length = 0;
+  // A negative value that rounds to zero keeps its sign, as printf writes it.
+  if (value < 0.0) buffer[length++] = '-';
+  for (int i = count - 1; i >= 0; --i) {
+    buffer[length++] = digits[i];
+    if (i == decimals && decimals > 0) buffer[length++] = '.';
+  }
+  return length;
+}
+
 }  // namespace
 
 std::string FixedPointText(double value, int width, int decimals) {
@@ -53,28 +97,35 @@ std::string FixedPointText(double value, int width, int decimals) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
-  std::string text;
-  if (std::isfinite(value)) {
-    NumberBuffer buffer{};
+  // Left uninitialised: it is only read as far as it has been written.
+  NumberBuffer buffer;
+  std::string_view text;
+  std::string slow;
+  if (const std::size_t length = ScaledIntegerText(value, decimals, buffer); length > 0) {
+    text = std::string_view(buffer.data(), length);
+  } else if (std::isfinite(value)) {
     char* const first = buffer.data();
     char* const last = buffer.data() + buffer.size();
     if (std::fabs(value) < kWholeNumbersFrom) {
       const auto [end, error] = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-      text = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
+      slow = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
     } else {
-      text = WholeNumberText(value);
+      slow = WholeNumberText(value);
       if (decimals > 0) {
-        text += '.';
-        text.append(static_cast<std::size_t>(decimals), '0');
+        slow += '.';
+        slow.append(static_cast<std::size_t>(decimals), '0');
       }
     }
+    text = slow;
   } else {
-    text = NonFiniteText(value);
+    slow = NonFiniteText(value);
+    text = slow;
   }
-  if (static_cast<int>(text.size()) >= width) return text;
-  std::string field(static_cast<std::size_t>(width) - text.size(), ' ');
-  field += text;
-  return field;
+  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (text.size() >= field) return std::string(text);
+  std::string padded(field - text.size(), ' ');
+  padded += text;
+  return padded;
 }
 
 std::string ExponentText(double value) {
