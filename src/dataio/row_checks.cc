@@ -69,7 +69,7 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
     }
     const std::size_t start = i;
     while (i < text.size() && !IsSeparator(text[i])) ++i;
-    items[static_cast<std::size_t>(result.count)] = std::string(text.substr(start, i - start));
+    items[static_cast<std::size_t>(result.count)].assign(text.substr(start, i - start));
     ++result.count;
   }
 }

@@ -3,8 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <iterator>
-#include <string_view>
+#include <optional>
 
 namespace morvalix {
 namespace {
@@ -53,17 +54,23 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 
 // Below 2 to the power 52 a double's fraction and its distance to the next integers are exact.
 constexpr double kQuickPathBelow = 4503599627370496.0;
 
+// "00" to "99", for writing the digits two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The quick path of FixedPointText for the numbers that data files hold: value x 10^decimals
 // rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
-// would round (as std::to_chars and printf round it), then written with the point put in.
-// Returns the length written into `buffer`, or 0 when the value is outside the quick path.
-std::size_t ScaledIntegerText(double value, int decimals, NumberBuffer& buffer) {
-  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return 0;
+// would round (as std::to_chars and printf round it), written with the point put in and
+// right-aligned in `width`. Empty when the value is outside the quick path.
+std::optional<std::string> QuickFixedPointText(double value, int width, int decimals) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return std::nullopt;
   // Far below 1 the product's rounding error could itself underflow.
-  if (value != 0.0 && std::fabs(value) < 1e-290) return 0;
+  if (value != 0.0 && std::fabs(value) < 1e-290) return std::nullopt;
   const double scale = kPowersOfTen[decimals];
   const double product = value * scale;
-  if (!(std::fabs(product) < kQuickPathBelow)) return 0;
+  if (!(std::fabs(product) < kQuickPathBelow)) return std::nullopt;
   // value x scale is exactly product + error; the fraction of product is exact.
   const double error = std::fma(value, scale, -product);
   const double whole = std::floor(product);
@@ -73,21 +80,35 @@ std::size_t ScaledIntegerText(double value, int decimals, NumberBuffer& buffer) 
   const auto scaled = static_cast<long long>(whole) + (up ? 1 : 0);
   unsigned long long magnitude = scaled < 0 ? static_cast<unsigned long long>(-scaled)
                                             : static_cast<unsigned long long>(scaled);
-  // The digits from the last one back; at least one before the point.
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
+  // The text from its last character back: the decimals, the point, at least one integer digit.
+  char text[40];
+  char* first = text + sizeof text;
+  const auto put_pair = [&] {
+    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    *--first = kDigitPairs[pair + 1];
+    *--first = kDigitPairs[pair];
+  };
+  int decimals_left = decimals;
+  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
+  if (decimals_left == 1) {
+    *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
-  } while (magnitude != 0 || count <= decimals);
-  std::size_t length = 0;
-  // A negative value that rounds to zero keeps its sign, as printf writes it.
-  if (value < 0.0) buffer[length++] = '-';
-  for (int i = count - 1; i >= 0; --i) {
-    buffer[length++] = digits[i];
-    if (i == decimals && decimals > 0) buffer[length++] = '.';
   }
-  return length;
+  if (decimals > 0) *--first = '.';
+  while (magnitude >= 100) put_pair();
+  if (magnitude >= 10) {
+    put_pair();
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  // A negative value that rounds to zero keeps its sign, as printf writes it.
+  if (value < 0.0) *--first = '-';
+  const auto length = static_cast<std::size_t>(text + sizeof text - first);
+  const std::size_t field = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
+  std::string padded(field, ' ');
+  std::copy_n(first, length, padded.end() - static_cast<std::ptrdiff_t>(length));
+  return padded;
 }
 
 }  // namespace
@@ -97,35 +118,29 @@ std::string FixedPointText(double value, int width, int decimals) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
-  // Left uninitialised: it is only read as far as it has been written.
-  NumberBuffer buffer;
-  std::string_view text;
-  std::string slow;
-  if (const std::size_t length = ScaledIntegerText(value, decimals, buffer); length > 0) {
-    text = std::string_view(buffer.data(), length);
-  } else if (std::isfinite(value)) {
+  if (std::optional<std::string> quick = QuickFixedPointText(value, width, decimals)) return std::move(*quick);
+  std::string text;
+  if (std::isfinite(value)) {
+    NumberBuffer buffer{};
     char* const first = buffer.data();
     char* const last = buffer.data() + buffer.size();
     if (std::fabs(value) < kWholeNumbersFrom) {
       const auto [end, error] = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-      slow = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
+      text = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
     } else {
-      slow = WholeNumberText(value);
+      text = WholeNumberText(value);
       if (decimals > 0) {
-        slow += '.';
-        slow.append(static_cast<std::size_t>(decimals), '0');
+        text += '.';
+        text.append(static_cast<std::size_t>(decimals), '0');
       }
     }
-    text = slow;
   } else {
-    slow = NonFiniteText(value);
-    text = slow;
+    text = NonFiniteText(value);
   }
-  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
-  if (text.size() >= field) return std::string(text);
-  std::string padded(field - text.size(), ' ');
-  padded += text;
-  return padded;
+  if (static_cast<int>(text.size()) >= width) return text;
+  std::string field(static_cast<std::size_t>(width) - text.size(), ' ');
+  field += text;
+  return field;
 }
 
 std::string ExponentText(double value) {

@@ -1,21 +1,31 @@
 #include "platform/real_memory_gauge.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <string>
 
 namespace morvalix {
 namespace {
 
+// The whole text of a small file such as /proc/meminfo; empty when it cannot be read. Plain
+// reads: an input stream would set up the C++ locale machinery for two small files.
 std::string ReadWholeFile(const char* path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::string text;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 std::int64_t Limit(int resource) {

@@ -83,7 +83,7 @@ TEST(FixedPointText, RoundsTheExactValueWithTiesToEven) {
 
 TEST(FixedPointText, AgreesWithTheStandardLibrary) {
   // A fixed sequence of values over the magnitudes of data files, the quick path's limits and
-  // beyond, each written with 0 to 6 decimals and compared with std::to_chars.
+  // beyond, each written with 0 to 15 decimals and compared with std::to_chars.
   std::uint64_t state = 12345;
   const auto next = [&state] {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -97,7 +97,7 @@ TEST(FixedPointText, AgreesWithTheStandardLibrary) {
     // Every eighth value a multiple of 1/16, often a true tie.
     if (i % 8 == 0) value = std::round(value * 16.0) / 16.0;
     if (next() % 2 == 0) value = -value;
-    const int decimals = static_cast<int>(next() % 7);
+    const int decimals = static_cast<int>(next() % 16);
     std::array<char, 400> expected{};
     const auto result = std::to_chars(expected.data(), expected.data() + expected.size(), value,
                                       std::chars_format::fixed, decimals);
