@@ -74,7 +74,6 @@ std::int64_t AvailableMemory(const MemoryFacts& facts) {
 
 std::int64_t RealMemoryGauge::LargestBlock() {
   const std::string meminfo = ReadWholeFile("/proc/meminfo");
-  const std::string status = ReadWholeFile("/proc/self/status");
   MemoryFacts facts;
   facts.available = ProcField(meminfo, "MemAvailable");
   if (facts.available < 0) {
@@ -83,9 +82,13 @@ std::int64_t RealMemoryGauge::LargestBlock() {
     if (pages > 0 && page_size > 0) facts.available = static_cast<std::int64_t>(pages) * page_size;
   }
   facts.address_limit = Limit(RLIMIT_AS);
-  facts.address_used = ProcField(status, "VmSize");
   facts.data_limit = Limit(RLIMIT_DATA);
-  facts.data_used = ProcField(status, "VmData");
+  // What the program already uses matters only under a limit.
+  if (facts.address_limit >= 0 || facts.data_limit >= 0) {
+    const std::string status = ReadWholeFile("/proc/self/status");
+    facts.address_used = ProcField(status, "VmSize");
+    facts.data_used = ProcField(status, "VmData");
+  }
   return AvailableMemory(facts);
 }
 
