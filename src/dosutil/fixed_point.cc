@@ -1,9 +1,9 @@
 #include "dosutil/fixed_point.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <iterator>
 #include <optional>
 
