@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <optional>
 
 namespace morvalix {
 namespace {
@@ -63,14 +62,15 @@ constexpr char kDigitPairs[] =
 // The quick path of FixedPointText for the numbers that data files hold: value x 10^decimals
 // rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
 // would round (as std::to_chars and printf round it), written with the point put in and
-// right-aligned in `width`. Empty when the value is outside the quick path.
-std::optional<std::string> QuickFixedPointText(double value, int width, int decimals) {
-  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return std::nullopt;
+// right-aligned in `width` into `out`. False, with `out` untouched, when the value is outside the
+// quick path.
+bool QuickFixedPointText(double value, int width, int decimals, std::string& out) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return false;
   // Far below 1 the product's rounding error could itself underflow.
-  if (value != 0.0 && std::fabs(value) < 1e-290) return std::nullopt;
+  if (value != 0.0 && std::fabs(value) < 1e-290) return false;
   const double scale = kPowersOfTen[decimals];
   const double product = value * scale;
-  if (!(std::fabs(product) < kQuickPathBelow)) return std::nullopt;
+  if (!(std::fabs(product) < kQuickPathBelow)) return false;
   // value x scale is exactly product + error; the fraction of product is exact.
   const double error = std::fma(value, scale, -product);
   const double whole = std::floor(product);
@@ -106,9 +106,11 @@ std::optional<std::string> QuickFixedPointText(double value, int width, int deci
   if (value < 0.0) *--first = '-';
   const auto length = static_cast<std::size_t>(text + sizeof text - first);
   const std::size_t field = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
-  std::string padded(field, ' ');
-  std::copy_n(first, length, padded.end() - static_cast<std::ptrdiff_t>(length));
-  return padded;
+  out.assign(field, ' ');
+  // A dozen characters: a plain loop, not a call of memcpy.
+  char* to = out.data() + (field - length);
+  for (const char* from = first; from != text + sizeof text; ++from) *to++ = *from;
+  return true;
 }
 
 }  // namespace
@@ -118,8 +120,8 @@ std::string FixedPointText(double value, int width, int decimals) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
-  if (std::optional<std::string> quick = QuickFixedPointText(value, width, decimals)) return std::move(*quick);
   std::string text;
+  if (QuickFixedPointText(value, width, decimals, text)) return text;
   if (std::isfinite(value)) {
     NumberBuffer buffer{};
     char* const first = buffer.data();
