@@ -1,11 +1,14 @@
-# make run    builds morvalix and starts it on the bundled example data
-# make test   builds everything and runs every test
+# make run            builds morvalix and starts it on the bundled example data
+# make test           builds everything and runs every test
+# make bench          builds and runs the micro-benchmarks (Google Benchmark)
+# make bench-session  measures a whole session against gretlcli and python3 (bench/session/run)
 RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
+BENCH := build/bench
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test sanitize-test fuzz-smoke deps clean
+.PHONY: all run test sanitize-test fuzz-smoke bench bench-session deps clean
 
 all: deps
 	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -30,6 +33,16 @@ fuzz-smoke:
 	@test -f $(FUZZ)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_FUZZ=ON -DMORVALIX_TESTS=OFF
 	@cmake --build $(FUZZ)
 	@tools/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
+# A release build of their own, without the tests; never part of the tests or of CI.
+bench:
+	@tools/ensure-deps --bench
+	@test -f $(BENCH)/build.ninja || cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALIX_BENCH=ON -DMORVALIX_TESTS=OFF
+	@cmake --build $(BENCH)
+	@$(BENCH)/bench/morvalix_bench $(BENCH_ARGS)
+
+bench-session: all
+	@bench/session/run $(SESSION_ARGS)
 
 deps:
 	@tools/ensure-deps

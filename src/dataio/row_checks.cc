@@ -45,8 +45,9 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, b
     WriteRowError(console, from_file, input_file_name, kNoLetter);
     return false;
   }
-  const auto in_set = kind == RowKind::Names ? InNamesSet : InValuesSet;
-  const auto bad = std::find_if_not(text.begin(), text.end(), in_set);
+  // Two direct calls rather than one through a pointer, so that each test is inlined.
+  const auto bad = kind == RowKind::Names ? std::find_if_not(text.begin(), text.end(), InNamesSet)
+                                          : std::find_if_not(text.begin(), text.end(), InValuesSet);
   if (bad == text.end()) return true;
   WriteRowError(console, from_file, input_file_name, std::string(kIllegalCharacter) + *bad);
   return false;
@@ -68,7 +69,7 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
     }
     const std::size_t start = i;
     while (i < text.size() && !IsSeparator(text[i])) ++i;
-    items[static_cast<std::size_t>(result.count)] = std::string(text.substr(start, i - start));
+    items[static_cast<std::size_t>(result.count)].assign(text.substr(start, i - start));
     ++result.count;
   }
 }

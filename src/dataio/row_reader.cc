@@ -18,13 +18,18 @@ constexpr std::string_view kCombinedTooLong = "THE COMBINED ROW EXCEEDS 1023 CHA
 constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE ";
 constexpr std::string_view kMayBeEmpty = " (MAY BE EMPTY)";
 constexpr std::string_view kReadError = "I/O ERROR WHILE READING FILE ";
-constexpr std::string_view kContinuationMarks = "&*\\";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::size_t TrimmedLength(const char* text, std::size_t length) {
   while (length > 0 && IsBlank(text[length - 1])) --length;
   return length;
+}
+
+// The index of the leftmost continuation mark, npos when there is none.
+std::size_t FirstMark(std::string_view text) {
+  const auto mark = std::find_if(text.begin(), text.end(), [](char c) { return c == '&' || c == '*' || c == '\\'; });
+  return mark == text.end() ? std::string_view::npos : static_cast<std::size_t>(mark - text.begin());
 }
 
 // Position (from 1) of the first occurrence of `word`, 0 when there is none.
@@ -103,7 +108,9 @@ class CombinedRowReader {
       std::array<char, MaxRowLength> work{};
       std::copy(line.begin(), line.end(), work.begin());
       std::size_t length = TrimmedLength(work.data(), line.size());
-      for (std::size_t i = 0; i < length; ++i) work[i] = UpperCaseChar(work[i]);
+      // Only letters change case; digits, blanks and signs, most of a data file, stay as they are.
+      for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(work[i]) >= 'a') work[i] = UpperCaseChar(work[i]);
       if (length > 0 && work[0] == '!') continue;
       const std::size_t comment = std::string_view(work.data(), length).find('!');
       if (comment != std::string_view::npos) length = TrimmedLength(work.data(), comment);
@@ -112,7 +119,7 @@ class CombinedRowReader {
       if (mode_ == RowMode::Observations && EndsData(text)) return RowOutcome::EndOfData;
       if (length == 0) continue;
 
-      const std::size_t mark = text.find_first_of(kContinuationMarks);
+      const std::size_t mark = FirstMark(text);
       const bool has_mark = mark != std::string_view::npos;
       if (has_mark) {
         continued_ = true;

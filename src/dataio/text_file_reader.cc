@@ -1,5 +1,7 @@
 #include "dataio/text_file_reader.h"
 
+#include <algorithm>
+
 namespace morvalix {
 
 TextState TextFileReader::Fill() {
@@ -40,15 +42,23 @@ TextLine TextFileReader::ReadLine() {
     const TextState state = Fill();
     if (state == TextState::ReadError) return TextLine{{}, true};
     if (state == TextState::AtEnd) break;
-    const char c = buffer_[position_++];
-    if (c == '\n') {
+    // The buffered bytes up to a line end or a Ctrl+Z go in one step; a Ctrl+Z is left in place
+    // for Fill to end the text at.
+    const char* const begin = buffer_.data() + position_;
+    const char* const end = buffer_.data() + filled_;
+    const char* stop = begin;
+    while (stop != end && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const auto taken = static_cast<std::size_t>(stop - begin);
+    if (length < line_.size()) std::copy_n(begin, std::min(taken, line_.size() - length), line_.begin() + length);
+    if (taken > 0) last_was_cr = stop[-1] == '\r';
+    length += taken;
+    position_ += taken;
+    if (stop != end && *stop == '\n') {
+      ++position_;
       // The CR before the LF is part of the line end, not of the line.
       if (last_was_cr) --length;
       break;
     }
-    if (length < line_.size()) line_[length] = c;
-    ++length;
-    last_was_cr = c == '\r';
   }
   return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
 }

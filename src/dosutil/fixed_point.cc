@@ -1,8 +1,10 @@
 #include "dosutil/fixed_point.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace morvalix {
 namespace {
@@ -46,6 +48,71 @@ std::string WholeNumberText(double value) {
   return value < 0 ? "-" + digits : digits;
 }
 
+// The powers of ten that a double holds exactly, for the decimals of the quick path.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Below 2 to the power 52 a double's fraction and its distance to the next integers are exact.
+constexpr double kQuickPathBelow = 4503599627370496.0;
+
+// "00" to "99", for writing the digits two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The quick path of FixedPointText for the numbers that data files hold: value x 10^decimals
+// rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
+// would round (as std::to_chars and printf round it), written with the point put in and
+// right-aligned in `width` into `out`. False, with `out` untouched, when the value is outside the
+// quick path.
+bool QuickFixedPointText(double value, int width, int decimals, std::string& out) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return false;
+  // Far below 1 the product's rounding error could itself underflow.
+  if (value != 0.0 && std::fabs(value) < 1e-290) return false;
+  const double scale = kPowersOfTen[decimals];
+  const double product = value * scale;
+  if (!(std::fabs(product) < kQuickPathBelow)) return false;
+  // value x scale is exactly product + error; the fraction of product is exact.
+  const double error = std::fma(value, scale, -product);
+  const double whole = std::floor(product);
+  const double fraction = product - whole;
+  bool up = fraction > 0.5;
+  if (fraction == 0.5) up = error > 0.0 || (error == 0.0 && std::fmod(whole, 2.0) != 0.0);
+  const auto scaled = static_cast<long long>(whole) + (up ? 1 : 0);
+  unsigned long long magnitude = scaled < 0 ? static_cast<unsigned long long>(-scaled)
+                                            : static_cast<unsigned long long>(scaled);
+  // The text from its last character back: the decimals, the point, at least one integer digit.
+  char text[40];
+  char* first = text + sizeof text;
+  const auto put_pair = [&] {
+    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    *--first = kDigitPairs[pair + 1];
+    *--first = kDigitPairs[pair];
+  };
+  int decimals_left = decimals;
+  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
+  if (decimals_left == 1) {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  if (decimals > 0) *--first = '.';
+  while (magnitude >= 100) put_pair();
+  if (magnitude >= 10) {
+    put_pair();
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  // A negative value that rounds to zero keeps its sign, as printf writes it.
+  if (value < 0.0) *--first = '-';
+  const auto length = static_cast<std::size_t>(text + sizeof text - first);
+  const std::size_t field = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
+  out.assign(field, ' ');
+  // A dozen characters: a plain loop, not a call of memcpy.
+  char* to = out.data() + (field - length);
+  for (const char* from = first; from != text + sizeof text; ++from) *to++ = *from;
+  return true;
+}
+
 }  // namespace
 
 std::string FixedPointText(double value, int width, int decimals) {
@@ -54,6 +121,7 @@ std::string FixedPointText(double value, int width, int decimals) {
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
   std::string text;
+  if (QuickFixedPointText(value, width, decimals, text)) return text;
   if (std::isfinite(value)) {
     NumberBuffer buffer{};
     char* const first = buffer.data();

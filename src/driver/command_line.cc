@@ -35,6 +35,15 @@ bool ParseSmallInteger(std::string_view text, std::int16_t& value) {
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
   CommandLine result;
   for (const std::string_view parameter : parameters) {
+    // The two options that every Linux tool answers, spelt exactly so.
+    if (parameter == "--help") {
+      result.HelpSwitch = true;
+      continue;
+    }
+    if (parameter == "--version") {
+      result.VersionSwitch = true;
+      continue;
+    }
     if (parameter.empty() || parameter[0] != '/') continue;
     const std::string switch_name = LowerCaseAscii(parameter.substr(0, 2));
     const std::string_view value = parameter.size() > 2 ? parameter.substr(2) : std::string_view();
@@ -87,6 +96,13 @@ Flow ReportCommandLineFault(Console& console, const CommandLine& command_line) {
       return CommandLineError(console, ColumnsOutOfRangeMessage);
   }
   return Flow::End;
+}
+
+void WriteVersion(std::string& out) {
+  out += LowerCaseAscii(ProgramTitle);
+  out += ' ';
+  out += ProgramVersion;
+  out += "\nTransformations on statistical observations in data files; morvalix --help tells more.\n";
 }
 
 void WriteUsage(std::string& out) {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the program: [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow],
-// or a single "?".
+// or a single "?"; --help and --version as Linux tools answer them.
 
 #include <cstdint>
 #include <span>
@@ -22,7 +22,8 @@ enum class CommandLineFault {
 
 /// What the command line gave.
 struct CommandLine {
-  bool HelpSwitch = false;
+  bool HelpSwitch = false;     // /h or --help
+  bool VersionSwitch = false;  // --version
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
   std::string InputName;   // the /i value as typed, or empty
   std::string OutputName;  // the /o value as typed, or empty
@@ -34,10 +35,10 @@ struct CommandLine {
 inline constexpr std::string_view ColumnsOutOfRangeMessage = "/c switch value out of range [1..15]";
 
 /// Goes through the parameters from the first to the last: /h (any case, anything after the h)
-/// asks for help, /c sets the items per line (6 without a value), /i and /o name the input and
-/// the output (nothing without a value); a later switch overrides an earlier one, other switches
-/// and parameters without "/" are passed over, and the first fault stops the parse. A first
-/// parameter "?" is left to the caller.
+/// and --help ask for help, --version for the version, /c sets the items per line (6 without a
+/// value), /i and /o name the input and the output (nothing without a value); a later switch
+/// overrides an earlier one, other switches and parameters without "/" are passed over, and the
+/// first fault stops the parse. A first parameter "?" is left to the caller.
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters);
 
 /// Writes an empty line, the error banner, an empty line and `message` with a line end, and
@@ -47,6 +48,10 @@ Flow CommandLineError(Console& console, std::string_view message);
 /// Reports the fault of a parsed command line on the console ("Invalid switch " and the
 /// parameter and a beep, or CommandLineError); Flow::End unless there is no fault.
 Flow ReportCommandLineFault(Console& console, const CommandLine& command_line);
+
+/// Appends the answer to --version: "morvalix 1.7" and a line about the program, each with its
+/// line end.
+void WriteVersion(std::string& standard_output);
 
 /// Appends "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]" with no
 /// line end.

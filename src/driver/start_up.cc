@@ -45,6 +45,12 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
     services.write_standard_output(text);
     return std::nullopt;
   }
+  if (command_line.VersionSwitch) {
+    std::string text;
+    WriteVersion(text);
+    services.write_standard_output(text);
+    return std::nullopt;
+  }
 
   Console& console = services.open_console();
   ShowStartBanner(console);

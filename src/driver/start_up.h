@@ -42,9 +42,10 @@ struct StartedProgram {
 ProgramState StateFromCommandLine(const CommandLine& command_line);
 
 /// Runs the start-up: takes the start time, reads the command line, shows the information screen
-/// on the standard output for /h or a first "?", or lays out the screen, allocates the workspace
-/// and shows the notice about "?". Empty when the program has ended on the way (the information
-/// screen, a command-line error, "OUT OF MEMORY").
+/// on the standard output for /h, --help or a first "?", or the version for --version (the help
+/// when both are asked for), or lays out the screen, allocates the workspace and shows the
+/// notice about "?". Empty when the program has ended on the way (the information screen, the
+/// version, a command-line error, "OUT OF MEMORY").
 std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters,
                                       Services& services);
 

@@ -19,6 +19,8 @@ ConsoleKind ChooseConsoleKind(bool input_is_terminal, bool output_is_terminal, c
   return ConsoleKind::Terminal;
 }
 
+bool ColoursWanted(const char* no_color) { return no_color == nullptr || no_color[0] == '\0'; }
+
 bool IsUtf8Codeset(const char* codeset) {
   if (codeset == nullptr) return false;
   std::string name;
@@ -40,6 +42,7 @@ std::unique_ptr<Console> OpenConsole() {
       TerminalConsoleOptions options;
       options.utf8 = utf8;
       options.linux_console = term != nullptr && std::string_view(term) == "linux";
+      options.colours = ColoursWanted(std::getenv("NO_COLOR"));
       return std::make_unique<TerminalConsole>(std::move(terminal), options);
     }
   }

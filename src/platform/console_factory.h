@@ -14,11 +14,16 @@ enum class ConsoleKind { Terminal, Stream };
 /// "dumb" (a null `term` counts as not dumb); otherwise the stream console.
 ConsoleKind ChooseConsoleKind(bool input_is_terminal, bool output_is_terminal, const char* term);
 
+/// False when the NO_COLOR variable (its value, or null when it is not set) asks for no colours:
+/// set and not empty.
+bool ColoursWanted(const char* no_color);
+
 /// True when the name of a character set (as nl_langinfo(CODESET) gives it) is UTF-8.
 bool IsUtf8Codeset(const char* codeset);
 
 /// Reads the locale's character type (setlocale(LC_CTYPE, "") only), chooses the console for
-/// standard input and output and opens it; a terminal is put into raw mode until the console goes.
+/// standard input and output and opens it; a terminal is put into raw mode until the console goes,
+/// and shows no colours when NO_COLOR asks for none.
 std::unique_ptr<Console> OpenConsole();
 
 }  // namespace morvalix

@@ -80,7 +80,9 @@ class PosixOutputFile : public OutputFile {
   bool Close() override {
     if (fd_ < 0) return false;
     bool ok = !failed_ && Flush();
-    if (ok && !temporary_path_.empty()) ok = ::fsync(fd_) == 0;
+    // The data and the size must be on the disk before the rename puts the file in place; the
+    // file's times need not be, so fdatasync spares the sync of the rest of the inode.
+    if (ok && !temporary_path_.empty()) ok = ::fdatasync(fd_) == 0;
     if (::close(fd_) != 0) ok = false;
     fd_ = -1;
     if (ok && !temporary_path_.empty()) {

@@ -1,21 +1,31 @@
 #include "platform/real_memory_gauge.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <string>
 
 namespace morvalix {
 namespace {
 
+// The whole text of a small file such as /proc/meminfo; empty when it cannot be read. Plain
+// reads: an input stream would set up the C++ locale machinery for two small files.
 std::string ReadWholeFile(const char* path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::string text;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 std::int64_t Limit(int resource) {
@@ -64,7 +74,6 @@ std::int64_t AvailableMemory(const MemoryFacts& facts) {
 
 std::int64_t RealMemoryGauge::LargestBlock() {
   const std::string meminfo = ReadWholeFile("/proc/meminfo");
-  const std::string status = ReadWholeFile("/proc/self/status");
   MemoryFacts facts;
   facts.available = ProcField(meminfo, "MemAvailable");
   if (facts.available < 0) {
@@ -73,9 +82,13 @@ std::int64_t RealMemoryGauge::LargestBlock() {
     if (pages > 0 && page_size > 0) facts.available = static_cast<std::int64_t>(pages) * page_size;
   }
   facts.address_limit = Limit(RLIMIT_AS);
-  facts.address_used = ProcField(status, "VmSize");
   facts.data_limit = Limit(RLIMIT_DATA);
-  facts.data_used = ProcField(status, "VmData");
+  // What the program already uses matters only under a limit.
+  if (facts.address_limit >= 0 || facts.data_limit >= 0) {
+    const std::string status = ReadWholeFile("/proc/self/status");
+    facts.address_used = ProcField(status, "VmSize");
+    facts.data_used = ProcField(status, "VmData");
+  }
   return AvailableMemory(facts);
 }
 

@@ -119,8 +119,9 @@ void StreamConsole::Flush() {
 int StreamConsole::ReadKey() {
   if (keys_.empty() && !ended_) {
     Sync();
-    Flush();
     while (keys_.empty() && !ended_) {
+      // What the program has written shows before it waits; keys already read in need no wait.
+      if (!streams_.InputPending()) Flush();
       const ReadResult read = streams_.ReadByte(-1);
       DecodedKeys keys;
       if (read.status == ReadStatus::Byte) {

@@ -4,7 +4,9 @@
 // console keeps a model of the current row and writes only what changed, before each key is read
 // and at each line end: plain appending when the row has only grown at its end, otherwise a
 // carriage return and the row again, with blanks over what was shown before. Shown as a terminal
-// shows it, the transcript holds every prompt with its final answer.
+// shows it, the transcript holds every prompt with its final answer. The bytes go out in one
+// write whenever a key has to be waited for, so that a script read in at once costs a few
+// writes, not one per key.
 
 #include <deque>
 #include <memory>
@@ -66,6 +68,7 @@ class StandardStreams : public Terminal {
   StandardStreams(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
   void Write(std::string_view bytes) override;
   ReadResult ReadByte(int timeout_ms) override;
+  bool InputPending() const override { return next_ < buffered_; }
   int Rows() override { return 25; }
   void DiscardInput() override {}
   void RegisterUndo(std::string_view) override {}

@@ -34,6 +34,9 @@ class Terminal {
   virtual void Write(std::string_view bytes) = 0;
   /// Waits for one byte, at most `timeout_ms` milliseconds (-1 waits without limit).
   virtual ReadResult ReadByte(int timeout_ms) = 0;
+  /// True when the next ReadByte has a byte already read in and will not wait; false when it
+  /// may wait (or when the channel cannot tell).
+  virtual bool InputPending() const { return false; }
   /// The number of rows of the screen (24 when unknown).
   virtual int Rows() = 0;
   /// Discards the bytes typed ahead and not yet read.

@@ -17,7 +17,8 @@
 //   ESC [ 0 SP q       DECSCUSR: the terminal's own cursor (elsewhere, and at the way out)
 //   ESC [ ? 6 c, ESC [ ? 2 c, ESC [ ? 0 c   the same three shapes on the Linux console
 //   ESC [ ? 25 h       show the cursor
-// Besides these only text, CR LF and BEL (7) are written.
+// Besides these only text, CR LF and BEL (7) are written. Without colours (NO_COLOR) no colour
+// SGR is written at all; the layout, the cursor and its shapes stay as they are.
 
 #include "platform/terminal_console.h"
 
@@ -68,6 +69,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<Terminal> terminal, TerminalCon
 TerminalConsole::~TerminalConsole() { Flush(); }
 
 std::string TerminalConsole::ColourSequence(int foreground, int background) const {
+  if (!options_.colours) return {};
   return "\x1b[" + std::to_string(SgrOfColour(foreground, false)) + ";" +
          std::to_string(SgrOfColour(background, true)) + "m";
 }
@@ -180,9 +182,10 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::SetColours(int foreground, int background) {
   if (foreground == foreground_ && background == background_) return;
-  terminal_.RegisterUndo(kAttributesOff);
   foreground_ = foreground;
   background_ = background;
+  if (!options_.colours) return;
+  terminal_.RegisterUndo(kAttributesOff);
   out_ += ColourSequence(foreground, background);
 }
 

@@ -17,6 +17,7 @@ namespace morvalix {
 struct TerminalConsoleOptions {
   bool utf8 = true;            // the locale's character set is UTF-8
   bool linux_console = false;  // TERM=linux: its own cursor-shape sequences in place of DECSCUSR
+  bool colours = true;         // false when the user has asked for no colours (NO_COLOR)
 };
 
 /// The console on a terminal.

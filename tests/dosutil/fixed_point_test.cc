@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <locale>
 #include <string>
 
@@ -43,6 +47,68 @@ TEST(FixedPointText, RoundsAndRightAligns) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FixedPointText(c.value, c.width, c.decimals), c.text);
   }
+}
+
+TEST(FixedPointText, RoundsTheExactValueWithTiesToEven) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      // 0.0625 and 0.1875 are exact: true ties, which go to the even last digit.
+      {0.0625, 3, "0.062"},
+      {0.1875, 3, "0.188"},
+      {-0.0625, 3, "-0.062"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {-2.5, 0, "-2"},
+      // 1.0005 and 2.0005 are not exact: their doubles lie below and above the tie.
+      {1.0005, 3, "1.000"},
+      {2.0005, 3, "2.001"},
+      {5.8725, 3, "5.872"},
+      // A negative value that rounds to zero keeps its sign.
+      {-0.0004, 3, "-0.000"},
+      {0.0004, 3, "0.000"},
+      {-1234567.8915, 3, "-1234567.891"},
+      {-1234567.8916, 3, "-1234567.892"},
+      {4503599627.3704995, 3, "4503599627.370"},
+      {0.123456789, 6, "0.123457"},
+      {1e-300, 3, "0.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FixedPointText(c.value, 0, c.decimals), c.text);
+  }
+}
+
+TEST(FixedPointText, AgreesWithTheStandardLibrary) {
+  // A fixed sequence of values over the magnitudes of data files, the quick path's limits and
+  // beyond, each written with 0 to 15 decimals and compared with std::to_chars.
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  };
+  int compared = 0;
+  for (int i = 0; i < 60000; ++i) {
+    const double mantissa = static_cast<double>(next()) / 9007199254740992.0;
+    const int exponent = static_cast<int>(next() % 40) - 20;
+    double value = mantissa * std::pow(10.0, exponent);
+    // Every eighth value a multiple of 1/16, often a true tie.
+    if (i % 8 == 0) value = std::round(value * 16.0) / 16.0;
+    if (next() % 2 == 0) value = -value;
+    const int decimals = static_cast<int>(next() % 16);
+    std::array<char, 400> expected{};
+    const auto result = std::to_chars(expected.data(), expected.data() + expected.size(), value,
+                                      std::chars_format::fixed, decimals);
+    ASSERT_EQ(result.ec, std::errc{});
+    const std::string expected_text(expected.data(), result.ptr);
+    // Zero has no sign here; from 2 to the power 53 on the text is made another way.
+    if (value == 0.0 || std::fabs(value) >= 9007199254740992.0) continue;
+    ASSERT_EQ(FixedPointText(value, 0, decimals), expected_text) << "value " << value << " decimals " << decimals;
+    ++compared;
+  }
+  EXPECT_GT(compared, 40000);
 }
 
 TEST(ExponentText, TenDigitsAndSignedExponent) {

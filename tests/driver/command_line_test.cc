@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,10 @@ TEST(CommandLine, ParsesEverySwitch) {
       {"/i alone keeps the earlier name", {"/ia.dat", "/i"}, false, 6, "a.dat", "", None, ""},
       {"/o", {"/oOUT.DAT", "/o"}, false, 6, "", "OUT.DAT", None, ""},
       {"everything", {"/iIN", "/oOUT", "/c12", "/h"}, true, 12, "IN", "OUT", None, ""},
+      {"--help", {"--help"}, true, 6, "", "", None, ""},
+      {"--help among switches", {"/iIN", "--help", "/c9"}, true, 9, "IN", "", None, ""},
+      {"an error after --help is still an error", {"--help", "/c0"}, true, 0, "", "", Range, "/c0"},
+      {"--HELP, -h and --hel are words without a slash", {"--HELP", "-h", "--hel", "-help"}, false, 6, "", "", None, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,6 +79,26 @@ TEST(CommandLine, ParsesEverySwitch) {
     EXPECT_EQ(parsed.fault, c.fault);
     EXPECT_EQ(parsed.faulty_parameter, c.faulty);
   }
+}
+
+TEST(CommandLine, VersionSwitch) {
+  const struct {
+    std::vector<std::string_view> parameters;
+    bool version;
+  } cases[] = {
+      {{"--version"}, true},
+      {{"/iIN", "--version", "/h"}, true},
+      {{"--VERSION", "-v", "-V", "--versions"}, false},
+      {{"/version"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameters.front());
+    EXPECT_EQ(ParseCommandLine(c.parameters).VersionSwitch, c.version);
+  }
+  std::string text;
+  WriteVersion(text);
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "morvalix 1.7\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
 
 TEST(CommandLine, InvalidSwitchIsOneLineAndABeep) {

@@ -79,13 +79,31 @@ struct ProgramRun {
 
 TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"/h"}, {"/H"}, {"?"}, {"?", "/ix"}, {"/help", "/c9"}}) {
+       {std::vector<std::string>{"/h"}, {"/H"}, {"?"}, {"?", "/ix"}, {"/help", "/c9"}, {"--help"},
+        {"/iIN", "--help"}, {"--version", "--help"}, {"?", "--version"}}) {
     SCOPED_TRACE(arguments.front());
     ProgramRun run;
     EXPECT_EQ(run.Main(arguments), 0);
     EXPECT_EQ(run.standard_output, kInformationScreen);
     EXPECT_EQ(run.consoles_opened, 0);  // no screen layout, no memory report
   }
+}
+
+TEST(StartUp, VersionGoesToTheStandardOutputOnly) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"/iIN", "/c3", "--version"}}) {
+    SCOPED_TRACE(arguments.front());
+    ProgramRun run;
+    EXPECT_EQ(run.Main(arguments), 0);
+    EXPECT_EQ(run.standard_output,
+              "morvalix 1.7\nTransformations on statistical observations in data files; morvalix --help tells more.\n");
+    EXPECT_EQ(run.consoles_opened, 0);
+  }
+  // A fault of the command line comes first, as for /h.
+  ProgramRun faulty;
+  EXPECT_EQ(faulty.Main({"--version", "/cx"}), 0);
+  EXPECT_EQ(faulty.console.Text(), "Invalid switch /cx\n");
+  EXPECT_EQ(faulty.standard_output, "");
 }
 
 TEST(StartUp, QuestionMarkCountsOnlyInFirstPlace) {

@@ -91,6 +91,16 @@ TEST(MorvalixEndToEnd, InformationScreenForSlashHAndQuestionMark) {
   const Outcome question = RunMorvalix({"?"}, "");
   EXPECT_EQ(question.exit_code, 0);
   EXPECT_EQ(question.output, help.output);
+
+  const Outcome long_help = RunMorvalix({"--help"}, "");
+  EXPECT_EQ(long_help.exit_code, 0);
+  EXPECT_EQ(long_help.output, help.output);
+}
+
+TEST(MorvalixEndToEnd, Version) {
+  const Outcome version = RunMorvalix({"--version"}, "");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output.substr(0, version.output.find('\n') + 1), "morvalix 1.7\n");
 }
 
 TEST(MorvalixEndToEnd, CommandLineErrors) {

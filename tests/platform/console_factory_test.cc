@@ -14,6 +14,14 @@ TEST(ConsoleFactory, TerminalConsoleOnlyWhenBothEndsAreTerminals) {
   EXPECT_EQ(ChooseConsoleKind(true, false, "xterm"), ConsoleKind::Stream);
 }
 
+TEST(ConsoleFactory, NoColorSetAndNotEmptyTurnsColoursOff) {
+  EXPECT_TRUE(ColoursWanted(nullptr));
+  EXPECT_TRUE(ColoursWanted(""));
+  EXPECT_FALSE(ColoursWanted("1"));
+  EXPECT_FALSE(ColoursWanted("0"));  // any value counts, even one that reads as false
+  EXPECT_FALSE(ColoursWanted("yes"));
+}
+
 TEST(ConsoleFactory, RecognisesUtf8Codesets) {
   EXPECT_TRUE(IsUtf8Codeset("UTF-8"));
   EXPECT_TRUE(IsUtf8Codeset("utf8"));

@@ -135,6 +135,24 @@ TEST(StreamConsole, EndOfInputIsFinal) {
   EXPECT_EQ(streams.discards, 0);
 }
 
+TEST(StreamConsole, WritesWhenItMustWaitForAKey) {
+  // Two answers: the first typed at once with the start, the second a moment later.
+  FakeTerminal streams;
+  streams.Send("x\r");
+  streams.Send("y\r", 100);
+  {
+    StreamConsole console(streams, true);
+    FakeClock clock;
+    Interaction io{console, clock, 0.0};
+    EXPECT_EQ(EDREABLN(io, "A? ", "", "", EditWidth).text, "x");
+    EXPECT_EQ(EDREABLN(io, "B? ", "", "", EditWidth).text, "y");
+    console.Write("done\n");
+  }
+  // Nothing is written while keys are at hand; the second prompt shows before its keys come,
+  // and the rest at the end.
+  EXPECT_EQ(streams.writes, (std::vector<std::string>{"A? x\nB? ", "y\ndone\n"}));
+}
+
 TEST(StreamConsole, KeysAreDecodedAsOnATerminal) {
   FakeTerminal streams;
   streams.Send("\r\n\x1b[A\xc3\xb6\x1bx");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/banners.h"
+#include "dialogs/screen_colours.h"
 #include "support/fake_terminal.h"
 
 namespace morvalix {
@@ -255,6 +256,60 @@ TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
             "\x1b[8G"                     // the cursor back on its column
             "\x1b[4 q"
             "\x1b[?25h");
+}
+
+// True when `bytes` hold an SGR sequence: ESC [, digits and semicolons, m.
+bool HasSgr(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+    if (end < bytes.size() && bytes[end] == 'm') return true;
+  }
+  return false;
+}
+
+TEST(TerminalConsole, WithoutColoursTheLayoutCursorAndShapesStay) {
+  // A session's worth of screen work, with colours and without (NO_COLOR).
+  const auto session = [](TerminalConsoleOptions options) {
+    FakeTerminal terminal;
+    {
+      TerminalConsole console(terminal, options);
+      ShowStartBanner(console);
+      console.SetColours(HelpColour, BackColour);
+      console.Write("help\n");
+      console.SetColours(KeyColour, KeyBackColour);
+      console.Write("F1");
+      console.SetColours(TextColour, BackColour);
+      console.SetCursorShape(CursorShape::Insert);
+      console.GoToColumn(10);
+      console.ClearWindow();
+      terminal.Send("x");
+      (void)console.ReadKey();
+      terminal.SendRelayout();
+      terminal.Send("y");
+      (void)console.ReadKey();
+    }
+    return terminal;
+  };
+  TerminalConsoleOptions plain = kUtf8;
+  plain.colours = false;
+  const FakeTerminal coloured = session(kUtf8);
+  const FakeTerminal uncoloured = session(plain);
+
+  // Every SGR sequence is gone and nothing else: taking the colour SGRs out of the coloured
+  // output gives the uncoloured one.
+  std::string stripped = coloured.written;
+  for (const std::string sgr : {"\x1b[93;40m", "\x1b[96;40m", "\x1b[30;42m"}) {
+    for (std::size_t at = stripped.find(sgr); at != std::string::npos; at = stripped.find(sgr)) stripped.erase(at, sgr.size());
+  }
+  EXPECT_EQ(uncoloured.written, stripped);
+  EXPECT_FALSE(HasSgr(uncoloured.written)) << uncoloured.written;
+  EXPECT_TRUE(HasSgr(coloured.written));
+  EXPECT_NE(uncoloured.written.find("\x1b[4;24r"), std::string::npos);  // the window
+  EXPECT_NE(uncoloured.written.find("\x1b[10G"), std::string::npos);    // cursor control
+  EXPECT_NE(uncoloured.written.find("\x1b[2 q"), std::string::npos);    // the insert cursor
+  // The way out restores the shape, the scroll region and the cursor; no attributes to undo.
+  EXPECT_EQ(uncoloured.plan.Bytes(), "\x1b[0 q\x1b" "7\x1b[r\x1b" "8\x1b[?25h");
 }
 
 TEST(TerminalConsole, FlushKeyboardDiscardsTypedAheadKeys) {

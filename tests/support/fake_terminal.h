@@ -47,6 +47,10 @@ class FakeTerminal : public Terminal {
     arrivals_.pop_front();
     return {ReadStatus::Byte, byte};
   }
+  /// A byte is pending when the next arrival is a byte that comes without delay.
+  bool InputPending() const override {
+    return !arrivals_.empty() && arrivals_.front().event == ReadStatus::Byte && arrivals_.front().delay_ms == 0;
+  }
   int Rows() override { return rows; }
   void DiscardInput() override {
     ++discards;

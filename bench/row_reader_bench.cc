@@ -1,0 +1,91 @@
+// The reading of a data file: combined rows alone, the whole data set with its checks, and the
+// value parser.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataio/data_set_reader.h"
+#include "dataio/row_reader.h"
+#include "dataio/text_file_reader.h"
+#include "dosutil/number_text.h"
+#include "in_memory.h"
+
+namespace morvalix::bench {
+namespace {
+
+constexpr std::string_view kFileName = "/bench/data.dat";
+
+// The names row and the 400 observations as combined rows, without the checks of the items.
+void BM_ReadCombinedRow(benchmark::State& state) {
+  const std::string data = BenchmarkDataFile();
+  NullConsole console;
+  StillClock clock;
+  Interaction io{console, clock, 0.0};
+  const auto ws = std::make_unique<Workspace>();
+  CombinedRow row;
+  int rows = 0;
+  for (auto _ : state) {
+    MemoryInputFile file(data);
+    TextFileReader reader(file, static_cast<std::int64_t>(data.size()));
+    RowSource source{io, &reader, kFileName, *ws};
+    RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
+    for (int i = 1; outcome == RowOutcome::Row; ++i) {
+      ++rows;
+      outcome = ReadCombinedRow(source, RowMode::Observations, i, row);
+    }
+    if (outcome != RowOutcome::EndOfData) state.SkipWithError("the data did not end normally");
+    benchmark::DoNotOptimize(row.length);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.SetItemsProcessed(rows);
+}
+BENCHMARK(BM_ReadCombinedRow);
+
+// The names and the observations as a run reads them: rows, items, characters, values.
+void BM_ReadDataSet(benchmark::State& state) {
+  const std::string data = BenchmarkDataFile();
+  NullConsole console;
+  StillClock clock;
+  Interaction io{console, clock, 0.0};
+  const auto ws = std::make_unique<Workspace>();
+  for (auto _ : state) {
+    MemoryInputFile file(data);
+    TextFileReader reader(file, static_cast<std::int64_t>(data.size()));
+    RowSource source{io, &reader, kFileName, *ws};
+    if (ReadVariableNames(source) != ReadOutcome::Accepted || ReadObservations(source) != ReadOutcome::Accepted) {
+      state.SkipWithError("the data set was refused");
+    }
+    benchmark::DoNotOptimize(ws->NumberOfObservations);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.SetItemsProcessed(state.iterations() * ws->NumberOfObservations);
+}
+BENCHMARK(BM_ReadDataSet);
+
+// The value texts of the data file, one after the other.
+void BM_ParseNumberText(benchmark::State& state) {
+  const std::string data = BenchmarkDataFile();
+  std::vector<std::string> texts;
+  std::string item;
+  for (const char c : data.substr(data.find("\r\n", data.find("SERIES16")) + 2)) {
+    const bool part = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+    if (part) item += c;
+    if (!part && !item.empty()) {
+      texts.push_back(item);
+      item.clear();
+    }
+  }
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (const std::string& text : texts) sum += ParseNumberText(text).value;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+}
+BENCHMARK(BM_ParseNumberText);
+
+}  // namespace
+}  // namespace morvalix::bench
