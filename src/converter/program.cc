@@ -20,6 +20,10 @@ constexpr int kStandardError = 2;
 constexpr int kNoFile = -1;
 constexpr int kSourcePipeSize = 1 << 20;
 
+constexpr std::string_view kVersion =
+    "zelmor 1.01\n"
+    "Rewrites the numbers of a data file in plain decimal form; zelmor --help tells more.\n";
+
 constexpr std::string_view kUsage =
     "ZELMOR (v1.01 6-Apr-90) by the ZELMOR developers \n"
     "Write to the ZELMOR developers through the project's issue tracker\n"
@@ -164,6 +168,16 @@ int RunProgram(int argc, const char* const* argv) {
   if (argc < 2) {
     WriteText(kStandardOutput, kUsage);
     return kExitFailed;
+  }
+  // The conventions of Linux tools; a file of that name is reached as ./--help.
+  const std::string_view first = argv[1];
+  if (first == "--help") {
+    WriteText(kStandardOutput, kUsage);
+    return kExitConverted;
+  }
+  if (first == "--version") {
+    WriteText(kStandardOutput, kVersion);
+    return kExitConverted;
   }
   const char* const source_name = argv[1];
   const int source_fd = ::open(source_name, O_RDONLY | O_CLOEXEC);

@@ -193,6 +193,20 @@ TEST_F(ZelmorProgram, RefusesTheSourceAsOutputUnderAnyName) {
   }
 }
 
+TEST_F(ZelmorProgram, HelpAndVersion) {
+  const RunResult usage = Zelmor({});
+  const RunResult help = Zelmor({"--help", "ignored"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, usage.out);
+  const RunResult version = Zelmor({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.substr(0, 12), "zelmor 1.01\n");
+  WriteFile(dir_ / "--help", kSource);
+  const RunResult file = Zelmor({"./--help"});
+  EXPECT_EQ(file.exit_code, 0);
+  EXPECT_EQ(file.out, kConverted);
+}
+
 TEST_F(ZelmorProgram, RefusesToAppendToItsOwnSource) {
   WriteFile(dir_ / "in.dat", kSource);
   const std::string command =
