@@ -34,7 +34,8 @@ TextState TextFileReader::Fill() {
 TextState TextFileReader::State() { return Fill(); }
 
 TextLine TextFileReader::ReadLine() {
-  std::size_t length = 0;  // characters of the line so far, the skipped ones included
+  if (skipping_ && !SkipRestOfLine()) return TextLine{{}, true};
+  std::size_t length = 0;  // characters of the line so far, up to two past the kept ones
   bool last_was_cr = false;
   for (;;) {
     const TextState state = Fill();
@@ -49,8 +50,25 @@ TextLine TextFileReader::ReadLine() {
     if (length < line_.size()) line_[length] = c;
     ++length;
     last_was_cr = c == '\r';
+    // Past the kept characters and a CR that may belong to the line end, the line is known to be
+    // too long. Its rest is skipped only when the next line is asked for: a device that sends
+    // bytes without end and never a line end (/dev/zero) must not hold the program here.
+    if (length == MaxLineLength + 2) {
+      skipping_ = true;
+      break;
+    }
   }
   return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
+}
+
+bool TextFileReader::SkipRestOfLine() {
+  skipping_ = false;
+  for (;;) {
+    const TextState state = Fill();
+    if (state == TextState::ReadError) return false;
+    if (state == TextState::AtEnd) return true;
+    if (buffer_[position_++] == '\n') return true;
+  }
 }
 
 }  // namespace morvalix

@@ -1,5 +1,6 @@
-// A real data file cut short by another process while it is read is a read error, not a short
-// data set; one that grows meanwhile is read as far as it went.
+// Data files that change while they are read, and devices read as data files: a file cut short
+// by another process is a read error, not a short data set; one that grows meanwhile is read as
+// far as it went; a device that sends bytes without end never holds the program.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
 #include "platform/real_file_system.h"
+#include "support/fakes.h"
 
 namespace morvalix {
 namespace {
@@ -88,6 +91,32 @@ TEST_F(ReadCutShort, AFileRemovedWhileReadIsReadWhole) {
   const auto [lines, state] = ReadRest(*o.reader);
   EXPECT_EQ(state, TextState::AtEnd);
   EXPECT_EQ(lines, 500) << "the open file keeps its data";
+}
+
+TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
+  RealFileSystem fs;
+  for (const char* device : {"/dev/zero", "/dev/full"}) {
+    SCOPED_TRACE(device);
+    auto file = fs.OpenForReading(device);
+    ASSERT_NE(file, nullptr);
+    TextFileReader reader(*file, -1);
+    const TextLine line = reader.ReadLine();
+    EXPECT_FALSE(line.read_error);
+    EXPECT_EQ(line.text, std::string(MaxLineLength, '\0'));
+
+    // Through the row reader: the row is refused as too long, and the reading stops.
+    auto again = fs.OpenForReading(device);
+    TextFileReader rows(*again, -1);
+    testing::FakeConsole console;
+    testing::FakeClock clock;
+    Interaction io{console, clock, 0.0};
+    auto ws = std::make_unique<Workspace>();
+    RowSource source{io, &rows, device, *ws};
+    CombinedRow row;
+    EXPECT_EQ(ReadCombinedRow(source, RowMode::Names, 0, row), RowOutcome::Error);
+    EXPECT_EQ(console.Text(), std::string("ERROR IN FILE ") + device +
+                                  "\nA ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n");
+  }
 }
 
 }  // namespace
