@@ -19,10 +19,10 @@ std::string PreviousContent() {
   return content;
 }
 
-// What the save writes: lines of 41 characters, as SAVE writes them.
+// What a save writes: `count` lines of three 13-character items and CR LF (41 bytes each).
 std::string Lines(int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += "       1.000      10.000       0.000      \r\n";
+  for (int i = 0; i < count; ++i) text += "        1.000       10.000        0.000\r\n";
   return text;
 }
 
