@@ -31,7 +31,8 @@ RANDOM_SEED ?= 1
 random-sessions: deps
 	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_SANITIZE=ON
 	@cmake --build $(SANITIZE)
-	@tools/random-sessions $(SANITIZE)/morvalix --runs $(RANDOM_RUNS) --seconds $(RANDOM_SECONDS) --seed $(RANDOM_SEED)
+	@tools/random-sessions $(SANITIZE)/morvalix --runs $(RANDOM_RUNS) --seconds $(RANDOM_SECONDS) --seed $(RANDOM_SEED) \
+	  --keep build/random-sessions-failures
 
 # Every libFuzzer target for a bounded time (FUZZ_SECONDS each).
 FUZZ_SECONDS ?= 30
