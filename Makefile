@@ -8,7 +8,7 @@ FUZZ := build/fuzz
 BENCH := build/bench
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test sanitize-test fuzz-smoke bench bench-session deps clean
+.PHONY: all run test sanitize-test random-sessions fuzz-smoke bench bench-session deps clean
 
 all: deps
 	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -25,6 +25,17 @@ sanitize-test: deps
 	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_SANITIZE=ON
 	@cmake --build $(SANITIZE)
 	@ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# The sanitizer build's morvalix fed random keystroke scripts: RANDOM_RUNS runs or RANDOM_SECONDS
+# seconds, whichever comes first, from the scripts of RANDOM_SEED.
+RANDOM_RUNS ?= 3000
+RANDOM_SECONDS ?= 120
+RANDOM_SEED ?= 1
+random-sessions: deps
+	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_SANITIZE=ON
+	@cmake --build $(SANITIZE)
+	@tools/random-sessions $(SANITIZE)/morvalix --runs $(RANDOM_RUNS) --seconds $(RANDOM_SECONDS) --seed $(RANDOM_SEED) \
+	  --keep build/random-sessions-failures
 
 # Every libFuzzer target for a bounded time (FUZZ_SECONDS each).
 FUZZ_SECONDS ?= 30

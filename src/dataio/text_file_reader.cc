@@ -36,16 +36,20 @@ TextState TextFileReader::Fill() {
 TextState TextFileReader::State() { return Fill(); }
 
 TextLine TextFileReader::ReadLine() {
-  std::size_t length = 0;  // characters of the line so far, the skipped ones included
+  if (skipping_ && !SkipRestOfLine()) return TextLine{{}, true};
+  std::size_t length = 0;  // characters of the line so far, up to two past the kept ones
   bool last_was_cr = false;
   for (;;) {
     const TextState state = Fill();
     if (state == TextState::ReadError) return TextLine{{}, true};
     if (state == TextState::AtEnd) break;
     // The buffered bytes up to a line end or a Ctrl+Z go in one step; a Ctrl+Z is left in place
-    // for Fill to end the text at.
+    // for Fill to end the text at. Past the kept characters and a CR that may belong to the line end, the line is known to be
+    // too long. Its rest is skipped only when the next line is asked for: a device that sends
+    // bytes without end and never a line end (/dev/zero) must not hold the program here.
+    const std::size_t room = MaxLineLength + 2 - length;
     const char* const begin = buffer_.data() + position_;
-    const char* const end = buffer_.data() + filled_;
+    const char* const end = buffer_.data() + std::min(filled_, position_ + room);
     const char* stop = begin;
     while (stop != end && *stop != '\n' && *stop != kCtrlZ) ++stop;
     const auto taken = static_cast<std::size_t>(stop - begin);
@@ -59,8 +63,22 @@ TextLine TextFileReader::ReadLine() {
       if (last_was_cr) --length;
       break;
     }
+    if (length == MaxLineLength + 2) {
+      skipping_ = true;
+      break;
+    }
   }
   return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
+}
+
+bool TextFileReader::SkipRestOfLine() {
+  skipping_ = false;
+  for (;;) {
+    const TextState state = Fill();
+    if (state == TextState::ReadError) return false;
+    if (state == TextState::AtEnd) return true;
+    if (buffer_[position_++] == '\n') return true;
+  }
 }
 
 }  // namespace morvalix

@@ -38,7 +38,8 @@ class TextFileReader {
   /// once a read of the file has failed.
   TextState State();
   /// Reads the next line; a final line without a line end counts as a line. At the end of the text
-  /// it gives an empty line.
+  /// it gives an empty line. A line longer than MaxLineLength returns as soon as that shows, and
+  /// its rest is skipped by the next call.
   TextLine ReadLine();
 
  private:
@@ -47,6 +48,8 @@ class TextFileReader {
 
   // Makes sure a byte is buffered unless the text has ended or the file failed.
   TextState Fill();
+  // Skips the rest of a line that was too long; false on a read error.
+  bool SkipRestOfLine();
 
   InputFile& file_;
   std::int64_t expected_size_;
@@ -56,6 +59,7 @@ class TextFileReader {
   std::size_t filled_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool skipping_ = false;  // the last line was cut off and its rest is still to be skipped
   std::array<char, MaxLineLength> line_{};
 };
 

@@ -49,6 +49,29 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes a rename in `directory` durable; false only when the disk reports an error. A folder
+// that may not be read cannot be opened to be synced, and a file system that cannot sync a
+// folder (EINVAL) keeps its names in order by itself: the file is complete either way.
+bool SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = true;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    ok = errno == EINVAL || errno == EROFS;
+    break;
+  }
+  ::close(fd);
+  return ok;
+}
+
 // Writes a file through a 2048-byte buffer: the bytes go to a temporary file, which Close syncs
 // and renames over the target; if anything fails, or the file is never closed (the program ended
 // on a write error), the temporary file is removed and the target stays. A device (no temporary
@@ -88,6 +111,7 @@ class PosixOutputFile : public OutputFile {
     if (ok && !temporary_path_.empty()) {
       ok = ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0;
       placed_ = ok;
+      if (ok) ok = SyncDirectory(DirectoryOf(target_path_));
     }
     return ok;
   }
@@ -107,13 +131,6 @@ class PosixOutputFile : public OutputFile {
   bool failed_ = false;
   bool placed_ = false;
 };
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -139,28 +156,43 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& 
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return nullptr;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Without blocking, so that a FIFO that nobody reads is refused instead of hanging the
+    // program; the writes themselves then wait as they should.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return std::make_unique<PosixOutputFile>(fd, "", path);
   }
   if (exists) {
     // Replace the file that a link points to, not the link.
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+    // A file that may not be written is not replaced either, although its folder would allow it.
     if (::access(target.c_str(), W_OK) != 0) return nullptr;
   }
+  // Beside the target, so that the rename stays within one file system; a folder that does not
+  // let the temporary file be made refuses the save before anything is written.
   std::string temporary = DirectoryOf(target) + "/.morvalix-save-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   mode_t mode = 0;
   if (exists) {
+    // The replacement keeps the owner and group where the user may give them (the group of a
+    // shared file usually), then the permission bits, which a change of owner would clear.
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
     mode = st.st_mode & 07777;
   } else {
+    // What open(O_CREAT) with 0666 would give: mkostemp makes the file 0600.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  ::fchmod(fd, mode);
+  // A file system without permission bits (FAT, some network file systems) refuses this; it
+  // has no bits to keep then.
+  (void)::fchmod(fd, mode);
   return std::make_unique<PosixOutputFile>(fd, temporary, target);
 }
 

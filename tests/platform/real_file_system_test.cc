@@ -1,10 +1,14 @@
 #include "platform/real_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,9 +45,32 @@ class RealFileSystemTest : public ::testing::Test {
     return names;
   }
 
+  mode_t ModeOf(const std::string& name) {
+    struct stat st {};
+    if (::lstat((dir_ + "/" + name).c_str(), &st) != 0) return 0;
+    return st.st_mode;
+  }
+
   RealFileSystem fs_;
   std::string dir_;
 };
+
+// The user "nobody", whose rights the permission tests need: root may write anything.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+// Runs `body` in a child process, with the rights of nobody when the tests run as root; its
+// result comes back as the exit code (0 for success), since the child cannot report to gtest.
+int InChildWithoutPrivileges(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 TEST_F(RealFileSystemTest, ReadsFilesButNotDirectories) {
   Put("a.dat", "hello");
@@ -87,12 +114,106 @@ TEST_F(RealFileSystemTest, AnUnfinishedSaveLeavesThePreviousFile) {
   EXPECT_EQ(Listing(), "out.dat\n");
 }
 
+TEST_F(RealFileSystemTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
+  const mode_t before = ::umask(027);
+  auto out = fs_.CreateForWriting(dir_ + "/new.dat");
+  ::umask(before);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("data\r\n"));
+  EXPECT_TRUE(out->Close());
+  EXPECT_EQ(Get("new.dat"), "data\r\n");
+  EXPECT_EQ(ModeOf("new.dat") & 07777, 0640u);
+  EXPECT_EQ(FileSizeInBytes(fs_, dir_ + "/new.dat"), 6);
+  EXPECT_EQ(Listing(), "new.dat\n");
+}
+
+TEST_F(RealFileSystemTest, ALinkKeepsPointingAtTheReplacedFile) {
+  Put("real.dat", "old");
+  ASSERT_EQ(::symlink("real.dat", (dir_ + "/link.dat").c_str()), 0);
+  auto out = fs_.CreateForWriting(dir_ + "/link.dat");
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("replaced"));
+  EXPECT_TRUE(out->Close());
+  EXPECT_TRUE(S_ISLNK(ModeOf("link.dat")));
+  EXPECT_EQ(Get("real.dat"), "replaced");
+  EXPECT_EQ(FileSizeInBytes(fs_, dir_ + "/link.dat"), 8) << "the size is that of the new file";
+}
+
+TEST_F(RealFileSystemTest, TheReplacementKeepsTheOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  Put("shared.dat", "old");
+  ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobody, kNoGroup), 0);
+  auto out = fs_.CreateForWriting(dir_ + "/shared.dat");
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("new"));
+  EXPECT_TRUE(out->Close());
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ + "/shared.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNoGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItWas) {
+  // A read-only file in a writable folder; a writable file and a new name in a read-only folder.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir_ + "/open").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir_ + "/closed").c_str(), 0755), 0);
+  Put("open/read-only.dat", "kept 1");
+  Put("closed/writable.dat", "kept 2");
+  ASSERT_EQ(::chmod((dir_ + "/open/read-only.dat").c_str(), 0444), 0);
+  if (::geteuid() == 0) {
+    for (const char* name : {"/open", "/closed", "/open/read-only.dat", "/closed/writable.dat"})
+      ASSERT_EQ(::chown((dir_ + name).c_str(), kNobody, kNoGroup), 0);
+  }
+  ASSERT_EQ(::chmod((dir_ + "/closed").c_str(), 0555), 0);
+  const int refused = InChildWithoutPrivileges([this]() {
+    int faults = 0;
+    for (const char* name : {"/open/read-only.dat", "/closed/writable.dat", "/closed/new.dat"})
+      faults += fs_.CreateForWriting(dir_ + name) != nullptr;
+    return faults;
+  });
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(Get("open/read-only.dat"), "kept 1");
+  EXPECT_EQ(Get("closed/writable.dat"), "kept 2");
+  EXPECT_EQ(Listing(), "closed\nopen\n");
+  EXPECT_EQ(ModeOf("closed/new.dat"), 0u);
+  ::chmod((dir_ + "/closed").c_str(), 0755);
+}
+
+TEST_F(RealFileSystemTest, AFifoIsWrittenDirectlyAndOneThatNobodyReadsIsRefusedAtOnce) {
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fs_.CreateForWriting(fifo), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto out = fs_.CreateForWriting(fifo);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("through"));
+  char buffer[16] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7) << "a FIFO gets each write at once";
+  EXPECT_TRUE(out->Close());
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(ModeOf("pipe")));
+}
+
 TEST_F(RealFileSystemTest, WritesDevicesDirectlyAndReportsAFullDevice) {
   auto out = fs_.CreateForWriting("/dev/full");
   ASSERT_NE(out, nullptr);
   bool ok = out->Write(std::string(100, 'x'));
   ok = out->Close() && ok;
   EXPECT_FALSE(ok);
+  // A name that leads to the full device is written there and stays a link.
+  ASSERT_EQ(::symlink("/dev/full", (dir_ + "/full.dat").c_str()), 0);
+  auto linked = fs_.CreateForWriting(dir_ + "/full.dat");
+  ASSERT_NE(linked, nullptr);
+  EXPECT_FALSE(linked->Write(std::string(3000, 'x')));
+  linked.reset();
+  EXPECT_TRUE(S_ISLNK(ModeOf("full.dat")));
+  EXPECT_EQ(Listing(), "full.dat\n");
   auto null = fs_.CreateForWriting("/dev/null");
   ASSERT_NE(null, nullptr);
   EXPECT_TRUE(null->Write("abc"));

@@ -1,0 +1,102 @@
+// The whole program on fakes when the files fail: a save that cannot be finished leaves the file
+// that was there, a read error on the data file ends the program; both with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/start_up.h"
+#include "support/fakes.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeConsole;
+using testing::FakeDirectoryLister;
+using testing::FakeFileSystem;
+using testing::FakeMemoryGauge;
+
+constexpr const char* kData = "/home/user/data.dat";
+constexpr const char* kOutput = "/home/user/out.dat";
+const std::string kDataText = "A B\r\n1 2\r\n3 4\r\n5 6\r\n";
+const std::string kPrevious = "the file that was there\r\n";
+
+struct Program {
+  explicit Program(std::string_view typing)
+      : memory(600000),
+        console(typing),
+        services{clock, memory, fs, lister, [this]() -> Console& { return console; },
+                 [](std::string_view) {}} {}
+
+  int Main(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "morvalix");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return RunMorvalix(static_cast<int>(arguments.size()), argv.data(), services);
+  }
+
+  FakeClock clock;
+  FakeMemoryGauge memory;
+  FakeFileSystem fs;
+  FakeDirectoryLister lister;
+  FakeConsole console;
+  Services services;
+};
+
+// Reads data.dat, names out.dat (which exists), agrees to overwrite it, declines the display,
+// saves; then the AGAIN question would take "y", which a stopped program never reads.
+constexpr const char* kSaveOverOutput = "\n\n\n/home/user/out.dat\ny\n\nsave\ny\n";
+
+TEST(IoFailure, ASaveThatCannotBeFinishedLeavesThePreviousFileAndEndsTheProgram) {
+  struct Case {
+    const char* name;
+    long fail_write_at;
+    bool fail_close;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a write fails", 30, false, "I/O error: Device not ready or is full\n"},
+      {"the close fails", -1, true,
+       "FAILED TO CLOSE /home/user/out.dat PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(kSaveOverOutput);
+    program.fs.Add(kData, kDataText);
+    FakeFileSystem::File& out = program.fs.Add(kOutput, kPrevious);
+    out.fail_write_at = c.fail_write_at;
+    out.fail_close = c.fail_close;
+    EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
+    const std::string text = program.console.Text();
+    EXPECT_NE(text.find("SELECT TRANSFORMATION OR ACTION? save\n" + c.message), std::string::npos) << text;
+    EXPECT_EQ(text.find("AGAIN"), std::string::npos) << "the program ended at once";
+    EXPECT_EQ(text.find("NEW DATA SAVED"), std::string::npos);
+    EXPECT_EQ(program.console.KeysLeft(), 2u);
+    EXPECT_EQ(program.fs.files.at(kOutput).content, kPrevious);
+    EXPECT_EQ(program.fs.files.at(kData).content, kDataText);
+  }
+}
+
+TEST(IoFailure, AReadErrorOnTheDataFileEndsTheProgramWithTheFileName) {
+  // In the names row, in the observations, and at the very first byte.
+  for (const long fail_at : {2L, 12L, 0L}) {
+    SCOPED_TRACE(fail_at);
+    Program program("\n\n\ny\n");
+    program.fs.Add(kData, kDataText).fail_read_at = fail_at;
+    EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
+    const std::string text = program.console.Text();
+    const std::string ending = "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
+                               "I/O ERROR WHILE READING FILE /home/user/data.dat\n";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    EXPECT_EQ(program.console.beeps, 1);
+    EXPECT_EQ(program.console.KeysLeft(), 2u) << "nothing more was asked";
+    EXPECT_TRUE(program.fs.created.empty());
+  }
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,166 @@
+// End-to-end runs of SAVE that fail: into a full file system and to the full device. The file
+// that was there must stay byte for byte, and the program must end cleanly with exit code 0.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/small_tmpfs.h"
+
+namespace {
+
+using morvalix::testing::SmallTmpfs;
+
+struct Outcome {
+  std::string output;
+  int exit_code = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs morvalix in `dir` with `arguments` and `input` as its standard input (a file).
+Outcome RunIn(const std::string& dir, const std::vector<std::string>& arguments, const std::string& input) {
+  const std::string input_path = dir + "/keys";
+  std::ofstream(input_path, std::ios::binary) << input;
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(input_path.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::string binary = MORVALIX_BINARY;
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  Outcome outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+// A data file of three variables and `observations` rows.
+std::string DataFile(int observations) {
+  std::string text = "X Y Z\n";
+  for (int i = 1; i <= observations; ++i) text += std::to_string(i) + " " + std::to_string(2 * i) + " 0.5\n";
+  return text;
+}
+
+// The keys of a run that reads data.dat, names `output` (which exists), agrees to overwrite it,
+// declines the display and saves.
+std::string SaveOver(const std::string& output) { return "\n\n\n" + output + "\ny\n\nsave\n\n"; }
+
+// A previous file with every byte value, so that any change to it shows.
+std::string PreviousContent() {
+  std::string content;
+  for (int i = 0; i < 3000; ++i) content += static_cast<char>(i * 7 % 256);
+  return content;
+}
+
+class SaveSafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "morvalix-save-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void PutData(int observations) { std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(observations); }
+
+  std::string dir_;
+};
+
+TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFile) {
+  struct Case {
+    const char* name;
+    int observations;
+    std::int64_t room;
+    std::vector<std::string> messages;
+  };
+  // 200 observations make a file of about 8 kB, of which 4 kB fit: a write fails half-way. Three
+  // fit in the 2048-byte buffer, so with no room at all only the close can find out.
+  const std::vector<Case> cases = {
+      {"half-way", 200, 4096, {"\n\aI/O error: Device not ready or is full\n"}},
+      {"at the close", 3, 0, {"\n\aFAILED TO CLOSE ", "/out.dat PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    PutData(c.observations);
+    disk.Write("out.dat", PreviousContent());
+    ASSERT_TRUE(disk.FillLeaving(c.room));
+    const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(disk.Path("out.dat")));
+    EXPECT_EQ(run.exit_code, 0);
+    for (const std::string& message : c.messages) EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("NEW DATA SAVED"), std::string::npos);
+    EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
+    EXPECT_EQ(disk.Names(), "out.dat\n") << "the temporary file is gone";
+    EXPECT_EQ(ReadFile(dir_ + "/data.dat"), DataFile(c.observations));
+  }
+}
+
+TEST_F(SaveSafety, ASaveToTheFullDeviceFailsAndLeavesTheLinkToIt) {
+  PutData(200);
+  ASSERT_EQ(symlink("/dev/full", (dir_ + "/full.dat").c_str()), 0);
+  for (const std::string output : {"/dev/full", "full.dat"}) {
+    SCOPED_TRACE(output);
+    const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(output));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find(" ALREADY EXISTS\nOVERWRITE (N,y)? y\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\n"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(dir_ + "/data.dat"), DataFile(200));
+    struct stat st {};
+    ASSERT_EQ(lstat((dir_ + "/full.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
+}
+
+TEST_F(SaveSafety, ASaveThatWorksReplacesTheFileAndReportsItsNewSize) {
+  PutData(3);
+  std::ofstream(dir_ + "/out.dat", std::ios::binary) << PreviousContent();
+  ASSERT_EQ(chmod((dir_ + "/out.dat").c_str(), 0604), 0);
+  const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver("out.dat"));
+  EXPECT_EQ(run.exit_code, 0);
+  // Four lines of three 13-character items and CR LF.
+  const std::string saved =
+      "            X            Y            Z\r\n"
+      "        1.000        2.000        0.500\r\n"
+      "        2.000        4.000        0.500\r\n"
+      "        3.000        6.000        0.500\r\n";
+  EXPECT_EQ(ReadFile(dir_ + "/out.dat"), saved);
+  EXPECT_NE(run.output.find("NEW DATA SAVED IN FILE " + dir_ + "/out.dat, SIZE 164 BYTES\n"), std::string::npos)
+      << run.output;
+  struct stat st {};
+  ASSERT_EQ(stat((dir_ + "/out.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+}  // namespace
