@@ -8,43 +8,19 @@
 
 #include "driver/start_up.h"
 #include "support/fakes.h"
+#include "support/program_run.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-using testing::FakeDirectoryLister;
 using testing::FakeFileSystem;
-using testing::FakeMemoryGauge;
+using testing::ProgramRun;
 
 constexpr const char* kData = "/home/user/data.dat";
 constexpr const char* kOutput = "/home/user/out.dat";
 const std::string kDataText = "A B\r\n1 2\r\n3 4\r\n5 6\r\n";
 const std::string kPrevious = "the file that was there\r\n";
 
-struct Program {
-  explicit Program(std::string_view typing)
-      : memory(600000),
-        console(typing),
-        services{clock, memory, fs, lister, [this]() -> Console& { return console; },
-                 [](std::string_view) {}} {}
-
-  int Main(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "morvalix");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return RunMorvalix(static_cast<int>(arguments.size()), argv.data(), services);
-  }
-
-  FakeClock clock;
-  FakeMemoryGauge memory;
-  FakeFileSystem fs;
-  FakeDirectoryLister lister;
-  FakeConsole console;
-  Services services;
-};
 
 // Reads data.dat, names out.dat (which exists), agrees to overwrite it, declines the display,
 // saves; then the AGAIN question would take "y", which a stopped program never reads.
@@ -64,7 +40,7 @@ TEST(IoFailure, ASaveThatCannotBeFinishedLeavesThePreviousFileAndEndsTheProgram)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program program(kSaveOverOutput);
+    ProgramRun program(kSaveOverOutput);
     program.fs.Add(kData, kDataText);
     FakeFileSystem::File& out = program.fs.Add(kOutput, kPrevious);
     out.fail_write_at = c.fail_write_at;
@@ -84,7 +60,7 @@ TEST(IoFailure, AReadErrorOnTheDataFileEndsTheProgramWithTheFileName) {
   // In the names row, in the observations, and at the very first byte.
   for (const long fail_at : {2L, 12L, 0L}) {
     SCOPED_TRACE(fail_at);
-    Program program("\n\n\ny\n");
+    ProgramRun program("\n\n\ny\n");
     program.fs.Add(kData, kDataText).fail_read_at = fail_at;
     EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
     const std::string text = program.console.Text();

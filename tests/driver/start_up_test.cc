@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "support/fakes.h"
+#include "support/program_run.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-using testing::FakeDirectoryLister;
-using testing::FakeFileSystem;
-using testing::FakeMemoryGauge;
+using testing::ProgramRun;
 
 const std::string kNotice =
     "\xc9" + std::string(43, '\xcd') + "\xbb\n"
@@ -47,35 +44,6 @@ const char* const kInformationScreen =
     "question.\n"
     "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
 
-// A run of the program on fakes.
-struct ProgramRun {
-  explicit ProgramRun(std::int64_t memory_figure = 600000)
-      : clock({ClockReading{1992, 9, 23, 3, 10, 0, 0, 0}, ClockReading{1992, 9, 23, 3, 10, 0, 5, 25}}),
-        memory(memory_figure),
-        services{clock, memory, fs, lister,
-                 [this]() -> Console& {
-                   ++consoles_opened;
-                   return console;
-                 },
-                 [this](std::string_view bytes) { standard_output += bytes; }} {}
-
-  int Main(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "morvalix");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return RunMorvalix(static_cast<int>(arguments.size()), argv.data(), services);
-  }
-
-  FakeClock clock;
-  FakeMemoryGauge memory;
-  FakeFileSystem fs;
-  FakeDirectoryLister lister;
-  FakeConsole console;
-  Services services;
-  std::string standard_output;
-  int consoles_opened = 0;
-};
 
 TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
   for (const std::vector<std::string>& arguments :
@@ -151,7 +119,7 @@ TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
 }
 
 TEST(StartUp, OutOfMemoryEndsAfterTheReport) {
-  ProgramRun run(85474);
+  ProgramRun run("", 85474);
   EXPECT_EQ(run.Main({}), 0);
   EXPECT_EQ(run.console.Text(), "HEAP AVAILABLE: 85474, REQUIRED: 85474\nOUT OF MEMORY\n");
   EXPECT_EQ(run.console.beeps, 1);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/run_binary.h"
 #include "e2e/tmux.h"
 
 namespace {
@@ -23,50 +24,11 @@ using morvalix::e2e::HaveTmux;
 using morvalix::e2e::TempDirectory;
 using morvalix::e2e::Tmux;
 
-struct Outcome {
-  std::string output;
-  int exit_code = -1;
-};
+using Outcome = morvalix::e2e::BinaryRun;
 
-// Runs morvalix with `arguments`, `input` on its standard input (a file, so not a terminal),
-// and its standard output and error read back together.
+// Runs morvalix in the source folder with `arguments` and `input` on its standard input.
 Outcome RunMorvalix(const std::vector<std::string>& arguments, const std::string& input) {
-  const std::string dir = TempDirectory();
-  const std::string input_path = dir + "/input";
-  std::ofstream(input_path, std::ios::binary) << input;
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open(input_path.c_str(), O_RDONLY);
-    dup2(in, 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    if (chdir(SOURCE_DIR) != 0) _exit(126);
-    std::vector<char*> argv;
-    std::string binary = MORVALIX_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  Outcome outcome;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-    outcome.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  return outcome;
+  return morvalix::e2e::RunBinary(MORVALIX_BINARY, SOURCE_DIR, arguments, input);
 }
 
 const std::string kErrorBanner =

@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_binary.h"
 #include "support/small_tmpfs.h"
 
 namespace {
 
 using morvalix::testing::SmallTmpfs;
 
-struct Outcome {
-  std::string output;
-  int exit_code = -1;
-};
+using Outcome = morvalix::e2e::BinaryRun;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,38 +30,9 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Runs morvalix in `dir` with `arguments` and `input` as its standard input (a file).
+// Runs morvalix in `dir` with `arguments` and `input` as its standard input.
 Outcome RunIn(const std::string& dir, const std::vector<std::string>& arguments, const std::string& input) {
-  const std::string input_path = dir + "/keys";
-  std::ofstream(input_path, std::ios::binary) << input;
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open(input_path.c_str(), O_RDONLY);
-    dup2(in, 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::string binary = MORVALIX_BINARY;
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  Outcome outcome;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return outcome;
+  return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir, arguments, input);
 }
 
 // A data file of three variables and `observations` rows.

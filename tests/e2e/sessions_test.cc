@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_binary.h"
+
 namespace {
 
 struct Session {
@@ -63,37 +65,8 @@ class Scratch {
   /// Runs `binary` here with `arguments` and the `keys` as its standard input (a file, so the
   /// stream console serves it).
   Session Start(const std::string& binary, const std::vector<std::string>& arguments, const std::string& keys) const {
-    const std::string keys_path = dir_ + "/.keys";
-    std::ofstream(keys_path, std::ios::binary) << keys;
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-      const int in = open(keys_path.c_str(), O_RDONLY);
-      dup2(in, 0);
-      dup2(out[1], 1);
-      dup2(out[1], 2);
-      close(out[0]);
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      std::vector<std::string> words = arguments;
-      std::string program = binary;
-      std::vector<char*> argv{program.data()};
-      for (std::string& w : words) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    Session run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.screen.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    unlink(keys_path.c_str());
-    return run;
+    const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(binary, dir_, arguments, keys);
+    return Session{run.output, run.exit_code};
   }
   Session Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
     return Start(MORVALIX_BINARY, arguments, keys);
