@@ -214,42 +214,11 @@ void KeyDecoder::Step(unsigned char byte, DecodedKeys& out) {
         state_ = State::CsiBracket;
         return;
       }
-      if (IsParameter(byte) || IsIntermediate(byte)) {
-        if (sequence_.size() < kLongestKept) {
-          sequence_ += static_cast<char>(byte);
-        } else {
-          overlong_ = true;
-        }
-        return;
-      }
-      if (IsFinal(byte)) {
-        sequence_ += static_cast<char>(byte);
-        FinishSequence(out);
-        return;
-      }
-      // A byte that cannot stand in a sequence breaks it off; it counts on its own.
-      DeliverExtended(out, key::Unknown);
-      Reset();
-      Ground(byte, out);
+      SequenceByte(byte, IsParameter(byte) || IsIntermediate(byte), out);
       return;
     case State::CsiBracket:
     case State::Ss3:
-      if (state_ == State::Ss3 && IsParameter(byte)) {
-        if (sequence_.size() < kLongestKept) {
-          sequence_ += static_cast<char>(byte);
-        } else {
-          overlong_ = true;
-        }
-        return;
-      }
-      if (IsFinal(byte)) {
-        sequence_ += static_cast<char>(byte);
-        FinishSequence(out);
-        return;
-      }
-      DeliverExtended(out, key::Unknown);
-      Reset();
-      Ground(byte, out);
+      SequenceByte(byte, state_ == State::Ss3 && IsParameter(byte), out);
       return;
     case State::Utf8:
       if (byte < low_ || byte > high_) {
@@ -264,6 +233,27 @@ void KeyDecoder::Step(unsigned char byte, DecodedKeys& out) {
       if (--continuation_left_ == 0) FinishUtf8(out);
       return;
   }
+}
+
+void KeyDecoder::SequenceByte(unsigned char byte, bool continues, DecodedKeys& out) {
+  if (continues) {
+    // The key table's sequences are short; a longer one is kept only as far as it names no key.
+    if (sequence_.size() < kLongestKept) {
+      sequence_ += static_cast<char>(byte);
+    } else {
+      overlong_ = true;
+    }
+    return;
+  }
+  if (IsFinal(byte)) {
+    sequence_ += static_cast<char>(byte);
+    FinishSequence(out);
+    return;
+  }
+  // A byte that cannot stand in a sequence breaks it off; it counts on its own.
+  DeliverExtended(out, key::Unknown);
+  Reset();
+  Ground(byte, out);
 }
 
 void KeyDecoder::FinishSequence(DecodedKeys& out) {

@@ -45,6 +45,9 @@ class KeyDecoder {
 
   void Ground(unsigned char byte, DecodedKeys& out);
   void Step(unsigned char byte, DecodedKeys& out);
+  // A byte inside an escape sequence: one more of its parameters when `continues`, else its
+  // final byte, or a byte that breaks it off.
+  void SequenceByte(unsigned char byte, bool continues, DecodedKeys& out);
   void FinishSequence(DecodedKeys& out);
   void FinishUtf8(DecodedKeys& out);
 
