@@ -64,18 +64,14 @@ std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_vie
 
 std::optional<double> EnterReal(Interaction& io, std::string& recall, std::string_view prompt) {
   for (;;) {
-    EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
-    if (r.end) return std::nullopt;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-      continue;
-    }
-    if (r.text == "?") {
+    const auto typed = AskLine(io, prompt, recall);
+    if (!typed) return std::nullopt;
+    if (*typed == "?") {
       ShowHelp(io.console, {"Enter a (real) value"});
       continue;
     }
-    recall = r.text;
-    const NumberText n = ParseNumberText(r.text);
+    recall = *typed;
+    const NumberText n = ParseNumberText(*typed);
     if (n.accepted) return n.value;
     io.console.Beep();
     io.console.Write("ERROR IN REAL VALUE\n");

@@ -22,14 +22,10 @@ std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char 
   const std::string prompt = std::string(question) + std::string(Hint(default_letter));
   std::string recall;
   for (;;) {
-    EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
-    if (r.end) return std::nullopt;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-      continue;
-    }
-    recall = r.text;
-    std::string line = r.text;
+    const auto typed = AskLine(io, prompt, recall);
+    if (!typed) return std::nullopt;
+    recall = *typed;
+    std::string line = *typed;
     if (line == "?") {
       if (help_returns) return YesNoAnswer{false, true};
       HelpSelfExplanatory(io.console);
