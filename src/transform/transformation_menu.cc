@@ -82,6 +82,7 @@ std::optional<Transformation> EnterParameters(Interaction& io, Command command, 
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
   ws.OperandColumn = ws.column(1);
+  // Commands that ask no integer keep the -1.
   std::optional<std::int16_t> integer = transformation.IntegerParameter;
   switch (command) {
     case Command::Logar:

@@ -74,6 +74,7 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
     Menu m("1\n-1\n0\n-2\n");
     const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->command, Command::Roots);
     EXPECT_EQ(p->IntegerParameter, -2);
     EXPECT_EQ(m.console.beeps, 3);
     EXPECT_EQ(m.console.Rows()[1], "INVALID ROOT");
@@ -110,6 +111,18 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
     EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.last_answer, m.real_recall).has_value());
     EXPECT_EQ(m.console.Rows()[0], "LAG (-24 TO 24)? DEFLATION");
   }
+}
+
+TEST(SelectSourceVariable, TheQuestionNamesTheCommand) {
+  Menu m("n\n?\nquantity\n");
+  EXPECT_EQ(SelectSourceVariable(m.io, Command::Defla, m.ws, m.last_answer), 2);
+  const auto rows = m.console.Rows();
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "DEFLA TRANSFORMATION ON WHICH VARIABLE? n");
+  EXPECT_EQ(rows[1], "VARIABLE N NOT FOUND");
+  EXPECT_EQ(rows[3], "Select from the list above the variable you want to transform.");
+  EXPECT_EQ(rows[7], "DEFLA TRANSFORMATION ON WHICH VARIABLE? quantity");
+  EXPECT_EQ(m.console.beeps, 1);
 }
 
 TEST(VariableLimitReached, OnlyAtTwentyFiveVariables) {
