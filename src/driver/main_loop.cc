@@ -14,6 +14,7 @@
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
 #include "driver/workspace_allocation.h"
+#include "transform/command.h"
 #include "transform/new_variable_name.h"
 #include "transform/save_data_set.h"
 #include "transform/transformation.h"
@@ -146,45 +147,34 @@ class Pass {
       if (ListVariableNames(io_, ws_) == Flow::End) return Next::Stop;
       const auto command = SelectTransformation(io_, state_.MenuRecall, ws_);
       if (!command) return Next::Stop;
-      state_.TransformationCommand = *command;
-      const auto parameters =
+      const auto transformation =
           EnterParameters(io_, *command, ws_, state_.FileTexts.LastAnswerRecall, state_.RealAnswerRecall);
-      if (!parameters) return Next::Stop;
-      state_.IntegerParameter = parameters->IntegerParameter;
-      state_.ScaleFactor = parameters->ScaleFactor;
-      if (*command == "BREAK") {
+      if (!transformation) return Next::Stop;
+      if (*command == Command::Break) {
         con_.Write("BREAK: NO NEW DATA SAVED\n");
         return Next::Again;
       }
-      if (*command == "SAVE") return Save();
+      if (*command == Command::Save) return Save();
       if (VariableLimitReached(con_, ws_.NumberOfVariables)) continue;
-      const Next made = Transform(*command);
+      const Next made = Transform(*transformation);
       if (made != Next::Again) return made;
     }
   }
 
   // A transformation: Continue with a new variable, Again (meaning: back to the menu) when refused.
-  Next Transform(const std::string& command) {
-    const auto target = SelectVariable(io_, command + " TRANSFORMATION ON WHICH VARIABLE? ", ws_,
-                                       state_.FileTexts.LastAnswerRecall,
-                                       {"Select from the list above the variable you want to transform.",
-                                        "The transformation will leave the values of the variable unchanged.",
-                                        "The transformed values are assigned to a new variable. The program",
-                                        "will shortly ask for a name for the new, transformed variable."});
-    if (!target) return Next::Stop;
-    state_.TargetVariable = *target;
-    CopyColumnToSource(ws_, *target);
-    const int n = ws_.NumberOfObservations;
-    const int k = ws_.NumberOfVariables;
-    if (!TransformationCheck(con_, command, state_.IntegerParameter, state_.ScaleFactor, ws_.OperandColumn, n, k,
-                             ws_.SourceColumn))
+  Next Transform(const Transformation& transformation) {
+    const auto source = SelectSourceVariable(io_, transformation.command, ws_, state_.FileTexts.LastAnswerRecall);
+    if (!source) return Next::Stop;
+    CopyColumnToSource(ws_, *source);
+    const int observations = ws_.NumberOfObservations;
+    const int variables = ws_.NumberOfVariables;
+    if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn))
       return Next::Again;
-    TransformationCompute(command, state_.IntegerParameter, state_.ScaleFactor, ws_.OperandColumn, n,
-                          ws_.SourceColumn);
-    ws_.NumberOfVariables = k + 1;
-    CopySourceToColumn(ws_, k + 1);
+    TransformationCompute(transformation, ws_.OperandColumn, observations, ws_.SourceColumn);
+    ws_.NumberOfVariables = variables + 1;
+    CopySourceToColumn(ws_, variables + 1);
     for (;;) {
-      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", k, ws_, state_.NewNameRecall);
+      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall);
       if (!named) return Next::Stop;
       if (!named->help) return Next::Continue;
       HelpNewVariableName(con_);

@@ -23,10 +23,6 @@ struct ProgramState {
   bool NamesInFile = true;         // last answer to "VARIABLE NAMES ALREADY IN INPUT FILE"
   bool OutputToFile = false;       // the output is a disk file or a printer, not con
   std::string OutputFileName;      // the chosen output
-  std::string TransformationCommand;  // the command word chosen at the menu
-  std::int16_t IntegerParameter = 0;  // the integer parameter of the chosen transformation
-  Real ScaleFactor = 0.0;             // the real parameter of the chosen transformation
-  int TargetVariable = 0;             // the variable to transform (counted from 1)
 
   // Recall texts: each holds the last answer given to its question.
   FileChoiceTexts FileTexts;       // the file-name questions, and LastAnswerRecall shared with

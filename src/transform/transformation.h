@@ -4,10 +4,12 @@
 // A transformation is all or nothing: the check changes nothing, and the computation runs only
 // after the check has passed.
 
+#include <cstdint>
 #include <string_view>
 
 #include "driver/workspace.h"
 #include "platform/console.h"
+#include "transform/command.h"
 
 namespace morvalix {
 
@@ -18,26 +20,36 @@ inline constexpr Real DeflatorNearZero = 1.0E-10;
 /// Results whose natural logarithm of magnitude lies beyond +-37 are refused.
 inline constexpr Real RangeLimit = 37.0;
 
-/// True when the transformation `command` (any letter case) with the parameters `a` and `s` may be
-/// carried out on observations 1 to n of `source`, with `operand` as the second variable and k
-/// variables in the data set; otherwise writes the refusal (one beep) and returns false.
-bool TransformationCheck(Console& console, std::string_view command, int a, Real s, const Column& operand, int n,
-                         int k, const Column& source);
+/// A command chosen at the menu with the parameter of its transformation; a parameter that the
+/// command does not take stays -1.
+struct Transformation {
+  Command command = Command::Logae;
+  std::int16_t IntegerParameter = -1;  // the base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD
+  Real ScaleFactor = -1.0;             // the factor of SCALE
+};
 
-/// Overwrites observations 1 to n of `source` with the results of the transformation and their
-/// missing flags; DIFFE and LAGLD first copy `source` into `operand` and compute from that copy.
-/// Call only after TransformationCheck has passed.
-void TransformationCompute(std::string_view command, int a, Real s, Column& operand, int n, Column& source);
+/// True when `transformation` may be carried out on the observations 1 to `observations` of
+/// `source`, with `operand` as the second variable of MULTI and DEFLA and `variables` variables in
+/// the data set; otherwise writes the refusal (one beep) and returns false.
+bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
+                         int observations, int variables, const Column& source);
 
-/// x to the power e: 0 when |x| < NearZero; for a negative x (e a whole number) the power of |x|,
-/// negated when e is odd.
-Real PowerOf(Real x, Real e);
+/// Overwrites the observations 1 to `observations` of `source` with the results of
+/// `transformation` and their missing flags; DIFFE and LAGLD first copy `source` into `operand` and
+/// compute from that copy. Call only after TransformationCheck has passed.
+void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source);
 
-/// The value of the last present observation among 1 to n; -1.0 when all of them are missing.
-Real LastValidValue(const Column& column, int n);
+/// `base` to the power `exponent`: 0 when |base| < NearZero; for a negative base (the exponent a
+/// whole number) the power of |base|, negated when the exponent is odd.
+Real PowerOf(Real base, Real exponent);
+
+/// The value of the last present observation among 1 to `observations`; -1.0 when all of them are
+/// missing.
+Real LastValidValue(const Column& column, int observations);
 
 /// Writes the refusal of a transformation at one observation: a beep, the message with the value
-/// in fixed point (3 decimals) and in exponent form, and the line "<COMMAND> TRANSFORMATION NOT PERFORMED".
-void ReportObservationError(Console& console, std::string_view message, Real value, std::string_view command);
+/// in fixed point (3 decimals) and in exponent form, and the line of the command's word followed by
+/// " TRANSFORMATION NOT PERFORMED".
+void ReportObservationError(Console& console, std::string_view message, Real value, Command command);
 
 }  // namespace morvalix

@@ -1,5 +1,7 @@
 #include "transform/transformation_menu.h"
 
+#include <cstdint>
+
 #include "dataio/observation_listing.h"
 #include "dataio/variable_lookup.h"
 #include "dialogs/help_texts.h"
@@ -11,11 +13,20 @@
 namespace morvalix {
 namespace {
 
+// The transformations on one line, each followed by a blank; the actions on the next, two blanks
+// between them.
 void ShowMenu(Console& console) {
+  std::string transformations;
+  std::string actions;
+  for (const CommandWord& row : CommandTable) {
+    if (row.kind == CommandKind::Transformation) {
+      transformations += std::string(row.word) + " ";
+    } else {
+      actions += (actions.empty() ? "" : "  ") + std::string(row.word);
+    }
+  }
   console.SetColours(MenuColour, BackColour);
-  std::string line;
-  for (std::size_t i = 0; i < 9; ++i) line += std::string(CommandTable[i]) + " ";
-  console.Write(line + "\n" + std::string(CommandTable[9]) + "  " + std::string(CommandTable[10]) + "\n");
+  console.Write(transformations + "\n" + actions + "\n");
   console.SetColours(TextColour, BackColour);
 }
 
@@ -36,9 +47,19 @@ void HelpMenu(Console& console) {
                     });
 }
 
+// The root of ROOTS: -1, 0 and 1 are refused and asked again.
+std::optional<std::int16_t> EnterRoot(Interaction& io) {
+  for (;;) {
+    const auto root = EnterIntegerInRange(io, "ROOT (-10 TO 10)? ", -10, 10);
+    if (!root || *root < -1 || *root > 1) return root;
+    io.console.Beep();
+    io.console.Write("INVALID ROOT\n");
+  }
+}
+
 }  // namespace
 
-std::optional<std::string> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws) {
+std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws) {
   for (;;) {
     ShowMenu(io.console);
     for (;;) {
@@ -50,54 +71,55 @@ std::optional<std::string> SelectTransformation(Interaction& io, std::string& me
         break;
       }
       menu_recall = *answer;
-      const std::string word = UpperCaseText(*answer);
-      for (std::string_view command : CommandTable)
-        if (word == command) return std::string(command);
+      if (const auto command = CommandOfWord(UpperCaseText(*answer))) return command;
       io.console.Beep();
       io.console.Write("UNKNOWN TRANSFORMATION OR ACTION " + *answer + "\n");
     }
   }
 }
 
-std::optional<TransformationParameters> EnterParameters(Interaction& io, std::string_view command, Workspace& ws,
-                                                        std::string& last_answer_recall, std::string& real_recall) {
-  TransformationParameters p;
+std::optional<Transformation> EnterParameters(Interaction& io, Command command, Workspace& ws,
+                                              std::string& last_answer_recall, std::string& real_recall) {
+  Transformation transformation{.command = command};
   ws.OperandColumn = ws.column(1);
-  const std::string word = LowerCaseText(command);
-  if (word == "logar") {
-    const auto base = EnterIntegerInRange(io, "BASE (2 TO 100)? ", 2, 100);
-    if (!base) return std::nullopt;
-    p.IntegerParameter = *base;
-  } else if (word == "power") {
-    const auto power = EnterIntegerInRange(io, "RAISE TO POWER (-4 TO 4)? ", -4, 4);
-    if (!power) return std::nullopt;
-    p.IntegerParameter = *power;
-  } else if (word == "roots") {
-    for (;;) {
-      const auto root = EnterIntegerInRange(io, "ROOT (-10 TO 10)? ", -10, 10);
-      if (!root) return std::nullopt;
-      if (*root < -1 || *root > 1) {
-        p.IntegerParameter = *root;
-        break;
-      }
-      io.console.Beep();
-      io.console.Write("INVALID ROOT\n");
+  // Commands that ask no integer keep the -1.
+  std::optional<std::int16_t> integer = transformation.IntegerParameter;
+  switch (command) {
+    case Command::Logar:
+      integer = EnterIntegerInRange(io, "BASE (2 TO 100)? ", 2, 100);
+      break;
+    case Command::Power:
+      integer = EnterIntegerInRange(io, "RAISE TO POWER (-4 TO 4)? ", -4, 4);
+      break;
+    case Command::Roots:
+      integer = EnterRoot(io);
+      break;
+    case Command::Lagld:
+      integer = EnterIntegerInRange(io, "LAG (-24 TO 24)? ", -24, 24);
+      break;
+    case Command::Scale: {
+      const auto factor =
+          EnterRealInRange(io, real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0, 1000000.0);
+      if (!factor) return std::nullopt;
+      transformation.ScaleFactor = *factor;
+      break;
     }
-  } else if (word == "scale") {
-    const auto factor =
-        EnterRealInRange(io, real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0, 1000000.0);
-    if (!factor) return std::nullopt;
-    p.ScaleFactor = *factor;
-  } else if (word == "multi" || word == "defla") {
-    const auto v = SelectOperandVariable(io, command, ws, last_answer_recall);
-    if (!v) return std::nullopt;
-    ws.OperandColumn = ws.column(*v);
-  } else if (word == "lagld") {
-    const auto lag = EnterIntegerInRange(io, "LAG (-24 TO 24)? ", -24, 24);
-    if (!lag) return std::nullopt;
-    p.IntegerParameter = *lag;
+    case Command::Multi:
+    case Command::Defla: {
+      const auto variable = SelectOperandVariable(io, command, ws, last_answer_recall);
+      if (!variable) return std::nullopt;
+      ws.OperandColumn = ws.column(*variable);
+      break;
+    }
+    case Command::Logae:
+    case Command::Diffe:
+    case Command::Save:
+    case Command::Break:
+      break;
   }
-  return p;
+  if (!integer) return std::nullopt;
+  transformation.IntegerParameter = *integer;
+  return transformation;
 }
 
 std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, const Workspace& ws,
@@ -116,13 +138,23 @@ std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, cons
   }
 }
 
-std::optional<int> SelectOperandVariable(Interaction& io, std::string_view command, const Workspace& ws,
+std::optional<int> SelectOperandVariable(Interaction& io, Command command, const Workspace& ws,
                                          std::string& last_answer_recall) {
-  const bool multi = LowerCaseText(command) == "multi";
+  const bool multi = command == Command::Multi;
   const std::string prompt = std::string(multi ? "MULTIPLICATION" : "DEFLATION") + " BY WHICH VARIABLE? ";
   return SelectVariable(io, prompt, ws, last_answer_recall,
                         {multi ? "Select from the list above the variable which will be used for multiplying."
                                : "Select from the list above the variable which will be used for deflating.",
+                         "The transformation will leave the values of the variable unchanged.",
+                         "The transformed values are assigned to a new variable. The program",
+                         "will shortly ask for a name for the new, transformed variable."});
+}
+
+std::optional<int> SelectSourceVariable(Interaction& io, Command command, const Workspace& ws,
+                                        std::string& last_answer_recall) {
+  return SelectVariable(io, std::string(WordOf(command)) + " TRANSFORMATION ON WHICH VARIABLE? ", ws,
+                        last_answer_recall,
+                        {"Select from the list above the variable you want to transform.",
                          "The transformation will leave the values of the variable unchanged.",
                          "The transformed values are assigned to a new variable. The program",
                          "will shortly ask for a name for the new, transformed variable."});

@@ -91,7 +91,6 @@ TEST(MainLoop, TypicalRunFromTheDataFileToSave) {
   EXPECT_EQ(p.state.InputFileName, "/home/user/prices.dat");
   EXPECT_EQ(p.state.OutputFileName, "/home/user/prices2.dat");
   EXPECT_TRUE(p.state.OutputToFile);
-  EXPECT_EQ(p.state.TransformationCommand, "SAVE");
   EXPECT_EQ(p.ws->NumberOfVariables, 3);
 }
 

@@ -32,11 +32,12 @@ struct Menu {
 TEST(SelectTransformation, WholeWordsInAnyCase) {
   const struct {
     const char* typing;
-    const char* command;
+    Command command;
     int refusals;
   } cases[] = {
-      {"logae\n", "LOGAE", 0}, {"LogAe\n", "LOGAE", 0},   {"save\n", "SAVE", 0}, {"break\n", "BREAK", 0},
-      {"LOG\nlagld\n", "LAGLD", 1}, {"LOGAE \n LOGAE\nDefla\n", "DEFLA", 2},
+      {"logae\n", Command::Logae, 0},    {"LogAe\n", Command::Logae, 0},
+      {"save\n", Command::Save, 0},      {"break\n", Command::Break, 0},
+      {"LOG\nlagld\n", Command::Lagld, 1}, {"LOGAE \n LOGAE\nDefla\n", Command::Defla, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
@@ -58,7 +59,7 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
 
 TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
   Menu m("?\n<Up>\nsave\n");
-  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws), "SAVE");
+  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws), Command::Save);
   const auto rows = m.console.Rows();
   ASSERT_GE(rows.size(), 18u);
   EXPECT_EQ(rows[3], "Select from the list above the transformation you wish to perform.");
@@ -71,22 +72,23 @@ TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
 TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   {
     Menu m("1\n-1\n0\n-2\n");
-    const auto p = EnterParameters(m.io, "ROOTS", m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->command, Command::Roots);
     EXPECT_EQ(p->IntegerParameter, -2);
     EXPECT_EQ(m.console.beeps, 3);
     EXPECT_EQ(m.console.Rows()[1], "INVALID ROOT");
   }
   {
     Menu m("1000000.5\n1000000\n");
-    const auto p = EnterParameters(m.io, "SCALE", m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Scale, m.ws, m.last_answer, m.real_recall);
     EXPECT_EQ(p->ScaleFactor, 1000000.0);
     EXPECT_EQ(p->IntegerParameter, -1);
     EXPECT_EQ(m.console.Rows()[0], "SCALING FACTOR (-1000000.0 TO 1000000.0)? 1000000.5");
   }
   {
     Menu m("n\nend\n?\nindex\n");
-    const auto p = EnterParameters(m.io, "MULTI", m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(m.ws.OperandColumn.value(2), 32.0) << "the second variable's column";
     const auto rows = m.console.Rows();
@@ -98,7 +100,7 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("");
-    const auto p = EnterParameters(m.io, "DIFFE", m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Diffe, m.ws, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, -1);
     EXPECT_EQ(m.ws.OperandColumn.value(3), 13.0) << "variable 1 by default";
@@ -106,9 +108,21 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("DEFLATION\n");
-    EXPECT_FALSE(EnterParameters(m.io, "LAGLD", m.ws, m.last_answer, m.real_recall).has_value());
+    EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.last_answer, m.real_recall).has_value());
     EXPECT_EQ(m.console.Rows()[0], "LAG (-24 TO 24)? DEFLATION");
   }
+}
+
+TEST(SelectSourceVariable, TheQuestionNamesTheCommand) {
+  Menu m("n\n?\nquantity\n");
+  EXPECT_EQ(SelectSourceVariable(m.io, Command::Defla, m.ws, m.last_answer), 2);
+  const auto rows = m.console.Rows();
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "DEFLA TRANSFORMATION ON WHICH VARIABLE? n");
+  EXPECT_EQ(rows[1], "VARIABLE N NOT FOUND");
+  EXPECT_EQ(rows[3], "Select from the list above the variable you want to transform.");
+  EXPECT_EQ(rows[7], "DEFLA TRANSFORMATION ON WHICH VARIABLE? quantity");
+  EXPECT_EQ(m.console.beeps, 1);
 }
 
 TEST(VariableLimitReached, OnlyAtTwentyFiveVariables) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,12 +53,12 @@ void ExpectColumn(const Column& column, const std::vector<Obs>& expected) {
 
 struct Case {
   const char* name;
-  const char* command;
-  int a;
-  double s;
-  int k;
-  std::vector<Obs> x;
-  std::vector<Obs> y;             // the operand; empty: the transformed variable itself
+  Command command;
+  std::int16_t integer;           // IntegerParameter
+  double factor;                  // ScaleFactor
+  int variables;                  // in the data set before the new one
+  std::vector<Obs> source;
+  std::vector<Obs> operand;       // empty: the transformed variable itself
   std::vector<Obs> result;        // when the transformation is performed
   std::vector<std::string> lines; // the refusal, when it is not
 };
@@ -66,125 +67,133 @@ const std::string k308Zeros(308, '0');
 
 const Case kCases[] = {
     // LOGAE and LOGAR
-    {"logae", "logae", -1, -1.0, 1, {1, 2.718281828459045, M, 10}, {}, {0, 1, M, 2.302585092994046}, {}},
-    {"logae refuses 0", "logae", -1, -1.0, 1, {1, 0, 5}, {}, {},
+    {"logae", Command::Logae, -1, -1.0, 1, {1, 2.718281828459045, M, 10}, {}, {0, 1, M, 2.302585092994046}, {}},
+    {"logae refuses 0", Command::Logae, -1, -1.0, 1, {1, 0, 5}, {}, {},
      {"NON-POSITIVE OBSERVATION 0.000  ( 0.0000000000E+00 )", "LOGAE TRANSFORMATION NOT PERFORMED"}},
-    {"logae: a missing value in place of the 0", "logae", -1, -1.0, 1, {1, M, 5}, {}, {0, M, 1.6094379124341003}, {}},
-    {"command in any case; negative value", "LogAe", -1, -1.0, 1, {2, -3.25, 0}, {}, {},
+    {"logae: a missing value in place of the 0",
+     Command::Logae, -1, -1.0, 1, {1, M, 5}, {}, {0, M, 1.6094379124341003}, {}},
+    {"logae refuses a negative value", Command::Logae, -1, -1.0, 1, {2, -3.25, 0}, {}, {},
      {"NON-POSITIVE OBSERVATION -3.250  (-3.2500000000E+00 )", "LOGAE TRANSFORMATION NOT PERFORMED"}},
-    {"logar base 10", "logar", 10, -1.0, 1, {1000, 100, 0.1}, {}, {3, 2, -1}, {}},
-    {"logar base 2", "LOGAR", 2, -1.0, 1, {8, 1, M}, {}, {3, 0, M}, {}},
-    {"logar refuses -1", "logar", 10, -1.0, 1, {5, -1}, {}, {},
+    {"logar base 10", Command::Logar, 10, -1.0, 1, {1000, 100, 0.1}, {}, {3, 2, -1}, {}},
+    {"logar base 2", Command::Logar, 2, -1.0, 1, {8, 1, M}, {}, {3, 0, M}, {}},
+    {"logar refuses -1", Command::Logar, 10, -1.0, 1, {5, -1}, {}, {},
      {"NON-POSITIVE OBSERVATION -1.000  (-1.0000000000E+00 )", "LOGAR TRANSFORMATION NOT PERFORMED"}},
 
     // POWER
-    {"power 2 of 2.0E10 overflows", "power", 2, -1.0, 1, {1, 2.0E10}, {}, {},
+    {"power 2 of 2.0E10 overflows", Command::Power, 2, -1.0, 1, {1, 2.0E10}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 20000000000.000  ( 2.0000000000E+10 )", "POWER TRANSFORMATION NOT PERFORMED"}},
-    {"power 2 of 1.0E8 passes", "power", 2, -1.0, 1, {1.0E8, M}, {}, {1.0E16, M}, {}},
-    {"power 3 of negatives keeps the sign", "power", 3, -1.0, 1, {-2, 3, M}, {}, {-8, 27, M}, {}},
-    {"power -1", "power", -1, -1.0, 1, {-2, 4}, {}, {-0.5, 0.25}, {}},
-    {"power -2 of a negative", "power", -2, -1.0, 1, {-2, -0.5}, {}, {0.25, 4}, {}},
-    {"power 0", "power", 0, -1.0, 1, {5, -3, 1.0E-31, 0, M}, {}, {1, 1, 0, 0, M}, {}},
-    {"power 2 of a base below 1.0E-30 gives 0", "power", 2, -1.0, 1, {1.0E-31, 3}, {}, {0, 9}, {}},
-    {"negative power of 0", "power", -2, -1.0, 1, {3, 0}, {}, {},
+    {"power 2 of 1.0E8 passes", Command::Power, 2, -1.0, 1, {1.0E8, M}, {}, {1.0E16, M}, {}},
+    {"power 3 of negatives keeps the sign", Command::Power, 3, -1.0, 1, {-2, 3, M}, {}, {-8, 27, M}, {}},
+    {"power -1", Command::Power, -1, -1.0, 1, {-2, 4}, {}, {-0.5, 0.25}, {}},
+    {"power -2 of a negative", Command::Power, -2, -1.0, 1, {-2, -0.5}, {}, {0.25, 4}, {}},
+    {"power 0", Command::Power, 0, -1.0, 1, {5, -3, 1.0E-31, 0, M}, {}, {1, 1, 0, 0, M}, {}},
+    {"power 2 of a base below 1.0E-30 gives 0", Command::Power, 2, -1.0, 1, {1.0E-31, 3}, {}, {0, 9}, {}},
+    {"negative power of 0", Command::Power, -2, -1.0, 1, {3, 0}, {}, {},
      {"NEAR ZERO OBSERVATION 0.000  ( 0.0000000000E+00 )", "POWER TRANSFORMATION NOT PERFORMED"}},
-    {"power underflow", "power", 2, -1.0, 1, {1.0E-19}, {}, {},
+    {"power underflow", Command::Power, 2, -1.0, 1, {1.0E-19}, {}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-19 )", "POWER TRANSFORMATION NOT PERFORMED"}},
-    {"negative power overflow", "power", -4, -1.0, 1, {2, 1.0E-9}, {}, {},
+    {"negative power overflow", Command::Power, -4, -1.0, 1, {2, 1.0E-9}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-09 )", "POWER TRANSFORMATION NOT PERFORMED"}},
-    {"a base of exactly 1.0E-30 with a negative power", "power", -1, -1.0, 1, {1.0E-30}, {}, {},
+    {"a base of exactly 1.0E-30 with a negative power", Command::Power, -1, -1.0, 1, {1.0E-30}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-30 )", "POWER TRANSFORMATION NOT PERFORMED"}},
-    {"a base of exactly 1.0E-30 with a positive power", "power", 2, -1.0, 1, {1.0E-30}, {}, {},
+    {"a base of exactly 1.0E-30 with a positive power", Command::Power, 2, -1.0, 1, {1.0E-30}, {}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-30 )", "POWER TRANSFORMATION NOT PERFORMED"}},
 
     // ROOTS
-    {"the negative pass comes before the near-zero pass", "roots", -2, -1.0, 1, {1, 0, 3, 5, 6, 7, 8, 9, -4}, {}, {},
+    {"the negative pass comes before the near-zero pass",
+     Command::Roots, -2, -1.0, 1, {1, 0, 3, 5, 6, 7, 8, 9, -4}, {}, {},
      {"NEGATIVE OBSERVATION -4.000  (-4.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
-    {"negative root of 0", "roots", -2, -1.0, 1, {4, 0, 9}, {}, {},
+    {"negative root of 0", Command::Roots, -2, -1.0, 1, {4, 0, 9}, {}, {},
      {"NEAR ZERO OBSERVATION 0.000  ( 0.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
-    {"root 2 of 0 gives 0", "roots", 2, -1.0, 1, {4, 0, 9, M}, {}, {2, 0, 3, M}, {}},
-    {"negative root", "roots", -2, -1.0, 1, {4, 0.25}, {}, {0.5, 2}, {}},
-    {"root 3", "roots", 3, -1.0, 1, {27, 8}, {}, {3, 2}, {}},
-    {"root 2 of 1.0E38 overflows", "roots", 2, -1.0, 1, {1.0E38}, {}, {},
+    {"root 2 of 0 gives 0", Command::Roots, 2, -1.0, 1, {4, 0, 9, M}, {}, {2, 0, 3, M}, {}},
+    {"negative root", Command::Roots, -2, -1.0, 1, {4, 0.25}, {}, {0.5, 2}, {}},
+    {"root 3", Command::Roots, 3, -1.0, 1, {27, 8}, {}, {3, 2}, {}},
+    {"root 2 of 1.0E38 overflows", Command::Roots, 2, -1.0, 1, {1.0E38}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000000000000000000000000.000  ( 1.0000000000E+38 )",
       "ROOTS TRANSFORMATION NOT PERFORMED"}},
 
     // SCALE
-    {"scale 1000000 of 2.0E10 overflows", "scale", -1, 1000000.0, 1, {2.0E10}, {}, {},
+    {"scale 1000000 of 2.0E10 overflows", Command::Scale, -1, 1000000.0, 1, {2.0E10}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 20000000000.000  ( 2.0000000000E+10 )", "SCALE TRANSFORMATION NOT PERFORMED"}},
-    {"scale 1000000 of 1.0E10 passes", "scale", -1, 1000000.0, 1, {1.0E10}, {}, {1.0E16}, {}},
-    {"scale 0 gives zeros", "scale", -1, 0.0, 1, {2.0E10, -3, M}, {}, {0, 0, M}, {}},
-    {"scale underflow", "scale", -1, 0.000001, 1, {0, 1.0E-12}, {}, {},
+    {"scale 1000000 of 1.0E10 passes", Command::Scale, -1, 1000000.0, 1, {1.0E10}, {}, {1.0E16}, {}},
+    {"scale 0 gives zeros", Command::Scale, -1, 0.0, 1, {2.0E10, -3, M}, {}, {0, 0, M}, {}},
+    {"scale underflow", Command::Scale, -1, 0.000001, 1, {0, 1.0E-12}, {}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-12 )", "SCALE TRANSFORMATION NOT PERFORMED"}},
-    {"negative scale", "scale", -1, -2.0, 1, {1.5, M, -4}, {}, {-3, M, 8}, {}},
+    {"negative scale", Command::Scale, -1, -2.0, 1, {1.5, M, -4}, {}, {-3, M, 8}, {}},
 
     // MULTI
-    {"multi", "multi", -1, -1.0, 1, {2, M, 3, 0, 1.0E30}, {5, 1, M, 7, 0}, {10, M, M, 0, 0}, {}},
-    {"multi overflow", "multi", -1, -1.0, 1, {1, 1.0E10}, {1, 1.0E7}, {},
+    {"multi", Command::Multi, -1, -1.0, 1, {2, M, 3, 0, 1.0E30}, {5, 1, M, 7, 0}, {10, M, M, 0, 0}, {}},
+    {"multi overflow", Command::Multi, -1, -1.0, 1, {1, 1.0E10}, {1, 1.0E7}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 10000000000.000  ( 1.0000000000E+10 )", "MULTI TRANSFORMATION NOT PERFORMED"}},
-    {"multi underflow", "multi", -1, -1.0, 1, {1.0E-10}, {1.0E-7}, {},
+    {"multi underflow", Command::Multi, -1, -1.0, 1, {1.0E-10}, {1.0E-7}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-10 )", "MULTI TRANSFORMATION NOT PERFORMED"}},
 
     // DEFLA
-    {"defla to the last deflator value", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 2, 4}, {40, 20, 10}, {}},
-    {"defla: the last valid deflator value", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 2, M}, {20, 10, M}, {}},
-    {"near zero deflator", "defla", -1, -1.0, 1, {10, 10, 10}, {1, 0.00000000001, 4}, {},
+    {"defla to the last deflator value", Command::Defla, -1, -1.0, 1, {10, 10, 10}, {1, 2, 4}, {40, 20, 10}, {}},
+    {"defla: the last valid deflator value", Command::Defla, -1, -1.0, 1, {10, 10, 10}, {1, 2, M}, {20, 10, M}, {}},
+    {"near zero deflator", Command::Defla, -1, -1.0, 1, {10, 10, 10}, {1, 0.00000000001, 4}, {},
      {"NEAR ZERO DEFLATOR 0.000  ( 1.0000000000E-11 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
-    {"the highest near zero deflator is reported", "defla", -1, -1.0, 1, {10, 10, 10, 10, 10},
+    {"the highest near zero deflator is reported", Command::Defla, -1, -1.0, 1, {10, 10, 10, 10, 10},
      {1, 1.0E-11, 5, 2.0E-11, 4}, {},
      {"NEAR ZERO DEFLATOR 0.000  ( 2.0000000000E-11 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
-    {"defla runs from the last observation down", "defla", -1, -1.0, 1, {10, 10, 1.0E17}, {1.0E-11, 1, 2}, {},
+    {"defla runs from the last observation down", Command::Defla, -1, -1.0, 1, {10, 10, 1.0E17}, {1.0E-11, 1, 2}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000.000  ( 1.0000000000E+17 )",
       "DEFLA TRANSFORMATION NOT PERFORMED"}},
-    {"a near zero deflator where x is missing", "defla", -1, -1.0, 1, {10, M, 10}, {1, 1.0E-11, 4}, {40, M, 10}, {}},
-    {"a last deflator value of 0 where x is missing", "defla", -1, -1.0, 1, {10, 10, M}, {1, 2, 0}, {},
+    {"a near zero deflator where the source is missing",
+     Command::Defla, -1, -1.0, 1, {10, M, 10}, {1, 1.0E-11, 4}, {40, M, 10}, {}},
+    {"a last deflator value of 0 where the source is missing", Command::Defla, -1, -1.0, 1, {10, 10, M}, {1, 2, 0}, {},
      {"NEAR ZERO DEFLATOR 0.000  ( 0.0000000000E+00 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
-    {"a last deflator value of 0 and only zeros to deflate", "defla", -1, -1.0, 1, {0, 0, M}, {1, 2, 0}, {0, 0, M},
+    {"a last deflator value of 0 and only zeros to deflate",
+     Command::Defla, -1, -1.0, 1, {0, 0, M}, {1, 2, 0}, {0, 0, M},
      {}},
-    {"no valid deflator: no valid result", "defla", -1, -1.0, 1, {1, 2, 3}, {M, M, M}, {M, M, M}, {}},
-    {"defla overflow", "defla", -1, -1.0, 1, {1.0E10, 1}, {1.0E-9, 1.0E6}, {},
+    {"no valid deflator: no valid result", Command::Defla, -1, -1.0, 1, {1, 2, 3}, {M, M, M}, {M, M, M}, {}},
+    {"defla overflow", Command::Defla, -1, -1.0, 1, {1.0E10, 1}, {1.0E-9, 1.0E6}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 10000000000.000  ( 1.0000000000E+10 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
-    {"defla underflow", "defla", -1, -1.0, 1, {1.0E-10, 1}, {1.0E9, 1.0E-5}, {},
+    {"defla underflow", Command::Defla, -1, -1.0, 1, {1.0E-10, 1}, {1.0E9, 1.0E-5}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-10 )", "DEFLA TRANSFORMATION NOT PERFORMED"}},
 
     // DIFFE
-    {"diffe", "diffe", -1, -1.0, 1, {1, 3, 6, M, 10, 15, 21}, {}, {M, 2, 3, M, M, 5, 6}, {}},
-    {"diffe with k = 3 and 5 differences", "diffe", -1, -1.0, 3, {1, 2, 4, 7, 11, 16}, {}, {M, 1, 2, 3, 4, 5}, {}},
-    {"diffe with k = 3 and 4 differences", "diffe", -1, -1.0, 3, {1, 2, 4, 7, 11, M, 16}, {}, {},
+    {"diffe", Command::Diffe, -1, -1.0, 1, {1, 3, 6, M, 10, 15, 21}, {}, {M, 2, 3, M, M, 5, 6}, {}},
+    {"diffe with 3 variables and 5 differences",
+     Command::Diffe, -1, -1.0, 3, {1, 2, 4, 7, 11, 16}, {}, {M, 1, 2, 3, 4, 5}, {}},
+    {"diffe with 3 variables and 4 differences", Command::Diffe, -1, -1.0, 3, {1, 2, 4, 7, 11, M, 16}, {}, {},
      {"NOT ENOUGH VALID OBSERVATIONS", "DIFFE TRANSFORMATION NOT PERFORMED"}},
-    {"a difference beyond the range", "diffe", -1, -1.0, 1, {1.0E308, -1.0E308, 1, 2, 3}, {}, {},
+    {"a difference beyond the range", Command::Diffe, -1, -1.0, 1, {1.0E308, -1.0E308, 1, 2, 3}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION -1" + k308Zeros + ".000  (-1.0000000000E+308 )",
       "DIFFE TRANSFORMATION NOT PERFORMED"}},
 
     // LAGLD
-    {"lag 2 with k = 3 and 7 valid values", "lagld", 2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {M, M, 1, 2, 3, 4, 5}, {}},
-    {"lag 2 with k = 3 and 6 valid values", "lagld", 2, -1.0, 3, {1, 2, 3, M, 5, 6, 7}, {}, {},
+    {"lag 2 with 3 variables and 7 valid values",
+     Command::Lagld, 2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {M, M, 1, 2, 3, 4, 5}, {}},
+    {"lag 2 with 3 variables and 6 valid values", Command::Lagld, 2, -1.0, 3, {1, 2, 3, M, 5, 6, 7}, {}, {},
      {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"}},
-    {"lead 2 with k = 3", "LagLd", -2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {3, 4, 5, 6, 7, M, M}, {}},
-    {"lead 2 with k = 3 and 6 valid values", "lagld", -2, -1.0, 3, {1, 2, 3, 4, 5, 6, M}, {}, {},
+    {"lead 2 with 3 variables", Command::Lagld, -2, -1.0, 3, {1, 2, 3, 4, 5, 6, 7}, {}, {3, 4, 5, 6, 7, M, M}, {}},
+    {"lead 2 with 3 variables and 6 valid values", Command::Lagld, -2, -1.0, 3, {1, 2, 3, 4, 5, 6, M}, {}, {},
      {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"}},
-    {"lag 1 carries missing values", "lagld", 1, -1.0, 1, {1, M, 3, 4, 5}, {}, {M, 1, M, 3, 4}, {}},
-    {"lag 0", "lagld", 0, -1.0, 1, {1, 2, 3, M}, {}, {1, 2, 3, M}, {}},
+    {"lag 1 carries missing values", Command::Lagld, 1, -1.0, 1, {1, M, 3, 4, 5}, {}, {M, 1, M, 3, 4}, {}},
+    {"lag 0", Command::Lagld, 0, -1.0, 1, {1, 2, 3, M}, {}, {1, 2, 3, M}, {}},
 
     // Parameters that the dialogs never pass still let no infinity or NaN through.
-    {"logar base 1", "logar", 1, -1.0, 1, {1, 2}, {}, {},
+    {"logar base 1", Command::Logar, 1, -1.0, 1, {1, 2}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 1.000  ( 1.0000000000E+00 )", "LOGAR TRANSFORMATION NOT PERFORMED"}},
-    {"root 0 of 1", "roots", 0, -1.0, 1, {1, 0.5}, {}, {},
+    {"root 0 of 1", Command::Roots, 0, -1.0, 1, {1, 0.5}, {}, {},
      {"FLOATING UNDERFLOW FOR OBSERVATION 0.500  ( 5.0000000000E-01 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
-    {"root 0 of 1 alone", "roots", 0, -1.0, 1, {1, 1}, {}, {},
+    {"root 0 of 1 alone", Command::Roots, 0, -1.0, 1, {1, 1}, {}, {},
      {"FLOATING OVERFLOW FOR OBSERVATION 1.000  ( 1.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"}},
 };
 
 TEST(Transformation, CheckThenCompute) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const int n = static_cast<int>(c.x.size());
-    Column source = MakeColumn(c.x);
-    Column operand = MakeColumn(c.y.empty() ? c.x : c.y);
+    const int observations = static_cast<int>(c.source.size());
+    Column source = MakeColumn(c.source);
+    Column operand = MakeColumn(c.operand.empty() ? c.source : c.operand);
     const Column source_before = source;
+    const Transformation transformation{c.command, c.integer, c.factor};
     FakeConsole console;
 
-    const bool performed = TransformationCheck(console, c.command, c.a, c.s, operand, n, c.k, source);
+    const bool performed =
+        TransformationCheck(console, transformation, operand, observations, c.variables, source);
 
     if (!c.lines.empty()) {
       EXPECT_FALSE(performed);
@@ -198,9 +207,9 @@ TEST(Transformation, CheckThenCompute) {
     ASSERT_TRUE(performed) << console.Text();
     EXPECT_EQ(console.Text(), "");
     EXPECT_EQ(console.beeps, 0);
-    TransformationCompute(c.command, c.a, c.s, operand, n, source);
+    TransformationCompute(transformation, operand, observations, source);
     ExpectColumn(source, c.result);
-    for (int i = n + 1; i <= ObservationSlots; ++i) {
+    for (int i = observations + 1; i <= ObservationSlots; ++i) {
       ASSERT_EQ(source.value(i), source_before.value(i)) << "slot " << i << " lies beyond n";
       ASSERT_EQ(source.flag(i), source_before.flag(i)) << "slot " << i << " lies beyond n";
     }
@@ -209,23 +218,23 @@ TEST(Transformation, CheckThenCompute) {
 
 TEST(Transformation, DifferencesAndLagsComputeFromACopy) {
   const struct {
-    const char* command;
-    int a;
-    std::vector<Obs> x;
+    Command command;
+    std::int16_t integer;
+    std::vector<Obs> source;
     std::vector<Obs> result;
   } cases[] = {
-      {"diffe", -1, {1, 3, 6, M, 10}, {M, 2, 3, M, M}},
-      {"lagld", 1, {1, 2, 3}, {M, 1, 2}},
-      {"lagld", -1, {1, 2, 3}, {2, 3, M}},
-      {"lagld", 3, {1, 2, 3}, {M, M, M}},
+      {Command::Diffe, -1, {1, 3, 6, M, 10}, {M, 2, 3, M, M}},
+      {Command::Lagld, 1, {1, 2, 3}, {M, 1, 2}},
+      {Command::Lagld, -1, {1, 2, 3}, {2, 3, M}},
+      {Command::Lagld, 3, {1, 2, 3}, {M, M, M}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.a));
-    Column source = MakeColumn(c.x);
+    SCOPED_TRACE(std::string(WordOf(c.command)) + " " + std::to_string(c.integer));
+    Column source = MakeColumn(c.source);
     Column operand = MakeColumn({7, 7, 7});
-    TransformationCompute(c.command, c.a, -1.0, operand, static_cast<int>(c.x.size()), source);
+    TransformationCompute({c.command, c.integer, -1.0}, operand, static_cast<int>(c.source.size()), source);
     ExpectColumn(source, c.result);
-    ExpectColumn(operand, c.x);
+    ExpectColumn(operand, c.source);
   }
 }
 
@@ -254,7 +263,7 @@ TEST(Transformation, LastValidValue) {
 
 TEST(Transformation, ReportObservationError) {
   FakeConsole console;
-  ReportObservationError(console, "NON-POSITIVE OBSERVATION", -1234.5678, "logae");
+  ReportObservationError(console, "NON-POSITIVE OBSERVATION", -1234.5678, Command::Logae);
   EXPECT_EQ(console.Text(),
             "NON-POSITIVE OBSERVATION -1234.568  (-1.2345678000E+03 )\n"
             "LOGAE TRANSFORMATION NOT PERFORMED\n");
