@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/byte_channel.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "platform/byte_channel.h"
 
 namespace morvalix {
 
