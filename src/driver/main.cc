@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string_view>
 
@@ -12,19 +11,7 @@
 #include "platform/real_directory_lister.h"
 #include "platform/real_file_system.h"
 #include "platform/real_memory_gauge.h"
-
-namespace {
-
-void WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-}  // namespace
+#include "platform/write_all.h"
 
 int main(int argc, char** argv) {
   morvalix::RealClock clock;
@@ -39,6 +26,6 @@ int main(int argc, char** argv) {
         if (!console) console = morvalix::OpenConsole();
         return *console;
       },
-      WriteStandardOutput};
+      [](std::string_view bytes) { morvalix::WriteAll(STDOUT_FILENO, bytes); }};
   return morvalix::RunMorvalix(argc, argv, services);
 }

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/real_terminal.h"
+#include "platform/standard_streams.h"
 #include "platform/stream_console.h"
-#include "platform/terminal.h"
 #include "platform/terminal_console.h"
 
 namespace morvalix {

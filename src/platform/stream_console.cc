@@ -1,10 +1,6 @@
 #include "platform/stream_console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/cp437.h"
 
@@ -16,9 +12,9 @@ constexpr std::size_t kFlushAt = 8192;
 
 }  // namespace
 
-StreamConsole::StreamConsole(Terminal& streams, bool utf8) : streams_(streams), utf8_(utf8) {}
+StreamConsole::StreamConsole(ByteChannel& streams, bool utf8) : streams_(streams), utf8_(utf8) {}
 
-StreamConsole::StreamConsole(std::unique_ptr<Terminal> streams, bool utf8)
+StreamConsole::StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8)
     : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8) {}
 
 StreamConsole::~StreamConsole() {
@@ -137,41 +133,6 @@ int StreamConsole::ReadKey() {
   const int code = keys_.front();
   keys_.pop_front();
   return code;
-}
-
-void StandardStreams::Write(std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = write(out_fd_, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-ReadResult StandardStreams::ReadByte(int timeout_ms) {
-  if (next_ < buffered_) return {ReadStatus::Byte, buffer_[next_++]};
-  if (closed_) return {ReadStatus::Closed, 0};
-  for (;;) {
-    if (timeout_ms >= 0) {
-      struct pollfd fd = {in_fd_, POLLIN, 0};
-      const int ready = poll(&fd, 1, timeout_ms);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return {ReadStatus::TimedOut, 0};
-    }
-    const ssize_t n = read(in_fd_, buffer_, sizeof buffer_);
-    if (n > 0) {
-      buffered_ = static_cast<long>(n);
-      next_ = 1;
-      return {ReadStatus::Byte, buffer_[0]};
-    }
-    if (n < 0 && errno == EINTR) continue;
-    // End of input, or an input that cannot be read: the input has ended for good.
-    closed_ = true;
-    return {ReadStatus::Closed, 0};
-  }
 }
 
 }  // namespace morvalix

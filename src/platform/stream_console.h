@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/byte_channel.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "platform/terminal.h"
 
 namespace morvalix {
 
@@ -23,9 +23,9 @@ class StreamConsole : public Console {
  public:
   /// Writes to and reads from `streams`, which must outlive the console; `utf8` tells how code
   /// page 437 is written.
-  StreamConsole(Terminal& streams, bool utf8);
+  StreamConsole(ByteChannel& streams, bool utf8);
   /// Owns `streams`.
-  StreamConsole(std::unique_ptr<Terminal> streams, bool utf8);
+  StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8);
   /// Writes the current row as far as it has changed, and everything still buffered.
   ~StreamConsole() override;
 
@@ -49,8 +49,8 @@ class StreamConsole : public Console {
   void Flush();
   std::string Target() const;
 
-  std::unique_ptr<Terminal> owned_;
-  Terminal& streams_;
+  std::unique_ptr<ByteChannel> owned_;
+  ByteChannel& streams_;
   bool utf8_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
@@ -59,28 +59,6 @@ class StreamConsole : public Console {
   int cursor_ = 1;
   std::string shown_;  // the current row as the transcript shows it
   std::string out_;
-};
-
-/// Standard input and output as plain byte streams under a stream console.
-class StandardStreams : public Terminal {
- public:
-  /// Reads from `in_fd` and writes to `out_fd`, which stay open.
-  StandardStreams(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
-  void Write(std::string_view bytes) override;
-  ReadResult ReadByte(int timeout_ms) override;
-  bool InputPending() const override { return next_ < buffered_; }
-  int Rows() override { return 25; }
-  void DiscardInput() override {}
-  void RegisterUndo(std::string_view) override {}
-  void NoteRowStarted(bool) override {}
-
- private:
-  int in_fd_;
-  int out_fd_;
-  unsigned char buffer_[4096] = {};
-  long buffered_ = 0;
-  long next_ = 0;
-  bool closed_ = false;
 };
 
 }  // namespace morvalix

@@ -14,7 +14,7 @@ namespace morvalix {
 namespace {
 
 using testing::FakeClock;
-using testing::FakeTerminal;
+using testing::FakeByteChannel;
 
 // The transcript as a terminal shows it: CR goes back to column 1, LF to the next row, BEL is
 // silent; characters overwrite.
@@ -39,7 +39,7 @@ std::vector<std::string> Shown(std::string_view transcript) {
 // Answers one question of the line editor on a stream console.
 std::string Ask(std::string_view keys, std::string_view prompt, std::string_view default_text,
                 std::string* answer = nullptr) {
-  FakeTerminal streams;
+  FakeByteChannel streams;
   streams.Send(keys);
   {
     StreamConsole console(streams, true);
@@ -95,7 +95,7 @@ TEST(StreamConsole, BeepStandsAtItsPlace) {
 }
 
 TEST(StreamConsole, PlainTextWithoutColoursOrLayout) {
-  FakeTerminal streams;
+  FakeByteChannel streams;
   {
     StreamConsole console(streams, true);
     console.SetColours(14, 0);
@@ -113,7 +113,7 @@ TEST(StreamConsole, PlainTextWithoutColoursOrLayout) {
 }
 
 TEST(StreamConsole, MovingTheCursorBeyondTheTextKeepsTheBlanks) {
-  FakeTerminal streams;
+  FakeByteChannel streams;
   {
     StreamConsole console(streams, true);
     console.Write("A");
@@ -124,20 +124,30 @@ TEST(StreamConsole, MovingTheCursorBeyondTheTextKeepsTheBlanks) {
 }
 
 TEST(StreamConsole, EndOfInputIsFinal) {
-  FakeTerminal streams;
+  FakeByteChannel streams;
   streams.Send("a\x1b");
   StreamConsole console(streams, true);
   EXPECT_EQ(console.ReadKey(), 'a');
   EXPECT_EQ(console.ReadKey(), 27);  // Esc followed by the end of input
   EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
   EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
+}
+
+TEST(StreamConsole, FlushKeyboardKeepsTheScriptsKeys) {
+  FakeByteChannel streams;
+  streams.Send("\x1b[Aab");
+  StreamConsole console(streams, true);
+  EXPECT_EQ(console.ReadKey(), 0);  // the scan code waits in the console
   console.FlushKeyboard();
-  EXPECT_EQ(streams.discards, 0);
+  EXPECT_EQ(console.ReadKey(), key::Up);
+  console.FlushKeyboard();
+  EXPECT_EQ(console.ReadKey(), 'a');
+  EXPECT_EQ(console.ReadKey(), 'b');
 }
 
 TEST(StreamConsole, WritesWhenItMustWaitForAKey) {
   // Two answers: the first typed at once with the start, the second a moment later.
-  FakeTerminal streams;
+  FakeByteChannel streams;
   streams.Send("x\r");
   streams.Send("y\r", 100);
   {
@@ -154,7 +164,7 @@ TEST(StreamConsole, WritesWhenItMustWaitForAKey) {
 }
 
 TEST(StreamConsole, KeysAreDecodedAsOnATerminal) {
-  FakeTerminal streams;
+  FakeByteChannel streams;
   streams.Send("\r\n\x1b[A\xc3\xb6\x1bx");
   StreamConsole console(streams, true);
   std::vector<int> codes;

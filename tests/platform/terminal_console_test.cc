@@ -157,7 +157,6 @@ TEST(TerminalConsole, RestoreEndsNoRowThatHoldsNothing) {
     TerminalConsole console(terminal, kUtf8);
     console.Write("closing line\n");
   }
-  EXPECT_FALSE(terminal.plan.RowStarted());
   EXPECT_EQ(terminal.plan.Bytes(), "");
 }
 

@@ -1,18 +1,22 @@
 #pragma once
-// A terminal held in memory: scripted bytes in (each after a delay, in milliseconds of a clock
-// that moves only when the console waits), every written byte kept, and the restore plan that a
-// real terminal would carry out.
+// A byte channel and a terminal held in memory: scripted bytes in (each after a delay, in
+// milliseconds of a clock that moves only when the console waits), every written byte kept, and,
+// for the terminal, the restore plan that a real terminal would carry out.
 
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_channel.h"
+#include "platform/restore_plan.h"
 #include "platform/terminal.h"
 
 namespace morvalix::testing {
 
-class FakeTerminal : public Terminal {
+/// The scripted input and the recorded output of `Channel` (ByteChannel or Terminal).
+template <class Channel>
+class FakeChannel : public Channel {
  public:
   /// Bytes that arrive `delay_ms` after the previous arrival (the first byte; the rest at once).
   void Send(std::string_view bytes, int delay_ms = 0) {
@@ -21,10 +25,6 @@ class FakeTerminal : public Terminal {
       delay_ms = 0;
     }
   }
-  /// A resize of the window before the next byte.
-  void SendRelayout() { arrivals_.push_back({0, ReadStatus::Relayout, 0}); }
-  /// A return from a stop before the next byte.
-  void SendResume() { arrivals_.push_back({0, ReadStatus::Resumed, 0}); }
 
   void Write(std::string_view bytes) override {
     written += bytes;
@@ -48,19 +48,7 @@ class FakeTerminal : public Terminal {
     return {ReadStatus::Byte, byte};
   }
   /// A byte is pending when the next arrival is a byte that comes without delay.
-  bool InputPending() const override {
-    return !arrivals_.empty() && arrivals_.front().event == ReadStatus::Byte && arrivals_.front().delay_ms == 0;
-  }
-  int Rows() override { return rows; }
-  void DiscardInput() override {
-    ++discards;
-    // Bytes already arrived are typed ahead; later ones are still to come.
-    while (!arrivals_.empty() && arrivals_.front().event == ReadStatus::Byte && arrivals_.front().delay_ms == 0) {
-      arrivals_.pop_front();
-    }
-  }
-  void RegisterUndo(std::string_view undo_bytes) override { plan.Register(undo_bytes); }
-  void NoteRowStarted(bool started) override { plan.SetRowStarted(started); }
+  bool InputPending() const override { return !arrivals_.empty() && ArrivedByte(arrivals_.front()); }
 
   /// The bytes written since the last call.
   std::string TakeWritten() {
@@ -72,18 +60,45 @@ class FakeTerminal : public Terminal {
   std::string written;
   std::vector<std::string> writes;  // one entry per Write call
   std::vector<int> timeouts;        // the time limit of every read
-  RestorePlan plan;
-  int rows = 25;
-  int discards = 0;
 
- private:
+ protected:
   struct Arrival {
     int delay_ms;
     ReadStatus event;  // Byte, or the Relayout or Resumed that comes instead of one
     unsigned char byte;
   };
+  static bool ArrivedByte(const Arrival& arrival) {
+    return arrival.event == ReadStatus::Byte && arrival.delay_ms == 0;
+  }
   std::deque<Arrival> arrivals_;
+
+ private:
   std::size_t taken_ = 0;
+};
+
+/// The byte channel under a stream console.
+using FakeByteChannel = FakeChannel<ByteChannel>;
+
+/// The terminal under a terminal console.
+class FakeTerminal : public FakeChannel<Terminal> {
+ public:
+  /// A resize of the window before the next byte.
+  void SendRelayout() { arrivals_.push_back({0, ReadStatus::Relayout, 0}); }
+  /// A return from a stop before the next byte.
+  void SendResume() { arrivals_.push_back({0, ReadStatus::Resumed, 0}); }
+
+  int Rows() override { return rows; }
+  void DiscardInput() override {
+    ++discards;
+    // Bytes already arrived are typed ahead; later ones are still to come.
+    while (!arrivals_.empty() && ArrivedByte(arrivals_.front())) arrivals_.pop_front();
+  }
+  void RegisterUndo(std::string_view undo_bytes) override { plan.Register(undo_bytes); }
+  void NoteRowStarted(bool started) override { plan.SetRowStarted(started); }
+
+  RestorePlan plan;
+  int rows = 25;
+  int discards = 0;
 };
 
 }  // namespace morvalix::testing

@@ -7,7 +7,7 @@
 // restores and stops; SIGCONT and SIGWINCH only set a flag and wake the key reader, which puts
 // raw mode back and asks the console to lay the screen out again (from scratch after a stop).
 
-#include "platform/terminal.h"
+#include "platform/real_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,24 +20,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "platform/write_all.h"
 
 namespace morvalix {
-
-bool RestorePlan::Register(std::string_view undo_bytes) {
-  if (std::find(undo_.begin(), undo_.end(), undo_bytes) != undo_.end()) return false;
-  undo_.emplace_back(undo_bytes);
-  return true;
-}
-
-std::string RestorePlan::UndoBytes() const {
-  std::string bytes;
-  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) bytes += *it;
-  return bytes;
-}
-
-std::string RestorePlan::Bytes() const {
-  return (row_started_ ? std::string("\r\n") : std::string()) + UndoBytes();
-}
 
 namespace {
 
@@ -66,21 +53,12 @@ struct SignalState {
 
 SignalState g_state;
 
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
 // Async-signal-safe: write and tcsetattr only.
 void RestoreFromSignal() {
-  if (g_state.row_started) WriteAll(g_state.out_fd, "\r\n", 2);
+  if (g_state.row_started) WriteAll(g_state.out_fd, "\r\n");
   const int active = g_state.active;
-  WriteAll(g_state.out_fd, g_state.bytes[active], static_cast<std::size_t>(g_state.length[active]));
+  const auto length = static_cast<std::size_t>(g_state.length[active]);
+  WriteAll(g_state.out_fd, std::string_view(g_state.bytes[active], length));
   if (g_state.have_termios) tcsetattr(g_state.in_fd, TCSANOW, &g_state.original);
 }
 
@@ -89,6 +67,13 @@ void Wake() {
   if (g_state.wake[1] >= 0) {
     const ssize_t ignored = write(g_state.wake[1], &byte, 1);
     (void)ignored;
+  }
+}
+
+// Empties the wake-up pipe, which is non-blocking.
+void DrainWake() {
+  char drain[64];
+  while (read(g_state.wake[0], drain, sizeof drain) > 0) {
   }
 }
 
@@ -240,8 +225,7 @@ void RealTerminal::Restore() {
   const sigset_t handled = HandledSignals();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handled, &before);
-  const std::string bytes = plan_.Bytes();
-  WriteAll(out_fd_, bytes.data(), bytes.size());
+  WriteAll(out_fd_, plan_.Bytes());
   if (raw_) {
     tcsetattr(in_fd_, TCSAFLUSH, &g_state.original);
     g_state.have_termios = 0;
@@ -265,25 +249,13 @@ void RealTerminal::Restore() {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void RealTerminal::Write(std::string_view bytes) { WriteAll(out_fd_, bytes.data(), bytes.size()); }
+void RealTerminal::Write(std::string_view bytes) { WriteAll(out_fd_, bytes); }
 
 ReadResult RealTerminal::ReadByte(int timeout_ms) {
   if (next_ < buffered_) return {ReadStatus::Byte, buffer_[next_++]};
   const long deadline = timeout_ms < 0 ? 0 : MonotonicMs() + timeout_ms;
   for (;;) {
-    if (g_state.continued) {
-      g_state.continued = 0;
-      g_state.resized = 0;  // the layout from scratch serves a resize as well
-      if (raw_) {
-        const struct termios raw = RawFrom(g_state.original);
-        tcsetattr(in_fd_, TCSAFLUSH, &raw);
-      }
-      return {ReadStatus::Resumed, 0};
-    }
-    if (g_state.resized) {
-      g_state.resized = 0;
-      return {ReadStatus::Relayout, 0};
-    }
+    if (const std::optional<ReadStatus> event = TakeSignalEvent()) return {*event, 0};
     int wait = -1;
     if (timeout_ms >= 0) wait = static_cast<int>(std::max(0L, deadline - MonotonicMs()));
     struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_state.wake[0], POLLIN, 0}};
@@ -294,9 +266,7 @@ ReadResult RealTerminal::ReadByte(int timeout_ms) {
     }
     if (ready == 0) return {ReadStatus::TimedOut, 0};
     if (g_state.wake[0] >= 0 && (fds[1].revents & POLLIN) != 0) {
-      char drain[64];
-      while (read(g_state.wake[0], drain, sizeof drain) > 0) {
-      }
+      DrainWake();
       continue;
     }
     if (fds[0].revents != 0) {
@@ -310,6 +280,23 @@ ReadResult RealTerminal::ReadByte(int timeout_ms) {
       return {ReadStatus::Closed, 0};
     }
   }
+}
+
+std::optional<ReadStatus> RealTerminal::TakeSignalEvent() {
+  if (g_state.continued) {
+    g_state.continued = 0;
+    g_state.resized = 0;  // the layout from scratch serves a resize as well
+    if (raw_) {
+      const struct termios raw = RawFrom(g_state.original);
+      tcsetattr(in_fd_, TCSAFLUSH, &raw);
+    }
+    return ReadStatus::Resumed;
+  }
+  if (g_state.resized) {
+    g_state.resized = 0;
+    return ReadStatus::Relayout;
+  }
+  return std::nullopt;
 }
 
 int RealTerminal::Rows() {

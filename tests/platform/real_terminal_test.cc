@@ -1,7 +1,7 @@
 // The real terminal on a pseudo-terminal: raw mode, reading with a time limit, and the restore
 // on the normal way out and after SIGTERM.
 
-#include "platform/terminal.h"
+#include "platform/real_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
