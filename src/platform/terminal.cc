@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signal_cleanup.h"
+
 namespace morvalix {
 
 bool RestorePlan::Register(std::string_view undo_bytes) {
@@ -106,6 +108,7 @@ void RaiseWithDefault(int signal_number) {
 
 void OnFatalSignal(int signal_number) {
   RestoreFromSignal();
+  RemoveRegisteredFiles();
   RaiseWithDefault(signal_number);
 }
 
