@@ -9,11 +9,9 @@
 #include <cerrno>
 
 namespace morvalix {
-namespace {
-
-// One write with SIGPIPE held back: a write to a FIFO or socket without a reader fails with EPIPE
-// instead of ending the program (and leaving a terminal in raw mode).
-ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
+// A write to a FIFO or socket without a reader fails with EPIPE instead of ending the program
+// (and leaving a terminal in raw mode).
+long WriteOnce(int fd, const char* data, std::size_t size) {
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
@@ -31,10 +29,8 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   errno = saved_errno;
-  return n;
+  return static_cast<long>(n);
 }
-
-}  // namespace
 
 WaitOutcome WaitForDescriptor(int fd, short events, WaitHook* hook) {
   for (;;) {
@@ -52,7 +48,7 @@ WaitOutcome WaitForDescriptor(int fd, short events, WaitHook* hook) {
 WriteOutcome WriteFully(int fd, const char* data, std::size_t size, WaitHook* hook) {
   WriteOutcome outcome;
   while (outcome.written < size) {
-    const ssize_t n = WriteWithoutSigpipe(fd, data + outcome.written, size - outcome.written);
+    const long n = WriteOnce(fd, data + outcome.written, size - outcome.written);
     if (n > 0) {
       outcome.written += static_cast<std::size_t>(n);
       continue;

@@ -30,6 +30,10 @@ struct WriteOutcome {
 /// the write and a SIGPIPE that the write raised is taken away.
 WriteOutcome WriteFully(int fd, const char* data, std::size_t size, WaitHook* hook);
 
+/// One write(2) of up to `size` bytes to `fd`, with SIGPIPE held back: a reader that went away
+/// is the error EPIPE (errno), and the SIGPIPE the write raised is taken away.
+long WriteOnce(int fd, const char* data, std::size_t size);
+
 /// Reads up to `size` bytes from `fd`: the count, 0 at the end, -1 on an error, or
 /// InputFile::kAbandoned when the descriptor is non-blocking, had no data, and the hook gave up
 /// waiting for it.

@@ -291,7 +291,7 @@ bool RealFileSystem::WriteToDeviceWithin(const std::string& name, std::string_vi
       ok = false;
       break;
     }
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const long n = WriteOnce(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
       ok = false;
