@@ -19,29 +19,36 @@ struct Decoded {
   std::size_t length = 0;
 };
 
+// The forms of a sequence's first byte: what marks it, the bits of the character it carries,
+// the sequence's length, and the least character that needs that length.
+struct LeadForm {
+  unsigned char mask;
+  unsigned char marker;
+  std::size_t length;
+  char32_t least;
+};
+constexpr LeadForm kLeadForms[] = {
+    {0xE0, 0xC0, 2, 0x80},
+    {0xF0, 0xE0, 3, 0x800},
+    {0xF8, 0xF0, 4, 0x10000},
+};
+
 Decoded DecodeUtf8(std::string_view bytes, std::size_t at) {
   const auto lead = static_cast<unsigned char>(bytes[at]);
   if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, c = lead & 0x1Fu, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, c = lead & 0x0Fu, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, c = lead & 0x07u, least = 0x10000;
-  } else {
-    return {};
+  for (const LeadForm& form : kLeadForms) {
+    if ((lead & form.mask) != form.marker) continue;
+    if (at + form.length > bytes.size()) return {};
+    char32_t c = lead & static_cast<unsigned char>(~form.mask);
+    for (std::size_t i = 1; i < form.length; ++i) {
+      const auto next = static_cast<unsigned char>(bytes[at + i]);
+      if ((next & 0xC0) != 0x80) return {};
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < form.least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    return {c, form.length};
   }
-  if (at + length > bytes.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[at + i]);
-    if ((next & 0xC0) != 0x80) return {};
-    c = (c << 6) | (next & 0x3Fu);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
-  return {c, length};
+  return {};
 }
 
 std::string RawCurrentDirectory() {
