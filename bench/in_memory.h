@@ -68,6 +68,32 @@ class MemoryFileSystem : public FileSystem {
     if (f == files.end()) return nullptr;
     return std::make_unique<MemoryInputFile>(f->second);
   }
+  InputOpening OpenInput(const std::string& path, WaitHook*) override {
+    InputOpening opening;
+    opening.file = OpenForReading(path);
+    if (!opening.file) {
+      opening.failure = OpenFailure::Missing;
+      return opening;
+    }
+    opening.facts.is_regular = true;
+    opening.facts.size = static_cast<std::int64_t>(files[path].size());
+    return opening;
+  }
+  OutputOpening OpenOutput(const std::string& path, WaitHook*) override {
+    OutputOpening opening;
+    opening.file = CreateForWriting(path);
+    return opening;
+  }
+  PathProbe Probe(const std::string& path) override {
+    PathProbe probe;
+    const auto f = files.find(path);
+    if (f == files.end()) return probe;
+    probe.kind = PathKind::Regular;
+    probe.readable = probe.writable = true;
+    probe.links = 1;
+    probe.size = static_cast<std::int64_t>(f->second.size());
+    return probe;
+  }
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override {
     std::string& content = files[path];
     content.clear();
@@ -94,10 +120,20 @@ class MemoryFileSystem : public FileSystem {
       content_.append(bytes);
       return true;
     }
-    bool Close() override { return true; }
+    bool Close() override {
+      closed_ = true;
+      return true;
+    }
+    OutputStatus Status() const override {
+      OutputStatus status;
+      status.target = closed_ ? TargetState::Replaced : TargetState::Pending;
+      status.bytes_written = static_cast<std::int64_t>(content_.size());
+      return status;
+    }
 
    private:
     std::string& content_;
+    bool closed_ = false;
   };
 };
 

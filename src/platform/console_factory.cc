@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/real_terminal.h"
+#include "platform/signal_cleanup.h"
 #include "platform/standard_streams.h"
 #include "platform/stream_console.h"
 #include "platform/terminal_console.h"
@@ -33,6 +34,8 @@ bool IsUtf8Codeset(const char* codeset) {
 }
 
 std::unique_ptr<Console> OpenConsole() {
+  // Before the terminal's own handlers, which put these back when the terminal is restored.
+  InstallFileCleanupSignals();
   // Only the character type: numbers keep the decimal point whatever the locale says.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));

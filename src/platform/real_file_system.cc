@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,130 +12,137 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/descriptor_io.h"
+#include "platform/real_output_file.h"
+#include "platform/temporary_file.h"
+
 namespace morvalix {
 namespace {
 
-constexpr std::size_t kBufferSize = 2048;
+constexpr std::string_view kTemporaryPrefix = ".morvalix-save-";
 
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
+  PosixInputFile(int fd, WaitHook* hook) : fd_(fd), hook_(hook) {}
   ~PosixInputFile() override { ::close(fd_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
-  long Read(char* buffer, std::size_t size) override {
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, size);
-      if (n >= 0) return static_cast<long>(n);
-      if (errno != EINTR) return -1;
-    }
-  }
+  long Read(char* buffer, std::size_t size) override { return ReadWaiting(fd_, buffer, size, hook_); }
 
  private:
   int fd_;
+  WaitHook* hook_;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
+OpenFailure FailureOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return OpenFailure::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return OpenFailure::AccessDenied;
+    case EISDIR:
+      return OpenFailure::IsDirectory;
+    default:
+      return OpenFailure::Other;
   }
-  return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool IsAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
+
+bool MayAccess(const std::string& path, int mode) { return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0; }
+
+// True when renaming a new file over the regular file `st` would change what it is: other hard
+// links would keep the old content, an owner or group that the user may not give would be lost,
+// and so would extended attributes and ACLs. The temporary file gets the owner and group where
+// the user may give them.
+bool IdentityNeedsInPlace(const struct stat& st, const std::string& target, int temporary_fd) {
+  if (st.st_nlink > 1) return true;
+  if (::listxattr(target.c_str(), nullptr, 0) > 0) return true;
+  if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+    if (::fchown(temporary_fd, st.st_uid, st.st_gid) != 0) return true;
+  }
+  return false;
 }
 
-// Makes a rename in `directory` durable; false only when the disk reports an error. A folder
-// that may not be read cannot be opened to be synced, and a file system that cannot sync a
-// folder (EINVAL) keeps its names in order by itself: the file is complete either way.
-bool SyncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  bool ok = true;
-  while (::fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    ok = errno == EINVAL || errno == EROFS;
-    break;
-  }
-  ::close(fd);
-  return ok;
+mode_t NewFileMode() {
+  // What open(O_CREAT) with 0666 would give: the temporary file is made 0600.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
-// Writes a file through a 2048-byte buffer: the bytes go to a temporary file, which Close syncs
-// and renames over the target; if anything fails, or the file is never closed (the program ended
-// on a write error), the temporary file is removed and the target stays. A device (no temporary
-// path) gets every write at once, so that a printer or a full device reports its failure there.
-class PosixOutputFile : public OutputFile {
- public:
-  PosixOutputFile(int fd, std::string temporary_path, std::string target_path)
-      : fd_(fd), temporary_path_(std::move(temporary_path)), target_path_(std::move(target_path)) {
-    buffer_.reserve(kBufferSize);
-  }
-  ~PosixOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temporary_path_.empty() && !placed_) ::unlink(temporary_path_.c_str());
-  }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+OutputOpening Refused(OpenFailure failure, int error) {
+  OutputOpening opening;
+  opening.failure = failure;
+  opening.error = error;
+  return opening;
+}
 
-  bool Write(std::string_view bytes) override {
-    if (failed_ || fd_ < 0) return false;
-    if (buffer_.size() + bytes.size() > kBufferSize && !Flush()) return false;
-    if (bytes.size() >= kBufferSize || temporary_path_.empty()) {
-      if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
-      return !failed_;
-    }
-    buffer_.append(bytes);
-    return true;
+// A device or a FIFO: opened without blocking, so that a FIFO that nobody reads is refused
+// instead of holding the program; the writes wait as they should, or with the hook.
+OutputOpening OpenDirect(const std::string& path, WaitHook* hook) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    return Refused(error == ENXIO || error == ENODEV ? OpenFailure::NoReader : FailureOf(error), error);
   }
+  if (hook == nullptr) SetNonBlocking(fd, false);
+  OutputOpening opening;
+  opening.file = MakeDirectOutput(fd, hook);
+  return opening;
+}
 
-  bool Close() override {
-    if (fd_ < 0) return false;
-    bool ok = !failed_ && Flush();
-    // The data and the size must be on the disk before the rename puts the file in place; the
-    // file's times need not be, so fdatasync spares the sync of the rest of the inode.
-    if (ok && !temporary_path_.empty()) ok = ::fdatasync(fd_) == 0;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (ok && !temporary_path_.empty()) {
-      ok = ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0;
-      placed_ = ok;
-      if (ok) ok = SyncDirectory(DirectoryOf(target_path_));
-    }
-    return ok;
+// An existing regular file `target` (links resolved) with the facts `st`.
+OutputOpening OpenReplacing(const std::string& target, const struct stat& st) {
+  // A file that may not be written is not replaced either, although its folder would allow it.
+  if (!MayAccess(target, W_OK)) return Refused(OpenFailure::AccessDenied, EACCES);
+  TemporaryFile temporary = TemporaryFile::Create(DirectoryOf(target), kTemporaryPrefix, true);
+  if (!temporary.valid()) return Refused(OpenFailure::FolderRefusesTemporary, temporary.error());
+  Placement placement = Placement::Rename;
+  int target_fd = -1;
+  if (IdentityNeedsInPlace(st, target, temporary.fd())) {
+    // Writing in place needs a copy of the old content, so the file must be readable too.
+    target_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (target_fd < 0) return Refused(FailureOf(errno), errno);
+    placement = Placement::InPlace;
+  } else {
+    // A file system without permission bits (FAT, some network file systems) refuses this; it
+    // has no bits to keep then. After the owner: a change of owner clears the set-id bits.
+    (void)::fchmod(temporary.fd(), st.st_mode & 07777);
   }
+  OutputOpening opening;
+  opening.file = MakeReplacingOutput(std::move(temporary), target, placement, target_fd);
+  return opening;
+}
 
- private:
-  bool Flush() {
-    if (buffer_.empty()) return true;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
-    buffer_.clear();
-    return !failed_;
-  }
+OutputOpening OpenNew(const std::string& path) {
+  // Beside the target, so that the rename stays within one file system; a folder that does not
+  // let the temporary file be made refuses the save before anything is written.
+  TemporaryFile temporary = TemporaryFile::Create(DirectoryOf(path), kTemporaryPrefix, true);
+  if (!temporary.valid()) return Refused(FailureOf(temporary.error()), temporary.error());
+  (void)::fchmod(temporary.fd(), NewFileMode());
+  OutputOpening opening;
+  opening.file = MakeReplacingOutput(std::move(temporary), path, Placement::Rename, -1);
+  return opening;
+}
 
-  int fd_;
-  std::string temporary_path_;
-  std::string target_path_;
-  std::string buffer_;
-  bool failed_ = false;
-  bool placed_ = false;
-};
+PathKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::Regular;
+  if (S_ISDIR(mode)) return PathKind::Directory;
+  if (S_ISFIFO(mode)) return PathKind::Fifo;
+  if (S_ISCHR(mode)) return PathKind::CharacterDevice;
+  if (S_ISBLK(mode)) return PathKind::BlockDevice;
+  return PathKind::Other;
+}
 
 }  // namespace
 
-std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path) {
+std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& name) {
+  const std::string path = codec_.ToSystem(name);
   if (path.empty()) return nullptr;
   // Opened without blocking, so that a FIFO without a writer cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -144,59 +152,80 @@ std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& pat
     ::close(fd);
     return nullptr;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return std::make_unique<PosixInputFile>(fd);
+  SetNonBlocking(fd, false);
+  return std::make_unique<PosixInputFile>(fd, nullptr);
+}
+
+InputOpening RealFileSystem::OpenInput(const std::string& name, WaitHook* hook) {
+  InputOpening opening;
+  const std::string path = codec_.ToSystem(name);
+  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    opening.error = path.empty() ? ENOENT : errno;
+    opening.failure = FailureOf(opening.error);
+    struct stat link {};
+    if (opening.failure == OpenFailure::Missing && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+      opening.failure = OpenFailure::DanglingLink;
+    return opening;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    opening.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    opening.failure = FailureOf(opening.error);
+    ::close(fd);
+    return opening;
+  }
+  InputFacts& facts = opening.facts;
+  facts.is_regular = S_ISREG(st.st_mode);
+  facts.is_fifo = S_ISFIFO(st.st_mode);
+  facts.is_device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+  facts.size = facts.is_regular ? static_cast<std::int64_t>(st.st_size) : -1;
+  facts.device = static_cast<std::uint64_t>(st.st_dev);
+  facts.inode = static_cast<std::uint64_t>(st.st_ino);
+  // A FIFO opened for reading has no writer yet, perhaps: its data or its end is waited for.
+  if (facts.is_fifo && WaitForDescriptor(fd, POLLIN, hook) != WaitOutcome::Ready) {
+    ::close(fd);
+    opening.failure = OpenFailure::Abandoned;
+    return opening;
+  }
+  const bool waits_with_hook = hook != nullptr && !facts.is_regular;
+  if (!waits_with_hook) SetNonBlocking(fd, false);
+  opening.file = std::make_unique<PosixInputFile>(fd, waits_with_hook ? hook : nullptr);
+  return opening;
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& path) {
-  if (path.empty()) return nullptr;
-  std::string target = path;
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) return nullptr;
-    // Without blocking, so that a FIFO that nobody reads is refused instead of hanging the
-    // program; the writes themselves then wait as they should.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return std::make_unique<PosixOutputFile>(fd, "", path);
-  }
-  if (exists) {
-    // Replace the file that a link points to, not the link.
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-    // A file that may not be written is not replaced either, although its folder would allow it.
-    if (::access(target.c_str(), W_OK) != 0) return nullptr;
-  }
-  // Beside the target, so that the rename stays within one file system; a folder that does not
-  // let the temporary file be made refuses the save before anything is written.
-  std::string temporary = DirectoryOf(target) + "/.morvalix-save-XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  mode_t mode = 0;
-  if (exists) {
-    // The replacement keeps the owner and group where the user may give them (the group of a
-    // shared file usually), then the permission bits, which a change of owner would clear.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-      if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    }
-    mode = st.st_mode & 07777;
-  } else {
-    // What open(O_CREAT) with 0666 would give: mkostemp makes the file 0600.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  // A file system without permission bits (FAT, some network file systems) refuses this; it
-  // has no bits to keep then.
-  (void)::fchmod(fd, mode);
-  return std::make_unique<PosixOutputFile>(fd, temporary, target);
+  return OpenOutput(path, nullptr).file;
 }
 
-std::optional<PathInfo> RealFileSystem::Examine(const std::string& path) {
+OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook) {
+  const std::string path = codec_.ToSystem(name);
+  if (path.empty()) return Refused(OpenFailure::Missing, ENOENT);
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) != 0) {
+    if (IsAbsent(errno)) return OpenNew(path);
+    return Refused(FailureOf(errno), errno);
+  }
+  struct stat st = own;
+  if (S_ISLNK(own.st_mode) && ::stat(path.c_str(), &st) != 0) {
+    // A link is never replaced by a regular file, and one that points nowhere is not followed.
+    if (IsAbsent(errno)) return Refused(OpenFailure::DanglingLink, errno);
+    return Refused(FailureOf(errno), errno);
+  }
+  if (S_ISDIR(st.st_mode)) return Refused(OpenFailure::IsDirectory, EISDIR);
+  if (!S_ISREG(st.st_mode)) return OpenDirect(path, hook);
+  // Replace the file that a link points to, not the link.
+  std::string target = path;
+  if (S_ISLNK(own.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return Refused(FailureOf(errno), errno);
+    target = resolved;
+  }
+  return OpenReplacing(target, st);
+}
+
+std::optional<PathInfo> RealFileSystem::Examine(const std::string& name) {
+  const std::string path = codec_.ToSystem(name);
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
   PathInfo info;
@@ -208,18 +237,44 @@ std::optional<PathInfo> RealFileSystem::Examine(const std::string& path) {
   return info;
 }
 
+PathProbe RealFileSystem::Probe(const std::string& name) {
+  PathProbe probe;
+  const std::string path = codec_.ToSystem(name);
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+    probe.error = path.empty() ? ENOENT : errno;
+    probe.kind = IsAbsent(probe.error) ? PathKind::Missing : PathKind::Unreachable;
+    return probe;
+  }
+  probe.is_link = S_ISLNK(st.st_mode);
+  if (probe.is_link && ::stat(path.c_str(), &st) != 0) {
+    probe.error = errno;
+    probe.kind = IsAbsent(probe.error) ? PathKind::DanglingLink : PathKind::Unreachable;
+    return probe;
+  }
+  probe.kind = KindOf(st.st_mode);
+  probe.readable = MayAccess(path, R_OK);
+  probe.writable = MayAccess(path, W_OK);
+  probe.device = static_cast<std::uint64_t>(st.st_dev);
+  probe.inode = static_cast<std::uint64_t>(st.st_ino);
+  probe.links = static_cast<std::uint64_t>(st.st_nlink);
+  probe.size = static_cast<std::int64_t>(st.st_size);
+  return probe;
+}
+
 std::string RealFileSystem::CurrentDirectory() {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) {
     const char* pwd = std::getenv("PWD");
-    return pwd != nullptr && pwd[0] == '/' ? std::string(pwd) : std::string("/");
+    return pwd != nullptr && pwd[0] == '/' ? codec_.FromSystem(pwd) : std::string("/");
   }
-  return buffer;
+  return codec_.FromSystem(buffer);
 }
 
-bool RealFileSystem::WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) {
+bool RealFileSystem::WriteToDeviceWithin(const std::string& name, std::string_view bytes, int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const std::string path = codec_.ToSystem(name);
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
@@ -236,7 +291,7 @@ bool RealFileSystem::WriteToDeviceWithin(const std::string& path, std::string_vi
       ok = false;
       break;
     }
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const long n = WriteOnce(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
       ok = false;

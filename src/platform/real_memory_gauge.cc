@@ -1,11 +1,13 @@
 #include "platform/real_memory_gauge.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace morvalix {
@@ -26,6 +28,20 @@ std::string ReadWholeFile(const char* path) {
   }
   close(fd);
   return text;
+}
+
+constexpr std::int64_t kPage = 4096;
+
+// Allocates `size` bytes and frees them at once; the pages are never touched. Called through a
+// volatile pointer: the compiler may otherwise drop an allocation that nothing uses, and take it
+// as successful.
+void* (*volatile g_allocate)(std::size_t) = std::malloc;
+
+bool MallocSucceeds(std::size_t size) {
+  void* block = g_allocate(size);
+  if (block == nullptr) return false;
+  std::free(block);
+  return true;
 }
 
 std::int64_t Limit(int resource) {
@@ -72,6 +88,37 @@ std::int64_t AvailableMemory(const MemoryFacts& facts) {
   return std::max<std::int64_t>(0, figure);
 }
 
+std::int64_t LargestAllocatable(std::int64_t estimate, const std::function<bool(std::size_t)>& can_allocate) {
+  if (estimate < kPage) return 0;
+  const std::int64_t probe = std::min(estimate, kLargestProbe);
+  if (can_allocate(static_cast<std::size_t>(probe))) return estimate;
+  // Pages from `low` (known to fit, or 0) to `high` (known not to fit).
+  std::int64_t low = 0;
+  std::int64_t high = probe / kPage;
+  if (probe % kPage != 0) ++high;
+  while (high - low > 1) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (can_allocate(static_cast<std::size_t>(middle * kPage))) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low * kPage;
+}
+
+RealMemoryGauge::RealMemoryGauge() {
+  // By default glibc grows its heap by 128 KiB more than a block needs, and raises the size from
+  // which it maps blocks after a mapped block is freed: under a memory limit a block could then
+  // be refused although a larger trial block fitted. Setting these keeps the trial honest.
+#ifdef M_TOP_PAD
+  // glibc's own default threshold for mapping a block instead of growing the heap, kept fixed.
+  constexpr int kMapThreshold = 128 * 1024;
+  mallopt(M_TOP_PAD, 0);
+  mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+#endif
+}
+
 std::int64_t RealMemoryGauge::LargestBlock() {
   const std::string meminfo = ReadWholeFile("/proc/meminfo");
   MemoryFacts facts;
@@ -89,7 +136,8 @@ std::int64_t RealMemoryGauge::LargestBlock() {
     facts.address_used = ProcField(status, "VmSize");
     facts.data_used = ProcField(status, "VmData");
   }
-  return AvailableMemory(facts);
+  const std::int64_t largest = LargestAllocatable(AvailableMemory(facts), MallocSucceeds);
+  return std::max<std::int64_t>(0, largest - kRunTimeReserve);
 }
 
 }  // namespace morvalix

@@ -24,6 +24,8 @@
 
 #include "platform/write_all.h"
 
+#include "platform/signal_cleanup.h"
+
 namespace morvalix {
 
 namespace {
@@ -91,6 +93,7 @@ void RaiseWithDefault(int signal_number) {
 
 void OnFatalSignal(int signal_number) {
   RestoreFromSignal();
+  RemoveRegisteredFiles();
   RaiseWithDefault(signal_number);
 }
 

@@ -41,6 +41,32 @@ TEST(RealMemoryGauge, FigureIsLoweredToTheHeadroomUnderALimit) {
   }
 }
 
+TEST(RealMemoryGauge, TheLargestBlockIsMeasuredToThePageByTrying) {
+  constexpr std::int64_t kPage = 4096;
+  struct Case {
+    const char* name;
+    std::int64_t estimate;
+    std::int64_t fits;  // the largest block that can be allocated
+    std::int64_t figure;
+  };
+  const std::vector<Case> cases = {
+      {"the estimate fits", 200000, 1000000, 200000},
+      {"less fits than the estimate", 163840, 104000, 25 * kPage},
+      {"exactly a number of pages fits", 163840, 30 * kPage, 30 * kPage},
+      {"not even a page fits", 163840, 4000, 0},
+      {"an estimate below a page", 4000, 1000000, 0},
+      {"a large estimate is taken once the largest probe fits", 1LL << 40, 1LL << 30, 1LL << 40},
+      {"a large estimate of which less fits", 1LL << 40, 5 * 1024 * 1024, 5 * 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto can_allocate = [&c](std::size_t size) {
+      return static_cast<std::int64_t>(size) <= c.fits;
+    };
+    EXPECT_EQ(LargestAllocatable(c.estimate, can_allocate), c.figure);
+  }
+}
+
 TEST(RealMemoryGauge, MachineFigureIsPositive) {
   RealMemoryGauge gauge;
   EXPECT_GT(gauge.LargestBlock(), 85474);

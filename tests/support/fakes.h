@@ -195,6 +195,10 @@ class FakeFileSystem : public FileSystem {
     bool fail_close = false;
     bool device = false;      // written directly, not replaced
     std::uint64_t inode = 0;
+    bool readable = true;     // what Probe says, and whether OpenInput opens it
+    bool writable = true;     // what Probe says, and whether OpenOutput opens it
+    bool fifo = false;        // Probe and OpenInput tell a FIFO (written directly, like a device)
+    std::optional<OutputStatus> failure_status;  // what Status says after a failed write or close
   };
 
   /// Adds (or replaces) a file.
@@ -219,7 +223,84 @@ class FakeFileSystem : public FileSystem {
     File* existing = Find(path);
     long fail_at = existing ? existing->fail_write_at : default_fail_write_at;
     bool fail_close = existing ? existing->fail_close : false;
-    return std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
+    auto writer = std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
+    if (existing != nullptr) {
+      writer->direct_ = existing->device || existing->fifo;
+      writer->failure_status_ = existing->failure_status;
+    }
+    return writer;
+  }
+  InputOpening OpenInput(const std::string& path, WaitHook* hook) override {
+    (void)hook;
+    ++opens_for_reading;
+    opened_inputs.push_back(path);
+    InputOpening opening;
+    if (directories.count(path) != 0) {
+      opening.failure = OpenFailure::IsDirectory;
+      return opening;
+    }
+    if (dangling_links.count(path) != 0) {
+      opening.failure = OpenFailure::DanglingLink;
+      return opening;
+    }
+    File* f = Find(path);
+    if (f == nullptr || !f->readable) {
+      opening.failure = f == nullptr ? OpenFailure::Missing : OpenFailure::AccessDenied;
+      return opening;
+    }
+    opening.facts.is_regular = !f->device && !f->fifo;
+    opening.facts.is_fifo = f->fifo;
+    opening.facts.is_device = f->device && !f->fifo;
+    opening.facts.size = opening.facts.is_regular ? static_cast<std::int64_t>(f->content.size()) : -1;
+    opening.facts.inode = f->inode;
+    opening.file = std::make_unique<Reader>(*f);
+    return opening;
+  }
+  OutputOpening OpenOutput(const std::string& path, WaitHook* hook) override {
+    (void)hook;
+    OutputOpening opening;
+    const auto refusal = output_refusals.find(path);
+    File* existing = Find(path);
+    if (refusal != output_refusals.end()) {
+      opening.failure = refusal->second;
+    } else if (directories.count(path) != 0) {
+      opening.failure = OpenFailure::IsDirectory;
+    } else if (dangling_links.count(path) != 0) {
+      opening.failure = OpenFailure::DanglingLink;
+    } else if (existing != nullptr && !existing->writable) {
+      opening.failure = OpenFailure::AccessDenied;
+    }
+    if (opening.failure != OpenFailure::None) {
+      created.push_back(path);
+      return opening;
+    }
+    opening.file = CreateForWriting(path);
+    if (!opening.file) opening.failure = OpenFailure::AccessDenied;
+    return opening;
+  }
+  PathProbe Probe(const std::string& path) override {
+    probed.push_back(path);
+    PathProbe probe;
+    if (directories.count(path) != 0) {
+      probe.kind = PathKind::Directory;
+      probe.readable = probe.writable = true;
+      return probe;
+    }
+    if (dangling_links.count(path) != 0) {
+      probe.kind = PathKind::DanglingLink;
+      probe.is_link = true;
+      return probe;
+    }
+    File* f = Find(path);
+    if (f == nullptr) return probe;
+    probe.kind = f->fifo ? PathKind::Fifo : f->device ? PathKind::CharacterDevice : PathKind::Regular;
+    probe.is_link = aliases.count(path) != 0;
+    probe.readable = f->readable;
+    probe.writable = f->writable;
+    probe.inode = f->inode;
+    probe.links = 1;
+    probe.size = static_cast<std::int64_t>(f->content.size());
+    return probe;
   }
   std::optional<PathInfo> Examine(const std::string& path) override {
     if (directories.count(path) != 0) {
@@ -246,6 +327,10 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> directories;
   std::set<std::string> refuse_create;
   std::set<std::string> ready_devices;
+  std::set<std::string> dangling_links;                 // names that are links to nothing
+  std::map<std::string, OpenFailure> output_refusals;  // OpenOutput refuses these so
+  std::vector<std::string> opened_inputs;               // paths given to OpenInput
+  std::vector<std::string> probed;                      // paths given to Probe
   std::vector<std::string> created;
   struct DeviceWrite {
     std::string path;
@@ -303,12 +388,32 @@ class FakeFileSystem : public FileSystem {
       return true;
     }
     bool Close() override {
+      closed_ = true;
       if (failed_ || fail_close_) return false;
       fs_.Add(path_, data_);
       return true;
     }
+    // A failed save leaves the previous file as it was, unless the test says otherwise.
+    OutputStatus Status() const override {
+      OutputStatus status;
+      status.direct = direct_;
+      status.bytes_written = static_cast<std::int64_t>(data_.size());
+      if (failed_ || (closed_ && fail_close_)) {
+        if (failure_status_) return *failure_status_;
+        status.target = direct_ ? TargetState::MayBeCut : TargetState::Intact;
+        status.failed = failed_ ? OutputStep::Write : OutputStep::Close;
+        status.error = 5;  // EIO
+        return status;
+      }
+      if (closed_) status.target = TargetState::Replaced;
+      return status;
+    }
+
+    bool direct_ = false;
+    std::optional<OutputStatus> failure_status_;
 
    private:
+    bool closed_ = false;
     FakeFileSystem& fs_;
     std::string path_;
     std::string data_;

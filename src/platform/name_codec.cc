@@ -1,0 +1,138 @@
+#include "platform/name_codec.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/console_factory.h"
+#include "platform/cp437.h"
+
+namespace morvalix {
+namespace {
+
+// The character that starts at `at` in `bytes`, and its length; length 0 for a byte that does
+// not start a valid UTF-8 sequence (overlong forms, surrogates and values past U+10FFFF
+// included).
+struct Decoded {
+  char32_t character = 0;
+  std::size_t length = 0;
+};
+
+// The forms of a sequence's first byte: what marks it, the bits of the character it carries,
+// the sequence's length, and the least character that needs that length.
+struct LeadForm {
+  unsigned char mask;
+  unsigned char marker;
+  std::size_t length;
+  char32_t least;
+};
+constexpr LeadForm kLeadForms[] = {
+    {0xE0, 0xC0, 2, 0x80},
+    {0xF0, 0xE0, 3, 0x800},
+    {0xF8, 0xF0, 4, 0x10000},
+};
+
+Decoded DecodeUtf8(std::string_view bytes, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  if (lead < 0x80) return {lead, 1};
+  for (const LeadForm& form : kLeadForms) {
+    if ((lead & form.mask) != form.marker) continue;
+    if (at + form.length > bytes.size()) return {};
+    char32_t c = lead & static_cast<unsigned char>(~form.mask);
+    for (std::size_t i = 1; i < form.length; ++i) {
+      const auto next = static_cast<unsigned char>(bytes[at + i]);
+      if ((next & 0xC0) != 0x80) return {};
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < form.least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    return {c, form.length};
+  }
+  return {};
+}
+
+std::string RawCurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return buffer;
+}
+
+// The machine's bytes for `text` where its leading components are those of `raw` as they were
+// shown; empty when not even the first component matches.
+std::string WithShownPrefix(std::string_view text, std::string_view raw) {
+  if (text.empty() || text[0] != '/' || raw.empty() || raw[0] != '/') return {};
+  std::size_t t = 1;
+  std::size_t r = 1;
+  std::size_t text_matched = 0;
+  std::size_t raw_matched = 0;
+  while (t < text.size() && r < raw.size()) {
+    const std::size_t t_end = std::min(text.find('/', t), text.size());
+    const std::size_t r_end = std::min(raw.find('/', r), raw.size());
+    const std::string_view component = text.substr(t, t_end - t);
+    if (component.empty() || Utf8ToCp437Text(raw.substr(r, r_end - r)) != component) break;
+    text_matched = t_end;
+    raw_matched = r_end;
+    t = t_end + 1;
+    r = r_end + 1;
+  }
+  if (text_matched == 0) return {};
+  return std::string(raw.substr(0, raw_matched)) + Cp437TextToUtf8(text.substr(text_matched));
+}
+
+}  // namespace
+
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(byte));
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToCp437Text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Decoded d = DecodeUtf8(bytes, at);
+    if (d.length == 0) {
+      out += '?';
+      ++at;
+      continue;
+    }
+    at += d.length;
+    if (d.character < 0x80) {
+      out += static_cast<char>(d.character);
+    } else {
+      const int byte = UnicodeToCp437UpperHalf(d.character);
+      out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+bool NameCodec::Converts() const {
+  if (encoding_ == NameEncoding::FollowLocale) return IsUtf8Codeset(nl_langinfo(CODESET));
+  return encoding_ == NameEncoding::Utf8;
+}
+
+std::string NameCodec::ToSystem(std::string_view text) const {
+  if (!Converts()) return std::string(text);
+  if (text.find('?') != std::string_view::npos) {
+    std::string mapped = WithShownPrefix(text, RawCurrentDirectory());
+    if (!mapped.empty()) return mapped;
+  }
+  return Cp437TextToUtf8(text);
+}
+
+std::string NameCodec::FromSystem(std::string_view bytes) const {
+  if (!Converts()) return std::string(bytes);
+  return Utf8ToCp437Text(bytes);
+}
+
+}  // namespace morvalix

@@ -1,0 +1,79 @@
+// Saves through the built program that meet the file system's own rules: a file-size limit is an
+// ordinary write error, and names cross to the disk in the locale's encoding (UTF-8 here).
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_binary.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Names(const std::string& dir) {
+  std::string names;
+  FILE* p = popen(("ls -A '" + dir + "'").c_str(), "r");
+  char buffer[256];
+  while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr) names += buffer;
+  if (p != nullptr) pclose(p);
+  return names;
+}
+
+// A data file of three variables and `observations` rows.
+std::string DataFile(int observations) {
+  std::string text = "X Y Z\n";
+  for (int i = 1; i <= observations; ++i) text += std::to_string(i) + " " + std::to_string(2 * i) + " 0.5\n";
+  return text;
+}
+
+class FileLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "morvalix-limits-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string dir_;
+};
+
+TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
+  std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(200);
+  std::ofstream(dir_ + "/out.dat", std::ios::binary) << "previous\r\n";
+  // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
+  const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(
+      "/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
+      "\n\n\nout.dat\ny\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 0) << "SIGXFSZ would give " << 128 + 25;
+  EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\n"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(dir_ + "/out.dat"), "previous\r\n");
+  EXPECT_EQ(Names(dir_), "data.dat\nout.dat\n");
+}
+
+TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
+  // On the disk: "bä.dat" in UTF-8. Typed in UTF-8 too; inside the program it is code page 437.
+  std::ofstream(dir_ + "/b\xc3\xa4.dat", std::ios::binary) << DataFile(3);
+  const morvalix::e2e::BinaryRun run =
+      morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, {}, "\nb\xc3\xa4.dat\n\n\xc3\xb6.dat\n\nsave\n\n");
+  EXPECT_EQ(run.output.find("NOT FOUND"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xb6.dat, SIZE 164 BYTES"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xb6.dat\n");
+  EXPECT_EQ(ReadFile(dir_ + "/\xc3\xb6.dat").size(), 164u);
+}
+
+}  // namespace

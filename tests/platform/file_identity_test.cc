@@ -1,0 +1,136 @@
+// A save keeps the identity of the file it replaces: other hard links, an owner the user cannot
+// give, extended attributes. Such a file is written in place, with a copy of its old content kept
+// beside it until the new one is on the disk, and put back from that copy if writing fails.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/fs_test_support.h"
+#include "platform/real_file_system.h"
+#include "support/small_tmpfs.h"
+
+namespace morvalix {
+namespace {
+
+using testing::InChildWithoutPrivileges;
+
+// A user other than nobody and root, who owns the shared file.
+constexpr uid_t kOwner = 4242;
+constexpr gid_t kOwnerGroup = 4242;
+
+class FileIdentityTest : public testing::ScratchFolder {
+ protected:
+  // Saves `content` over `name`; true when the save reported success.
+  bool Save(const std::string& name, const std::string& content) {
+    OutputOpening opening = fs_.OpenOutput(Path(name), nullptr);
+    if (!opening.file) return false;
+    const bool written = opening.file->Write(content);
+    return opening.file->Close() && written && opening.file->Status().target == TargetState::Replaced;
+  }
+
+  RealFileSystem fs_;
+};
+
+TEST_F(FileIdentityTest, AHardLinkedFileKeepsItsInodeAndEveryNameSeesTheNewContent) {
+  Put("data.dat", "old contents, longer than the new");
+  ASSERT_EQ(::link(Path("data.dat").c_str(), Path("other.dat").c_str()), 0);
+  const ino_t inode = Stat("data.dat").st_ino;
+  ASSERT_TRUE(Save("data.dat", "new"));
+  EXPECT_EQ(Stat("data.dat").st_ino, inode);
+  EXPECT_EQ(Stat("data.dat").st_nlink, 2u);
+  EXPECT_EQ(Get("other.dat"), "new");
+  EXPECT_EQ(Names(), "data.dat\nother.dat\n") << "the copy of the old content is gone";
+
+  // Through a symbolic link, which stays a link.
+  ASSERT_EQ(::symlink("data.dat", Path("link.dat").c_str()), 0);
+  ASSERT_TRUE(Save("link.dat", std::string(10000, 'z')));
+  EXPECT_TRUE(S_ISLNK(Stat("link.dat").st_mode));
+  EXPECT_EQ(Stat("data.dat").st_ino, inode);
+  EXPECT_EQ(Get("other.dat"), std::string(10000, 'z'));
+}
+
+TEST_F(FileIdentityTest, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
+  Put("shared.dat", "old");
+  ASSERT_EQ(::chown(Path("shared.dat").c_str(), kOwner, kOwnerGroup), 0);
+  ASSERT_EQ(::chmod(Path("shared.dat").c_str(), 0666), 0);
+  const ino_t inode = Stat("shared.dat").st_ino;
+  EXPECT_EQ(InChildWithoutPrivileges([this]() { return Save("shared.dat", "written by nobody") ? 0 : 1; }), 0);
+  const struct stat st = Stat("shared.dat");
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(st.st_uid, kOwner);
+  EXPECT_EQ(st.st_gid, kOwnerGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(Get("shared.dat"), "written by nobody");
+  EXPECT_EQ(Names(), "shared.dat\n");
+}
+
+TEST_F(FileIdentityTest, ExtendedAttributesStayOnTheFile) {
+  Put("tagged.dat", "old");
+  if (::setxattr(Path("tagged.dat").c_str(), "user.origin", "lab", 3, 0) != 0)
+    GTEST_SKIP() << "this file system keeps no user attributes";
+  const ino_t inode = Stat("tagged.dat").st_ino;
+  ASSERT_TRUE(Save("tagged.dat", "new"));
+  EXPECT_EQ(Stat("tagged.dat").st_ino, inode);
+  char value[8] = {};
+  EXPECT_EQ(::getxattr(Path("tagged.dat").c_str(), "user.origin", value, sizeof value), 3);
+  EXPECT_STREQ(value, "lab");
+  EXPECT_EQ(Get("tagged.dat"), "new");
+}
+
+TEST_F(FileIdentityTest, APlainFileOfTheUserIsReplacedByRename) {
+  Put("mine.dat", "old");
+  const ino_t inode = Stat("mine.dat").st_ino;
+  ASSERT_TRUE(Save("mine.dat", "new"));
+  EXPECT_NE(Stat("mine.dat").st_ino, inode);
+  EXPECT_EQ(Get("mine.dat"), "new");
+}
+
+TEST_F(FileIdentityTest, AHardLinkedFileThatCannotBeReadIsNotWrittenWithoutACopy) {
+  Put("data.dat", "old");
+  ASSERT_EQ(::link(Path("data.dat").c_str(), Path("other.dat").c_str()), 0);
+  ASSERT_EQ(::chmod(Path("data.dat").c_str(), 0222), 0);
+  const int failure = InChildWithoutPrivileges(
+      [this]() { return static_cast<int>(fs_.OpenOutput(Path("data.dat"), nullptr).failure); });
+  EXPECT_EQ(failure, static_cast<int>(OpenFailure::AccessDenied));
+  EXPECT_EQ(Get("other.dat"), "old");
+  EXPECT_EQ(Names(), "data.dat\nother.dat\n");
+}
+
+TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) {
+  testing::SmallTmpfs disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  std::string old_content;
+  for (int i = 0; i < 3000; ++i) old_content += static_cast<char>(i * 7 % 256);
+  disk.Write("data.dat", old_content);
+  ASSERT_EQ(::link(disk.Path("data.dat").c_str(), disk.Path("other.dat").c_str()), 0);
+  // Room for the new content (3 pages) and the copy of the old (1 page), but not for the
+  // target to grow by 2 pages.
+  ASSERT_TRUE(disk.FillLeaving(5 * 4096));
+  struct stat before {};
+  ASSERT_EQ(::stat(disk.Path("data.dat").c_str(), &before), 0);
+
+  RealFileSystem fs;
+  OutputOpening opening = fs.OpenOutput(disk.Path("data.dat"), nullptr);
+  ASSERT_NE(opening.file, nullptr);
+  ASSERT_TRUE(opening.file->Write(std::string(10000, 'n')));
+  EXPECT_FALSE(opening.file->Close());
+  const OutputStatus status = opening.file->Status();
+  EXPECT_EQ(status.target, TargetState::Intact);
+  EXPECT_EQ(status.failed, OutputStep::Place);
+  EXPECT_EQ(status.error, ENOSPC);
+  EXPECT_TRUE(status.kept_copy.empty());
+  EXPECT_EQ(disk.Read("data.dat"), old_content);
+  EXPECT_EQ(disk.Read("other.dat"), old_content);
+  struct stat after {};
+  ASSERT_EQ(::stat(disk.Path("data.dat").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(disk.Names(), "data.dat\nother.dat\n") << "neither the copy nor the temporary file is left";
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,81 @@
+#pragma once
+// A temporary folder for the tests of the real file system, and a child process with the rights
+// of an ordinary user (the tests run as root here, and root may write anything).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace morvalix::testing {
+
+/// The user "nobody" and its group.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+/// Runs `body` in a child process (for what must not touch the test process: signals, limits);
+/// its result comes back as the exit code (0 for success), or 128 + the signal that ended it.
+inline int InChild(const std::function<int()>& body, bool without_privileges = false) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (without_privileges && ::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+/// InChild with the rights of nobody when the tests run as root.
+inline int InChildWithoutPrivileges(const std::function<int()>& body) { return InChild(body, true); }
+
+/// A fresh folder under the test's temporary folder, open to everyone, removed at the end.
+class ScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "morvalix-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  }
+  void TearDown() override { std::system(("chmod -R u+rwx '" + dir_ + "'; rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  /// The names in the folder, sorted, one a line.
+  std::string Names() const {
+    std::string names;
+    FILE* p = ::popen(("ls -A '" + dir_ + "'").c_str(), "r");
+    if (p == nullptr) return "<unlisted>";
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) names += buffer;
+    ::pclose(p);
+    return names;
+  }
+  struct stat Stat(const std::string& name) const {
+    struct stat st {};
+    ::lstat(Path(name).c_str(), &st);
+    return st;
+  }
+
+  std::string dir_;
+};
+
+}  // namespace morvalix::testing
