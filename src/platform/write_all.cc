@@ -1,19 +1,12 @@
 #include "platform/write_all.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/descriptor_io.h"
 
 namespace morvalix {
 
 bool WriteAll(int fd, std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  const WriteOutcome outcome = WriteFully(fd, bytes.data(), bytes.size(), nullptr);
+  return outcome.written == bytes.size();
 }
 
 }  // namespace morvalix

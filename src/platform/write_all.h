@@ -6,8 +6,9 @@
 namespace morvalix {
 
 /// Writes every byte of `bytes` to `fd`, going on after short writes and interrupted calls;
-/// true when all were written, false when a write fails or writes nothing. Async-signal-safe:
-/// it calls write(2) only and allocates nothing, so a signal handler may use it.
+/// true when all were written, false when a write fails or writes nothing. A reader that went
+/// away is a failure, never SIGPIPE. Async-signal-safe: it allocates nothing and calls only
+/// write(2), poll(2) and the signal-mask calls, so a signal handler may use it.
 bool WriteAll(int fd, std::string_view bytes) noexcept;
 
 }  // namespace morvalix
