@@ -42,13 +42,13 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto command = SelectTransformation(m.io, m.recall, m.ws);
+    const auto command = SelectTransformation(m.io, m.recall, m.ws, false);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(*command, c.command);
     EXPECT_EQ(m.console.beeps, c.refusals);
   }
   Menu m("LOGAE \nx\n");
-  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws).has_value());
+  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws, false).has_value());
   const auto rows = m.console.Rows();
   EXPECT_EQ(rows[0], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
   EXPECT_EQ(rows[1], "SAVE  BREAK");
@@ -59,7 +59,7 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
 
 TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
   Menu m("?\n<Up>\nsave\n");
-  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws), Command::Save);
+  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws, false), Command::Save);
   const auto rows = m.console.Rows();
   ASSERT_GE(rows.size(), 18u);
   EXPECT_EQ(rows[3], "Select from the list above the transformation you wish to perform.");

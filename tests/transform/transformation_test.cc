@@ -193,7 +193,7 @@ TEST(Transformation, CheckThenCompute) {
     FakeConsole console;
 
     const bool performed =
-        TransformationCheck(console, transformation, operand, observations, c.variables, source);
+        TransformationCheck(console, transformation, operand, observations, c.variables, source, false);
 
     if (!c.lines.empty()) {
       EXPECT_FALSE(performed);
