@@ -23,15 +23,18 @@ void WriteNotPerformed(Console& console, Command command) {
   console.Write(std::string(WordOf(command)) + std::string(kNotPerformed) + "\n");
 }
 
+// "4 OF 7 OBSERVATIONS GIVE A VALID RESULT, AT LEAST 5 NEEDED"; for LAGLD, whose test counts the
+// valid observations against the number needed and the size of the lag, "6 OF 7 OBSERVATIONS
+// ARE VALID, AT LEAST 7 NEEDED FOR A LAG OF 2" (or "FOR A LEAD OF 2").
 std::string ShortfallLine(const Shortfall& shortfall, int observations) {
-  const std::string needed = ", AT LEAST " + std::to_string(shortfall.needed) + " NEEDED";
-  if (!shortfall.lag) {
-    return std::to_string(shortfall.valid) + " VALID RESULTS OF " + std::to_string(observations) + " OBSERVATIONS" +
-           needed + "\n";
+  std::string line = std::to_string(shortfall.valid) + " OF " + std::to_string(observations) + " OBSERVATIONS " +
+                     (shortfall.lag ? "ARE VALID" : "GIVE A VALID RESULT") + ", AT LEAST " +
+                     std::to_string(shortfall.needed) + " NEEDED";
+  if (shortfall.lag) {
+    const int lag = *shortfall.lag;
+    line += (lag < 0 ? " FOR A LEAD OF " : " FOR A LAG OF ") + std::to_string(std::abs(lag));
   }
-  const int lag = *shortfall.lag;
-  return std::to_string(shortfall.valid) + " VALID OBSERVATIONS OF " + std::to_string(observations) + needed +
-         (lag < 0 ? " FOR A LEAD OF " : " FOR A LAG OF ") + std::to_string(std::abs(lag)) + "\n";
+  return line + "\n";
 }
 
 }  // namespace

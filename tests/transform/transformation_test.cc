@@ -9,47 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
+using testing::ExpectColumn;
 using testing::FakeConsole;
-
-// An observation: a value, or missing (M).
-using Obs = std::optional<double>;
-constexpr std::nullopt_t M = std::nullopt;
-
-// Written into every slot beyond n: a present value that every test would refuse if it looked there.
-constexpr double kBeyondN = -1.0E-40;
-
-Column MakeColumn(const std::vector<Obs>& observations) {
-  Column c;
-  for (int i = 1; i <= ObservationSlots; ++i) {
-    c.value(i) = kBeyondN;
-    c.flag(i) = 0;
-  }
-  for (std::size_t i = 0; i < observations.size(); ++i) {
-    const int slot = static_cast<int>(i) + 1;
-    c.value(slot) = observations[i].value_or(123.0);
-    c.flag(slot) = observations[i] ? 0 : 1;
-  }
-  return c;
-}
-
-void ExpectColumn(const Column& column, const std::vector<Obs>& expected) {
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const int slot = static_cast<int>(i) + 1;
-    SCOPED_TRACE("observation " + std::to_string(slot));
-    if (!expected[i]) {
-      EXPECT_TRUE(column.is_missing(slot));
-      continue;
-    }
-    ASSERT_FALSE(column.is_missing(slot));
-    const double want = *expected[i];
-    EXPECT_NEAR(column.value(slot), want, 1e-12 * std::max(1.0, std::fabs(want)));
-  }
-}
+using testing::M;
+using testing::MakeColumn;
+using testing::Obs;
 
 struct Case {
   const char* name;
