@@ -29,14 +29,17 @@ struct Shortfall {
   std::optional<int> lag;  // LAGLD only: its lag (negative for a lead)
 };
 
-/// Visits the observations from `first` to `last` (downwards when `last` < `first`) with `test`,
-/// a callable from an observation to std::optional<Refusal>; returns the first refusal found,
-/// with `failing` set to the number of visited observations whose test gives the same message.
+/// The order in which a pass visits the observations 1 to n.
+enum class PassOrder { FirstToLast, LastToFirst };
+
+/// Visits the observations 1 to `observations` in `order` with `test`, a callable from an
+/// observation to std::optional<Refusal>; returns the first refusal found, with `failing` set to the
+/// number of observations whose test gives the same message.
 template <class Test>
-std::optional<Refusal> RunPass(int first, int last, Test test) {
+std::optional<Refusal> RunPass(int observations, PassOrder order, Test test) {
   std::optional<Refusal> found;
-  const int step = last < first ? -1 : 1;
-  for (int i = first; step > 0 ? i <= last : i >= last; i += step) {
+  for (int k = 1; k <= observations; ++k) {
+    const int i = order == PassOrder::FirstToLast ? k : observations + 1 - k;
     const std::optional<Refusal> here = test(i);
     if (!here) continue;
     if (!found) {

@@ -25,7 +25,7 @@ void SetMissing(Column& column, int i) {
 
 // LDIFF, like LOGAE: every present observation, whether or not a result takes it.
 std::optional<Refusal> NonPositiveObservation(int observations, const Column& x) {
-  return RunPass(1, observations, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (Present(x, i, observations) && x.value(i) <= 0.0) return Refusal{kNonPositive, x.value(i), i};
     return std::nullopt;
   });
@@ -33,7 +33,7 @@ std::optional<Refusal> NonPositiveObservation(int observations, const Column& x)
 
 // PCHNG: the bases x(j) of the results r(j + lag) that are computed, in the order of the results.
 std::optional<Refusal> NearZeroBaseOfChange(int lag, int observations, const Column& x) {
-  return RunPass(1, observations, [&](int j) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int j) -> std::optional<Refusal> {
     if (Present(x, j, observations) && Present(x, j + lag, observations) && std::fabs(x.value(j)) < BaseNearZero)
       return Refusal{kNearZeroBase, x.value(j), j};
     return std::nullopt;

@@ -44,21 +44,21 @@ std::optional<Refusal> At(const std::optional<std::string_view>& message, const 
 
 // LOGAE and LOGAR.
 std::optional<Refusal> NonPositivePass(const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
     return At(Present(x, i) && x.value(i) <= 0.0 ? std::optional(kNonPositive) : std::nullopt, x, i);
   });
 }
 
 // ROOTS, before its power test.
 std::optional<Refusal> NegativePass(const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
     return At(Present(x, i) && x.value(i) < 0.0 ? std::optional(kNegative) : std::nullopt, x, i);
   });
 }
 
 // POWER and ROOTS; `exponent` is negative exactly when the power or the root is.
 std::optional<Refusal> PowerPass(Real exponent, const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i)) return std::nullopt;
     const Real magnitude = std::fabs(x.value(i));
     if (exponent < 0.0 && magnitude < NearZero) return At(kNearZero, x, i);
@@ -71,14 +71,14 @@ std::optional<Refusal> PowerPass(Real exponent, const Column& x, int observation
 
 std::optional<Refusal> ScalePass(Real factor, const Column& x, int observations) {
   if (factor == 0.0) return std::nullopt;
-  return RunPass(1, observations, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || x.value(i) == 0.0) return std::nullopt;
     return At(RangeFailure(std::log(std::fabs(x.value(i))) + std::log(std::fabs(factor))), x, i);
   });
 }
 
 std::optional<Refusal> ProductPass(const Column& y, const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || !Present(y, i) || x.value(i) == 0.0 || y.value(i) == 0.0) return std::nullopt;
     return At(RangeFailure(std::log(std::fabs(y.value(i))) + std::log(std::fabs(x.value(i)))), x, i);
   });
@@ -94,7 +94,7 @@ int LastValidObservation(const Column& column, int observations) {
 std::optional<Refusal> DeflationPass(const Column& y, const Column& x, int observations) {
   const int last = LastValidObservation(y, observations);
   const Real level = LastValidValue(y, observations);
-  return RunPass(observations, 1, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::LastToFirst, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || !Present(y, i)) return std::nullopt;
     if (std::fabs(y.value(i)) < DeflatorNearZero) return At(kNearZeroDeflator, y, i);
     if (x.value(i) == 0.0) return std::nullopt;
@@ -266,7 +266,7 @@ int ValidResults(const Column& results, int observations) {
 
 // The series words test each result itself against the range; a result of 0 is exact.
 std::optional<Refusal> ResultRangePass(const Column& results, const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) -> std::optional<Refusal> {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(results, i) || results.value(i) == 0.0) return std::nullopt;
     return At(RangeFailure(std::log(std::fabs(results.value(i)))), x, i);
   });
@@ -275,7 +275,7 @@ std::optional<Refusal> ResultRangePass(const Column& results, const Column& x, i
 // No infinity or NaN may reach the data set: the first result that is not a finite number
 // refuses the transformation.
 std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int observations) {
-  return RunPass(1, observations, [&](int i) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
     return At(Present(results, i) && !std::isfinite(results.value(i)) ? std::optional(kOverflow) : std::nullopt, x, i);
   });
 }
