@@ -295,6 +295,8 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
     Column results = source;
     Column operand_copy = operand;
     Compute(transformation, operand_copy, observations, results);
+    // A series word counts its valid results after its value tests, since a missing or
+    // near-zero base leaves few valid results and its own message says more.
     if (IsSeriesCommand(command)) {
       const int valid = ValidResults(results, observations);
       if (valid < variables + 2) {

@@ -35,7 +35,8 @@ struct Transformation {
 /// `source`, with `operand` as the second variable of MULTI and DEFLA and `variables` variables in
 /// the data set; otherwise writes the refusal (one beep), in the extended mode (`extended`) with
 /// the observation it names and the number of observations that fail the same test, and returns
-/// false.
+/// false. The series words run their value tests, then need variables + 2 valid results, then
+/// refuse any result whose magnitude lies beyond exp(+-RangeLimit).
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
                          int observations, int variables, const Column& source, bool extended);
 
