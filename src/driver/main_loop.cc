@@ -145,7 +145,7 @@ class Pass {
   Next Menu() {
     for (;;) {
       if (ListVariableNames(io_, ws_) == Flow::End) return Next::Stop;
-      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_);
+      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_, false);
       if (!command) return Next::Stop;
       const auto transformation =
           EnterParameters(io_, *command, ws_, state_.FileTexts.LastAnswerRecall, state_.RealAnswerRecall);
@@ -168,7 +168,8 @@ class Pass {
     CopyColumnToSource(ws_, *source);
     const int observations = ws_.NumberOfObservations;
     const int variables = ws_.NumberOfVariables;
-    if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn))
+    if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn,
+                             false))
       return Next::Again;
     TransformationCompute(transformation, ws_.OperandColumn, observations, ws_.SourceColumn);
     ws_.NumberOfVariables = variables + 1;

@@ -23,9 +23,9 @@ std::string_view WordOf(Command command) {
   return {};
 }
 
-std::optional<Command> CommandOfWord(std::string_view word) {
+std::optional<Command> CommandOfWord(std::string_view word, bool extended) {
   for (const CommandWord& row : CommandTable)
-    if (row.word == word) return row.command;
+    if (OnMenu(row, extended) && row.word == word) return row.command;
   return std::nullopt;
 }
 

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dosutil/fixed_point.h"
-#include "dosutil/number_text.h"
+#include "transform/series_transformations.h"
 
 namespace morvalix {
 namespace {
@@ -17,16 +16,6 @@ constexpr std::string_view kNearZero = "NEAR ZERO OBSERVATION";
 constexpr std::string_view kOverflow = "FLOATING OVERFLOW FOR OBSERVATION";
 constexpr std::string_view kUnderflow = "FLOATING UNDERFLOW FOR OBSERVATION";
 constexpr std::string_view kNearZeroDeflator = "NEAR ZERO DEFLATOR";
-constexpr std::string_view kNotEnough = "NOT ENOUGH VALID OBSERVATIONS";
-constexpr std::string_view kNotPerformed = " TRANSFORMATION NOT PERFORMED";
-
-constexpr int kMessageDecimals = 3;
-
-// The observation at which a check fails, and the value its message reports.
-struct Failure {
-  std::string_view message;
-  Real value;
-};
 
 bool Present(const Column& column, int i) { return !column.is_missing(i); }
 
@@ -47,126 +36,131 @@ std::optional<std::string_view> RangeFailure(Real log_magnitude) {
   return std::nullopt;
 }
 
+// The refusal at observation i with the message `message`, naming x(i).
+std::optional<Refusal> At(const std::optional<std::string_view>& message, const Column& x, int i) {
+  if (!message) return std::nullopt;
+  return Refusal{*message, x.value(i), i};
+}
+
 // LOGAE and LOGAR.
-std::optional<Failure> FirstNonPositive(const Column& source, int observations) {
-  for (int i = 1; i <= observations; ++i)
-    if (Present(source, i) && source.value(i) <= 0.0) return Failure{kNonPositive, source.value(i)};
-  return std::nullopt;
+std::optional<Refusal> NonPositivePass(const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
+    return At(Present(x, i) && x.value(i) <= 0.0 ? std::optional(kNonPositive) : std::nullopt, x, i);
+  });
 }
 
 // ROOTS, before its power test.
-std::optional<Failure> FirstNegative(const Column& source, int observations) {
-  for (int i = 1; i <= observations; ++i)
-    if (Present(source, i) && source.value(i) < 0.0) return Failure{kNegative, source.value(i)};
-  return std::nullopt;
+std::optional<Refusal> NegativePass(const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
+    return At(Present(x, i) && x.value(i) < 0.0 ? std::optional(kNegative) : std::nullopt, x, i);
+  });
 }
 
 // POWER and ROOTS; `exponent` is negative exactly when the power or the root is.
-std::optional<Failure> FirstPowerFailure(Real exponent, const Column& source, int observations) {
-  for (int i = 1; i <= observations; ++i) {
-    if (!Present(source, i)) continue;
-    const Real magnitude = std::fabs(source.value(i));
-    if (exponent < 0.0 && magnitude < NearZero) return Failure{kNearZero, source.value(i)};
+std::optional<Refusal> PowerPass(Real exponent, const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
+    if (!Present(x, i)) return std::nullopt;
+    const Real magnitude = std::fabs(x.value(i));
+    if (exponent < 0.0 && magnitude < NearZero) return At(kNearZero, x, i);
     // The range test covers every base that PowerOf does not take as 0, the threshold
     // itself included: a base of exactly 1.0E-30 would otherwise escape both tests.
-    if (magnitude >= NearZero)
-      if (const auto message = RangeFailure(std::log(magnitude) * exponent)) return Failure{*message, source.value(i)};
-  }
-  return std::nullopt;
+    if (magnitude >= NearZero) return At(RangeFailure(std::log(magnitude) * exponent), x, i);
+    return std::nullopt;
+  });
 }
 
-std::optional<Failure> FirstScaleFailure(Real factor, const Column& source, int observations) {
+std::optional<Refusal> ScalePass(Real factor, const Column& x, int observations) {
   if (factor == 0.0) return std::nullopt;
-  for (int i = 1; i <= observations; ++i) {
-    if (!Present(source, i) || source.value(i) == 0.0) continue;
-    if (const auto message = RangeFailure(std::log(std::fabs(source.value(i))) + std::log(std::fabs(factor))))
-      return Failure{*message, source.value(i)};
-  }
-  return std::nullopt;
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
+    if (!Present(x, i) || x.value(i) == 0.0) return std::nullopt;
+    return At(RangeFailure(std::log(std::fabs(x.value(i))) + std::log(std::fabs(factor))), x, i);
+  });
 }
 
-std::optional<Failure> FirstProductFailure(const Column& operand, const Column& source, int observations) {
-  for (int i = 1; i <= observations; ++i) {
-    if (!Present(source, i) || !Present(operand, i) || source.value(i) == 0.0 || operand.value(i) == 0.0) continue;
-    const Real log_magnitude = std::log(std::fabs(operand.value(i))) + std::log(std::fabs(source.value(i)));
-    if (const auto message = RangeFailure(log_magnitude)) return Failure{*message, source.value(i)};
-  }
-  return std::nullopt;
+std::optional<Refusal> ProductPass(const Column& y, const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
+    if (!Present(x, i) || !Present(y, i) || x.value(i) == 0.0 || y.value(i) == 0.0) return std::nullopt;
+    return At(RangeFailure(std::log(std::fabs(y.value(i))) + std::log(std::fabs(x.value(i)))), x, i);
+  });
+}
+
+int LastValidObservation(const Column& column, int observations) {
+  for (int m = observations; m >= 1; --m)
+    if (Present(column, m)) return m;
+  return 0;
 }
 
 // From the last observation down, so that the highest failing observation is reported.
-std::optional<Failure> FirstDeflationFailure(const Column& operand, const Column& source, int observations) {
-  const Real level = LastValidValue(operand, observations);
-  for (int i = observations; i >= 1; --i) {
-    if (!Present(source, i) || !Present(operand, i)) continue;
-    if (std::fabs(operand.value(i)) < DeflatorNearZero) return Failure{kNearZeroDeflator, operand.value(i)};
-    if (source.value(i) == 0.0) continue;
+std::optional<Refusal> DeflationPass(const Column& y, const Column& x, int observations) {
+  const int last = LastValidObservation(y, observations);
+  const Real level = LastValidValue(y, observations);
+  return RunPass(observations, PassOrder::LastToFirst, [&](int i) -> std::optional<Refusal> {
+    if (!Present(x, i) || !Present(y, i)) return std::nullopt;
+    if (std::fabs(y.value(i)) < DeflatorNearZero) return At(kNearZeroDeflator, y, i);
+    if (x.value(i) == 0.0) return std::nullopt;
     // A last deflator value of 0 (where the source is missing, or the test above would have caught
     // it) would set every result to the level 0, and its logarithm has no value: refused as the
-    // deflator value that it is.
-    if (level == 0.0) return Failure{kNearZeroDeflator, level};
-    const Real log_magnitude = std::log(std::fabs(source.value(i))) + std::log(std::fabs(level)) -
-                               std::log(std::fabs(operand.value(i)));
-    if (const auto message = RangeFailure(log_magnitude)) return Failure{*message, source.value(i)};
-  }
-  return std::nullopt;
+    // deflator value that it is, at the observation that holds it.
+    if (level == 0.0) return At(kNearZeroDeflator, y, last);
+    const Real log_magnitude =
+        std::log(std::fabs(x.value(i))) + std::log(std::fabs(level)) - std::log(std::fabs(y.value(i)));
+    return At(RangeFailure(log_magnitude), x, i);
+  });
 }
 
-std::optional<Failure> FirstObservationFailure(const Transformation& transformation, const Column& operand,
-                                               int observations, const Column& source) {
+std::optional<Refusal> ValueRefusal(const Transformation& transformation, const Column& operand, int observations,
+                                    const Column& source) {
   const int parameter = transformation.IntegerParameter;
   switch (transformation.command) {
     case Command::Logae:
     case Command::Logar:
-      return FirstNonPositive(source, observations);
+      return NonPositivePass(source, observations);
     case Command::Power:
-      return FirstPowerFailure(static_cast<Real>(parameter), source, observations);
+      return PowerPass(static_cast<Real>(parameter), source, observations);
     case Command::Roots:
       // Every negative observation is looked for before any near-zero one.
-      if (const auto negative = FirstNegative(source, observations)) return negative;
-      return FirstPowerFailure(1.0 / static_cast<Real>(parameter), source, observations);
+      if (auto negative = NegativePass(source, observations)) return negative;
+      return PowerPass(1.0 / static_cast<Real>(parameter), source, observations);
     case Command::Scale:
-      return FirstScaleFailure(transformation.ScaleFactor, source, observations);
+      return ScalePass(transformation.ScaleFactor, source, observations);
     case Command::Multi:
-      return FirstProductFailure(operand, source, observations);
+      return ProductPass(operand, source, observations);
     case Command::Defla:
-      return FirstDeflationFailure(operand, source, observations);
+      return DeflationPass(operand, source, observations);
+    case Command::Ldiff:
+    case Command::Pchng:
+    case Command::Sdiff:
+    case Command::Rebas:
+    case Command::Movav:
+      return SeriesValueRefusal(transformation.command, parameter, observations, source);
     case Command::Diffe:
     case Command::Lagld:
     case Command::Save:
     case Command::Break:
+    case Command::Undo:
       return std::nullopt;
   }
   return std::nullopt;
 }
 
-// DIFFE and LAGLD need two valid results more than there are variables; the other commands make
-// no such test.
-bool EnoughValidObservations(const Transformation& transformation, int observations, int variables,
-                             const Column& source) {
+// DIFFE counts its valid differences, LAGLD its valid observations less the size of the lag;
+// both need two more than there are variables. The series words count their valid results once
+// they are computed.
+std::optional<Shortfall> CountShortfall(const Transformation& transformation, int observations, int variables,
+                                        const Column& source) {
+  const int needed = variables + 2;
   int count = 0;
-  switch (transformation.command) {
-    case Command::Diffe:
-      for (int i = 2; i <= observations; ++i)
-        if (Present(source, i) && Present(source, i - 1)) ++count;
-      break;
-    case Command::Lagld:
-      for (int i = 1; i <= observations; ++i)
-        if (Present(source, i)) ++count;
-      count -= std::abs(transformation.IntegerParameter);
-      break;
-    case Command::Logae:
-    case Command::Logar:
-    case Command::Power:
-    case Command::Roots:
-    case Command::Scale:
-    case Command::Multi:
-    case Command::Defla:
-    case Command::Save:
-    case Command::Break:
-      return true;
+  if (transformation.command == Command::Diffe) {
+    for (int i = 2; i <= observations; ++i)
+      if (Present(source, i) && Present(source, i - 1)) ++count;
+    if (count < needed) return Shortfall{count, needed, std::nullopt};
+  } else if (transformation.command == Command::Lagld) {
+    for (int i = 1; i <= observations; ++i)
+      if (Present(source, i)) ++count;
+    const int lag = transformation.IntegerParameter;
+    if (count - std::abs(lag) < needed) return Shortfall{count, needed + std::abs(lag), lag};
   }
-  return count >= variables + 2;
+  return std::nullopt;
 }
 
 // Each result from the source value at the same observation; missing where that is missing.
@@ -250,42 +244,71 @@ void Compute(const Transformation& transformation, Column& operand, int observat
       return Differences(operand, observations, source);
     case Command::Lagld:
       return LagOrLead(parameter, operand, observations, source);
+    case Command::Ldiff:
+    case Command::Pchng:
+    case Command::Sdiff:
+    case Command::Rebas:
+    case Command::Movav:
+      return SeriesCompute(transformation.command, parameter, observations, source);
     case Command::Save:
     case Command::Break:
+    case Command::Undo:
       return;
   }
 }
 
-// No infinity or NaN may reach the data set: the results are worked out on copies, and the first
-// one that is not a finite number refuses the transformation.
-std::optional<Failure> FirstNonFiniteResult(const Transformation& transformation, const Column& operand,
-                                            int observations, const Column& source) {
-  Column results = source;
-  Column operand_copy = operand;
-  Compute(transformation, operand_copy, observations, results);
+int ValidResults(const Column& results, int observations) {
+  int count = 0;
   for (int i = 1; i <= observations; ++i)
-    if (Present(results, i) && !std::isfinite(results.value(i))) return Failure{kOverflow, source.value(i)};
-  return std::nullopt;
+    if (Present(results, i)) ++count;
+  return count;
 }
 
-void WriteNotPerformed(Console& console, Command command) {
-  console.Write(std::string(WordOf(command)) + std::string(kNotPerformed) + "\n");
+// The series words test each result itself against the range; a result of 0 is exact.
+std::optional<Refusal> ResultRangePass(const Column& results, const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
+    if (!Present(results, i) || results.value(i) == 0.0) return std::nullopt;
+    return At(RangeFailure(std::log(std::fabs(results.value(i)))), x, i);
+  });
+}
+
+// No infinity or NaN may reach the data set: the first result that is not a finite number
+// refuses the transformation.
+std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int observations) {
+  return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
+    return At(Present(results, i) && !std::isfinite(results.value(i)) ? std::optional(kOverflow) : std::nullopt, x, i);
+  });
 }
 
 }  // namespace
 
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
-                         int observations, int variables, const Column& source) {
-  if (!EnoughValidObservations(transformation, observations, variables, source)) {
-    console.Beep();
-    console.Write(std::string(kNotEnough) + "\n");
-    WriteNotPerformed(console, transformation.command);
+                         int observations, int variables, const Column& source, bool extended) {
+  const Command command = transformation.command;
+  if (const auto shortfall = CountShortfall(transformation, observations, variables, source)) {
+    ReportShortfall(console, *shortfall, command, observations, extended);
     return false;
   }
-  std::optional<Failure> failure = FirstObservationFailure(transformation, operand, observations, source);
-  if (!failure) failure = FirstNonFiniteResult(transformation, operand, observations, source);
-  if (failure) {
-    ReportObservationError(console, failure->message, failure->value, transformation.command);
+  std::optional<Refusal> refusal = ValueRefusal(transformation, operand, observations, source);
+  if (!refusal) {
+    // The results are worked out on copies; the check changes nothing.
+    Column results = source;
+    Column operand_copy = operand;
+    Compute(transformation, operand_copy, observations, results);
+    // A series word counts its valid results after its value tests, since a missing or
+    // near-zero base leaves few valid results and its own message says more.
+    if (IsSeriesCommand(command)) {
+      const int valid = ValidResults(results, observations);
+      if (valid < variables + 2) {
+        ReportShortfall(console, Shortfall{valid, variables + 2, std::nullopt}, command, observations, extended);
+        return false;
+      }
+      refusal = ResultRangePass(results, source, observations);
+    }
+    if (!refusal) refusal = NonFinitePass(results, source, observations);
+  }
+  if (refusal) {
+    ReportRefusal(console, *refusal, command, observations, extended);
     return false;
   }
   return true;
@@ -307,13 +330,6 @@ Real LastValidValue(const Column& column, int observations) {
   for (int m = observations; m >= 1; --m)
     if (Present(column, m)) return column.value(m);
   return -1.0;
-}
-
-void ReportObservationError(Console& console, std::string_view message, Real value, Command command) {
-  console.Beep();
-  console.Write(std::string(message) + " " + FixedPointText(value, IntegerPartWidth(value), kMessageDecimals) +
-                "  (" + ExponentText(value) + " )\n");
-  WriteNotPerformed(console, command);
 }
 
 }  // namespace morvalix

@@ -1,15 +1,15 @@
 #pragma once
-// The nine transformations: the check that decides, before anything is computed, whether a
+// The transformations: the check that decides, before anything is computed, whether a
 // transformation may be carried out at all, and the computation of the new column.
 // A transformation is all or nothing: the check changes nothing, and the computation runs only
 // after the check has passed.
 
 #include <cstdint>
-#include <string_view>
 
 #include "driver/workspace.h"
 #include "platform/console.h"
 #include "transform/command.h"
+#include "transform/refusal.h"
 
 namespace morvalix {
 
@@ -24,19 +24,26 @@ inline constexpr Real RangeLimit = 37.0;
 /// command does not take stays -1.
 struct Transformation {
   Command command = Command::Logae;
-  std::int16_t IntegerParameter = -1;  // the base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD
-  Real ScaleFactor = -1.0;             // the factor of SCALE
+  // The base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD, LDIFF, PCHNG and
+  // SDIFF, the base observation of REBAS, the terms of MOVAV.
+  std::int16_t IntegerParameter = -1;
+  Real ScaleFactor = -1.0;  // the factor of SCALE
+  int OperandVariable = 1;  // the variable whose column is the OperandColumn: MULTI's and DEFLA's second one
 };
 
 /// True when `transformation` may be carried out on the observations 1 to `observations` of
 /// `source`, with `operand` as the second variable of MULTI and DEFLA and `variables` variables in
-/// the data set; otherwise writes the refusal (one beep) and returns false.
+/// the data set; otherwise writes the refusal (one beep), in the extended mode (`extended`) with
+/// the observation it names and the number of observations that fail the same test, and returns
+/// false. The series words run their value tests, then need variables + 2 valid results, then
+/// refuse any result whose magnitude lies beyond exp(+-RangeLimit).
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
-                         int observations, int variables, const Column& source);
+                         int observations, int variables, const Column& source, bool extended);
 
 /// Overwrites the observations 1 to `observations` of `source` with the results of
 /// `transformation` and their missing flags; DIFFE and LAGLD first copy `source` into `operand` and
-/// compute from that copy. Call only after TransformationCheck has passed.
+/// compute from that copy, the series words from a copy of their own. Call only after
+/// TransformationCheck has passed.
 void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source);
 
 /// `base` to the power `exponent`: 0 when |base| < NearZero; for a negative base (the exponent a
@@ -46,10 +53,5 @@ Real PowerOf(Real base, Real exponent);
 /// The value of the last present observation among 1 to `observations`; -1.0 when all of them are
 /// missing.
 Real LastValidValue(const Column& column, int observations);
-
-/// Writes the refusal of a transformation at one observation: a beep, the message with the value
-/// in fixed point (3 decimals) and in exponent form, and the line of the command's word followed by
-/// " TRANSFORMATION NOT PERFORMED".
-void ReportObservationError(Console& console, std::string_view message, Real value, Command command);
 
 }  // namespace morvalix

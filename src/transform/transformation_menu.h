@@ -14,13 +14,16 @@
 
 namespace morvalix {
 
-/// Shows the menu and asks until the answer is the word of a command in CommandTable, in any
-/// letter case; returns that command, or empty when the program has ended.
-std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws);
+/// Shows the menu and asks until the answer is the word of a command on the menu, in any letter
+/// case; returns that command, or empty when the program has ended. In the extended mode
+/// (`extended`) the menu also holds the series words, on a line of their own, and UNDO.
+std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws,
+                                            bool extended);
 
-/// Asks the parameter of `command` (nothing for LOGAE, DIFFE, SAVE and BREAK) and fills the
+/// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills the
 /// OperandColumn (variable 1, or the chosen second variable of MULTI and DEFLA); returns the
-/// command with its parameter. Empty when the program has ended.
+/// command with its parameter and the number of its operand variable. Empty when the program has
+/// ended.
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, Workspace& ws,
                                               std::string& last_answer_recall, std::string& real_recall);
 

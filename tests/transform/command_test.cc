@@ -19,7 +19,7 @@ TEST(CommandOfWord, OnlyTheWholeWordInUpperCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
-    EXPECT_EQ(CommandOfWord(c.word), c.command);
+    EXPECT_EQ(CommandOfWord(c.word, false), c.command);
   }
 }
 

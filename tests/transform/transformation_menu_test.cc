@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dataio/variable_lookup.h"
+#include "dialogs/numeric_entry.h"
 #include "dialogs/screen_colours.h"
 #include "support/fakes.h"
 
@@ -42,13 +43,13 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto command = SelectTransformation(m.io, m.recall, m.ws);
+    const auto command = SelectTransformation(m.io, m.recall, m.ws, false);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(*command, c.command);
     EXPECT_EQ(m.console.beeps, c.refusals);
   }
   Menu m("LOGAE \nx\n");
-  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws).has_value());
+  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws, false).has_value());
   const auto rows = m.console.Rows();
   EXPECT_EQ(rows[0], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
   EXPECT_EQ(rows[1], "SAVE  BREAK");
@@ -59,7 +60,7 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
 
 TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
   Menu m("?\n<Up>\nsave\n");
-  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws), Command::Save);
+  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws, false), Command::Save);
   const auto rows = m.console.Rows();
   ASSERT_GE(rows.size(), 18u);
   EXPECT_EQ(rows[3], "Select from the list above the transformation you wish to perform.");
@@ -67,6 +68,145 @@ TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
   EXPECT_EQ(rows[15], "        PRICE     QUANTITY        INDEX");
   EXPECT_EQ(rows[16], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
   EXPECT_EQ(m.console.beeps, 2) << "\"?\" is not kept for CursorUp; the empty answer is refused";
+}
+
+TEST(SelectTransformation, TheExtendedMenu) {
+  const struct {
+    const char* typing;
+    Command command;
+  } cases[] = {
+      {"ldiff\n", Command::Ldiff}, {"PChng\n", Command::Pchng}, {"SDIFF\n", Command::Sdiff},
+      {"rebas\n", Command::Rebas}, {"movav\n", Command::Movav}, {"undo\n", Command::Undo},
+      {"Logae\n", Command::Logae}, {"break\n", Command::Break},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typing);
+    Menu m(c.typing);
+    EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, true), c.command);
+    EXPECT_EQ(m.console.beeps, 0);
+  }
+  Menu m("UNDO \nx\n");
+  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws, true).has_value());
+  const auto rows = m.console.Rows();
+  EXPECT_EQ(rows[0], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
+  EXPECT_EQ(rows[1], "LDIFF PCHNG SDIFF REBAS MOVAV");
+  EXPECT_EQ(rows[2], "SAVE  BREAK  UNDO");
+  EXPECT_EQ(rows[4], "UNKNOWN TRANSFORMATION OR ACTION UNDO");
+  EXPECT_EQ(m.console.TextInColour(MenuColour),
+            "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \nLDIFF PCHNG SDIFF REBAS MOVAV \nSAVE  BREAK  UNDO\n");
+}
+
+TEST(SelectTransformation, TheExtendedWordsAreUnknownOtherwise) {
+  for (const char* word : {"ldiff", "PCHNG", "sdiff", "rebas", "movav", "undo"}) {
+    SCOPED_TRACE(word);
+    Menu m(std::string(word) + "\nsave\n");
+    EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, false), Command::Save);
+    EXPECT_EQ(m.console.Rows()[3], "UNKNOWN TRANSFORMATION OR ACTION " + std::string(word));
+    EXPECT_EQ(m.console.beeps, 1);
+  }
+}
+
+TEST(SelectTransformation, TheExtendedHelpNamesTheNewWords) {
+  Menu m("?\nundo\n");
+  EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, true), Command::Undo);
+  const auto rows = m.console.Rows();
+  const std::vector<std::string> help(rows.begin() + 4, rows.begin() + 23);
+  EXPECT_EQ(help.front(), "Select from the list above the transformation you wish to perform.");
+  EXPECT_EQ(help[1], "Alternatively choose an action (save, break or undo). Save is for saving your");
+  EXPECT_EQ(help[12], "LDIFF is ln(x(i))-ln(x(i-k)),      i.e. the log-difference at lag k.");
+  EXPECT_EQ(help[16], "MOVAV is the mean of k terms,      i.e. a centred moving average around x(i).");
+  EXPECT_EQ(help.back(), "Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.");
+  std::string help_text;
+  for (const std::string& line : help) {
+    EXPECT_LE(line.size(), 79u) << line;
+    help_text += line + "\n";
+  }
+  EXPECT_EQ(m.console.TextInColour(HelpColour), help_text);
+  EXPECT_EQ(rows[23], "        PRICE     QUANTITY        INDEX");
+  EXPECT_EQ(rows[24], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
+  EXPECT_EQ(rows[25], "LDIFF PCHNG SDIFF REBAS MOVAV");
+}
+
+TEST(EnterParameters, TheSeriesQuestions) {
+  const struct {
+    Command command;
+    const char* typing;
+    std::int16_t parameter;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {Command::Ldiff, "0\n25\n4\n", 4,
+       {"LAG (1 TO 24)? 0", "MINIMUM 1 MAXIMUM 24", "LAG (1 TO 24)? 25", "MINIMUM 1 MAXIMUM 24", "LAG (1 TO 24)? 4"}},
+      {Command::Pchng, "12\n", 12, {"LAG (1 TO 24)? 12"}},
+      {Command::Sdiff, "four\n1\n", 1, {"LAG (1 TO 24)? four", "ERROR IN INTEGER VALUE", "LAG (1 TO 24)? 1"}},
+      {Command::Rebas, "4\n3\n", 3, {"BASE OBSERVATION (1 TO 3)? 4", "MINIMUM 1 MAXIMUM 3", "BASE OBSERVATION (1 TO 3)? 3"}},
+      {Command::Movav, "1\n26\n25\n", 25,
+       {"TERMS (2 TO 25)? 1", "MINIMUM 2 MAXIMUM 25", "TERMS (2 TO 25)? 26", "MINIMUM 2 MAXIMUM 25",
+        "TERMS (2 TO 25)? 25"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typing);
+    Menu m(c.typing);
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->command, c.command);
+    EXPECT_EQ(p->IntegerParameter, c.parameter);
+    std::vector<std::string> expected = c.rows;
+    expected.push_back("");
+    EXPECT_EQ(m.console.Rows(), expected);
+    EXPECT_EQ(m.console.beeps, static_cast<int>(c.rows.size() / 2));
+  }
+}
+
+// Apart from "?", a series question answers as the integer questions do, CursorUp and Ctrl+C
+// included.
+TEST(EnterParameters, TheSeriesQuestionsEditAsTheIntegerQuestions) {
+  for (const char* typing : {"30\n<Up>7\n", "abc\n<Up><BS><BS><BS>7\n", "<CtrlC>x7\n", "<CtrlC>x<Up>7\n", "+07\n"}) {
+    SCOPED_TRACE(typing);
+    Menu series(typing);
+    const auto p = EnterParameters(series.io, Command::Sdiff, series.ws, series.last_answer, series.real_recall);
+    Menu integer(typing);
+    const auto v = EnterIntegerInRange(integer.io, "LAG (1 TO 24)? ", 1, 24);
+    ASSERT_TRUE(p.has_value());
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(p->IntegerParameter, *v);
+    EXPECT_EQ(series.console.Text(), integer.console.Text());
+    EXPECT_EQ(series.console.beep_rows, integer.console.beep_rows);
+  }
+}
+
+TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
+  const struct {
+    Command command;
+    const char* prompt;
+    const char* first_help_line;
+    std::size_t help_lines;
+  } cases[] = {
+      {Command::Ldiff, "LAG (1 TO 24)? ",
+       "Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with", 3},
+      {Command::Rebas, "BASE OBSERVATION (1 TO 3)? ",
+       "Enter an integer value, the number of the base observation b at which the", 3},
+      {Command::Movav, "TERMS (2 TO 25)? ", "Enter an integer value from 2 to 25, the number of terms k of the average.",
+       5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    Menu m("?\n<Up><BS>3\n");
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->IntegerParameter, 3) << "CursorUp brings back the \"?\"";
+    const auto rows = m.console.Rows();
+    ASSERT_EQ(rows.size(), c.help_lines + 3);
+    EXPECT_EQ(rows[0], std::string(c.prompt) + "?");
+    EXPECT_EQ(rows[1], c.first_help_line);
+    EXPECT_EQ(rows[c.help_lines + 1], std::string(c.prompt) + "3");
+    std::string help;
+    for (std::size_t i = 1; i <= c.help_lines; ++i) {
+      EXPECT_LE(rows[i].size(), 79u);
+      help += rows[i] + "\n";
+    }
+    EXPECT_EQ(m.console.TextInColour(HelpColour), help);
+    EXPECT_EQ(m.console.beeps, 0);
+  }
 }
 
 TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
@@ -91,6 +231,7 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
     const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(m.ws.OperandColumn.value(2), 32.0) << "the second variable's column";
+    EXPECT_EQ(p->OperandVariable, 3);
     const auto rows = m.console.Rows();
     EXPECT_EQ(rows[0], "MULTIPLICATION BY WHICH VARIABLE? n");
     EXPECT_EQ(rows[1], "VARIABLE N NOT FOUND");
@@ -104,6 +245,7 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, -1);
     EXPECT_EQ(m.ws.OperandColumn.value(3), 13.0) << "variable 1 by default";
+    EXPECT_EQ(p->OperandVariable, 1);
     EXPECT_EQ(m.console.Text(), "");
   }
   {

@@ -9,47 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
+using testing::ExpectColumn;
 using testing::FakeConsole;
-
-// An observation: a value, or missing (M).
-using Obs = std::optional<double>;
-constexpr std::nullopt_t M = std::nullopt;
-
-// Written into every slot beyond n: a present value that every test would refuse if it looked there.
-constexpr double kBeyondN = -1.0E-40;
-
-Column MakeColumn(const std::vector<Obs>& observations) {
-  Column c;
-  for (int i = 1; i <= ObservationSlots; ++i) {
-    c.value(i) = kBeyondN;
-    c.flag(i) = 0;
-  }
-  for (std::size_t i = 0; i < observations.size(); ++i) {
-    const int slot = static_cast<int>(i) + 1;
-    c.value(slot) = observations[i].value_or(123.0);
-    c.flag(slot) = observations[i] ? 0 : 1;
-  }
-  return c;
-}
-
-void ExpectColumn(const Column& column, const std::vector<Obs>& expected) {
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const int slot = static_cast<int>(i) + 1;
-    SCOPED_TRACE("observation " + std::to_string(slot));
-    if (!expected[i]) {
-      EXPECT_TRUE(column.is_missing(slot));
-      continue;
-    }
-    ASSERT_FALSE(column.is_missing(slot));
-    const double want = *expected[i];
-    EXPECT_NEAR(column.value(slot), want, 1e-12 * std::max(1.0, std::fabs(want)));
-  }
-}
+using testing::M;
+using testing::MakeColumn;
+using testing::Obs;
 
 struct Case {
   const char* name;
@@ -193,7 +163,7 @@ TEST(Transformation, CheckThenCompute) {
     FakeConsole console;
 
     const bool performed =
-        TransformationCheck(console, transformation, operand, observations, c.variables, source);
+        TransformationCheck(console, transformation, operand, observations, c.variables, source, false);
 
     if (!c.lines.empty()) {
       EXPECT_FALSE(performed);
@@ -212,6 +182,80 @@ TEST(Transformation, CheckThenCompute) {
     for (int i = observations + 1; i <= ObservationSlots; ++i) {
       ASSERT_EQ(source.value(i), source_before.value(i)) << "slot " << i << " lies beyond n";
       ASSERT_EQ(source.flag(i), source_before.flag(i)) << "slot " << i << " lies beyond n";
+    }
+  }
+}
+
+// The extended mode adds where a refusal stands before its last line; without it the refusal is
+// the same less those lines.
+TEST(Transformation, ExtendedRefusalsSayWhere) {
+  const struct {
+    const char* name;
+    Command command;
+    std::int16_t integer;
+    double factor;
+    int variables;
+    std::vector<Obs> source;
+    std::vector<Obs> operand;         // empty: the transformed variable itself
+    std::vector<std::string> lines;   // the refusal without the extended mode
+    std::vector<std::string> where;   // the lines the extended mode adds before the last
+  } cases[] = {
+      {"logae counts every non-positive value", Command::Logae, -1, -1.0, 1, {1, 0, 5, -2}, {},
+       {"NON-POSITIVE OBSERVATION 0.000  ( 0.0000000000E+00 )", "LOGAE TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 2", "2 OF 4 OBSERVATIONS FAIL THIS CHECK"}},
+      {"roots: the negative pass, although a 0 comes first", Command::Roots, -2, -1.0, 1,
+       {1, 0, 3, 5, 6, 7, 8, 9, -4}, {},
+       {"NEGATIVE OBSERVATION -4.000  (-4.0000000000E+00 )", "ROOTS TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 9", "1 OF 9 OBSERVATIONS FAIL THIS CHECK"}},
+      {"power counts only the failures with the same message", Command::Power, 2, -1.0, 1,
+       {2.0E10, 1.0E-19, 3.0E10, 5}, {},
+       {"FLOATING OVERFLOW FOR OBSERVATION 20000000000.000  ( 2.0000000000E+10 )",
+        "POWER TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 1", "2 OF 4 OBSERVATIONS FAIL THIS CHECK"}},
+      {"scale underflow", Command::Scale, -1, 0.000001, 1, {0, 1.0E-12, M, 4}, {},
+       {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-12 )", "SCALE TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 2", "1 OF 4 OBSERVATIONS FAIL THIS CHECK"}},
+      {"defla names the highest near-zero deflator", Command::Defla, -1, -1.0, 1, {10, 10, 10, 10, 10},
+       {1, 1.0E-11, 5, 2.0E-11, 4},
+       {"NEAR ZERO DEFLATOR 0.000  ( 2.0000000000E-11 )", "DEFLA TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 4", "2 OF 5 OBSERVATIONS FAIL THIS CHECK"}},
+      {"defla: a last deflator value of 0 stands where it is", Command::Defla, -1, -1.0, 1, {10, 10, M}, {1, 2, 0},
+       {"NEAR ZERO DEFLATOR 0.000  ( 0.0000000000E+00 )", "DEFLA TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 3", "2 OF 3 OBSERVATIONS FAIL THIS CHECK"}},
+      {"diffe short of valid differences", Command::Diffe, -1, -1.0, 3, {1, 2, 4, 7, 11, M, 16}, {},
+       {"NOT ENOUGH VALID OBSERVATIONS", "DIFFE TRANSFORMATION NOT PERFORMED"},
+       {"4 OF 7 OBSERVATIONS GIVE A VALID RESULT, AT LEAST 5 NEEDED"}},
+      {"lagld short of valid observations for its lag", Command::Lagld, 2, -1.0, 3, {1, 2, 3, M, 5, 6, 7}, {},
+       {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"},
+       {"6 OF 7 OBSERVATIONS ARE VALID, AT LEAST 7 NEEDED FOR A LAG OF 2"}},
+      {"lagld short of valid observations for its lead", Command::Lagld, -2, -1.0, 3, {1, 2, 3, 4, 5, 6, M}, {},
+       {"NOT ENOUGH VALID OBSERVATIONS", "LAGLD TRANSFORMATION NOT PERFORMED"},
+       {"6 OF 7 OBSERVATIONS ARE VALID, AT LEAST 7 NEEDED FOR A LEAD OF 2"}},
+      {"a difference that is not a finite number", Command::Diffe, -1, -1.0, 1, {1.0E308, -1.0E308, 1, 2, 3}, {},
+       {"FLOATING OVERFLOW FOR OBSERVATION -1" + k308Zeros + ".000  (-1.0000000000E+308 )",
+        "DIFFE TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 2", "1 OF 5 OBSERVATIONS FAIL THIS CHECK"}},
+      {"rebas on a missing base has no value line", Command::Rebas, 2, -1.0, 1, {1, M, 3, 4}, {},
+       {"MISSING BASE VALUE", "REBAS TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 2", "1 OF 4 OBSERVATIONS FAIL THIS CHECK"}},
+      {"pchng names the base", Command::Pchng, 2, -1.0, 1, {4, 1.0E-12, 5, 6, 7}, {},
+       {"NEAR ZERO BASE 0.000  ( 1.0000000000E-12 )", "PCHNG TRANSFORMATION NOT PERFORMED"},
+       {"AT OBSERVATION 2", "1 OF 5 OBSERVATIONS FAIL THIS CHECK"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool extended : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (extended ? ", extended" : ""));
+      const int observations = static_cast<int>(c.source.size());
+      const Column source = MakeColumn(c.source);
+      const Column operand = MakeColumn(c.operand.empty() ? c.source : c.operand);
+      FakeConsole console;
+      EXPECT_FALSE(TransformationCheck(console, {c.command, c.integer, c.factor}, operand, observations, c.variables,
+                                       source, extended));
+      std::vector<std::string> expected = c.lines;
+      if (extended) expected.insert(expected.end() - 1, c.where.begin(), c.where.end());
+      expected.push_back("");
+      EXPECT_EQ(console.Rows(), expected);
+      EXPECT_EQ(console.beep_rows, std::vector<int>{0});
     }
   }
 }
@@ -259,15 +303,6 @@ TEST(Transformation, LastValidValue) {
   EXPECT_EQ(LastValidValue(MakeColumn({1, 2, 4}), 3), 4.0);
   EXPECT_EQ(LastValidValue(MakeColumn({5, M, 7}), 2), 5.0) << "nothing beyond n counts";
   EXPECT_EQ(LastValidValue(MakeColumn({M, M}), 2), -1.0);
-}
-
-TEST(Transformation, ReportObservationError) {
-  FakeConsole console;
-  ReportObservationError(console, "NON-POSITIVE OBSERVATION", -1234.5678, Command::Logae);
-  EXPECT_EQ(console.Text(),
-            "NON-POSITIVE OBSERVATION -1234.568  (-1.2345678000E+03 )\n"
-            "LOGAE TRANSFORMATION NOT PERFORMED\n");
-  EXPECT_EQ(console.beeps, 1);
 }
 
 }  // namespace
