@@ -35,6 +35,8 @@ bool ParseSmallInteger(std::string_view text, std::int16_t& value) {
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
   CommandLine result;
   for (const std::string_view parameter : parameters) {
+    if (parameter.size() < 2 || LowerCaseAscii(parameter.substr(0, 2)) != "/r")
+      result.ReplayParameters.emplace_back(parameter);
     // The two options that every Linux tool answers, spelt exactly so.
     if (parameter == "--help") {
       result.HelpSwitch = true;
@@ -65,6 +67,18 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
         result.fault = CommandLineFault::ColumnsOutOfRange;
         result.faulty_parameter = std::string(parameter);
         return result;
+      }
+    } else if (switch_name == "/x" || switch_name == "/r") {
+      // /x takes nothing after it; /r takes the name of its file and is nothing without one.
+      if ((switch_name == "/x") != value.empty()) {
+        result.fault = CommandLineFault::InvalidSwitch;
+        result.faulty_parameter = std::string(parameter);
+        return result;
+      }
+      if (switch_name == "/x") {
+        result.Extended = true;
+      } else {
+        result.RecordName = std::string(value);
       }
     } else if (switch_name == "/i") {
       if (!value.empty()) result.InputName = std::string(value);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/interaction.h"
 #include "driver/program_state.h"
@@ -16,7 +17,7 @@ namespace morvalix {
 /// The first fault of a command line.
 enum class CommandLineFault {
   None,
-  InvalidSwitch,      // a /c value that is no decimal 16-bit integer
+  InvalidSwitch,      // a /c value that is no decimal 16-bit integer, /x with more after it, /r alone
   ColumnsOutOfRange,  // a /c value outside 1 to 15
 };
 
@@ -27,6 +28,9 @@ struct CommandLine {
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
   std::string InputName;   // the /i value as typed, or empty
   std::string OutputName;  // the /o value as typed, or empty
+  bool Extended = false;   // /x: the extended mode
+  std::string RecordName;  // the /r value: where the record of the session goes, or empty
+  std::vector<std::string> ReplayParameters;  // the parameters but /r, as given, for the record
   CommandLineFault fault = CommandLineFault::None;
   std::string faulty_parameter;  // the whole parameter of the fault, as typed
 };
@@ -36,7 +40,8 @@ inline constexpr std::string_view ColumnsOutOfRangeMessage = "/c switch value ou
 
 /// Goes through the parameters from the first to the last: /h (any case, anything after the h)
 /// and --help ask for help, --version for the version, /c sets the items per line (6 without a
-/// value), /i and /o name the input and the output (nothing without a value); a later switch
+/// value), /i and /o name the input and the output (nothing without a value), /x (any case, nothing
+/// after the x) turns the extended mode on, /r names the record file (a value is required); a later switch
 /// overrides an earlier one, other switches and parameters without "/" are passed over, and the
 /// first fault stops the parse. A first parameter "?" is left to the caller.
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/file_choice.h"
 #include "driver/workspace.h"
@@ -17,6 +18,9 @@ inline constexpr std::int16_t DefaultColumnsPerRow = 6;
 struct ProgramState {
   double StartTime = 0.0;          // seconds since midnight at the start
   bool HelpSwitch = false;         // help was asked for on the command line
+  bool Extended = false;           // /x: the extended mode, for the whole run
+  std::string RecordName;          // /r: the file that the record of the session goes to
+  std::vector<std::string> ReplayParameters;  // the command line but /r, for the record
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;  // 1 to 15
   bool InputFromFile = true;       // last answer to "INPUT FROM FILE"
   std::string InputFileName;       // full name of the chosen input file

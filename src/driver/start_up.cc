@@ -15,6 +15,9 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   ProgramState state;
   state.HelpSwitch = command_line.HelpSwitch;
   state.ColumnsPerRow = command_line.ColumnsPerRow;
+  state.Extended = command_line.Extended;
+  state.RecordName = command_line.RecordName;
+  state.ReplayParameters = command_line.ReplayParameters;
   state.FileTexts.InputNamePrefill = command_line.InputName;
   state.FileTexts.InputNameRecall = command_line.InputName;
   state.FileTexts.OutputNamePrefill = command_line.OutputName;

@@ -56,7 +56,7 @@ TEST(CommandLine, ParsesEverySwitch) {
       {"the other first error", {"/cx", "/c0"}, false, 6, "", "", Invalid, "/cx"},
       {"nothing after an error is looked at", {"/c0", "/iA"}, false, 0, "", "", Range, "/c0"},
       {"a word without a slash", {"data.dat"}, false, 6, "", "", None, ""},
-      {"an unknown switch", {"/x", "/"}, false, 6, "", "", None, ""},
+      {"an unknown switch", {"/y", "/"}, false, 6, "", "", None, ""},
       {"/i without a name", {"/i"}, false, 6, "", "", None, ""},
       {"/i keeps the case", {"/iDATA.DAT"}, false, 6, "DATA.DAT", "", None, ""},
       {"/I", {"/Iprices.dat"}, false, 6, "prices.dat", "", None, ""},
@@ -99,6 +99,36 @@ TEST(CommandLine, VersionSwitch) {
   WriteVersion(text);
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), "morvalix 1.7\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+TEST(CommandLine, ExtendedModeAndRecordSwitches) {
+  const struct {
+    const char* name;
+    std::vector<std::string_view> parameters;
+    bool extended;
+    std::string record;
+    CommandLineFault fault;
+    std::vector<std::string> replay;
+  } cases[] = {
+      {"neither", {"/iA"}, false, "", None, {"/iA"}},
+      {"/x", {"/x"}, true, "", None, {"/x"}},
+      {"/X", {"/X", "/c3"}, true, "", None, {"/X", "/c3"}},
+      {"/x with more after it", {"/xy"}, false, "", Invalid, {"/xy"}},
+      {"/r names the record and is left out of the replay", {"/x", "/rrun.sh", "/iA"}, true, "run.sh", None,
+       {"/x", "/iA"}},
+      {"/R", {"/Rrun.sh"}, false, "run.sh", None, {}},
+      {"/r alone", {"/r"}, false, "", Invalid, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine parsed = ParseCommandLine(c.parameters);
+    EXPECT_EQ(parsed.Extended, c.extended);
+    EXPECT_EQ(parsed.RecordName, c.record);
+    EXPECT_EQ(parsed.fault, c.fault);
+    if (c.fault == None) {
+      EXPECT_EQ(parsed.ReplayParameters, c.replay);
+    }
+  }
 }
 
 TEST(CommandLine, InvalidSwitchIsOneLineAndABeep) {
