@@ -45,6 +45,9 @@ bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && c
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Whether `c` is the first letter of END or LOPPU, in either case.
+bool MayBeginEndWord(char c) { return UpperAscii(c) == 'E' || UpperAscii(c) == 'L'; }
+
 // A run of control characters and blanks, and whether it is dropped as a blank is.
 struct ControlRun {
   std::size_t length = 0;
@@ -84,8 +87,10 @@ class Conversion {
         EndRow();
         continue;
       }
-      SkipSeparators();
-      if (!in_.Ensure(1)) break;
+      if (IsStop(in_.At(0))) {
+        SkipSeparators();
+        if (!in_.Ensure(1)) break;
+      }
       const char c = in_.At(0);
       if (c == '!') {
         DropLine();
@@ -104,7 +109,7 @@ class Conversion {
         continued_ = true;
         at_line_start_ = true;
       } else {
-        if (at_line_start_ && line_ != 1 && StartsEndWord(0)) return EndData();
+        if (at_line_start_ && line_ != 1 && MayBeginEndWord(c) && StartsEndWord(0)) return EndData();
         at_line_start_ = false;
         const Outcome outcome = ConvertNextItem();
         if (outcome != Outcome::kComplete) return outcome;

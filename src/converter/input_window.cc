@@ -2,28 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace zelmor {
 namespace {
 
 constexpr char kEndOfText = 26;  // Ctrl+Z ends the source as it ends a data file
 
-// The buffer carries kWindowPadding bytes behind its capacity, all initialised, so that the
-// scans may read past the end of the data.
-std::unique_ptr<char[]> AllocateBuffer(std::size_t capacity) {
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity + kWindowPadding]);
-  if (buffer) std::memset(buffer.get(), 0, capacity + kWindowPadding);
-  return buffer;
-}
-
 }  // namespace
 
+// The buffer carries kWindowPadding bytes behind its capacity. Only the bytes behind the data
+// are cleared, so that memory is touched only as the data fills it.
 InputWindow::InputWindow(ByteSource& source, std::size_t capacity, std::size_t largest)
     : source_(source),
       capacity_(std::max<std::size_t>(capacity, 1)),
       largest_(std::max(largest, capacity_)),
-      buffer_(AllocateBuffer(capacity_)) {}
+      buffer_(static_cast<char*>(std::malloc(capacity_ + kWindowPadding))) {
+  if (buffer_) ClearPadding();
+}
+
+// The scans may read kWindowPadding bytes past the end of the data: they must be initialised,
+// the first of them 0.
+void InputWindow::ClearPadding() { std::memset(buffer_.get() + end_, 0, kWindowPadding); }
 
 bool InputWindow::Refill(std::size_t n) {
   while (end_ - next_ < n) {
@@ -32,7 +31,7 @@ bool InputWindow::Refill(std::size_t n) {
       std::memmove(buffer_.get(), buffer_.get() + next_, end_ - next_);
       end_ -= next_;
       next_ = 0;
-      buffer_[end_] = 0;
+      ClearPadding();
     }
     if (end_ == capacity_ && !Grow(n)) return false;
     const ReadResult got = source_.Read(buffer_.get() + end_, capacity_ - end_);
@@ -51,7 +50,7 @@ bool InputWindow::Refill(std::size_t n) {
       source_ended_ = true;
     }
     end_ += count;
-    buffer_[end_] = 0;  // stops the scans at the end of the data
+    ClearPadding();  // its 0 stops the scans at the end of the data
   }
   return true;
 }
@@ -65,14 +64,15 @@ bool InputWindow::Grow(std::size_t n) {
     source_ended_ = true;
     return false;
   }
-  std::unique_ptr<char[]> larger = AllocateBuffer(capacity);
-  if (!larger) {
+  // A large block grows where it stands or is moved by the system, without a second copy held.
+  char* const larger = static_cast<char*>(std::realloc(buffer_.get(), capacity + kWindowPadding));
+  if (larger == nullptr) {
     out_of_memory_ = true;
     source_ended_ = true;
     return false;
   }
-  std::memcpy(larger.get(), buffer_.get(), end_);
-  buffer_ = std::move(larger);
+  (void)buffer_.release();
+  buffer_.reset(larger);
   capacity_ = capacity;
   return true;
 }

@@ -3,6 +3,7 @@
 // ends the text at a Ctrl+Z, and grows only to hold one long item, up to a fixed limit.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include "byte_stream.h"
@@ -22,7 +23,7 @@ class InputWindow {
   /// out before that (the bytes read so far stay available).
   bool Ensure(std::size_t n) { return end_ - next_ >= n || Refill(n); }
   /// The unread byte `offset` places ahead; only for offsets below Available().
-  char At(std::size_t offset) const { return buffer_[next_ + offset]; }
+  char At(std::size_t offset) const { return buffer_.get()[next_ + offset]; }
   /// The first unread byte.
   const char* Next() const { return buffer_.get() + next_; }
   /// One past the last byte read; a 0 stands there.
@@ -40,13 +41,18 @@ class InputWindow {
   bool out_of_memory() const { return out_of_memory_; }
 
  private:
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+
   bool Refill(std::size_t n);
   bool Grow(std::size_t n);
+  void ClearPadding();
 
   ByteSource& source_;
   std::size_t capacity_;
   std::size_t largest_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char, Free> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool source_ended_ = false;

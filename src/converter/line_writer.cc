@@ -9,7 +9,6 @@
 namespace zelmor {
 namespace {
 
-constexpr int kItemsPerLine = 4;
 // A placed value may take "&", a line end and kInPlaceRoom bytes.
 constexpr std::size_t kSmallestLineBuffer = 2 + kInPlaceRoom;
 
@@ -19,18 +18,6 @@ LineWriter::LineWriter(ByteSink& sink, std::size_t capacity)
     : sink_(sink),
       capacity_(std::max(capacity, kSmallestLineBuffer)),
       buffer_(new (std::nothrow) char[capacity_]) {}
-
-char* LineWriter::NextValue() {
-  Reserve(2 + kInPlaceRoom);
-  return buffer_.get() + length_ + (item_count_ > kItemsPerLine ? 2 : 0);
-}
-
-void LineWriter::PutPlacedValue() {
-  if (item_count_ > kItemsPerLine) EndContinuedLine();
-  buffer_[length_ + kValueWidth] = ' ';
-  length_ += kValueWidth + 1;
-  ++item_count_;
-}
 
 void LineWriter::PutValue(const char* value) {
   std::memcpy(NextValue(), value, kValueWidth);
@@ -67,27 +54,10 @@ void LineWriter::Put(std::string_view bytes) {
   length_ += bytes.size();
 }
 
-void LineWriter::EndContinuedLine() {
-  Reserve(2);
-  buffer_[length_++] = '&';
-  buffer_[length_++] = '\n';
-  item_count_ = 1;
-}
-
-void LineWriter::EndLine() {
-  Reserve(1);
-  buffer_[length_++] = '\n';
-  item_count_ = 1;
-}
-
 bool LineWriter::Flush() {
   if (length_ > 0 && !failed_ && !sink_.Write(std::string_view(buffer_.get(), length_))) failed_ = true;
   length_ = 0;
   return !failed_;
-}
-
-void LineWriter::Reserve(std::size_t n) {
-  if (capacity_ - length_ < n) Flush();
 }
 
 }  // namespace zelmor
