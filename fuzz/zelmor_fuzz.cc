@@ -1,5 +1,6 @@
 // Fuzzes the converter core: any source converts without a fault, converts alike whatever
-// the read and buffer sizes, every number rewritten in place agrees with the general
+// the read and buffer sizes and item limit, writes no control character into a message or a
+// name shown on a terminal, every number rewritten in place agrees with the general
 // rewriting, and that agrees with a plain 128-column placement field wherever such a field
 // can hold the item.
 
@@ -70,24 +71,45 @@ void CheckItem(std::string_view item) {
   if (written && std::string_view(value, sizeof value) != expected) std::abort();
 }
 
+void CheckAlike(const zelmor::TextConversion& a, const zelmor::TextConversion& b) {
+  if (a.output != b.output || a.messages != b.messages || a.outcome != b.outcome) std::abort();
+}
+
+// Whether `text` holds a C0 control other than the line feed, or DEL.
+bool HoldsControl(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\n') || u == 0x7f) return true;
+  }
+  return false;
+}
+
+bool EndsItem(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '!' || c == '&' || c == '*' ||
+         c == '\\';
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
 
   const zelmor::TextConversion whole = zelmor::ConvertText(source, size + 1, {4096, 4096});
-  const zelmor::TextConversion split = zelmor::ConvertText(source, 3, {2, 64});
-  if (whole.output != split.output || whole.messages != split.messages || whole.outcome != split.outcome) {
+  CheckAlike(whole, zelmor::ConvertText(source, 3, {2, 64}));
+  if (whole.outcome != zelmor::Outcome::kComplete && whole.outcome != zelmor::Outcome::kEndOfData &&
+      whole.outcome != zelmor::Outcome::kValueTooLarge && whole.outcome != zelmor::Outcome::kNotANumber) {
     std::abort();
   }
-  if (whole.outcome != zelmor::Outcome::kComplete && whole.outcome != zelmor::Outcome::kValueTooLarge &&
-      whole.outcome != zelmor::Outcome::kNotANumber) {
-    std::abort();
-  }
+  if (HoldsControl(whole.messages)) std::abort();
+  const zelmor::TextConversion limited = zelmor::ConvertText(source, size + 1, {4096, 4096, 7});
+  CheckAlike(limited, zelmor::ConvertText(source, 2, {1, 1, 7}));
+  const zelmor::TextConversion shown =
+      zelmor::ConvertText(source, size + 1, {4096, 4096}, zelmor::NameDisplay::kVisible);
+  if (shown.outcome != whole.outcome || shown.messages != whole.messages || HoldsControl(shown.output)) std::abort();
 
   std::size_t start = 0;
   for (std::size_t i = 0; i <= size; ++i) {
-    if (i == size || source[i] == ' ' || source[i] == '\t' || source[i] == '\n') {
+    if (i == size || EndsItem(source[i])) {
       if (i > start) CheckItem(source.substr(start, i - start));
       start = i + 1;
     }

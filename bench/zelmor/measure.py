@@ -6,8 +6,10 @@ Usage: measure.py ZELMOR DATA_FILE [REPEATS]
 Every case runs REPEATS times (default 3; run.sh passes 5) and reports its best wall time; throughput is
 the size of the data file in MB (10^6 bytes) per second. Peak memory is the largest
 resident set of the measured process (the consumer in a pipe), from wait4(2). Output goes
-to /dev/null. The digit check converts the file again and compares a sample of rows, value
-by value, with the exact decimal value written the way zelmor writes it.
+to /dev/null. zelmor's peak memory is also measured on /dev/zero as its source, which it
+must end with "Not a number" once the first item passes the item limit of 1 MiB. The digit
+check converts the file again and compares a sample of rows, value by value, with the exact
+decimal value written the way zelmor writes it.
 """
 
 import decimal
@@ -78,6 +80,15 @@ def run_once(meter, command, data, through_pipe):
 def best_of(meter, command, data, through_pipe, repeats):
     runs = [run_once(meter, command, data, through_pipe) for _ in range(repeats)]
     return min(r[0] for r in runs), max(r[1] for r in runs)
+
+
+def endless_source_peak(meter, zelmor):
+    """Runs zelmor on /dev/zero; returns (peak resident KB, whether it ended as it must)."""
+    with open(os.devnull, "wb") as null:
+        child = subprocess.run(meter.wrap([zelmor, "/dev/zero"]), stdin=subprocess.DEVNULL, stdout=null,
+                               stderr=subprocess.PIPE)
+    ended = child.returncode == 1 and child.stderr.startswith(b"\n* Line 001 Not a number   :'\\x00")
+    return meter.peak_kb(), ended
 
 
 def zelmor_value(token):
@@ -171,6 +182,12 @@ def main():
         ok = ok and passed
         print("zelmor vs mawk from a %s: %.1fx the throughput, peak %d KB (target %.0fx and < %d KB): %s"
               % (source, ratio, peak, TARGET_RATIO, TARGET_PEAK_KB, "met" if passed else "NOT met"))
+    peak, ended = endless_source_peak(meter, zelmor)
+    passed = ended and peak < TARGET_PEAK_KB
+    ok = ok and passed
+    print("zelmor on /dev/zero: %s, peak %d KB (target < %d KB): %s"
+          % ("ended with Not a number" if ended else "did NOT end with Not a number", peak, TARGET_PEAK_KB,
+             "met" if passed else "NOT met"))
     shutil.rmtree(workdir)
     checked, errors, misses = check_digits(zelmor, data)
     print("digit check: %d sampled values, %d written by zelmor other than the exact digits" % (checked, errors))

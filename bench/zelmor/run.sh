@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of zelmor: throughput against mawk and cat from a file and from a pipe, peak
-# memory, and a digit-for-digit check of a sample of the converted values.
+# memory (on the data file and on /dev/zero), and a digit-for-digit check of a sample of the
+# converted values.
 #
 # Usage: bench/zelmor/run.sh [ZELMOR_BINARY] [DATA_FILE] [REPEATS]
 #   ZELMOR_BINARY  default: build/release/zelmor of this checkout

@@ -2,307 +2,308 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
+#include "input_window.h"
+#include "line_writer.h"
 #include "number_text.h"
+#include "visible_text.h"
 
 namespace zelmor {
 namespace {
 
-constexpr char kEndOfText = 26;  // Ctrl+Z ends the source as it ends a data file
-constexpr int kItemsPerLine = 4;
 constexpr std::size_t kNameWidth = 17;
-constexpr std::size_t kSmallestOutput = 2 + kInPlaceRoom;
+// The scans look at most this many bytes past the longest item: a line end, or an END behind a run
+// of control characters.
+constexpr std::size_t kLookahead = 16;
+// A message whose item is at most this long is written at once.
+constexpr std::size_t kShortItem = 4096;
+static_assert(kWindowPadding >= kInPlacePadding);
 
 constexpr std::string_view kLinePrefix = "\n* Line ";
 constexpr std::string_view kTooLargeText = " Value too large:";
 constexpr std::string_view kNotANumberText = " Not a number   :'";
+constexpr std::string_view kMissingValue = "#";
+constexpr std::string_view kEndRow = "END";
 
-// The bytes that may end an item: blank, tab, line end (a CR only when an LF follows it).
+bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+// The bytes that end an item wherever they stand. A control character other than these ends an
+// item only in a run that ScanControlRun drops.
 struct StopTable {
   bool stop[256] = {};
   constexpr StopTable() {
-    stop[static_cast<unsigned char>(' ')] = true;
-    stop[static_cast<unsigned char>('\t')] = true;
-    stop[static_cast<unsigned char>('\n')] = true;
-    stop[static_cast<unsigned char>('\r')] = true;
+    for (int c = 0; c <= ' '; ++c) stop[c] = true;
+    for (const char c : {',', '!', '&', '*', '\\'}) stop[static_cast<unsigned char>(c)] = true;
   }
 };
 constexpr StopTable kStops;
 
 bool IsStop(char c) { return kStops.stop[static_cast<unsigned char>(c)]; }
 
-std::unique_ptr<char[]> Allocate(std::size_t size) {
-  return std::unique_ptr<char[]>(new (std::nothrow) char[size]);
-}
+// Codes 0 to 32 other than the line feed: what the data format removes at the end of a row.
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\n'; }
 
-// The input buffer carries kInPlacePadding bytes behind its capacity, all initialised, so
-// that the in-place rewriting may read past the end of the data.
-std::unique_ptr<char[]> AllocateInput(std::size_t capacity) {
-  std::unique_ptr<char[]> buffer = Allocate(capacity + kInPlacePadding);
-  if (buffer) std::memset(buffer.get(), 0, capacity + kInPlacePadding);
-  return buffer;
-}
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// One run over one source. The input buffer always holds the current item whole, growing
-// only when an item is longer than the buffer; everything else streams through.
+// Whether `c` is the first letter of END or LOPPU, in either case.
+bool MayBeginEndWord(char c) { return UpperAscii(c) == 'E' || UpperAscii(c) == 'L'; }
+
+// A run of control characters and blanks, and whether it is dropped as a blank is.
+struct ControlRun {
+  std::size_t length = 0;
+  bool dropped = false;
+};
+
+// Passes the bytes of a name into the output line.
+class LineSink final : public ByteSink {
+ public:
+  explicit LineSink(LineWriter& out) : out_(out) {}
+  bool Write(std::string_view bytes) override {
+    out_.Put(bytes);
+    return true;
+  }
+
+ private:
+  LineWriter& out_;
+};
+
+// One run over one source. The input window always holds the current item whole, up to the
+// longest item; everything else streams through.
 class Conversion {
  public:
-  Conversion(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes)
-      : source_(source),
-        output_(output),
+  Conversion(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names)
+      : longest_(std::max<std::size_t>(sizes.longest_item, 1)),
+        in_(source, sizes.input, longest_ + kLookahead),
+        out_(output, sizes.output),
         messages_(messages),
-        in_capacity_(std::max<std::size_t>(sizes.input, 1)),
-        out_capacity_(std::max(sizes.output, kSmallestOutput)),
-        in_(AllocateInput(in_capacity_)),
-        out_(Allocate(out_capacity_)) {}
+        names_(names) {}
 
   Outcome Run() {
-    if (!in_ || !out_) return Outcome::kOutOfMemory;
-    while (Ensure(1)) {
-      if (in_[pos_] == '!') {  // a comment in the first column keeps the line number
+    if (!in_.allocated() || !out_.allocated()) return Outcome::kOutOfMemory;
+    SkipByteOrderMark();
+    while (in_.Ensure(1)) {
+      if (at_line_start_ && in_.At(0) == '!') {  // a comment in the first column keeps the line number
         DropLine();
-        PutLineEnd();
+        EndRow();
         continue;
       }
-      while (Ensure(1) && (in_[pos_] == ' ' || in_[pos_] == '\t')) ++pos_;
-      if (!Ensure(1)) break;
-      const char c = in_[pos_];
+      if (IsStop(in_.At(0))) {
+        SkipSeparators();
+        if (!in_.Ensure(1)) break;
+      }
+      const char c = in_.At(0);
       if (c == '!') {
         DropLine();
         ++line_;
-        PutLineEnd();
+        EndRow();
+        at_line_start_ = true;
       } else if (AtLineEnd()) {
         do {
-          pos_ += in_[pos_] == '\r' ? 2 : 1;
+          in_.Advance(in_.At(0) == '\r' ? 2 : 1);
         } while (AtLineEnd());
         ++line_;
-        PutLineEnd();
-      } else if (c == '*' || c == '&' || c == '\\') {
+        EndRow();
+        at_line_start_ = true;
+      } else if (IsContinuationMark(c)) {
         DropLine();  // the next line's items continue the current output line
+        continued_ = true;
+        at_line_start_ = true;
       } else {
+        if (at_line_start_ && line_ != 1 && MayBeginEndWord(c) && StartsEndWord(0)) return EndData();
+        at_line_start_ = false;
         const Outcome outcome = ConvertNextItem();
         if (outcome != Outcome::kComplete) return outcome;
-        if (out_of_memory_ || source_failed_) break;
+        if (in_.out_of_memory() || in_.source_failed()) break;
       }
-      if (output_failed_) break;
+      if (out_.failed()) break;
     }
-    if (out_of_memory_) return Outcome::kOutOfMemory;
-    if (!Flush()) return Outcome::kOutputFailed;
-    if (source_failed_) return Outcome::kSourceFailed;
+    if (in_.out_of_memory()) return Outcome::kOutOfMemory;
+    if (!out_.Flush()) return Outcome::kOutputFailed;
+    if (in_.source_failed()) return Outcome::kSourceFailed;
     return Outcome::kComplete;
   }
 
  private:
-  // Makes at least `n` unread bytes available; false when the source ends before that.
-  bool Ensure(std::size_t n) { return end_ - pos_ >= n || Refill(n); }
-
-  bool Refill(std::size_t n) {
-    while (end_ - pos_ < n) {
-      if (source_ended_) return false;
-      if (pos_ > 0) {
-        std::memmove(in_.get(), in_.get() + pos_, end_ - pos_);
-        end_ -= pos_;
-        pos_ = 0;
-        in_[end_] = 0;
-      }
-      if (end_ == in_capacity_ && !Grow(n)) return false;
-      const ReadResult got = source_.Read(in_.get() + end_, in_capacity_ - end_);
-      if (got.failed) {
-        source_failed_ = true;
-        source_ended_ = true;
-        return false;
-      }
-      std::size_t count = std::min(got.count, in_capacity_ - end_);
-      if (count == 0) {
-        source_ended_ = true;
-        continue;
-      }
-      if (const void* mark = std::memchr(in_.get() + end_, kEndOfText, count)) {
-        count = static_cast<std::size_t>(static_cast<const char*>(mark) - (in_.get() + end_));
-        source_ended_ = true;
-      }
-      end_ += count;
-      in_[end_] = 0;  // stops the in-place scans at the end of the data
-    }
-    return true;
+  // A UTF-8 byte-order mark at the start of the source is no part of the data.
+  void SkipByteOrderMark() {
+    if (in_.Ensure(3) && in_.At(0) == '\xef' && in_.At(1) == '\xbb' && in_.At(2) == '\xbf') in_.Advance(3);
   }
 
-  bool Grow(std::size_t n) {
-    const std::size_t capacity = std::max(in_capacity_ * 2, n);
-    std::unique_ptr<char[]> larger = AllocateInput(capacity);
-    if (!larger) {
-      out_of_memory_ = true;
-      source_ended_ = true;
-      return false;
-    }
-    std::memcpy(larger.get(), in_.get(), end_);
-    in_ = std::move(larger);
-    in_capacity_ = capacity;
-    return true;
+  // Ends the output line where a row of the source ends. A line that holds no item inside a
+  // continued row (a comment row, an empty row) is skipped by the data format, and the row goes
+  // on: no line end is written for it.
+  void EndRow() {
+    if (continued_ && at_line_start_) return;
+    out_.EndLine();
+    continued_ = false;
   }
 
   // Whether a line end (LF, or CR LF) is next.
   bool AtLineEnd() {
-    if (!Ensure(1)) return false;
-    if (in_[pos_] == '\n') return true;
-    return in_[pos_] == '\r' && Ensure(2) && in_[pos_ + 1] == '\n';
+    if (!in_.Ensure(1)) return false;
+    if (in_.At(0) == '\n') return true;
+    return in_.At(0) == '\r' && in_.Ensure(2) && in_.At(1) == '\n';
   }
 
   // Drops everything up to and including the next LF, however long the line is.
   void DropLine() {
-    while (Ensure(1)) {
-      const char* start = in_.get() + pos_;
-      if (const void* lf = std::memchr(start, '\n', end_ - pos_)) {
-        pos_ += static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+    while (in_.Ensure(1)) {
+      if (const void* lf = std::memchr(in_.Next(), '\n', in_.Available())) {
+        in_.AdvanceTo(static_cast<const char*>(lf) + 1);
         return;
       }
-      pos_ = end_;
+      in_.Advance(in_.Available());
     }
   }
 
-  // Takes the item that starts at the current position; it stays valid until the next read.
-  std::string_view TakeItem() {
-    std::size_t length = 0;
-    for (;;) {
-      const char* p = in_.get() + pos_ + length;
-      const char* const end = in_.get() + end_;
-      while (p < end && !IsStop(*p)) ++p;
-      length = static_cast<std::size_t>(p - (in_.get() + pos_));
-      if (p < end) {
-        if (*p != '\r') break;
-        if (!Ensure(length + 2)) {  // a CR that ends the source belongs to the item
-          ++length;
-          break;
-        }
-        if (in_[pos_ + length + 1] == '\n') break;
-        ++length;  // a CR without an LF is an ordinary character
+  // Skips blanks, tabs and commas, and the runs of control characters that are dropped.
+  void SkipSeparators() {
+    while (in_.Ensure(1)) {
+      const char c = in_.At(0);
+      if (c == ' ' || c == '\t' || c == ',') {
+        in_.Advance(1);
         continue;
       }
-      if (!Ensure(length + 1)) break;
+      if (!IsControlOrBlank(c) || AtLineEnd()) return;
+      const ControlRun run = ScanControlRun(0);
+      if (!run.dropped) return;
+      in_.Advance(run.length);
     }
-    const std::string_view item(in_.get() + pos_, length);
-    pos_ += length;
+  }
+
+  // The run of control characters and blanks at `offset`. The data format removes such characters
+  // at the end of a row (before the line end, the end of the source, a comment or a continuation
+  // mark) and in front of END or LOPPU at the start of a row, so there the run is dropped as a
+  // blank is; elsewhere its control characters belong to an item. A run that reaches past the
+  // longest item is held no further and is not dropped.
+  ControlRun ScanControlRun(std::size_t offset) {
+    std::size_t end = offset;
+    for (;;) {
+      if (end > longest_) return {end - offset, false};
+      if (!in_.Ensure(end + 1)) return {end - offset, true};
+      const char c = in_.At(end);
+      if (c == '\n' || (c == '\r' && in_.Ensure(end + 2) && in_.At(end + 1) == '\n')) return {end - offset, true};
+      if (!IsControlOrBlank(c)) break;
+      ++end;
+    }
+    const char next = in_.At(end);
+    const bool dropped =
+        next == '!' || IsContinuationMark(next) || (at_line_start_ && line_ != 1 && StartsEndWord(end));
+    return {end - offset, dropped};
+  }
+
+  bool StartsWord(std::size_t offset, std::string_view word) {
+    if (!in_.Ensure(offset + word.size())) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (UpperAscii(in_.At(offset + i)) != word[i]) return false;
+    }
+    return true;
+  }
+
+  // Whether the bytes at `offset` begin with END or LOPPU in any case.
+  bool StartsEndWord(std::size_t offset) { return StartsWord(offset, "END") || StartsWord(offset, "LOPPU"); }
+
+  // Takes the item that starts at the next byte; it stays valid until the next read. It runs up
+  // to a blank, a tab, a comma, a line end, a comment, a continuation mark or a dropped run of
+  // control characters. At most longest_ + 1 bytes are taken: a longer item is no number
+  // whatever follows, so its rest is never held.
+  std::string_view TakeItem() {
+    std::size_t length = 0;
+    std::size_t inside = 0;  // the control characters before this offset belong to the item
+    while (length <= longest_ && in_.Ensure(length + 1)) {
+      const char* const start = in_.Next();
+      const char* p = start + length;
+      const char* const end = start + std::min(in_.Available(), longest_ + 1);
+      while (p < end && !IsStop(*p)) ++p;
+      length = static_cast<std::size_t>(p - start);
+      if (p == end) continue;
+      const char c = *p;
+      if (!IsControlOrBlank(c) || c == ' ' || c == '\t') break;
+      if (length >= inside) {
+        const ControlRun run = ScanControlRun(length);
+        if (run.dropped) break;
+        inside = length + run.length;
+      }
+      ++length;
+    }
+    const std::string_view item(in_.Next(), length);
+    in_.Advance(length);
     return item;
   }
 
   Outcome ConvertNextItem() {
     if (ConvertNumberInPlace()) return Outcome::kComplete;
     const std::string_view item = TakeItem();
-    if (out_of_memory_ || source_failed_) return Outcome::kComplete;
+    if (in_.out_of_memory() || in_.source_failed()) return Outcome::kComplete;
     return ConvertItem(item);
   }
 
-  // The common case, taken where it stands: a number of the common form that ends inside
-  // the buffer, and the like numbers behind it that are each one blank apart (just as the
-  // main loop would take them). Anything else is left for TakeItem and ConvertItem.
+  // The common case, taken where it stands: a number of the common form that ends inside the
+  // window, and the like numbers behind it that are each one blank apart (just as the main loop
+  // would take them). Anything else is left for TakeItem and ConvertItem.
   bool ConvertNumberInPlace() {
-    const char* const limit = in_.get() + end_;
-    const char* next = in_.get() + pos_;
+    const char* const limit = in_.End();
+    const char* next = in_.Next();
     if (!PlaceNumber(next, limit, next)) return false;
     while (*next == ' ' && PlaceNumber(next + 1, limit, next)) {
     }
-    pos_ = static_cast<std::size_t>(next - in_.get());
+    in_.AdvanceTo(next);
     return true;
   }
 
-  // Writes the value of the number at `at` straight into the output buffer, with the
-  // continuation rule; `next` receives the end of the number.
+  // Writes the value of the number at `at` straight into the output buffer; `next` receives the
+  // end of the number.
   bool PlaceNumber(const char* at, const char* limit, const char*& next) {
-    Reserve(2 + kInPlaceRoom);
-    const bool continued = item_count_ > kItemsPerLine;
-    char* const value = out_.get() + out_length_ + (continued ? 2 : 0);
-    if (!RewriteNumberInPlace(at, limit, &next, value)) return false;
-    if (continued) EndContinuedLine();
-    value[kValueWidth] = ' ';
-    out_length_ += kValueWidth + 1;
-    ++item_count_;
+    const char* end = nullptr;
+    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue())) return false;
+    if (static_cast<std::size_t>(end - at) > longest_) return false;  // only under a tiny limit
+    out_.PutPlacedValue();
+    next = end;
     return true;
   }
 
   Outcome ConvertItem(std::string_view item) {
+    if (item.size() > longest_) return NotANumber(item.substr(0, kShownStartOfLongItem));
     const ItemParts parts = TakeItemApart(item);
     if (parts.exponent_too_large) return TooLarge(parts);
     if (!parts.whole) {
-      if (line_ != 1) return NotANumber(item);
-      StartItem();
-      Put(" ");
-      Put(item);
-      if (item.size() < kNameWidth) PutBlanks(kNameWidth - item.size());
-      Put(" ");
+      if (line_ != 1 && item != kMissingValue) return NotANumber(item);
+      PutName(item);
       return Outcome::kComplete;
     }
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
-    PutValue(value);
+    out_.PutValue(value);
     return Outcome::kComplete;
   }
 
-  void PutValue(const char (&value)[kValueWidth]) {
-    StartItem();
-    Reserve(kValueWidth + 1);
-    std::memcpy(out_.get() + out_length_, value, kValueWidth);
-    out_[out_length_ + kValueWidth] = ' ';
-    out_length_ += kValueWidth + 1;
-  }
-
-  // The continuation rule: a fifth item on an output line first ends the line with "&".
-  void StartItem() {
-    if (item_count_ > kItemsPerLine) {
-      Reserve(2);
-      EndContinuedLine();
+  // A blank, the item left-aligned in 17 columns (a longer item whole) and a blank.
+  void PutName(std::string_view item) {
+    const bool visible = names_ == NameDisplay::kVisible;
+    const std::size_t shown = visible ? VisibleLength(item) : item.size();
+    out_.StartItem();
+    out_.Put(" ");
+    if (visible) {
+      LineSink sink(out_);
+      WriteVisible(sink, item);
+    } else {
+      out_.Put(item);
     }
-    ++item_count_;
+    if (shown < kNameWidth) out_.PutBlanks(kNameWidth - shown);
+    out_.Put(" ");
   }
 
-  // Writes "&" and a line end into reserved room.
-  void EndContinuedLine() {
-    out_[out_length_++] = '&';
-    out_[out_length_++] = '\n';
-    item_count_ = 1;
+  // The END row: END on a line of its own. A line that the source continued into it is ended with
+  // "&", so that the observation it began stays unfinished, as it is in the source.
+  Outcome EndData() {
+    if (out_.LineHasItems()) out_.EndContinuedLine();
+    out_.Put(kEndRow);
+    out_.EndLine();
+    return out_.Flush() ? Outcome::kEndOfData : Outcome::kOutputFailed;
   }
 
-  void PutLineEnd() {
-    Reserve(1);
-    out_[out_length_++] = '\n';
-    item_count_ = 1;
-  }
-
-  void Reserve(std::size_t n) {
-    if (out_capacity_ - out_length_ < n) Flush();
-  }
-
-  void Put(std::string_view bytes) {
-    if (out_capacity_ - out_length_ < bytes.size()) {
-      Flush();
-      if (bytes.size() > out_capacity_) {  // only a long name
-        if (!output_failed_ && !output_.Write(bytes)) output_failed_ = true;
-        return;
-      }
-    }
-    bytes.copy(out_.get() + out_length_, bytes.size());
-    out_length_ += bytes.size();
-  }
-
-  void PutBlanks(std::size_t n) {
-    Reserve(n);
-    std::memset(out_.get() + out_length_, ' ', n);
-    out_length_ += n;
-  }
-
-  // Delivers the buffered output; after a failure nothing more is delivered.
-  bool Flush() {
-    if (out_length_ > 0 && !output_failed_ &&
-        !output_.Write(std::string_view(out_.get(), out_length_))) {
-      output_failed_ = true;
-    }
-    out_length_ = 0;
-    return !output_failed_;
-  }
-
-  // Writes the line number zero-filled to at least three digits.
-  bool WriteLineNumber() {
+  // The line number zero-filled to at least three digits.
+  std::string LineNumber() const {
     char text[24];
     std::size_t start = sizeof text;
     std::uint64_t number = line_;
@@ -311,45 +312,45 @@ class Conversion {
       number /= 10;
     } while (number > 0);
     while (sizeof text - start < 3) text[--start] = '0';
-    return messages_.Write(std::string_view(text + start, sizeof text - start));
+    return std::string(text + start, sizeof text - start);
   }
 
   Outcome TooLarge(const ItemParts& parts) {
-    if (!Flush()) return Outcome::kOutputFailed;
-    const bool written = messages_.Write(kLinePrefix) && WriteLineNumber() &&
-                         messages_.Write(kTooLargeText) && messages_.Write(parts.integer) &&
-                         messages_.Write(".") && messages_.Write(parts.fraction) &&
-                         messages_.Write("E") && messages_.Write(parts.exponent_text) &&
-                         messages_.Write("\n");
+    if (!out_.Flush()) return Outcome::kOutputFailed;
+    std::string message(kLinePrefix);
+    message.append(LineNumber()).append(kTooLargeText);
+    const bool written = messages_.Write(message) && messages_.Write(parts.integer) && messages_.Write(".") &&
+                         messages_.Write(parts.fraction) && messages_.Write("E") &&
+                         messages_.Write(parts.exponent_text) && messages_.Write("\n");
     return written ? Outcome::kValueTooLarge : Outcome::kMessageFailed;
   }
 
   Outcome NotANumber(std::string_view item) {
-    if (!Flush()) return Outcome::kOutputFailed;
-    const bool written = messages_.Write(kLinePrefix) && WriteLineNumber() &&
-                         messages_.Write(kNotANumberText) && messages_.Write(item) &&
-                         messages_.Write("'\n");
+    if (!out_.Flush()) return Outcome::kOutputFailed;
+    std::string message(kLinePrefix);
+    message.append(LineNumber()).append(kNotANumberText);
+    bool written = true;
+    if (item.size() <= kShortItem) {
+      AppendVisible(message, item);
+    } else {
+      written = messages_.Write(message) && WriteVisible(messages_, item);
+      message.clear();
+    }
+    message.append("'\n");
+    written = written && messages_.Write(message);
     return written ? Outcome::kNotANumber : Outcome::kMessageFailed;
   }
 
-  ByteSource& source_;
-  ByteSink& output_;
+  std::size_t longest_;
+  InputWindow in_;
+  LineWriter out_;
   ByteSink& messages_;
-  std::size_t in_capacity_;
-  std::size_t out_capacity_;
-  std::unique_ptr<char[]> in_;
-  std::unique_ptr<char[]> out_;
-  std::size_t pos_ = 0;  // next unread byte of in_
-  std::size_t end_ = 0;  // end of the bytes read into in_
-  std::size_t out_length_ = 0;
-  bool source_ended_ = false;
-  bool source_failed_ = false;
-  bool out_of_memory_ = false;
-  bool output_failed_ = false;
-  // The line number is kept wide: a 16-bit counter would wrap back to 1 in a long file and
-  // take the words of a later line for names.
+  NameDisplay names_;
+  bool at_line_start_ = true;  // no item yet since the line began
+  bool continued_ = false;     // a continuation mark ended a line, and no line end was written since
+  // The line number is kept wide: a 16-bit counter would wrap back to 1 in a long file and take
+  // the words of a later line for names.
   std::uint64_t line_ = 1;
-  int item_count_ = 1;
 };
 
 class MemorySource final : public ByteSource {
@@ -381,17 +382,17 @@ class StringSink final : public ByteSink {
 
 }  // namespace
 
-Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes) {
-  Conversion conversion(source, output, messages, sizes);
+Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names) {
+  Conversion conversion(source, output, messages, sizes, names);
   return conversion.Run();
 }
 
-TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes) {
+TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes, NameDisplay names) {
   TextConversion result;
   MemorySource input(source, chunk);
   StringSink output(result.output);
   StringSink messages(result.messages);
-  result.outcome = Convert(input, output, messages, sizes);
+  result.outcome = Convert(input, output, messages, sizes, names);
   return result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The conversion of a data file: a byte scanner over the source that passes the names of
-// the first line, drops comments, re-joins continued lines and rewrites every number as an
-// 18-character plain decimal value, four items to an output line.
+// The conversion of a data file: a byte scanner over the source that passes the names of the
+// first line and the missing-value marks, drops comments, re-joins continued lines, stops at the
+// END row, and rewrites every number as an 18-character plain decimal value, four items to an
+// output line.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,22 +16,37 @@ namespace zelmor {
 /// How a conversion ended.
 enum class Outcome {
   kComplete,        // the whole source was converted
+  kEndOfData,       // a row that begins with END or LOPPU ended the data; END was written
   kValueTooLarge,   // a value was too large; its message was written
-  kNotANumber,      // an item after the first line was no number; its message was written
+  kNotANumber,      // an item was no number; its message was written
   kOutputFailed,    // the output took not all bytes
   kMessageFailed,   // the message sink took not all bytes of a data message
   kSourceFailed,    // the source could not be read
-  kOutOfMemory,     // an item was too long to be held in memory
+  kOutOfMemory,     // a buffer could not be allocated
 };
+
+/// The longest item that is taken apart; a longer one is no number, whatever it holds.
+inline constexpr std::size_t kLongestItem = std::size_t{1} << 20;
+/// How many characters of an item longer than kLongestItem its message shows.
+inline constexpr std::size_t kShownStartOfLongItem = 60;
 
 /// Buffer sizes of a conversion; small ones serve tests of the buffer boundaries.
 struct BufferSizes {
   std::size_t input = std::size_t{256} << 10;   // grows only for an item longer than this
-  std::size_t output = std::size_t{128} << 10;  // at least 82 is used
+  std::size_t output = std::size_t{128} << 10;  // at least 98 is used
+  std::size_t longest_item = kLongestItem;
 };
 
-/// Converts the whole source into `output`, writing a data message (which ends the conversion) into `messages`.
-Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes = {});
+/// How the names of the first line are written to the output.
+enum class NameDisplay {
+  kAsRead,   // byte for byte as the source holds them (a file, a pipe)
+  kVisible,  // with control characters written visibly, as in messages (a terminal)
+};
+
+/// Converts the whole source into `output`, writing a data message (which ends the conversion) into
+/// `messages`; the item of a message is written with its control characters visible.
+Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes = {},
+                NameDisplay names = NameDisplay::kAsRead);
 
 /// Result of converting a text held in memory.
 struct TextConversion {
@@ -41,6 +57,6 @@ struct TextConversion {
 
 /// Converts `source`, delivered in reads of at most `chunk` bytes, with the given buffer sizes.
 TextConversion ConvertText(std::string_view source, std::size_t chunk = std::size_t{1} << 20,
-                           BufferSizes sizes = {});
+                           BufferSizes sizes = {}, NameDisplay names = NameDisplay::kAsRead);
 
 }  // namespace zelmor

@@ -89,8 +89,23 @@ const char* SkipDigits(const char* p) {
   return p + count;
 }
 
+// A blank, a tab, a line end, a comma, a comment or a continuation mark ends an item.
 bool IsItemEnd(const char* p) {
-  return *p == ' ' || *p == '\t' || *p == '\n' || (*p == '\r' && p[1] == '\n');
+  switch (*p) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case ',':
+    case '!':
+    case '&':
+    case '*':
+    case '\\':
+      return true;
+    case '\r':
+      return p[1] == '\n';
+    default:
+      return false;
+  }
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ inline constexpr std::size_t kInPlaceRoom = 96;
 
 /// Writes the value of the number at `begin` to `value` (kInPlaceRoom bytes) when the number has the common
 /// form (not empty, at most 32 digits, an exponent of up to 6 digits between -999999 and 32, not a bare
-/// exponent, at most 17 integer digits in the value) and ends before `limit` at a blank, a tab or a line end,
-/// whose position goes to `*end`; false leaves every other item to TakeItemApart and RewriteNumber.
+/// exponent, at most 17 integer digits in the value) and ends before `limit` at a blank, a tab, a line end, a
+/// comma, a comment mark or a continuation mark, whose position goes to `*end`; false leaves every other item to
+/// TakeItemApart and RewriteNumber.
 bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value);
 
 }  // namespace zelmor

@@ -1,6 +1,10 @@
 #include "program.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +14,8 @@
 
 #include "converter.h"
 #include "fd_stream.h"
+#include "output_file.h"
+#include "visible_text.h"
 
 namespace zelmor {
 namespace {
@@ -17,8 +23,8 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
-constexpr int kNoFile = -1;
 constexpr int kSourcePipeSize = 1 << 20;
+constexpr std::string_view kStandardInputName = "-";
 
 constexpr std::string_view kVersion =
     "zelmor 1.01\n"
@@ -43,34 +49,54 @@ constexpr NamedMessage kCannotOpenSource{"Cannot open source file '", "'"};
 constexpr NamedMessage kCannotOpenOutput{"Cannot open output file '", "'"};
 constexpr NamedMessage kOutputIsSource{"Output file '", "' is the source file"};
 constexpr NamedMessage kOverwriteQuestion{"Output file '", "' already exist, owerwrite it? (Y,n) "};
-constexpr NamedMessage kCannotWriteOutput{"Cannot write output file '", "'\n"};
-constexpr NamedMessage kCannotReadSource{"Cannot read source file '", "'\n"};
+constexpr NamedMessage kSourceCannotAnswer{"Output file '",
+                                           "' already exists and is kept: standard input is the source, so it "
+                                           "cannot answer whether to overwrite it"};
+constexpr NamedMessage kCannotWriteOutput{"Cannot write output file '", "'"};
+constexpr NamedMessage kCannotReadSource{"Cannot read source file '", "'"};
 constexpr std::string_view kCannotWriteStandardOutput = "Cannot write standard output\n";
 constexpr std::string_view kNotEnoughMemory = "Not enough memory to hold an item\n";
 
-bool WriteText(int fd, std::string_view text) { return FdSink(fd).Write(text); }
-
-bool WriteNamed(int fd, const NamedMessage& message, std::string_view name) {
-  std::string text;
-  text.reserve(message.before.size() + name.size() + message.after.size());
-  text.append(message.before).append(name).append(message.after);
-  return WriteText(fd, text);
+// Writes a message about a file to the standard error: the name with its control characters
+// visible, then the system's reason when there is one, and a line end.
+void Report(const NamedMessage& message, std::string_view name, std::string_view reason = {}) {
+  std::string text(message.before);
+  AppendVisible(text, name);
+  text.append(message.after);
+  if (!reason.empty()) text.append(": ").append(reason);
+  text += '\n';
+  WriteAll(kStandardError, text);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+void ReportCannotWrite(const char* output_name, int error) {
+  if (output_name == nullptr) {
+    WriteAll(kStandardError, kCannotWriteStandardOutput);
+  } else {
+    Report(kCannotWriteOutput, output_name, ErrorText(error));
+  }
 }
 
-// Whether a file of that name already exists (a directory is no file). On the system this
-// program was first written for, every existing file could be opened for reading; here a
-// file that the user may not read is still a file that the output would replace.
-bool FileExists(const char* name) {
-  struct stat info;
-  return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A standard stream that the program was started without is opened on /dev/null, so that no file
+// that the program opens takes its number (a source on descriptor 1 would be taken for standard
+// output). Returns whether standard output was missing.
+bool ReserveStandardStreams() {
+  bool output_missing = false;
+  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == kStandardOutput) output_missing = true;
+    const int opened = ::open("/dev/null", fd == kStandardInput ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+  return output_missing;
 }
 
-// A pipe as the source gets a larger buffer, so that its writer and the conversion hand
-// over fewer, larger pieces; where that is refused the pipe stays as it is.
+// A pipe as the source gets a larger buffer, so that its writer and the conversion hand over
+// fewer, larger pieces; where that is refused the pipe stays as it is.
 void WidenSourcePipe(int fd, const struct stat& source) {
 #ifdef F_SETPIPE_SZ
   if (S_ISFIFO(source.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, kSourcePipeSize);
@@ -80,135 +106,179 @@ void WidenSourcePipe(int fd, const struct stat& source) {
 #endif
 }
 
-// The overwrite question: one character from standard input. "n", "N", "e", "E" and the end
-// of the input refuse; anything else, Enter included, accepts.
-bool OverwriteAccepted(const char* name) {
-  if (!WriteNamed(kStandardOutput, kOverwriteQuestion, name)) {
-    WriteText(kStandardError, kCannotWriteStandardOutput);
+// The answer to the overwrite question: its first character. From a terminal the whole typed
+// line is read, so that nothing of it is left for the shell; from a file or a pipe one character,
+// the rest staying unread. The end of the input gives no character.
+bool ReadAnswer(char& answer) {
+  const bool whole_line = ::isatty(kStandardInput) == 1;
+  char buffer[256];
+  bool got = false;
+  for (;;) {
+    const ssize_t n = ::read(kStandardInput, buffer, whole_line ? sizeof buffer : 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (!got) answer = buffer[0];
+    got = true;
+    const auto length = static_cast<std::size_t>(n);
+    if (!whole_line || std::memchr(buffer, '\n', length) != nullptr || std::memchr(buffer, '\r', length) != nullptr) {
+      break;
+    }
+  }
+  return got;
+}
+
+// The overwrite question. "n", "N", "e", "E" and the end of the input refuse; anything else,
+// Enter included, accepts. When the source is standard input, an answer would be read from the
+// data: the file is kept.
+bool OverwriteAccepted(const char* name, bool source_is_input) {
+  if (source_is_input) {
+    Report(kSourceCannotAnswer, name);
     return false;
   }
+  std::string question(kOverwriteQuestion.before);
+  AppendVisible(question, name);
+  question.append(kOverwriteQuestion.after);
+  WriteAll(kStandardError, question);
   char answer = 0;
-  ssize_t got;
-  do {
-    got = ::read(kStandardInput, &answer, 1);
-  } while (got < 0 && errno == EINTR);
-  WriteText(kStandardOutput, "\n");
-  if (got != 1) return false;
-  return answer != 'n' && answer != 'N' && answer != 'e' && answer != 'E';
+  const bool got = ReadAnswer(answer);
+  WriteAll(kStandardError, "\n");
+  return got && answer != 'n' && answer != 'N' && answer != 'e' && answer != 'E';
 }
 
-// Opens the named output for writing and returns its descriptor, or kNoFile after a message
-// or a refusal. The source is refused under any name, before the output is opened for
-// writing and once more on the opened file (the name may have changed in between); the
-// file is emptied only after that.
-int OpenOutput(const char* name, const struct stat& source) {
-  struct stat info;
-  if (::stat(name, &info) == 0 && SameFile(info, source)) {
-    WriteNamed(kStandardOutput, kOutputIsSource, name);
-    return kNoFile;
+// The opened source.
+struct Source {
+  int fd = -1;
+  struct stat info {};
+  bool is_input = false;  // the source is the program's standard input
+};
+
+// Opens the source ("-" is standard input); false after its message.
+bool OpenSource(const char* name, Source& source) {
+  source.fd = name == kStandardInputName ? kStandardInput : ::open(name, O_RDONLY | O_CLOEXEC);
+  // A directory opens on this system, but it is no file to convert.
+  int error = 0;
+  if (source.fd < 0 || ::fstat(source.fd, &source.info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(source.info.st_mode)) {
+    error = EISDIR;
   }
-  if (FileExists(name) && !OverwriteAccepted(name)) return kNoFile;
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    WriteNamed(kStandardOutput, kCannotOpenOutput, name);
-    return kNoFile;
+  if (error != 0) {
+    if (source.fd > kStandardError) ::close(source.fd);
+    Report(kCannotOpenSource, name, ErrorText(error));
+    return false;
   }
-  const bool examined = ::fstat(fd, &info) == 0;
-  if (examined && SameFile(info, source)) {
-    ::close(fd);
-    WriteNamed(kStandardOutput, kOutputIsSource, name);
-    return kNoFile;
-  }
-  if (!examined || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
-    ::close(fd);
-    WriteNamed(kStandardOutput, kCannotOpenOutput, name);
-    return kNoFile;
-  }
-  return fd;
+  struct stat input;
+  source.is_input = ::fstat(kStandardInput, &input) == 0 && SameFile(input, source.info);
+  return true;
 }
 
-// Converts and reports what failed; `output_name` is null for the standard output.
-int ConvertToOutput(int source_fd, const char* source_name, int output_fd, const char* output_name) {
-  FdSource source(source_fd);
-  FdSink output(output_fd);
-  FdSink messages(kStandardOutput);
-  const Outcome outcome = Convert(source, output, messages);
-  // A file that fails to close has not been written whole.
-  const bool closed = output_name == nullptr || ::close(output_fd) == 0;
+// The bytes that a regular source still holds from where it will be read; 0 for anything else.
+std::int64_t ExpectedSize(const Source& source) {
+  if (!S_ISREG(source.info.st_mode)) return 0;
+  const off_t at = ::lseek(source.fd, 0, SEEK_CUR);
+  return static_cast<std::int64_t>(source.info.st_size) - (at > 0 ? at : 0);
+}
+
+// The named output, asked about and created; null after a message or a refusal. The source is
+// refused under any name before anything is created.
+std::unique_ptr<OutputFile> OpenOutput(const char* name, const Source& source) {
+  struct stat existing;
+  const bool exists = ::stat(name, &existing) == 0;
+  if (exists && SameFile(existing, source.info)) {
+    Report(kOutputIsSource, name);
+    return nullptr;
+  }
+  if (exists && !S_ISDIR(existing.st_mode) && !OverwriteAccepted(name, source.is_input)) return nullptr;
+  CreatedOutput created = CreateOutput(name, exists ? &existing : nullptr);
+  if (!created.file) Report(kCannotOpenOutput, name, ErrorText(created.error));
+  return std::move(created.file);
+}
+
+// Converts and finishes the output; `output_name` is null for the standard output.
+int ConvertToOutput(const Source& opened, const char* source_name, OutputFile& output, const char* output_name) {
+  FdSource source(opened.fd, ExpectedSize(opened));
+  FdSink messages(kStandardError);
+  // On a terminal the names are shown as messages are, so that no byte of the data steers it.
+  const NameDisplay names = ::isatty(output.fd()) == 1 ? NameDisplay::kVisible : NameDisplay::kAsRead;
+  const Outcome outcome = Convert(source, output, messages, {}, names);
   switch (outcome) {
     case Outcome::kComplete:
+    case Outcome::kEndOfData:
+      if (output.Commit()) return kExitConverted;
+      ReportCannotWrite(output_name, output.error());
+      return kExitFailed;
     case Outcome::kValueTooLarge:
     case Outcome::kNotANumber:
-      if (closed) return kExitConverted;
-      WriteNamed(kStandardError, kCannotWriteOutput, output_name);
+    case Outcome::kMessageFailed:
+      // The output written before the message is kept, but the conversion is not complete.
+      if (!output.Commit()) ReportCannotWrite(output_name, output.error());
       return kExitFailed;
     case Outcome::kOutputFailed:
-      if (output_name == nullptr) {
-        WriteText(kStandardError, kCannotWriteStandardOutput);
-      } else {
-        WriteNamed(kStandardError, kCannotWriteOutput, output_name);
-      }
-      return kExitFailed;
-    case Outcome::kMessageFailed:
-      WriteText(kStandardError, kCannotWriteStandardOutput);
+      output.Discard();
+      ReportCannotWrite(output_name, output.error());
       return kExitFailed;
     case Outcome::kSourceFailed:
-      WriteNamed(kStandardError, kCannotReadSource, source_name);
+      output.Discard();
+      Report(kCannotReadSource, source_name, source.FailureReason());
       return kExitFailed;
     case Outcome::kOutOfMemory:
-      WriteText(kStandardError, kNotEnoughMemory);
+      output.Discard();
+      WriteAll(kStandardError, kNotEnoughMemory);
       return kExitFailed;
   }
   return kExitFailed;
 }
 
+// Writes a text of the program to the standard output: the usage or the version.
+bool WriteToStandardOutput(std::string_view text, bool output_missing) {
+  if (!output_missing && WriteAll(kStandardOutput, text)) return true;
+  WriteAll(kStandardError, kCannotWriteStandardOutput);
+  return false;
+}
+
+int RunConversion(const char* source_name, const char* output_name, bool output_missing) {
+  Source source;
+  if (!OpenSource(source_name, source)) return kExitFailed;
+  std::unique_ptr<OutputFile> output;
+  if (output_name == nullptr) {
+    struct stat standard_output;
+    // The standard output sent to the source itself ("zelmor a.dat >> a.dat") would read its own
+    // output back until the disk is full.
+    if (!output_missing && ::fstat(kStandardOutput, &standard_output) == 0 && S_ISREG(standard_output.st_mode) &&
+        SameFile(standard_output, source.info)) {
+      Report(kOutputIsSource, source_name);
+    } else if (output_missing) {
+      WriteAll(kStandardError, kCannotWriteStandardOutput);
+    } else {
+      output = std::make_unique<OutputFile>(kStandardOutput, false);
+    }
+  } else {
+    output = OpenOutput(output_name, source);
+  }
+  int code = kExitFailed;
+  if (output) {
+    WidenSourcePipe(source.fd, source.info);
+    code = ConvertToOutput(source, source_name, *output, output_name);
+  }
+  if (source.fd > kStandardError) ::close(source.fd);
+  return code;
+}
+
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
+  const bool output_missing = ReserveStandardStreams();
+  // A file-size limit is then an ordinary write error with its message, not the end of the program.
+  ::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
-    WriteText(kStandardOutput, kUsage);
+    WriteToStandardOutput(kUsage, output_missing);
     return kExitFailed;
   }
   // The conventions of Linux tools; a file of that name is reached as ./--help.
   const std::string_view first = argv[1];
-  if (first == "--help") {
-    WriteText(kStandardOutput, kUsage);
-    return kExitConverted;
-  }
-  if (first == "--version") {
-    WriteText(kStandardOutput, kVersion);
-    return kExitConverted;
-  }
-  const char* const source_name = argv[1];
-  const int source_fd = ::open(source_name, O_RDONLY | O_CLOEXEC);
-  struct stat source;
-  // A directory opens on this system, but it is no file to convert.
-  if (source_fd < 0 || ::fstat(source_fd, &source) != 0 || S_ISDIR(source.st_mode)) {
-    WriteNamed(kStandardOutput, kCannotOpenSource, source_name);
-    return kExitFailed;
-  }
-  const char* const output_name = argc >= 3 ? argv[2] : nullptr;
-  int output_fd = kStandardOutput;
-  struct stat standard_output;
-  // The standard output sent to the source itself ("zelmor a.dat >> a.dat") would read its own
-  // output back until the disk is full; the message goes to the standard error, not into the source.
-  if (output_name == nullptr && ::fstat(kStandardOutput, &standard_output) == 0 &&
-      S_ISREG(standard_output.st_mode) && SameFile(standard_output, source)) {
-    WriteNamed(kStandardError, kOutputIsSource, source_name);
-    ::close(source_fd);
-    return kExitFailed;
-  }
-  if (output_name != nullptr) {
-    output_fd = OpenOutput(output_name, source);
-    if (output_fd == kNoFile) {
-      ::close(source_fd);
-      return kExitFailed;
-    }
-  }
-  WidenSourcePipe(source_fd, source);
-  const int code = ConvertToOutput(source_fd, source_name, output_fd, output_name);
-  ::close(source_fd);
-  return code;
+  if (first == "--help") return WriteToStandardOutput(kUsage, output_missing) ? kExitConverted : kExitFailed;
+  if (first == "--version") return WriteToStandardOutput(kVersion, output_missing) ? kExitConverted : kExitFailed;
+  return RunConversion(argv[1], argc >= 3 ? argv[2] : nullptr, output_missing);
 }
 
 }  // namespace zelmor

@@ -4,9 +4,10 @@
 
 namespace zelmor {
 
-/// Exit code of a complete conversion, also one ended by a data message.
+/// Exit code of a complete conversion, to the end of the source or to its END row.
 inline constexpr int kExitConverted = 0;
-/// Exit code of a usage error, a file that cannot be opened or written, or a refused overwrite.
+/// Exit code of every failure: a conversion ended by a data message, a usage error, a file that cannot
+/// be opened, read or written, a refused overwrite.
 inline constexpr int kExitFailed = 1;
 
 /// Runs zelmor with its arguments on the process's standard streams and returns the exit code.

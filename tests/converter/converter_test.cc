@@ -68,10 +68,8 @@ TEST(Convert, LineNumberAndTheFirstLine) {
        "\n* Line 002 Not a number   :'Y'\n", Outcome::kNotANumber},
       {"blank lines between count apart", "X\n \nY\n", Name("X") + "\n\n",
        "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
-      {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nEND\n",
-       Name("X") + "\n" + k1 + "\n\n\n", "\n* Line 003 Not a number   :'END'\n", Outcome::kNotANumber},
-      {"the missing-value mark is no number", "X\n#\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'#'\n", Outcome::kNotANumber},
+      {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nY\n",
+       Name("X") + "\n" + k1 + "\n\n\n", "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
       {"a long name is written whole", "ABCDEFGHIJKLMNOPQRSTU 1\n", " ABCDEFGHIJKLMNOPQRSTU " + k1 + "\n", "",
        Outcome::kComplete},
       {"a name of 17 characters fills its columns", "ABCDEFGHIJKLMNOPQ\n", " ABCDEFGHIJKLMNOPQ \n", "",
@@ -89,10 +87,9 @@ TEST(Convert, LinesItemsAndContinuation) {
        Name("X") + "\n" + k1 + k2 + k3 + k1 + "&\n" + k2 + "\n", "", Outcome::kComplete},
       {"everything behind a continuation mark is dropped", "X\n1 & 2\n3\n", Name("X") + "\n" + k1 + k3 + "\n",
        "", Outcome::kComplete},
-      {"a mark right behind a value makes it no number", "X\n1.5&\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1.5&'\n", Outcome::kNotANumber},
-      {"a comma separates nothing", "X\n1.5,2.5\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1.5,2.5'\n", Outcome::kNotANumber},
+      {"a mark right behind a value ends it and continues the line", "X\n1&\n2\n",
+       Name("X") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
+      {"a comma separates items", "X\n1,2\n", Name("X") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
       {"a run of empty lines becomes one line end", "X\n\n\n\n1\n", Name("X") + "\n" + k1 + "\n", "",
        Outcome::kComplete},
       {"a comment behind values becomes the line end", "X\n1 2 ! two values\n3\n",
@@ -113,11 +110,11 @@ TEST(Convert, LineEndsAndEndOfText) {
       {"CR LF ends a line", "X\r\n1\r\n2\r\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "",
        Outcome::kComplete},
       {"a CR without LF belongs to the item", "X\n1\r2\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1\r2'\n", Outcome::kNotANumber},
-      {"a CR at the end of the source belongs to the item", "X\n1\r", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1\r'\n", Outcome::kNotANumber},
-      {"a CR before a blank belongs to the item", "X\n1\r 2\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1\r'\n", Outcome::kNotANumber},
+       "\n* Line 002 Not a number   :'1\\x0d2'\n", Outcome::kNotANumber},
+      {"a CR at the end of the source ends the line as trailing blanks do", "X\n1\r", Name("X") + "\n" + k1, "",
+       Outcome::kComplete},
+      {"a CR before a blank and more items belongs to the item", "X\n1\r 2\n", Name("X") + "\n",
+       "\n* Line 002 Not a number   :'1\\x0d'\n", Outcome::kNotANumber},
       {"Ctrl+Z ends the source inside an item", "X\n12\x1a" "3 4\n", Name("X") + "\n" + " 12.00000000000000 ",
        "", Outcome::kComplete},
       {"Ctrl+Z ends a comment", "X !c\x1a\nY", Name("X") + "\n", "", Outcome::kComplete},
@@ -163,8 +160,8 @@ TEST(Convert, LineNumbersHaveAtLeastThreeDigits) {
     SCOPED_TRACE(c.line);
     std::string source = "X\n";
     for (int i = 1; i < c.lines_before; ++i) source += "1\n";
-    const TextConversion result = ConvertText(source + "END\n");
-    EXPECT_EQ(result.messages, "\n* Line " + c.line + " Not a number   :'END'\n");
+    const TextConversion result = ConvertText(source + "Y\n");
+    EXPECT_EQ(result.messages, "\n* Line " + c.line + " Not a number   :'Y'\n");
   }
 }
 
@@ -203,6 +200,9 @@ TEST(Convert, BufferBoundariesChangeNothing) {
       "X\n" + long_item + ".5E-690 " + long_item + "\n",
       long_item + "x\n1\n",
       "A B C D E F G H I\n1 2 3 4 5 6 7 8 9 1.5E2\n-\n.\n+\nEND\n",
+      "\xef\xbb\xbf!c\r\nA,B&\r\nC\r\n1,#,3&\r\n4 # 6 \x0c\r\n7\x01!c\n8\x01 9\n",
+      "X\n1 2 &\n \x0c end 1\n2\n",
+      "X\n" + std::string(300, '\x01') + "\n1\x01\x01" + long_item + "\n",
   };
   for (std::size_t s = 0; s < sources.size(); ++s) {
     const TextConversion whole = ConvertText(sources[s]);

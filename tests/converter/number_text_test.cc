@@ -137,6 +137,31 @@ TEST(RewriteNumber, ItemsLongerThanTheFieldAreTakenWhole) {
   for (const ValueCase& c : cases) ExpectValue(c);
 }
 
+// The quick rewriting takes a number up to whatever ends an item in the data format, and leaves
+// any other following byte to the general one.
+TEST(RewriteNumberInPlace, EndsWhereTheDataFormatEndsAnItem) {
+  for (const std::string end : {" ", "\t", "\n", "\r\n", ",", "!", "&", "*", "\\"}) {
+    SCOPED_TRACE(end);
+    std::string buffer = "1.5E2" + end;
+    const std::size_t limit = buffer.size();
+    buffer.append(kInPlacePadding, '\0');
+    char value[kInPlaceRoom];
+    const char* stop = nullptr;
+    ASSERT_TRUE(RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &stop, value));
+    EXPECT_EQ(stop, buffer.data() + 5);
+    EXPECT_EQ(std::string(value, kValueWidth), " 150.0000000000000");
+  }
+  for (const std::string end : {"\r", "\r2", "\x0c", "#", "x"}) {
+    SCOPED_TRACE(end);
+    std::string buffer = "1.5E2" + end + " ";
+    const std::size_t limit = buffer.size();
+    buffer.append(kInPlacePadding, '\0');
+    char value[kInPlaceRoom];
+    const char* stop = nullptr;
+    EXPECT_FALSE(RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &stop, value));
+  }
+}
+
 TEST(TakeItemApart, FindsTheParts) {
   struct PartsCase {
     std::string item;

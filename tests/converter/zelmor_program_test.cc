@@ -1,99 +1,52 @@
-// End-to-end runs of the zelmor binary: exit codes, files, the overwrite question and the
-// messages of the program layer.
+// Runs of the zelmor binary: the command line, the streams (converted data on standard output,
+// every message on standard error), the exit codes, the overwrite question and the messages of
+// the program layer.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "converter/zelmor_run.h"
+
+namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class ZelmorProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zelmor_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs zelmor in the test directory with `input` on a pipe as standard input; standard
-  // output goes to `stdout_path` when one is given.
-  RunResult Zelmor(const std::vector<std::string>& args, const std::string& input = "",
-             const std::string& stdout_path = "") {
-    int pipe_fds[2];
-    EXPECT_EQ(::pipe(pipe_fds), 0);
-    EXPECT_EQ(::write(pipe_fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    const fs::path out = dir_ / ".stdout";
-    const fs::path err = dir_ / ".stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(pipe_fds[0], 0);
-      ::close(pipe_fds[0]);
-      ::close(pipe_fds[1]);
-      const std::string out_path = stdout_path.empty() ? out.string() : stdout_path;
-      const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(out_fd, 1);
-      ::dup2(err_fd, 2);
-      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
-      std::vector<char*> argv;
-      std::string program = ZELMOR_BINARY;
-      argv.push_back(program.data());
-      std::vector<std::string> copies = args;
-      for (std::string& arg : copies) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    RunResult run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (stdout_path.empty()) run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
-  }
-
-  fs::path dir_;
-};
 
 const std::string kSource = "X Y\n1.5E2 -2.5e-3\n";
 const std::string kConverted =
     " X                  Y                 \n"
     " 150.0000000000000 -0.002500000000000 \n";
 
+class ZelmorProgram : public ::testing::Test {
+ protected:
+  ZelmorRun Zelmor(const std::vector<std::string>& args, const std::string& input = "") {
+    Launch launch;
+    launch.args = args;
+    launch.input = input;
+    return RunZelmor(dir_.path(), launch);
+  }
+
+  ScratchFolder dir_;
+};
+
+// How the stream cases start zelmor: its arguments, and its standard output sent to a path or closed.
+Launch Started(const std::vector<std::string>& args, const std::string& stdout_path, bool close_stdout = false) {
+  Launch launch;
+  launch.args = args;
+  launch.stdout_path = stdout_path;
+  launch.close_stdout = close_stdout;
+  return launch;
+}
+
 TEST_F(ZelmorProgram, WithoutArgumentsWritesTheUsage) {
-  const RunResult run = Zelmor({});
+  const ZelmorRun run = Zelmor(std::vector<std::string>{});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out.substr(0, 27), "ZELMOR (v1.01 6-Apr-90) by ");
   const std::string rest = run.out.substr(run.out.find('\n') + 1);
@@ -105,55 +58,105 @@ TEST_F(ZelmorProgram, WithoutArgumentsWritesTheUsage) {
             "to floating-point numbers. Default output is con:\n"
             "Value range: 1E-15 ... 9.999E16\n");
   EXPECT_EQ(run.out[run.out.find('\n') - 1], ' ');
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ZelmorProgram, ConvertsToStandardOutputOrAFile) {
   WriteFile(dir_ / "in.dat", kSource);
-  RunResult run = Zelmor({"in.dat"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kConverted);
-
-  run = Zelmor({"in.dat", "out.dat", "ignored"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), kConverted);
-
-  run = Zelmor({"/dev/stdin"}, kSource);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kConverted);
+  struct OutputCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    bool to_file;
+  };
+  const OutputCase cases[] = {
+      {"standard output", {"in.dat"}, "", false},
+      {"a file, later arguments ignored", {"in.dat", "out.dat", "ignored"}, "", true},
+      {"/dev/stdin", {"/dev/stdin"}, kSource, false},
+      {"- is standard input", {"-"}, kSource, false},
+      {"standard input to a new file", {"-", "new.dat"}, kSource, true},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZelmorRun run = Zelmor(c.args, c.input);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, c.to_file ? "" : kConverted);
+    if (c.to_file) {
+      EXPECT_EQ(ReadFile(dir_ / c.args[1]), kConverted);
+    }
+  }
 }
 
-TEST_F(ZelmorProgram, DataMessagesGoToStandardOutputAndEndWithSuccess) {
-  WriteFile(dir_ / "in.dat", "X\n1\nEND\n2\n");
-  RunResult run = Zelmor({"in.dat"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, " X                 \n 1.000000000000000 \n\n* Line 003 Not a number   :'END'\n");
-
-  run = Zelmor({"in.dat", "out.dat"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "\n* Line 003 Not a number   :'END'\n");
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), " X                 \n 1.000000000000000 \n");
+TEST_F(ZelmorProgram, DataMessagesGoToStandardErrorAndEndWithExitCode1) {
+  struct MessageCase {
+    std::string name;
+    std::string source;
+    std::string converted;
+    std::string err;
+    int exit_code;
+  };
+  const std::string names = " X                 \n";
+  const MessageCase cases[] = {
+      {"not a number", "X\n1\nY\n2\n", names + " 1.000000000000000 \n", "\n* Line 003 Not a number   :'Y'\n", 1},
+      {"value too large", "X\n1 1E17\n", names + " 1.000000000000000 ", "\n* Line 002 Value too large:1.E17\n", 1},
+      {"the END row ends the data", "X\n1\nEND\nY\n", names + " 1.000000000000000 \nEND\n", "", 0},
+      {"a complete conversion", "X\n1\n", names + " 1.000000000000000 \n", "", 0},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "in.dat", c.source);
+    ZelmorRun run = Zelmor({"in.dat"});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.out, c.converted);
+    EXPECT_EQ(run.err, c.err);
+    // To a file, the output written before the message is kept.
+    fs::remove(dir_ / "out.dat");
+    run = Zelmor({"in.dat", "out.dat"});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(ReadFile(dir_ / "out.dat"), c.converted);
+  }
 }
 
-TEST_F(ZelmorProgram, FilesThatCannotBeOpened) {
+TEST_F(ZelmorProgram, FilesThatCannotBeOpenedAreReportedWithTheReason) {
   fs::create_directory(dir_ / "folder");
   WriteFile(dir_ / "in.dat", kSource);
+  fs::create_symlink("nowhere/x.dat", dir_ / "dangling.dat");
   struct OpenCase {
     std::vector<std::string> args;
-    std::string out;
+    std::string err;
   };
   const OpenCase cases[] = {
-      {{"missing.dat"}, "Cannot open source file 'missing.dat'"},
-      {{"folder"}, "Cannot open source file 'folder'"},
-      {{"in.dat", "no/such/out.dat"}, "Cannot open output file 'no/such/out.dat'"},
-      {{"in.dat", "folder"}, "Cannot open output file 'folder'"},
+      {{"missing.dat"}, "Cannot open source file 'missing.dat': No such file or directory\n"},
+      {{"folder"}, "Cannot open source file 'folder': Is a directory\n"},
+      {{"in.dat", "no/such/out.dat"}, "Cannot open output file 'no/such/out.dat': No such file or directory\n"},
+      {{"in.dat", "folder"}, "Cannot open output file 'folder': Is a directory\n"},
+      {{"in.dat", "dangling.dat"}, "Cannot open output file 'dangling.dat': No such file or directory\n"},
+      {{"a\x1b]0;title\x07.dat"}, "Cannot open source file 'a\\x1b]0;title\\x07.dat': No such file or directory\n"},
   };
   for (const OpenCase& c : cases) {
-    SCOPED_TRACE(c.out);
-    const RunResult run = Zelmor(c.args);
+    SCOPED_TRACE(c.err);
+    const ZelmorRun run = Zelmor(c.args);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
   }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.dat"));
+  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+}
+
+TEST_F(ZelmorProgram, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "run as root, every file may be written";
+  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_ / "out.dat", "keep me\n");
+  fs::permissions(dir_ / "out.dat", fs::perms::owner_read);
+  const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
+                     "Cannot open output file 'out.dat': Permission denied\n");
+  EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
 }
 
 TEST_F(ZelmorProgram, TheOverwriteQuestion) {
@@ -171,38 +174,73 @@ TEST_F(ZelmorProgram, TheOverwriteQuestion) {
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(dir_ / "out.dat", "keep me\n");
-    const RunResult run = Zelmor({"in.dat", "out.dat"}, c.answer);
-    EXPECT_EQ(run.out, question);
+    const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, c.answer);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, question);
     EXPECT_EQ(run.exit_code, c.overwrites ? 0 : 1);
     EXPECT_EQ(ReadFile(dir_ / "out.dat"), c.overwrites ? kConverted : "keep me\n");
   }
+}
+
+// The answer would be read from the data itself: the existing output is kept.
+TEST_F(ZelmorProgram, AnExistingOutputIsKeptWhenTheSourceIsStandardInput) {
+  WriteFile(dir_ / "in.dat", kSource);
+  const std::string refusal =
+      "Output file 'out.dat' already exists and is kept: standard input is the source, so it cannot answer "
+      "whether to overwrite it\n";
+  struct StdinCase {
+    std::string name;
+    std::vector<std::string> args;
+  };
+  const StdinCase cases[] = {
+      {"-", {"-", "out.dat"}},
+      {"/dev/stdin", {"/dev/stdin", "out.dat"}},
+  };
+  for (const StdinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "out.dat", "keep me\n");
+    const ZelmorRun run = Zelmor(c.args, "y\n" + kSource);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, refusal);
+    EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
+  }
+  // The same file as standard input, under its own name.
+  WriteFile(dir_ / "out.dat", "keep me\n");
+  const std::string command = "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY +
+                              "' in.dat out.dat < in.dat 2> message";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir_ / "message"), refusal);
+  EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
 }
 
 TEST_F(ZelmorProgram, RefusesTheSourceAsOutputUnderAnyName) {
   WriteFile(dir_ / "in.dat", kSource);
   fs::create_hard_link(dir_ / "in.dat", dir_ / "hard.dat");
   fs::create_symlink("in.dat", dir_ / "soft.dat");
-  const std::string outputs[] = {"in.dat", "./in.dat", "../" + dir_.filename().string() + "/in.dat", "hard.dat",
-                                 "soft.dat"};
+  const std::string outputs[] = {"in.dat", "./in.dat", "../" + dir_.path().filename().string() + "/in.dat",
+                                 "hard.dat", "soft.dat"};
   for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
-    const RunResult run = Zelmor({"in.dat", output}, "\n");
+    const ZelmorRun run = Zelmor({"in.dat", output}, "\n");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "Output file '" + output + "' is the source file");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Output file '" + output + "' is the source file\n");
     EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
   }
 }
 
 TEST_F(ZelmorProgram, HelpAndVersion) {
-  const RunResult usage = Zelmor({});
-  const RunResult help = Zelmor({"--help", "ignored"});
+  const ZelmorRun usage = Zelmor(std::vector<std::string>{});
+  const ZelmorRun help = Zelmor({"--help", "ignored"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out, usage.out);
-  const RunResult version = Zelmor({"--version"});
+  const ZelmorRun version = Zelmor({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.substr(0, 12), "zelmor 1.01\n");
   WriteFile(dir_ / "--help", kSource);
-  const RunResult file = Zelmor({"./--help"});
+  const ZelmorRun file = Zelmor({"./--help"});
   EXPECT_EQ(file.exit_code, 0);
   EXPECT_EQ(file.out, kConverted);
 }
@@ -210,23 +248,60 @@ TEST_F(ZelmorProgram, HelpAndVersion) {
 TEST_F(ZelmorProgram, RefusesToAppendToItsOwnSource) {
   WriteFile(dir_ / "in.dat", kSource);
   const std::string command =
-      "cd '" + dir_.string() + "' && '" + ZELMOR_BINARY + "' in.dat >> in.dat 2> message";
+      "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY + "' in.dat >> in.dat 2> message";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
-  EXPECT_EQ(ReadFile(dir_ / "message"), "Output file 'in.dat' is the source file");
+  EXPECT_EQ(ReadFile(dir_ / "message"), "Output file 'in.dat' is the source file\n");
 }
 
-TEST_F(ZelmorProgram, FailedWritesAreReported) {
+TEST_F(ZelmorProgram, AStandardOutputThatCannotBeWrittenIsReported) {
   WriteFile(dir_ / "in.dat", kSource);
-  RunResult run = Zelmor({"in.dat", "/dev/full"}, "\n");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Cannot write output file '/dev/full'\n");
+  struct StreamCase {
+    std::string name;
+    Launch launch;
+    int exit_code;
+    std::string err;
+  };
+  const StreamCase cases[] = {
+      {"output to /dev/full", Started({"in.dat"}, "/dev/full"), 1, "Cannot write standard output\n"},
+      {"standard output closed", Started({"in.dat"}, "", true), 1, "Cannot write standard output\n"},
+      {"help with standard output closed", Started({"--help"}, "", true), 1, "Cannot write standard output\n"},
+      {"version to /dev/full", Started({"--version"}, "/dev/full"), 1, "Cannot write standard output\n"},
+      {"a named output needs no standard output", Started({"in.dat", "out.dat"}, "", true), 0, ""},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZelmorRun run = RunZelmor(dir_.path(), c.launch);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
+  EXPECT_EQ(ReadFile(dir_ / "out.dat"), kConverted);
+}
 
-  run = Zelmor({"in.dat"}, "", "/dev/full");
+TEST_F(ZelmorProgram, TheBundledExampleConvertsWhole) {
+  const ZelmorRun run = Zelmor({std::string(SOURCE_DIR) + "/examples/prices.dat"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.substr(0, 1), "\n");  // the title comment
+  EXPECT_NE(run.out.find(" 8.000000000000000  13.45000000000000  266.0000000000000  #                 &\n"
+                         " 1445.000000000000  102.9000000000000 \n"),
+            std::string::npos);
+  const std::string ending = " 1410.000000000000  107.1000000000000 \nEND\n";
+  ASSERT_GE(run.out.size(), ending.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
+}
+
+TEST_F(ZelmorProgram, AnEndlessSourceEndsWithNotANumber) {
+  const ZelmorRun run = Zelmor({"/dev/zero"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Cannot write standard output\n");
+  EXPECT_EQ(run.out, "");
+  std::string zeros;
+  for (int i = 0; i < 60; ++i) zeros += "\\x00";
+  EXPECT_EQ(run.err, "\n* Line 001 Not a number   :'" + zeros + "'\n");
 }
 
 }  // namespace
+}  // namespace zelmor::testing
