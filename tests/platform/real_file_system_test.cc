@@ -8,12 +8,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "dosutil/file_names.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 namespace {
@@ -21,11 +24,10 @@ namespace {
 class RealFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalix-fs-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = testing::NewTempFolder("morvalix-fs-");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
   void Put(const std::string& name, const std::string& content) { std::ofstream(dir_ + "/" + name) << content; }
   std::string Get(const std::string& name) {
@@ -34,14 +36,12 @@ class RealFileSystemTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The names in the folder in byte order, one a line.
   std::string Listing() {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path().filename().string());
     std::string names;
-    for (const std::string& n : {std::string("ls -A '") + dir_ + "'"}) {
-      FILE* p = ::popen(n.c_str(), "r");
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, p) != nullptr) names += buf;
-      ::pclose(p);
-    }
+    for (const std::string& name : found) names += name + "\n";
     return names;
   }
 
