@@ -77,7 +77,8 @@ inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
     ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(fork_error);
   } else {
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      run.output.append(buffer, static_cast<std::size_t>(n));
     int status = 0;
     waitpid(child, &status, 0);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
