@@ -59,11 +59,14 @@ class RealFileSystemTest : public ::testing::Test {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
-// Runs `body` in a child process, with the rights of nobody when the tests run as root; its
-// result comes back as the exit code (0 for success), since the child cannot report to gtest.
-int InChildWithoutPrivileges(const std::function<int()>& body) {
+// Runs `body` in a child process in `folder`, with the rights of nobody when the tests run as
+// root; its result comes back as the exit code (0 for success), since the child cannot report to
+// gtest. The child enters the folder first: nobody may not be able to pass the folders above it
+// (a temporary folder of mode 0700), so the body names what is in it by relative names.
+int InChildWithoutPrivileges(const std::string& folder, const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(101);
     if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
     ::_exit(body());
   }
@@ -167,13 +170,18 @@ TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItW
       ASSERT_EQ(::chown((dir_ + name).c_str(), kNobody, kNoGroup), 0);
   }
   ASSERT_EQ(::chmod((dir_ + "/closed").c_str(), 0555), 0);
-  const int refused = InChildWithoutPrivileges([this]() {
+  const int refused = InChildWithoutPrivileges(dir_, [this]() {
     int faults = 0;
-    for (const char* name : {"/open/read-only.dat", "/closed/writable.dat", "/closed/new.dat"})
-      faults += fs_.CreateForWriting(dir_ + name) != nullptr;
+    for (const char* name : {"open/read-only.dat", "closed/writable.dat", "closed/new.dat"})
+      faults += fs_.CreateForWriting(name) != nullptr;
     return faults;
   });
   EXPECT_EQ(refused, 0);
+  const int allowed = InChildWithoutPrivileges(dir_, [this]() {
+    auto out = fs_.CreateForWriting("open/new.dat");
+    return out != nullptr && out->Close() ? 0 : 1;
+  });
+  EXPECT_EQ(allowed, 0) << "the same user may write beside them";
   EXPECT_EQ(Get("open/read-only.dat"), "kept 1");
   EXPECT_EQ(Get("closed/writable.dat"), "kept 2");
   EXPECT_EQ(Listing(), "closed\nopen\n");
