@@ -88,10 +88,10 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFile) {
     ASSERT_TRUE(disk.FillLeaving(c.room));
     const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(disk.dir().substr(dir_.size() + 1) + "/out.dat"));
     EXPECT_EQ(run.exit_code, 0);
-    const std::string message =
-        c.at_close ? "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") +
-                         "\nDISK FULL(?), FILE MAY BE TRUNCATED\n"
-                   : "\n\aI/O error: Device not ready or is full\n";
+    std::string message = "\n\aI/O error: Device not ready or is full\n";
+    if (c.at_close)
+      message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") +
+                "\nDISK FULL(?), FILE MAY BE TRUNCATED\n";
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("NEW DATA SAVED"), std::string::npos);
     EXPECT_EQ(disk.Read("out.dat"), PreviousContent());

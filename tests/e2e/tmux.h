@@ -66,8 +66,8 @@ class Tmux {
                         << "\nexport LC_ALL=C.UTF-8\nunset NO_COLOR\nset -m\nulimit -c 0\n"
                         << "while [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
                         << script;
-    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " +
-                       std::to_string(rows) + " " + ShellQuoted("sh " + ShellQuoted(path))) == 0 &&
+    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+                       ShellQuoted("sh " + ShellQuoted(path))) == 0 &&
                Command("pipe-pane -o " + ShellQuoted("cat >> " + ShellQuoted(dir_ + "/pane.out"))) == 0;
     if (!started_) return;
     socket_path_ = Output("display-message -p '#{socket_path}'");

@@ -27,12 +27,12 @@
 /// Skips the test when `disk` (a SmallTmpfs) is not mounted, with the reason in the test's output.
 /// Where MORVALIX_REQUIRE_MOUNT is set (continuous integration runs as root and sets it), the test
 /// fails instead, so that these tests cannot quietly stop running there.
-#define MORVALIX_SKIP_UNLESS_MOUNTED(disk)                                                   \
-  do {                                                                                       \
-    if (!(disk).mounted()) {                                                                 \
+#define MORVALIX_SKIP_UNLESS_MOUNTED(disk)                                                    \
+  do {                                                                                        \
+    if (!(disk).mounted()) {                                                                  \
       if (std::getenv("MORVALIX_REQUIRE_MOUNT") != nullptr) GTEST_FAIL() << (disk).Refusal(); \
-      GTEST_SKIP() << (disk).Refusal();                                                      \
-    }                                                                                        \
+      GTEST_SKIP() << (disk).Refusal();                                                       \
+    }                                                                                         \
   } while (false)
 
 namespace morvalix::testing {
