@@ -17,14 +17,15 @@ all: deps
 run: all
 	@$(RELEASE)/morvalix /iexamples/prices.dat
 
+# ctest names a skipped test but hides its reason: tools/show-skipped prints it.
 test: all
-	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS); status=$$?; tools/show-skipped $(RELEASE); exit $$status
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test: deps
 	@test -f $(SANITIZE)/build.ninja || cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVALIX_SANITIZE=ON
 	@cmake --build $(SANITIZE)
-	@ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS); status=$$?; tools/show-skipped $(SANITIZE); exit $$status
 
 # The sanitizer build's morvalix fed random keystroke scripts: RANDOM_RUNS runs or RANDOM_SECONDS
 # seconds, whichever comes first, from the scripts of RANDOM_SEED.

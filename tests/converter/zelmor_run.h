@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace zelmor::testing {
 
 /// The whole content of a file ("<missing>" when it cannot be read).
@@ -36,8 +38,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelmor-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    const std::string made = morvalix::testing::NewTempFolder("zelmor-test-");
+    if (!made.empty()) path_ = made;
   }
   ~ScratchFolder() {
     std::error_code ignored;

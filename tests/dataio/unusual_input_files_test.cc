@@ -13,6 +13,7 @@
 #include "dataio/text_file_reader.h"
 #include "platform/real_file_system.h"
 #include "support/fakes.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 namespace {
@@ -20,15 +21,14 @@ namespace {
 class ReadCutShort : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "morvalix-cut-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testing::NewTempFolder("morvalix-cut-");
+    ASSERT_FALSE(dir_.empty());
     path_ = dir_ + "/data.dat";
     // 500 rows of 12 characters: 6000 bytes, three buffers' worth.
     std::ofstream out(path_, std::ios::binary);
     for (int i = 0; i < 500; ++i) out << "1.0 2.0 3.\r\n";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
   // Opens the file as the main loop does: the size from Examine, then the first line read.
   struct Opened {

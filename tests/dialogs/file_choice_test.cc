@@ -9,6 +9,7 @@
 #include "dialogs/screen_colours.h"
 #include "platform/real_file_system.h"
 #include "support/fakes.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 
@@ -352,15 +353,22 @@ TEST(ChooseOutput, RecallPrefillAndHelp) {
   EXPECT_EQ(bad.OutputFileName, "/home/user/toolong.dat");
 }
 
+// The real file system as seen from the folder `dir`, so that short relative names reach it
+// however long the temporary folder's path is.
+struct RealFileSystemIn : RealFileSystem {
+  explicit RealFileSystemIn(std::string folder) : dir(std::move(folder)) {}
+  std::string CurrentDirectory() override { return dir; }
+  std::string dir;
+};
+
 TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
-  char pattern[] = "/tmp/morvalix-choice-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const std::string dir = testing::NewTempFolder("morvalix-choice-");
+  ASSERT_FALSE(dir.empty());
   std::ofstream(dir + "/in.dat") << "X\n1\n";
   ASSERT_EQ(::link((dir + "/in.dat").c_str(), (dir + "/hard.dat").c_str()), 0);
   ASSERT_EQ(::symlink("in.dat", (dir + "/soft.dat").c_str()), 0);
-  RealFileSystem fs;
-  FakeConsole console(dir + "/hard.dat<Enter>" + dir + "/soft.dat<Enter>nul<Enter>y<Enter>");
+  RealFileSystemIn fs(dir);
+  FakeConsole console("hard.dat<Enter>soft.dat<Enter>nul<Enter>y<Enter>");
   FakeClock clock;
   Interaction io{console, clock, 0.0};
   FakeDirectoryLister lister;
@@ -382,7 +390,7 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   if (has_null) {
     EXPECT_EQ(rows[5], "FILE nul ALREADY EXISTS");
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
+  testing::RemoveTempFolder(dir);
 }
 
 }  // namespace

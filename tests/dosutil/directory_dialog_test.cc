@@ -10,6 +10,7 @@
 #include "dialogs/screen_colours.h"
 #include "platform/real_directory_lister.h"
 #include "support/fakes.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 namespace {
@@ -155,9 +156,9 @@ TEST(ListDirectory, NothingFoundLongNamesAndUnknownSpace) {
 class ListDirectoryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalix-list-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
+    dir_ = testing::NewTempFolder("morvalix-list-");
+    ASSERT_FALSE(dir_.empty());
+    dir_ += "/";
     // With "." and "..", 81 entries.
     for (int i = 0; i < 79; ++i) {
       char name[16];
@@ -165,7 +166,7 @@ class ListDirectoryFolder : public ::testing::Test {
       std::ofstream(dir_ + name) << "x";
     }
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
   std::string dir_;
   RealDirectoryLister lister_;

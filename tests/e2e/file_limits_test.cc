@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/run_binary.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -42,11 +43,10 @@ std::string DataFile(int observations) {
 class FileLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "morvalix-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = morvalix::testing::NewTempFolder("morvalix-limits-");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
 
   std::string dir_;
 };

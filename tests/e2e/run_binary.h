@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace morvalix::e2e {
 
@@ -20,19 +24,39 @@ struct BinaryRun {
   int exit_code = -1;  // 128 + the signal's number when a signal ended it
 };
 
-/// Runs `binary` in `folder` with `arguments` and `input` as its standard input.
+/// Runs `binary` in `folder` with `arguments` and `input` as its standard input. When the run
+/// cannot be set up, the test fails with the cause and the result is empty with exit code -1; a
+/// child that cannot enter `folder` or read its input ends with 126, one that cannot start the
+/// binary with 127.
 inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
                            const std::vector<std::string>& arguments, const std::string& input) {
-  char input_path[] = "/tmp/morvalix-keys-XXXXXX";
-  const int input_fd = mkstemp(input_path);
-  if (input_fd < 0) return {};
-  std::ofstream(input_path, std::ios::binary) << input;
+  std::string input_path = ::testing::TempDir() + "morvalix-keys-XXXXXX";
+  const int input_fd = mkstemp(input_path.data());
+  if (input_fd < 0) {
+    const int cause = errno;
+    ADD_FAILURE() << "cannot make the keystroke file " << input_path << ": " << std::strerror(cause);
+    return {};
+  }
+  std::size_t written = 0;
+  while (written < input.size()) {
+    const ssize_t n = write(input_fd, input.data() + written, input.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const int write_error = errno;
+  close(input_fd);
   int out[2];
-  if (pipe(out) != 0) return {};
+  if (written < input.size() || pipe(out) != 0) {
+    const int cause = written < input.size() ? write_error : errno;
+    ADD_FAILURE() << "cannot set up the run of " << binary << ": " << std::strerror(cause);
+    unlink(input_path.c_str());
+    return {};
+  }
   const pid_t child = fork();
   if (child == 0) {
-    const int in = open(input_path, O_RDONLY);
-    dup2(in, 0);
+    const int in = open(input_path.c_str(), O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0) _exit(126);
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
@@ -46,17 +70,34 @@ inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  const int fork_error = errno;
   close(out[1]);
-  close(input_fd);
   BinaryRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+  if (child < 0) {
+    ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(fork_error);
+  } else {
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      run.output.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  unlink(input_path);
+  unlink(input_path.c_str());
   return run;
+}
+
+/// A line of ASCII text as the program's 80-column screen shows it in a transcript: a line end
+/// after every 80 characters that more characters follow. File names in messages hold the full
+/// path, so their lines wrap once the temporary folder's path is long.
+inline std::string ScreenLine(std::string_view line) {
+  std::string shown;
+  for (std::size_t at = 0; at < line.size(); at += 80) {
+    if (at > 0) shown += '\n';
+    shown += line.substr(at, 80);
+  }
+  return shown;
 }
 
 }  // namespace morvalix::e2e

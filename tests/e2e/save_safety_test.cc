@@ -15,9 +15,11 @@
 
 #include "e2e/run_binary.h"
 #include "support/small_tmpfs.h"
+#include "support/temp_folder.h"
 
 namespace {
 
+using morvalix::e2e::ScreenLine;
 using morvalix::testing::SmallTmpfs;
 
 using Outcome = morvalix::e2e::BinaryRun;
@@ -56,11 +58,10 @@ std::string PreviousContent() {
 class SaveSafety : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "morvalix-save-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = morvalix::testing::NewTempFolder("morvalix-save-");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
   void PutData(int observations) { std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(observations); }
 
   std::string dir_;
@@ -71,24 +72,27 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFile) {
     const char* name;
     int observations;
     std::int64_t room;
-    std::vector<std::string> messages;
+    bool at_close;  // only the close finds out
   };
   // 200 observations make a file of about 8 kB, of which 4 kB fit: a write fails half-way. Three
   // fit in the 2048-byte buffer, so with no room at all only the close can find out.
-  const std::vector<Case> cases = {
-      {"half-way", 200, 4096, {"\n\aI/O error: Device not ready or is full\n"}},
-      {"at the close", 3, 0, {"\n\aFAILED TO CLOSE ", "/out.dat PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n"}},
-  };
+  const std::vector<Case> cases = {{"half-way", 200, 4096, false}, {"at the close", 3, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SmallTmpfs disk;
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    // The disk is mounted in the run's folder and named from there: its full path may be longer
+    // than a name the output question takes.
+    SmallTmpfs disk(64, dir_);
+    MORVALIX_SKIP_UNLESS_MOUNTED(disk);
     PutData(c.observations);
     disk.Write("out.dat", PreviousContent());
     ASSERT_TRUE(disk.FillLeaving(c.room));
-    const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(disk.Path("out.dat")));
+    const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(disk.dir().substr(dir_.size() + 1) + "/out.dat"));
     EXPECT_EQ(run.exit_code, 0);
-    for (const std::string& message : c.messages) EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    std::string message = "\n\aI/O error: Device not ready or is full\n";
+    if (c.at_close)
+      message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") +
+                "\nDISK FULL(?), FILE MAY BE TRUNCATED\n";
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("NEW DATA SAVED"), std::string::npos);
     EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
     EXPECT_EQ(disk.Names(), "out.dat\n") << "the temporary file is gone";
@@ -125,7 +129,8 @@ TEST_F(SaveSafety, ASaveThatWorksReplacesTheFileAndReportsItsNewSize) {
       "        2.000        4.000        0.500\r\n"
       "        3.000        6.000        0.500\r\n";
   EXPECT_EQ(ReadFile(dir_ + "/out.dat"), saved);
-  EXPECT_NE(run.output.find("NEW DATA SAVED IN FILE " + dir_ + "/out.dat, SIZE 164 BYTES\n"), std::string::npos)
+  EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/out.dat, SIZE 164 BYTES") + "\n"),
+            std::string::npos)
       << run.output;
   struct stat st {};
   ASSERT_EQ(stat((dir_ + "/out.dat").c_str(), &st), 0);

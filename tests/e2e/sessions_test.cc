@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,8 +16,11 @@
 #include <vector>
 
 #include "e2e/run_binary.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using morvalix::e2e::ScreenLine;
 
 struct Session {
   std::string screen;  // standard output and standard error, as written
@@ -28,14 +30,8 @@ struct Session {
 // A folder of its own for each session, holding the data files and what the session saves.
 class Scratch {
  public:
-  Scratch() {
-    std::string pattern = ::testing::TempDir() + "morvalix-session-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    if (made != nullptr) dir_ = made;
-  }
-  ~Scratch() {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  Scratch() : dir_(morvalix::testing::NewTempFolder("morvalix-session-")) {}
+  ~Scratch() { morvalix::testing::RemoveTempFolder(dir_); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -74,6 +70,14 @@ class Scratch {
 
  private:
   std::string dir_;
+};
+
+// Each session test has a scratch folder of its own.
+class MorvalixSession : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(scratch.dir().empty()); }
+
+  Scratch scratch;
 };
 
 // The screen as a terminal shows it: within each row a carriage return goes back to column 1
@@ -150,8 +154,7 @@ const std::string kPrices =
     "16.00 4.00\r\n"
     "END\r\n";
 
-TEST(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
-  Scratch scratch;
+TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
   scratch.Write("prices.dat", kPrices);
   const Session run = scratch.Morvalix({"/iprices.dat"},
                                    // The first pass: the data file, LOGAE of PRICE, saved.
@@ -185,10 +188,9 @@ TEST(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
                 "DISPLAY OBSERVATIONS (N,y)? \n"
                 "        PRICE        INDEX      LNPRICE\n" +
                 kMenu +
-                "save\n"
-                "NEW DATA SAVED IN FILE " +
-                dir +
-                "/prices2.dat, SIZE 287 BYTES\n"
+                "save\n" +
+                ScreenLine("NEW DATA SAVED IN FILE " + dir + "/prices2.dat, SIZE 287 BYTES") +
+                "\n"
                 "AGAIN (from the beginning of the program) (N,y)? y\n"
                 // The second pass reads exactly what the first one saved.
                 "INPUT FROM FILE (n,Y)? \n"
@@ -238,8 +240,7 @@ const std::string kNine =
     "10 2.5\r\n"
     "16 4\r\n";
 
-TEST(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
-  Scratch scratch;
+TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
   scratch.Write("nine.dat", kNine);
   // DIFFE and LAGLD come first: they need two more valid observations than there are variables.
   const Session run = scratch.Morvalix({"/inine.dat", "/onine2.dat"},
@@ -291,10 +292,9 @@ TEST(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
       "        PRICE        INDEX       DPRICE       LPRICE      LNPRICE      LGPRICE\n"
       "      SQPRICE      RTPRICE      SCPRICE       MPRICE       RPRICE\n" +
       kMenu +
-      "save\n"
-      "NEW DATA SAVED IN FILE " +
-      scratch.dir() +
-      "/nine2.dat, SIZE 1036 BYTES\n"
+      "save\n" +
+      ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/nine2.dat, SIZE 1036 BYTES") +
+      "\n"
       "AGAIN (from the beginning of the program) (N,y)? \n"
       "<closing line>\n";
   ASSERT_GE(transcript.size(), end.size());
@@ -302,8 +302,7 @@ TEST(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
   EXPECT_EQ(transcript.find('\a'), std::string::npos) << "nothing was refused";
 }
 
-TEST(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
-  Scratch scratch;
+TEST_F(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
   scratch.Write("zero.dat", "PRICE QUANT\r\n10 5\r\n20 0\r\n40 2\r\n");
   const Session run = scratch.Morvalix({}, "y\nzero.dat\n\nout.dat\n\nlogae\nquant\nbreak\n\n");
   EXPECT_EQ(run.exit_code, 0);
@@ -328,8 +327,7 @@ TEST(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"zero.dat"}) << "no file written";
 }
 
-TEST(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
-  Scratch scratch;
+TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
   std::string names, rows[3];
   for (int v = 1; v <= 25; ++v) {
     names += "V" + std::to_string(v) + (v < 25 ? " " : "");
@@ -366,16 +364,15 @@ TEST(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"full.dat"});
 }
 
-TEST(MorvalixSession, TheAgainQuestionsAnsweredNo) {
-  Scratch scratch;
+TEST_F(MorvalixSession, TheAgainQuestionsAnsweredNo) {
   const Session input = scratch.Morvalix({}, "y\nnone.dat\n\nn\n");
   EXPECT_EQ(input.exit_code, 0);
   EXPECT_EQ(Transcript(input), kStart +
                                    "INPUT FROM FILE (n,Y)? y\n"
                                    "INPUT FILE NAME? none.dat\n"
-                                   "\aFILE " +
-                                   scratch.dir() +
-                                   "/none.dat NOT FOUND\n"
+                                   "\a" +
+                                   ScreenLine("FILE " + scratch.dir() + "/none.dat NOT FOUND") +
+                                   "\n"
                                    "DIRECTORY (N,y)? \n"
                                    "AGAIN (from beginning) (n,Y)? n\n"
                                    "<closing line>\n");
@@ -419,7 +416,8 @@ const std::string kConverted =
 void ExpectReadAndSavedBack(const Scratch& scratch, const std::string& name) {
   const Session back = scratch.Morvalix({}, "y\n" + name + "\n\nback.dat\n\nsave\n\n");
   EXPECT_EQ(back.exit_code, 0);
-  EXPECT_NE(Transcript(back).find("NEW DATA SAVED IN FILE " + scratch.dir() + "/back.dat, SIZE 268 BYTES\n"),
+  EXPECT_NE(Transcript(back).find(ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/back.dat, SIZE 268 BYTES") +
+                                  "\n"),
             std::string::npos)
       << Transcript(back);
   EXPECT_EQ(scratch.Read("back.dat"),
@@ -429,19 +427,12 @@ void ExpectReadAndSavedBack(const Scratch& scratch, const std::string& name) {
             "        0.600        7.000        8.500      912.500     1000.000\r\n");
 }
 
-TEST(MorvalixSession, TheConvertersLayoutIsReadByMorvalix) {
-  Scratch scratch;
+TEST_F(MorvalixSession, TheConvertersLayoutIsReadByMorvalix) {
   scratch.Write("plain.dat", kConverted);
   ExpectReadAndSavedBack(scratch, "plain.dat");
 }
 
-TEST(MorvalixSession, AFileConvertedByZelmorIsReadByMorvalix) {
-  Scratch scratch;
-  // The stand-in that serves until zelmor is built writes nothing and ends with 0; zelmor itself
-  // answers a missing argument with its usage text and exit code 1.
-  const Session usage = scratch.Start(ZELMOR_BINARY, {}, "");
-  if (usage.exit_code == 0 && usage.screen.empty())
-    GTEST_SKIP() << "zelmor is not built yet: " << ZELMOR_BINARY << " is the stand-in that does nothing";
+TEST_F(MorvalixSession, AFileConvertedByZelmorIsReadByMorvalix) {
   scratch.Write("expo.dat", kExponentForm);
   const Session converted = scratch.Start(ZELMOR_BINARY, {"expo.dat", "plain.dat"}, "");
   EXPECT_EQ(converted.exit_code, 0) << converted.screen;

@@ -21,13 +21,19 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace morvalix::e2e {
 
-/// A new empty directory under the test's temporary directory; empty when none could be made.
-inline std::string TempDirectory() {
-  std::string pattern = ::testing::TempDir() + "morvalix-e2e-XXXXXX";
-  const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
+/// A new empty directory under the test's temporary directory; when none could be made, the test
+/// fails with the cause and the path is empty.
+inline std::string TempDirectory() { return testing::NewTempFolder("morvalix-e2e-"); }
+
+/// `text` as one word for sh, whatever characters it holds.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 /// True when a tmux binary is on the PATH.
@@ -53,14 +59,16 @@ class Tmux {
     static int counter = 0;
     socket_ = "morvalix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     dir_ = TempDirectory();
+    if (dir_.empty()) return;
     const std::string path = dir_ + "/script.sh";
-    std::ofstream(path) << "cd '" << SOURCE_DIR << "'\nD='" << dir_ << "'\nM='" << MORVALIX_BINARY
-                        << "'\nexport LC_ALL=C.UTF-8\nunset NO_COLOR\nset -m\nulimit -c 0\n"
+    std::ofstream(path) << "cd " << ShellQuoted(SOURCE_DIR) << "\nD=" << ShellQuoted(dir_)
+                        << "\nM=" << ShellQuoted(MORVALIX_BINARY)
+                        << "\nexport LC_ALL=C.UTF-8\nunset NO_COLOR\nset -m\nulimit -c 0\n"
                         << "while [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
                         << script;
-    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " +
-                       std::to_string(rows) + " 'sh " + path + "'") == 0 &&
-               Command("pipe-pane -o 'cat >> " + dir_ + "/pane.out'") == 0;
+    started_ = Command("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+                       ShellQuoted("sh " + ShellQuoted(path))) == 0 &&
+               Command("pipe-pane -o " + ShellQuoted("cat >> " + ShellQuoted(dir_ + "/pane.out"))) == 0;
     if (!started_) return;
     socket_path_ = Output("display-message -p '#{socket_path}'");
     while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();

@@ -14,6 +14,7 @@
 
 #include "platform/real_directory_lister.h"
 #include "platform/real_file_system.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 namespace {
@@ -72,9 +73,8 @@ TEST(NameCodec, OtherLocalesPassNamesAsTheyAre) {
 class Utf8Names : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "morvalix-names-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = morvalix::testing::NewTempFolder("morvalix-names-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     if (!cwd_.empty()) {

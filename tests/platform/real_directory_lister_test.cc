@@ -9,19 +9,20 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace morvalix {
 namespace {
 
 class RealDirectoryListerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalix-dir-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = testing::NewTempFolder("morvalix-dir-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     ::chmod((dir_ + "/locked.txt").c_str(), 0644);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    testing::RemoveTempFolder(dir_);
   }
   void Put(const std::string& name) { std::ofstream(dir_ + "/" + name) << "x"; }
 
@@ -70,7 +71,9 @@ std::string ReadOnlyLetters(RealDirectoryLister& lister, const std::string& dir)
 }
 
 // The superuser may write every file, so as the superuser the listing is made by a child
-// process that has become an ordinary user.
+// process that has become an ordinary user. The child enters `dir` first and lists it by a
+// relative name: the ordinary user may not be able to pass the folders above it (a temporary
+// folder of mode 0700).
 std::string ReadOnlyLettersForAnOrdinaryUser(RealDirectoryLister& lister, const std::string& dir) {
   if (::geteuid() != 0) return ReadOnlyLetters(lister, dir);
   int fds[2];
@@ -79,7 +82,11 @@ std::string ReadOnlyLettersForAnOrdinaryUser(RealDirectoryLister& lister, const 
   if (child == 0) {
     ::close(fds[0]);
     std::string letters = "no ordinary user";
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) letters = ReadOnlyLetters(lister, dir);
+    if (::chdir(dir.c_str()) != 0) {
+      letters = "cannot enter " + dir;
+    } else if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      letters = ReadOnlyLetters(lister, ".");
+    }
     const ssize_t written = ::write(fds[1], letters.data(), letters.size());
     ::_exit(written < 0 ? 1 : 0);
   }

@@ -8,12 +8,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "dosutil/file_names.h"
+#include "support/temp_folder.h"
 
 namespace morvalix {
 namespace {
@@ -21,11 +24,10 @@ namespace {
 class RealFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalix-fs-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = testing::NewTempFolder("morvalix-fs-");
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
   void Put(const std::string& name, const std::string& content) { std::ofstream(dir_ + "/" + name) << content; }
   std::string Get(const std::string& name) {
@@ -34,14 +36,12 @@ class RealFileSystemTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The names in the folder in byte order, one a line.
   std::string Listing() {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path().filename().string());
     std::string names;
-    for (const std::string& n : {std::string("ls -A '") + dir_ + "'"}) {
-      FILE* p = ::popen(n.c_str(), "r");
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, p) != nullptr) names += buf;
-      ::pclose(p);
-    }
+    for (const std::string& name : found) names += name + "\n";
     return names;
   }
 
@@ -59,11 +59,14 @@ class RealFileSystemTest : public ::testing::Test {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
-// Runs `body` in a child process, with the rights of nobody when the tests run as root; its
-// result comes back as the exit code (0 for success), since the child cannot report to gtest.
-int InChildWithoutPrivileges(const std::function<int()>& body) {
+// Runs `body` in a child process in `folder`, with the rights of nobody when the tests run as
+// root; its result comes back as the exit code (0 for success), since the child cannot report to
+// gtest. The child enters the folder first: nobody may not be able to pass the folders above it
+// (a temporary folder of mode 0700), so the body names what is in it by relative names.
+int InChildWithoutPrivileges(const std::string& folder, const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(101);
     if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
     ::_exit(body());
   }
@@ -167,13 +170,18 @@ TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItW
       ASSERT_EQ(::chown((dir_ + name).c_str(), kNobody, kNoGroup), 0);
   }
   ASSERT_EQ(::chmod((dir_ + "/closed").c_str(), 0555), 0);
-  const int refused = InChildWithoutPrivileges([this]() {
+  const int refused = InChildWithoutPrivileges(dir_, [this]() {
     int faults = 0;
-    for (const char* name : {"/open/read-only.dat", "/closed/writable.dat", "/closed/new.dat"})
-      faults += fs_.CreateForWriting(dir_ + name) != nullptr;
+    for (const char* name : {"open/read-only.dat", "closed/writable.dat", "closed/new.dat"})
+      faults += fs_.CreateForWriting(name) != nullptr;
     return faults;
   });
   EXPECT_EQ(refused, 0);
+  const int allowed = InChildWithoutPrivileges(dir_, [this]() {
+    auto out = fs_.CreateForWriting("open/new.dat");
+    return out != nullptr && out->Close() ? 0 : 1;
+  });
+  EXPECT_EQ(allowed, 0) << "the same user may write beside them";
   EXPECT_EQ(Get("open/read-only.dat"), "kept 1");
   EXPECT_EQ(Get("closed/writable.dat"), "kept 2");
   EXPECT_EQ(Listing(), "closed\nopen\n");

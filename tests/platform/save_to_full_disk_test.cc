@@ -40,7 +40,7 @@ TEST(SaveToFullDisk, AFailureHalfWayOrAtTheCloseLeavesThePreviousFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SmallTmpfs disk;
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    MORVALIX_SKIP_UNLESS_MOUNTED(disk);
     disk.Write("out.dat", PreviousContent());
     ASSERT_TRUE(disk.FillLeaving(c.room));
 
@@ -62,7 +62,7 @@ TEST(SaveToFullDisk, AFailureHalfWayOrAtTheCloseLeavesThePreviousFile) {
 
 TEST(SaveToFullDisk, ASaveThatFitsBesideThePreviousFileReplacesIt) {
   SmallTmpfs disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
   disk.Write("out.dat", PreviousContent());
   ASSERT_TRUE(disk.FillLeaving(8192));
   RealFileSystem fs;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -22,7 +24,9 @@ namespace morvalix::testing {
 
 /// Turns typing into key codes: plain characters as themselves, "\n" as Enter, and named keys in
 /// angle brackets: <Enter> <Tab> <Esc> <BS> <CtrlC> <Home> <End> <Up> <Down> <Left> <Right>
-/// <Ins> <Del> <PgUp> <PgDn> <F1>; extended keys become 0 followed by their scan code.
+/// <Ins> <Del> <PgUp> <PgDn> <F1>, and <Lt> for the character "<" itself; extended keys become 0
+/// followed by their scan code. Any other "<" is a mistake in the script: it is reported on
+/// standard error and ends the test program, since typing it literally would hide the typo.
 inline std::vector<int> Keys(std::string_view typing) {
   static const std::map<std::string, std::vector<int>, std::less<>> named = {
       {"Enter", {key::Enter}},       {"Tab", {key::Tab}},           {"Esc", {key::Esc}},
@@ -30,23 +34,26 @@ inline std::vector<int> Keys(std::string_view typing) {
       {"End", {0, key::End}},        {"Up", {0, key::Up}},          {"Down", {0, key::Down}},
       {"Left", {0, key::Left}},      {"Right", {0, key::Right}},    {"Ins", {0, key::Insert}},
       {"Del", {0, key::Delete}},     {"PgUp", {0, key::PgUp}},      {"PgDn", {0, key::PgDn}},
-      {"F1", {0, key::F1}},
+      {"F1", {0, key::F1}},          {"Lt", {'<'}},
   };
   std::vector<int> codes;
   for (std::size_t i = 0; i < typing.size(); ++i) {
     const char c = typing[i];
-    if (c == '<') {
-      const std::size_t close = typing.find('>', i);
-      if (close != std::string_view::npos) {
-        const auto found = named.find(typing.substr(i + 1, close - i - 1));
-        if (found != named.end()) {
-          codes.insert(codes.end(), found->second.begin(), found->second.end());
-          i = close;
-          continue;
-        }
-      }
+    if (c != '<') {
+      codes.push_back(c == '\n' ? key::Enter : static_cast<unsigned char>(c));
+      continue;
     }
-    codes.push_back(c == '\n' ? key::Enter : static_cast<unsigned char>(c));
+    const std::size_t close = typing.find('>', i);
+    const std::string_view name = close == std::string_view::npos ? typing.substr(i) : typing.substr(i, close - i + 1);
+    const auto found = close == std::string_view::npos ? named.end() : named.find(name.substr(1, name.size() - 2));
+    if (found == named.end()) {
+      // Not a gtest failure: the fuzz targets and benchmarks use these fakes without gtest.
+      std::fprintf(stderr, "Keys: no key is named %.*s in \"%.*s\" (type <Lt> for \"<\")\n",
+                   static_cast<int>(name.size()), name.data(), static_cast<int>(typing.size()), typing.data());
+      std::abort();
+    }
+    codes.insert(codes.end(), found->second.begin(), found->second.end());
+    i = close;
   }
   return codes;
 }

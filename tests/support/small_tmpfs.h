@@ -1,31 +1,59 @@
 #pragma once
 // A small tmpfs mounted for one test, so that a save can meet a full file system for real.
-// Mounting needs root (or CAP_SYS_ADMIN); where it is refused, mounted() is false and the test
-// skips.
+// Mounting needs root (or CAP_SYS_ADMIN); where it is refused, mounted() is false and
+// MORVALIX_SKIP_UNLESS_MOUNTED skips the test, saying why.
 
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+/// Skips the test when `disk` (a SmallTmpfs) is not mounted, with the reason in the test's output.
+/// Where MORVALIX_REQUIRE_MOUNT is set (continuous integration runs as root and sets it), the test
+/// fails instead, so that these tests cannot quietly stop running there.
+#define MORVALIX_SKIP_UNLESS_MOUNTED(disk)                                                    \
+  do {                                                                                        \
+    if (!(disk).mounted()) {                                                                  \
+      if (std::getenv("MORVALIX_REQUIRE_MOUNT") != nullptr) GTEST_FAIL() << (disk).Refusal(); \
+      GTEST_SKIP() << (disk).Refusal();                                                       \
+    }                                                                                         \
+  } while (false)
 
 namespace morvalix::testing {
 
 class SmallTmpfs {
  public:
-  /// Mounts a tmpfs of `kilobytes` on a new folder under the test's temporary folder.
-  explicit SmallTmpfs(int kilobytes = 64) {
-    std::string pattern = ::testing::TempDir() + "morvalix-tmpfs-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
+  /// Mounts a tmpfs of `kilobytes` on a new folder under `parent` (the test's temporary folder
+  /// when empty).
+  explicit SmallTmpfs(int kilobytes = 64, const std::string& parent = "") {
+    dir_ = NewTempFolder("morvalix-tmpfs-", parent);
+    if (dir_.empty()) {
+      refusal_ = "no folder to mount a tmpfs on";
+      return;
+    }
     const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0755";
     mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    if (!mounted_) {
+      const int cause = errno;
+      refusal_ = "cannot mount a tmpfs on " + dir_ + " (" + std::strerror(cause) +
+                 "): the full-disk tests need root (CAP_SYS_ADMIN)";
+    }
   }
   ~SmallTmpfs() {
     if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
@@ -35,6 +63,8 @@ class SmallTmpfs {
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
   bool mounted() const { return mounted_; }
+  /// Why the tmpfs is not mounted; empty when it is.
+  const std::string& Refusal() const { return refusal_; }
   const std::string& dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -70,17 +100,22 @@ class SmallTmpfs {
   }
   /// The names in the folder other than the filler, sorted, one a line.
   std::string Names() const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name != ".filler") found.push_back(name);
+    }
+    if (error) return "<unlisted: " + error.message() + ">";
+    std::sort(found.begin(), found.end());
     std::string names;
-    FILE* p = ::popen(("ls -A '" + dir_ + "' | grep -v '^\\.filler$'").c_str(), "r");
-    if (p == nullptr) return "<unlisted>";
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p) != nullptr) names += buffer;
-    ::pclose(p);
+    for (const std::string& name : found) names += name + "\n";
     return names;
   }
 
  private:
   std::string dir_;
+  std::string refusal_;
   bool mounted_ = false;
 };
 
