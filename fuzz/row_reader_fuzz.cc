@@ -13,7 +13,7 @@
 #include "dataio/row_checks.h"
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dataio/row_reader.h"
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 
 namespace morvalix {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialogs/file_choice.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

@@ -2,7 +2,7 @@
 // SAVE: the whole data set written to the report as a data file that the row reader reads back.
 
 #include "dataio/report_output.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 
 namespace morvalix {
