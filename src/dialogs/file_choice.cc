@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "dialogs/directory_dialog.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
 #include "dialogs/yes_no.h"
-#include "dosutil/directory_dialog.h"
 #include "dosutil/file_names.h"
 #include "dosutil/text_case.h"
 
