@@ -190,15 +190,9 @@ class CombinedRowReader {
   std::optional<std::string> AskRow() {
     const std::string prompt = Prompt();
     std::string& recall = source_.workspace.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
-    for (;;) {
-      EditResult answer = EDREABLN(source_.io, prompt, recall, "", EditWidth);
-      if (answer.end) return std::nullopt;
-      if (!answer.abort) {
-        if (answer.text != "?") recall = answer.text;
-        return std::move(answer.text);
-      }
-      if (ConfirmAbort(source_.io) == Flow::End) return std::nullopt;
-    }
+    std::optional<std::string> answer = AskLine(source_.io, prompt, recall, "");
+    if (answer && *answer != "?") recall = *answer;
+    return answer;
   }
 
   RowSource& source_;

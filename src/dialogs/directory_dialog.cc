@@ -9,20 +9,13 @@ namespace {
 
 constexpr std::string_view kExitMask = "0";
 
-// Waits for a line ended by Enter; what is typed is dropped.
-Flow WaitForReturn(Interaction& io) {
-  for (;;) {
-    const EditResult r = EDREABLN(io, "Return to continue ", "", EditWidth);
-    if (r.end) return Flow::End;
-    if (!r.abort) return Flow::Continue;
-    if (ConfirmAbort(io) == Flow::End) return Flow::End;
-  }
-}
+// Waits for a line ended by Enter; what is typed is dropped. False when the program has ended.
+bool WaitForReturn(Interaction& io) { return AskLine(io, "Return to continue ", "", NoDefault).has_value(); }
 
 }  // namespace
 
 Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall) {
-  const PagePause pause = [&io] { return WaitForReturn(io) == Flow::Continue; };
+  const PagePause pause = [&io] { return WaitForReturn(io); };
   for (;;) {
     const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall);
     if (!mask) return Flow::End;
@@ -41,16 +34,11 @@ std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_r
   con.Write("Enter 0 ");
   con.SetColours(TextColour, BackColour);
   con.Write("to exit directory)\n");
-  EditResult r;
-  for (;;) {
-    r = EDREABLN(io, "? ", mask_recall, EditWidth);
-    if (r.end) return std::nullopt;
-    if (!r.abort) break;
-    if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-  }
-  if (!r.text.empty() && r.text != kExitMask) mask_recall = r.text;
+  const std::optional<std::string> typed = AskLine(io, "? ", mask_recall, NoDefault);
+  if (!typed) return std::nullopt;
+  if (!typed->empty() && *typed != kExitMask) mask_recall = *typed;
   std::string mask;
-  for (char c : r.text)
+  for (char c : *typed)
     if (static_cast<unsigned char>(c) > ' ') mask += c;
   return mask;
 }

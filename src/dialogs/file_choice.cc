@@ -59,24 +59,22 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
   for (;;) {
-    const EditResult r = EDREABLN(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill, EditWidth);
+    const std::optional<std::string> typed =
+        AskLine(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
-    if (r.end) return kEnded;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return kEnded;
-      continue;
-    }
-    if (r.text == "?") {
+    if (!typed) return kEnded;
+    const std::string& answer = *typed;
+    if (answer == "?") {
       HelpInputFileName(con);
       continue;
     }
-    if (!r.text.empty()) {
-      texts.LastAnswerRecall = r.text;
-      texts.InputNameRecall = r.text;
+    if (!answer.empty()) {
+      texts.LastAnswerRecall = answer;
+      texts.InputNameRecall = answer;
     }
-    bool good = CheckFileName(con, r.text);
-    if (IsDeviceName(r.text)) {
-      const std::string upper = UpperCaseText(r.text);
+    bool good = CheckFileName(con, answer);
+    if (IsDeviceName(answer)) {
+      const std::string upper = UpperCaseText(answer);
       con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
       if (upper == "CON") con.Write("TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION\n");
       good = false;
@@ -85,7 +83,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
       con.Beep();
       continue;
     }
-    name = ExpandFileName(r.text, fs.CurrentDirectory());
+    name = ExpandFileName(answer, fs.CurrentDirectory());
     break;
   }
   InputFileName = name;
@@ -115,23 +113,21 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   };
   std::string working_recall = first_recall();
   for (;;) {
-    const EditResult r = EDREABLN(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill, EditWidth);
+    const std::optional<std::string> typed =
+        AskLine(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
-    if (r.end) return kEnded;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return kEnded;
-      continue;
-    }
-    if (r.text == "?") {
+    if (!typed) return kEnded;
+    const std::string& answer = *typed;
+    if (answer == "?") {
       HelpOutputFileName(con);
       working_recall = first_recall();
       continue;
     }
-    if (!r.text.empty()) {
-      texts.LastAnswerRecall = r.text;
-      texts.OutputNameRecall = r.text;
+    if (!answer.empty()) {
+      texts.LastAnswerRecall = answer;
+      texts.OutputNameRecall = answer;
     }
-    OutputFileName = r.text.empty() ? "con" : r.text;
+    OutputFileName = answer.empty() ? "con" : answer;
     working_recall = LowerCaseAscii(OutputFileName);
     if (!CheckFileName(con, OutputFileName)) {
       con.Beep();
@@ -170,10 +166,9 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
     con.Beep();
     con.Write("PRINTER NOT READY\n");
     con.FlushKeyboard();
-    const EditResult pause = EDREABLN(io, kPausePrompt, "", "", EditWidth);
-    if (pause.end) return kEnded;
-    if (pause.abort && ConfirmAbort(io) == Flow::End) return kEnded;
-    // Back to the question with the printer name for CursorUp.
+    // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes
+    // back with the printer name for CursorUp.
+    if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
   }
 }
 

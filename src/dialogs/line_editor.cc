@@ -186,12 +186,17 @@ Flow ConfirmAbort(Interaction& io) {
 }
 
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
-                                   std::string_view default_text, int width) {
+                                   std::optional<std::string_view> default_text, OnCancel on_cancel) {
   for (;;) {
-    EditResult r = EDREABLN(io, prompt, recall, default_text, width);
+    EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth)
+                                : EDREABLN(io, prompt, recall, EditWidth);
     if (r.end) return std::nullopt;
     if (!r.abort) return std::move(r.text);
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+    if (on_cancel == OnCancel::Return) return std::string();
+    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
+    // A default stands ready typed at the first asking only.
+    if (default_text) default_text = std::string_view{};
   }
 }
 

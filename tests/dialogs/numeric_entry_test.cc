@@ -61,6 +61,13 @@ TEST(EnterIntegerInRange, RecallOnlyWithinOneAsking) {
   EXPECT_EQ(a.console.beeps, 3) << "bound line, CursorUp with no recall, the error";
 }
 
+TEST(EnterInteger, AnAbortRequestLeavesNothingToRecall) {
+  // The empty line of the abort request becomes the recall, so CursorUp beeps after the cancel.
+  Asking a("7x<Enter><CtrlC>n<Up>7<Enter>");
+  EXPECT_EQ(EnterInteger(a.io, "LAG? "), 7);
+  EXPECT_EQ(a.console.beeps, 2) << "the error, and CursorUp with no recall";
+}
+
 TEST(EnterRealInRange, BoundsInFixedPointAndTheRunWideRecall) {
   Asking a("1000000.5<Enter>1E6<Enter><Up><BS><BS><Enter>");
   const auto x = EnterRealInRange(a.io, a.real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0,
