@@ -17,6 +17,8 @@ std::string LowerCaseAscii(std::string_view text);
 std::string UpperCaseAscii(std::string_view text);
 /// One character through UpperCaseText's mapping.
 char UpperCaseChar(char c);
+/// One character with a-z turned into A-Z; nothing else changes.
+char UpperCaseAsciiChar(char c);
 
 /// The text without its trailing characters of codes 0 to 32 (blanks and control characters).
 std::string TrimTrailingBlanks(std::string_view text);
