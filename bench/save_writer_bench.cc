@@ -44,7 +44,7 @@ void BM_SaveDataSet(benchmark::State& state) {
   for (auto _ : state) {
     ReportFile report(io, DefaultColumnsPerRow);
     if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
-    if (SaveDataSet(report, *ws, 12, 3) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
+    if (SaveDataSet(report, *ws, NumberFieldWidth, NumberDecimals) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].size()));
   state.SetItemsProcessed(state.iterations() * MaxVariables * MaxObservations);
@@ -56,7 +56,7 @@ void BM_FixedPointText(benchmark::State& state) {
   const std::vector<double> values(ws->column(20).values.begin(), ws->column(20).values.begin() + MaxObservations);
   for (auto _ : state) {
     std::size_t length = 0;
-    for (const double value : values) length += FixedPointText(value, 12, 3).size();
+    for (const double value : values) length += FixedPointText(value, NumberFieldWidth, NumberDecimals).size();
     benchmark::DoNotOptimize(length);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));

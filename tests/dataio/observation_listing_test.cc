@@ -30,7 +30,7 @@ TEST(ListObservations, FieldsStarsAndMissing) {
     l.ws.value(v, 1) = values[v - 1];
   }
   l.ws.missing(7, 1) = 1;
-  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
   EXPECT_EQ(l.console.Text(),
             "\n"
             "            A   ABCDEFGHIJ            C            D            E            F\n"
@@ -45,7 +45,7 @@ TEST(ListObservations, PausesAfterEighteenLines) {
   l.ws.NumberOfVariables = 3;
   l.ws.NumberOfObservations = 20;
   for (int v = 1; v <= 3; ++v) l.ws.name(v) = std::string(1, static_cast<char>('W' + v));
-  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
   const auto rows = l.console.Rows();
   // The empty line, the names row and 8 observations of two lines make 18 lines.
   EXPECT_EQ(rows[17], "        0.000        0.000        0.000");
