@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/parent_folder.h"
+
 namespace morvalix {
 namespace {
 
@@ -47,13 +49,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // Makes a rename in `directory` durable; false only when the disk reports an error. A folder
@@ -111,7 +106,7 @@ class PosixOutputFile : public OutputFile {
     if (ok && !temporary_path_.empty()) {
       ok = ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0;
       placed_ = ok;
-      if (ok) ok = SyncDirectory(DirectoryOf(target_path_));
+      if (ok) ok = SyncDirectory(ParentFolder(target_path_));
     }
     return ok;
   }
@@ -173,7 +168,7 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& 
   }
   // Beside the target, so that the rename stays within one file system; a folder that does not
   // let the temporary file be made refuses the save before anything is written.
-  std::string temporary = DirectoryOf(target) + "/.morvalix-save-XXXXXX";
+  std::string temporary = ParentFolder(target) + "/.morvalix-save-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   mode_t mode = 0;
