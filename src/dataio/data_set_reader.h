@@ -30,8 +30,4 @@ ReadOutcome ReadObservations(RowSource& source);
 /// "ONLY ", the count and " COMPLETE OBSERVATIONS, NO ANALYSIS" with a beep.
 [[nodiscard]] bool CheckCompleteObservations(Console& console, const Workspace& workspace);
 
-/// The internal-failure stop: writes "PROGRAM FAILURE" and "PLEASE DOCUMENT THE DETAILS AND NOTIFY
-/// THE AUTHOR", beeps and gives Flow::End; the caller closes the input file on its way out.
-Flow ProgramFailure(Console& console);
-
 }  // namespace morvalix

@@ -21,7 +21,7 @@ Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std
     if (!mask) return Flow::End;
     if (*mask == kExitMask) return Flow::Continue;
     const DirectoryMask split = SplitDirectoryMask(*mask, fs.CurrentDirectory());
-    ShowVolumeLabel(io.console, split.directory);
+    // One file tree without drives has no volume label, and so no volume line or legend.
     io.console.Write("Directory using mask " + split.directory + split.pattern + "\n");
     if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause)) return Flow::End;
   }

@@ -57,9 +57,6 @@ DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current
   return split;
 }
 
-// One file tree without drives: there is no label to show, and so no legend line either.
-void ShowVolumeLabel(Console&, std::string_view) {}
-
 bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
                    const PagePause& pause) {
   std::int32_t files = 0;

@@ -29,10 +29,6 @@ using PagePause = std::function<bool()>;
 /// a drive letter dropped) and its upper-cased name pattern, split after the last "/".
 DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory);
 
-/// Writes the volume line of the drive of `directory`; this system's file tree has no volume
-/// labels, so nothing is written.
-void ShowVolumeLabel(Console& console, std::string_view directory);
-
 /// Writes the entries of `mask.directory` that match `mask.pattern` in the lister's order, five
 /// items of 15 columns a line, calling `pause` after every `page_size` entries, then the counts
 /// and the free space of the directory's file system. False when the pause ended the listing.

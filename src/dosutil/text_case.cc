@@ -51,6 +51,4 @@ std::string TrimTrailingBlanks(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
-
 }  // namespace morvalix

@@ -4,8 +4,6 @@ namespace morvalix {
 
 void CopyColumnToSource(Workspace& workspace, int v) { workspace.SourceColumn = workspace.column(v); }
 
-void CopyColumnToOperand(Workspace& workspace, int v) { workspace.OperandColumn = workspace.column(v); }
-
 void CopySourceToColumn(Workspace& workspace, int v) { workspace.column(v) = workspace.SourceColumn; }
 
 }  // namespace morvalix

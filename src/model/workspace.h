@@ -45,8 +45,6 @@ struct Workspace {
 
 /// Copies the whole column of variable v (all 401 slots) into the SourceColumn.
 void CopyColumnToSource(Workspace& workspace, int v);
-/// Copies the whole column of variable v (all 401 slots) into the OperandColumn.
-void CopyColumnToOperand(Workspace& workspace, int v);
 /// Copies the whole SourceColumn (all 401 slots) into the column of variable v.
 void CopySourceToColumn(Workspace& workspace, int v);
 

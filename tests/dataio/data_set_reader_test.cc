@@ -328,12 +328,5 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
   }
 }
 
-TEST(ProgramFailure, WritesItsLinesAndEnds) {
-  FakeConsole console;
-  EXPECT_EQ(ProgramFailure(console), Flow::End);
-  EXPECT_EQ(console.Text(), "PROGRAM FAILURE\nPLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR\n");
-  EXPECT_EQ(console.beep_rows, std::vector<int>{2});
-}
-
 }  // namespace
 }  // namespace morvalix

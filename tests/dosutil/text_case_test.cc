@@ -15,8 +15,6 @@ TEST(TextCase, NationalLettersChangeCaseOnlyInTheFullMapping) {
   EXPECT_EQ(UpperCaseAscii(small), "ABZ\x84\x86\x94\x81");
   EXPECT_EQ(UpperCaseAsciiChar('\x84'), '\x84');
   EXPECT_EQ(UpperCaseAsciiChar('{'), '{');
-  EXPECT_EQ(MaxInt(-3, 2), 2);
-  EXPECT_EQ(MaxInt(-32768, -32767), -32767);
 }
 
 }  // namespace

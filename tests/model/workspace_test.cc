@@ -20,10 +20,6 @@ TEST(Workspace, ColumnsAreCopiedWholeWithAll401Slots) {
   EXPECT_TRUE(ws->SourceColumn.is_missing(2));
   EXPECT_TRUE(ws->SourceColumn.is_missing(401));
 
-  CopyColumnToOperand(*ws, 3);
-  EXPECT_EQ(ws->OperandColumn.value(401), 7.25);
-  EXPECT_TRUE(ws->OperandColumn.is_missing(2));
-
   ws->SourceColumn.value(1) = -2.0;
   CopySourceToColumn(*ws, 25);
   EXPECT_EQ(ws->value(25, 1), -2.0);
