@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Listing {
-  explicit Listing(std::string_view typing = "", int columns = 6) : console(typing), report(io, columns) {}
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+struct Listing : testing::Dialog {
+  explicit Listing(std::string_view typing = "", int columns = 6) : Dialog(typing), report(io, columns) {}
   ReportFile report;
   Workspace ws;
 };

@@ -5,24 +5,20 @@
 #include <cstdio>
 
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeDirectoryLister;
 using testing::FakeFileSystem;
 
 const std::string kMaskPrompt = "Enter a directory mask, e.g. *.* (Enter 0 to exit directory)";
 
-struct Dialog {
-  explicit Dialog(std::string_view typing) : console(typing) {}
+struct DirectoryDialog : testing::Dialog {
+  explicit DirectoryDialog(std::string_view typing) : Dialog(typing) {}
   Flow Show() { return ShowDirectory(io, fs, lister, mask_recall); }
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;  // current directory /home/user
   FakeDirectoryLister lister;
   std::string mask_recall;
@@ -36,21 +32,21 @@ DirectoryEntry Entry(std::string name, bool directory = false) {
 std::string Item(const std::string& text) { return text + std::string(15 - text.size(), ' '); }
 
 TEST(ShowDirectory, ZeroReturnsAtOnceAndIsNotRecalled) {
-  Dialog d(" 0 <Enter>");
+  DirectoryDialog d(" 0 <Enter>");
   d.mask_recall = "old";
   EXPECT_EQ(d.Show(), Flow::Continue);
   EXPECT_TRUE(d.lister.listed.empty());
   EXPECT_EQ(d.console.Text(), kMaskPrompt + "\n?  0\n");
   EXPECT_EQ(d.mask_recall, " 0 ") << "only a bare 0 is kept out of the recall";
 
-  Dialog zero("0<Enter>");
+  DirectoryDialog zero("0<Enter>");
   zero.mask_recall = "old";
   EXPECT_EQ(zero.Show(), Flow::Continue);
   EXPECT_EQ(zero.mask_recall, "old");
 }
 
 TEST(ShowDirectory, EnterZeroIsHighlightedInTheKeyColours) {
-  Dialog d("0<Enter>");
+  DirectoryDialog d("0<Enter>");
   EXPECT_EQ(d.Show(), Flow::Continue);
   EXPECT_EQ(d.console.TextInColour(KeyColour), "Enter 0 ");
   for (const auto& w : d.console.writes) {
@@ -61,7 +57,7 @@ TEST(ShowDirectory, EnterZeroIsHighlightedInTheKeyColours) {
 }
 
 TEST(ShowDirectory, LowerCaseMaskWithBlanksListsTheFolderAndIsRecalled) {
-  Dialog d("data/ *.dat<Enter><Up><Enter>0<Enter>");
+  DirectoryDialog d("data/ *.dat<Enter><Up><Enter>0<Enter>");
   d.lister.entries["/home/user/data/"] = {Entry(".", true), Entry("..", true), Entry("a.dat"), Entry("b.txt"),
                                           Entry("C.DAT")};
   EXPECT_EQ(d.Show(), Flow::Continue);
@@ -74,7 +70,7 @@ TEST(ShowDirectory, LowerCaseMaskWithBlanksListsTheFolderAndIsRecalled) {
 }
 
 TEST(ShowDirectory, EmptyMaskListsTheCurrentDirectory) {
-  Dialog d("<Enter>0<Enter>");
+  DirectoryDialog d("<Enter>0<Enter>");
   d.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry("x")};
   EXPECT_EQ(d.Show(), Flow::Continue);
   EXPECT_EQ(d.console.Rows()[2], "Directory using mask /home/user/*.*");
@@ -83,22 +79,22 @@ TEST(ShowDirectory, EmptyMaskListsTheCurrentDirectory) {
 }
 
 TEST(ShowDirectory, AbortAtTheMaskPrompt) {
-  Dialog cancelled("ab<CtrlC>x0<Enter>");
+  DirectoryDialog cancelled("ab<CtrlC>x0<Enter>");
   EXPECT_EQ(cancelled.Show(), Flow::Continue);
   EXPECT_EQ(cancelled.console.Text(), kMaskPrompt +
                                           "\n? ab\nYou requested program abort\n"
                                           "Press TAB to confirm, any other key to cancel\n? 0\n")
       << "the mask is asked for again, without the prompt line";
-  Dialog confirmed("<CtrlC><Tab>");
+  DirectoryDialog confirmed("<CtrlC><Tab>");
   EXPECT_EQ(confirmed.Show(), Flow::End);
-  Dialog ended("*.*");
+  DirectoryDialog ended("*.*");
   EXPECT_EQ(ended.Show(), Flow::End);
   EXPECT_TRUE(ended.lister.listed.empty());
 }
 
 // The listing of /home/user/ with 81 entries, after the mask prompt and the heading (rows 0 to 2).
-struct EightyOneEntries : Dialog {
-  explicit EightyOneEntries(std::string_view typing) : Dialog(typing) {
+struct EightyOneEntries : DirectoryDialog {
+  explicit EightyOneEntries(std::string_view typing) : DirectoryDialog(typing) {
     std::vector<DirectoryEntry>& entries = lister.entries["/home/user/"];
     for (int i = 0; i < 81; ++i) {
       char name[16];

@@ -4,25 +4,20 @@
 
 #include <optional>
 
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Editing {
-  explicit Editing(std::string_view typing) : console(typing) {}
+struct Editing : testing::Dialog {
+  explicit Editing(std::string_view typing) : Dialog(typing) {}
   EditResult Edit(std::string_view prompt, std::string_view recall = {}) {
     return EDREABLN(io, prompt, recall, EditWidth);
   }
   EditResult EditWithDefault(std::string_view prompt, std::string_view default_text, std::string_view recall = {}) {
     return EDREABLN(io, prompt, recall, default_text, EditWidth);
   }
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
 };
 
 TEST(LineEditor, EditingKeys) {

@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Asking {
-  explicit Asking(std::string_view typing) : console(typing) {}
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+struct Asking : testing::Dialog {
+  explicit Asking(std::string_view typing) : Dialog(typing) {}
   std::string real_recall;
 };
 

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeDirectoryLister;
 using testing::FakeFileSystem;
 
@@ -26,8 +25,8 @@ const std::string kMenu =
     "SELECT TRANSFORMATION OR ACTION? ";
 
 // The main loop on fakes, with /iprices.dat on the command line unless `no_input_name`.
-struct Program {
-  explicit Program(std::string_view typing, bool no_input_name = false) : console(typing) {
+struct Program : testing::Dialog {
+  explicit Program(std::string_view typing, bool no_input_name = false) : Dialog(typing) {
     fs.Add("/home/user/prices.dat", kPrices);
     if (no_input_name) return;
     state.FileTexts.InputNamePrefill = "prices.dat";
@@ -50,9 +49,6 @@ struct Program {
     return found == fs.files.end() ? nullptr : &found->second.content;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;
   FakeDirectoryLister lister;
   ProgramState state;

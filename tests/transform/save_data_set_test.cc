@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "platform/real_file_system.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeFileSystem;
 
 using Obs = std::optional<double>;
@@ -51,8 +50,8 @@ std::unique_ptr<Workspace> DataSet(const std::vector<std::string>& names, const 
   return ws;
 }
 
-struct Saving {
-  explicit Saving(int columns = 6, std::string_view typing = "") : console(typing), report(io, columns) {}
+struct Saving : testing::Dialog {
+  explicit Saving(int columns = 6, std::string_view typing = "") : Dialog(typing), report(io, columns) {}
   // Saves to /out/new.dat and gives the bytes written there.
   std::string ToFile(const Workspace& ws) {
     EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
@@ -61,9 +60,6 @@ struct Saving {
     return fs.files["/out/new.dat"].content;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;
   ReportFile report;
 };
