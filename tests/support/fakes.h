@@ -61,6 +61,10 @@ class FakeConsole : public Console {
   void Type(std::string_view typing) {
     for (int code : Keys(typing)) keys_.push_back(code);
   }
+  /// Adds each byte to the end of the script as the key code it is, 0 the start of an extended key.
+  void TypeCodes(std::string_view bytes) {
+    for (char c : bytes) keys_.push_back(static_cast<unsigned char>(c));
+  }
 
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
   void Write(std::string_view text) override {
@@ -191,6 +195,7 @@ class FakeFileSystem : public FileSystem {
   struct File {
     std::string content;
     long fail_read_at = -1;   // a read that reaches this offset fails
+    long largest_read = -1;   // a read gives at most this many bytes
     long fail_write_at = -1;  // a write that goes beyond this size fails
     bool fail_close = false;
     bool device = false;      // written directly, not replaced
@@ -272,6 +277,7 @@ class FakeFileSystem : public FileSystem {
     explicit Reader(const File& f) : file_(f) {}
     long Read(char* buffer, std::size_t size) override {
       const auto total = static_cast<long>(file_.content.size());
+      if (file_.largest_read >= 0) size = std::min(size, static_cast<std::size_t>(file_.largest_read));
       if (file_.fail_read_at >= 0 && offset_ + static_cast<long>(size) > file_.fail_read_at) {
         if (offset_ >= file_.fail_read_at) return -1;
         size = static_cast<std::size_t>(file_.fail_read_at - offset_);
@@ -304,7 +310,7 @@ class FakeFileSystem : public FileSystem {
     }
     bool Close() override {
       if (failed_ || fail_close_) return false;
-      fs_.Add(path_, data_);
+      fs_.Add(path_, std::move(data_));
       return true;
     }
 
