@@ -36,6 +36,49 @@ bool IsComPortName(std::string_view name) {
   return lower.size() == 4 && lower.starts_with("com") && lower[3] >= '0' && lower[3] <= '9';
 }
 
+// Judges an output name that obeys the file-name rules and completes it to its destination,
+// with the messages and the overwrite question; empty when the printer is not ready and, after
+// the pause, the question is to be asked again.
+std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::string_view InputFileName,
+                                         std::string& OutputFileName) {
+  Console& con = io.console;
+  if (IsComPortName(OutputFileName)) {
+    con.Beep();
+    con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
+    return kNotChosen;
+  }
+  if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
+  if (!InputFileName.empty() &&
+      (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
+    con.Write("DUPLICATE NAME " + OutputFileName + "\n");
+    con.Beep();
+    return kNotChosen;
+  }
+  const bool console = IsConsoleName(OutputFileName);
+  const bool printer = IsPrinterName(OutputFileName);
+  if (!console && !printer && FileExists(fs, OutputFileName)) {
+    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+    const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
+    if (!overwrite) return kEnded;
+    if (!*overwrite) return kNotChosen;
+  }
+  if (console) {
+    con.Write("OUTPUT DIRECTED TO SCREEN\n");
+    con.Beep();
+    con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
+    return kChosen;
+  }
+  if (!printer) return kChosen;
+  con.Write("OUTPUT DIRECTED TO PRINTER\n");
+  if (PrinterReady(fs, OutputFileName)) return kChosen;
+  con.Beep();
+  con.Write("PRINTER NOT READY\n");
+  con.FlushKeyboard();
+  // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes back.
+  if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
+  return std::nullopt;
+}
+
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
@@ -134,41 +177,8 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
       working_recall = first_recall();
       continue;
     }
-    if (IsComPortName(OutputFileName)) {
-      con.Beep();
-      con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
-      return kNotChosen;
-    }
-    if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
-    if (!InputFileName.empty() &&
-        (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
-      con.Write("DUPLICATE NAME " + OutputFileName + "\n");
-      con.Beep();
-      return kNotChosen;
-    }
-    const bool console = IsConsoleName(OutputFileName);
-    const bool printer = IsPrinterName(OutputFileName);
-    if (!console && !printer && FileExists(fs, OutputFileName)) {
-      con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
-      const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
-      if (!overwrite) return kEnded;
-      if (!*overwrite) return kNotChosen;
-    }
-    if (console) {
-      con.Write("OUTPUT DIRECTED TO SCREEN\n");
-      con.Beep();
-      con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
-      return kChosen;
-    }
-    if (!printer) return kChosen;
-    con.Write("OUTPUT DIRECTED TO PRINTER\n");
-    if (PrinterReady(fs, OutputFileName)) return kChosen;
-    con.Beep();
-    con.Write("PRINTER NOT READY\n");
-    con.FlushKeyboard();
-    // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes
-    // back with the printer name for CursorUp.
-    if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
+    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName)) return *settled;
+    // Asked again after the printer pause, with the printer name for CursorUp.
   }
 }
 
