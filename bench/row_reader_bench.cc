@@ -20,12 +20,17 @@ namespace {
 
 constexpr std::string_view kFileName = "/bench/data.dat";
 
-// The data file, in a file system in memory.
+// The data file in a file system in memory, and a screen that keeps only its cursor column, on
+// which the reader's progress dots do not pile up.
 struct DataFile {
-  DataFile() : data(BenchmarkDataFile()) { fs.Add(std::string(kFileName), data); }
+  DataFile() : data(BenchmarkDataFile()) {
+    fs.Add(std::string(kFileName), data);
+    dialog.console.keep_screen = false;
+  }
   std::unique_ptr<InputFile> Open() { return fs.OpenForReading(std::string(kFileName)); }
   std::string data;
   testing::FakeFileSystem fs;
+  testing::Dialog dialog;
 };
 
 // The names row and the 400 observations as combined rows, without the checks of the items.
@@ -35,11 +40,9 @@ void BM_ReadCombinedRow(benchmark::State& state) {
   CombinedRow row;
   int rows = 0;
   for (auto _ : state) {
-    // A fresh screen each time: the reader's progress dots pile up on a kept one.
-    testing::Dialog dialog;
     const std::unique_ptr<InputFile> file = data.Open();
     TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
-    RowSource source{dialog.io, &reader, kFileName, *ws};
+    RowSource source{data.dialog.io, &reader, kFileName, *ws};
     RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     for (int i = 1; outcome == RowOutcome::Row; ++i) {
       ++rows;
@@ -58,10 +61,9 @@ void BM_ReadDataSet(benchmark::State& state) {
   DataFile data;
   const auto ws = std::make_unique<Workspace>();
   for (auto _ : state) {
-    testing::Dialog dialog;
     const std::unique_ptr<InputFile> file = data.Open();
     TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
-    RowSource source{dialog.io, &reader, kFileName, *ws};
+    RowSource source{data.dialog.io, &reader, kFileName, *ws};
     if (ReadVariableNames(source) != ReadOutcome::Accepted || ReadObservations(source) != ReadOutcome::Accepted) {
       state.SkipWithError("the data set was refused");
     }

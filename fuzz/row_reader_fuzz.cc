@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   testing::Dialog dialog;
+  dialog.console.keep_screen = false;
   if (keyboard) dialog.console.TypeCodes(bytes);
   testing::FakeFileSystem fs;
   testing::FakeFileSystem::File& stored = fs.Add("/data/fuzz.dat", bytes);

@@ -68,6 +68,10 @@ class FakeConsole : public Console {
 
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
   void Write(std::string_view text) override {
+    if (!keep_screen) {
+      for (char c : text) column_ = c == '\n' ? 1 : column_ + 1;
+      return;
+    }
     writes.push_back({foreground, background, std::string(text)});
     for (char c : text) {
       if (c == '\n') {
@@ -154,6 +158,7 @@ class FakeConsole : public Console {
     int background;
     std::string text;
   };
+  bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   std::vector<Written> writes;
   std::string banner_;
   int foreground = 7;
