@@ -7,30 +7,42 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_data.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
 #include "dosutil/number_text.h"
-#include "in_memory.h"
+#include "support/dialog.h"
+#include "support/fakes.h"
 
 namespace morvalix::bench {
 namespace {
 
 constexpr std::string_view kFileName = "/bench/data.dat";
 
+// The data file in a file system in memory, and a screen that keeps only its cursor column, on
+// which the reader's progress dots do not pile up.
+struct DataFile {
+  DataFile() : data(BenchmarkDataFile()) {
+    fs.Add(std::string(kFileName), data);
+    dialog.console.keep_screen = false;
+  }
+  std::unique_ptr<InputFile> Open() { return fs.OpenForReading(std::string(kFileName)); }
+  std::string data;
+  testing::FakeFileSystem fs;
+  testing::Dialog dialog;
+};
+
 // The names row and the 400 observations as combined rows, without the checks of the items.
 void BM_ReadCombinedRow(benchmark::State& state) {
-  const std::string data = BenchmarkDataFile();
-  NullConsole console;
-  StillClock clock;
-  Interaction io{console, clock, 0.0};
+  DataFile data;
   const auto ws = std::make_unique<Workspace>();
   CombinedRow row;
   int rows = 0;
   for (auto _ : state) {
-    MemoryInputFile file(data);
-    TextFileReader reader(file, static_cast<std::int64_t>(data.size()));
-    RowSource source{io, &reader, kFileName, *ws};
+    const std::unique_ptr<InputFile> file = data.Open();
+    TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
+    RowSource source{data.dialog.io, &reader, kFileName, *ws};
     RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     for (int i = 1; outcome == RowOutcome::Row; ++i) {
       ++rows;
@@ -39,28 +51,25 @@ void BM_ReadCombinedRow(benchmark::State& state) {
     if (outcome != RowOutcome::EndOfData) state.SkipWithError("the data did not end normally");
     benchmark::DoNotOptimize(row.length);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.data.size()));
   state.SetItemsProcessed(rows);
 }
 BENCHMARK(BM_ReadCombinedRow);
 
 // The names and the observations as a run reads them: rows, items, characters, values.
 void BM_ReadDataSet(benchmark::State& state) {
-  const std::string data = BenchmarkDataFile();
-  NullConsole console;
-  StillClock clock;
-  Interaction io{console, clock, 0.0};
+  DataFile data;
   const auto ws = std::make_unique<Workspace>();
   for (auto _ : state) {
-    MemoryInputFile file(data);
-    TextFileReader reader(file, static_cast<std::int64_t>(data.size()));
-    RowSource source{io, &reader, kFileName, *ws};
+    const std::unique_ptr<InputFile> file = data.Open();
+    TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
+    RowSource source{data.dialog.io, &reader, kFileName, *ws};
     if (ReadVariableNames(source) != ReadOutcome::Accepted || ReadObservations(source) != ReadOutcome::Accepted) {
       state.SkipWithError("the data set was refused");
     }
     benchmark::DoNotOptimize(ws->NumberOfObservations);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.data.size()));
   state.SetItemsProcessed(state.iterations() * ws->NumberOfObservations);
 }
 BENCHMARK(BM_ReadDataSet);

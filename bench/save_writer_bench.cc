@@ -10,7 +10,8 @@
 #include "dataio/report_output.h"
 #include "dosutil/fixed_point.h"
 #include "driver/program_state.h"
-#include "in_memory.h"
+#include "support/dialog.h"
+#include "support/fakes.h"
 #include "transform/save_data_set.h"
 
 namespace morvalix::bench {
@@ -37,16 +38,14 @@ std::unique_ptr<Workspace> FullWorkspace() {
 
 void BM_SaveDataSet(benchmark::State& state) {
   const auto ws = FullWorkspace();
-  NullConsole console;
-  StillClock clock;
-  Interaction io{console, clock, 0.0};
-  MemoryFileSystem fs;
+  testing::Dialog dialog;
+  testing::FakeFileSystem fs;
   for (auto _ : state) {
-    ReportFile report(io, DefaultColumnsPerRow);
+    ReportFile report(dialog.io, DefaultColumnsPerRow);
     if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
-    if (SaveDataSet(report, *ws, 12, 3) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
+    if (SaveDataSet(report, *ws, NumberFieldWidth, NumberDecimals) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].content.size()));
   state.SetItemsProcessed(state.iterations() * MaxVariables * MaxObservations);
 }
 BENCHMARK(BM_SaveDataSet);
@@ -56,7 +55,7 @@ void BM_FixedPointText(benchmark::State& state) {
   const std::vector<double> values(ws->column(20).values.begin(), ws->column(20).values.begin() + MaxObservations);
   for (auto _ : state) {
     std::size_t length = 0;
-    for (const double value : values) length += FixedPointText(value, 12, 3).size();
+    for (const double value : values) length += FixedPointText(value, NumberFieldWidth, NumberDecimals).size();
     benchmark::DoNotOptimize(length);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));

@@ -3,40 +3,26 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "dialogs/line_editor.h"
 #include "dialogs/numeric_entry.h"
 #include "dialogs/yes_no.h"
-#include "support/fakes.h"
+#include "support/dialog.h"
 
-namespace {
-
-// Feeds raw key codes; the first byte picks the prompt's length, so that the room varies.
-class ByteConsole : public morvalix::testing::FakeConsole {
- public:
-  ByteConsole(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  int ReadKey() override {
-    if (next_ >= size_) return morvalix::KeyEndOfInput;
-    return data_[next_++];
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t next_ = 0;
-};
-
-}  // namespace
-
+// Raw key codes typed after two bytes: the first picks the prompt's length, so that the room
+// varies, the second the length of the recall text. Missing bytes count as 0: even the empty
+// input reaches the editor, whose code alone counts as coverage.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvalix;
-  if (size < 2) return 0;
-  const std::size_t prompt_length = data[0] % 90;
+  const std::size_t prompt_length = size > 0 ? data[0] % 90 : 0;
   const std::string prompt(prompt_length, 'P');
-  const std::string recall(data[1] % 100, 'r');
-  ByteConsole console(data + 2, size - 2);
-  testing::FakeClock clock;
-  Interaction io{console, clock, 0.0};
+  const std::string recall(size > 1 ? data[1] % 100 : 0, 'r');
+  testing::Dialog dialog;
+  dialog.console.keep_screen = false;
+  if (size > 2) dialog.console.TypeCodes(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+  Interaction& io = dialog.io;
+  testing::FakeConsole& console = dialog.console;
   for (int round = 0; round < 64; ++round) {
     const EditResult r = EDREABLN(io, prompt, recall, std::string(prompt_length % 7, 'd'), EditWidth);
     if (r.end) break;

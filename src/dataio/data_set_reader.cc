@@ -124,11 +124,4 @@ bool CheckCompleteObservations(Console& console, const Workspace& workspace) {
   return false;
 }
 
-Flow ProgramFailure(Console& console) {
-  WriteMessageLine(console, "PROGRAM FAILURE");
-  WriteMessageLine(console, "PLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR");
-  console.Beep();
-  return Flow::End;
-}
-
 }  // namespace morvalix

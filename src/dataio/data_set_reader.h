@@ -4,7 +4,7 @@
 
 #include "dataio/row_reader.h"
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 
 namespace morvalix {
@@ -29,9 +29,5 @@ ReadOutcome ReadObservations(RowSource& source);
 /// True when at least 3 of the observations have a value in every variable; otherwise writes
 /// "ONLY ", the count and " COMPLETE OBSERVATIONS, NO ANALYSIS" with a beep.
 [[nodiscard]] bool CheckCompleteObservations(Console& console, const Workspace& workspace);
-
-/// The internal-failure stop: writes "PROGRAM FAILURE" and "PLEASE DOCUMENT THE DETAILS AND NOTIFY
-/// THE AUTHOR", beeps and gives Flow::End; the caller closes the input file on its way out.
-Flow ProgramFailure(Console& console);
 
 }  // namespace morvalix

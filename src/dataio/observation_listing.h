@@ -3,7 +3,7 @@
 
 #include "dataio/report_output.h"
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

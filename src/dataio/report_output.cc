@@ -98,10 +98,8 @@ Flow PauseScreen(Interaction& io, bool output_to_file, LineCounter& counter) {
   counter.count = 0;
   if (output_to_file) return Flow::Continue;
   io.console.FlushKeyboard();
-  const EditResult answer = EDREABLN(io, kContinuePrompt, "", "", EditWidth);
-  if (answer.end) return Flow::End;
-  if (answer.abort) return ConfirmAbort(io);
-  return Flow::Continue;
+  // Whatever is typed is dropped, and a cancelled abort ends the pause as Enter does.
+  return AskLine(io, kContinuePrompt, "", "", OnCancel::Return) ? Flow::Continue : Flow::End;
 }
 
 Flow ReportWriteFailure(Console& console) {

@@ -21,6 +21,10 @@ struct LineCounter {
 /// A screenful: the pause comes when the line counter passes this.
 inline constexpr int LinesBeforePause = 17;
 
+/// The field width and the decimals of the numbers in the listing and in a saved data set.
+inline constexpr int NumberFieldWidth = 12;
+inline constexpr int NumberDecimals = 3;
+
 /// The report destination: the screen (through the Console) or a file or device opened for
 /// writing. It starts on the screen, and Close always brings it back there.
 class ReportFile {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 
 namespace morvalix {

@@ -68,83 +68,116 @@ class CombinedRowReader {
 
   // Reads the rows of one combined row; nullopt when the keyboard entry starts again from its first row.
   std::optional<RowOutcome> ReadRows() {
-    const bool from_file = source_.FromFile();
-    for (;;) {
-      if (from_file) {
-        const TextState state = source_.file->State();
-        if (state == TextState::ReadError) return ReadFailure();
-        if (state == TextState::AtEnd) return AtEndOfFile();
-      }
-      if (counter_ < RecallLines) ++counter_;
-
-      std::string_view line;
-      std::string typed;
-      if (from_file) {
-        const TextLine read = source_.file->ReadLine();
-        if (read.read_error) return ReadFailure();
-        line = read.text;
-      } else {
-        std::optional<std::string> answer = AskRow();
-        if (!answer) return RowOutcome::Ended;
-        if (*answer == "?") {
-          if (mode_ == RowMode::Names) {
-            HelpNameEntry(con_);
-          } else {
-            HelpObservationEntry(con_);
-          }
-          return std::nullopt;
-        }
-        typed = std::move(*answer);
-        line = typed;
-      }
-
-      if (line.size() > static_cast<std::size_t>(MaxRowLength)) {
-        con_.Beep();
-        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
-        WriteMessageLine(con_, kRowTooLong);
-        return Refuse();
-      }
-
-      std::array<char, MaxRowLength> work{};
-      std::copy(line.begin(), line.end(), work.begin());
-      std::size_t length = TrimmedLength(work.data(), line.size());
-      // Only letters change case; digits, blanks and signs, most of a data file, stay as they are.
-      for (std::size_t i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(work[i]) >= 'a') work[i] = UpperCaseChar(work[i]);
-      if (length > 0 && work[0] == '!') continue;
-      const std::size_t comment = std::string_view(work.data(), length).find('!');
-      if (comment != std::string_view::npos) length = TrimmedLength(work.data(), comment);
-
-      const std::string_view text(work.data(), length);
-      if (mode_ == RowMode::Observations && EndsData(text)) return RowOutcome::EndOfData;
-      if (length == 0) continue;
-
-      const std::size_t mark = FirstMark(text);
-      const bool has_mark = mark != std::string_view::npos;
-      if (has_mark) {
-        continued_ = true;
-        if (mark != length - 1) {
-          if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
-          con_.Beep();
-          WriteMessageLine(con_, kMisplacedMark);
-          return Refuse();
-        }
-        if (length == 1) continue;
-        // The comma keeps the last item of this row apart from the first of the next.
-        length = TrimmedLength(work.data(), mark);
-        work[length++] = ',';
-      }
-
-      if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(MaxCombinedLength)) {
-        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
-        WriteMessageLine(con_, kCombinedTooLong);
-        con_.Beep();
-        return Refuse();
-      }
-      std::copy_n(work.begin(), length, row_.chars.begin() + row_.length);
-      row_.length += static_cast<int>(length);
-      if (!has_mark) return RowOutcome::Row;
+    std::optional<RowOutcome> outcome;
+    std::string_view line;
+    std::string typed;
+    while (NextLine(line, typed, outcome) && AddRow(line, outcome)) {
     }
+    return outcome;
+  }
+
+  // Reads the next row into `line`, from the file or typed into `typed`; false when reading
+  // ends here with `outcome` (nullopt: the keyboard entry starts again after a help text).
+  bool NextLine(std::string_view& line, std::string& typed, std::optional<RowOutcome>& outcome) {
+    const bool from_file = source_.FromFile();
+    if (from_file) {
+      const TextState state = source_.file->State();
+      if (state == TextState::ReadError) {
+        outcome = ReadFailure();
+        return false;
+      }
+      if (state == TextState::AtEnd) {
+        outcome = AtEndOfFile();
+        return false;
+      }
+    }
+    if (counter_ < RecallLines) ++counter_;
+    if (from_file) {
+      const TextLine read = source_.file->ReadLine();
+      if (read.read_error) {
+        outcome = ReadFailure();
+        return false;
+      }
+      line = read.text;
+      return true;
+    }
+    std::optional<std::string> answer = AskRow();
+    if (!answer) {
+      outcome = RowOutcome::Ended;
+      return false;
+    }
+    if (*answer == "?") {
+      if (mode_ == RowMode::Names) {
+        HelpNameEntry(con_);
+      } else {
+        HelpObservationEntry(con_);
+      }
+      outcome = std::nullopt;
+      return false;
+    }
+    typed = std::move(*answer);
+    line = typed;
+    return true;
+  }
+
+  // Adds one row to the combined row: true when the next row is to be read; false when the
+  // combined row is complete, or has ended or been refused, with `outcome`.
+  bool AddRow(std::string_view line, std::optional<RowOutcome>& outcome) {
+    const bool from_file = source_.FromFile();
+    if (line.size() > static_cast<std::size_t>(MaxRowLength)) {
+      con_.Beep();
+      if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+      WriteMessageLine(con_, kRowTooLong);
+      outcome = Refuse();
+      return false;
+    }
+
+    std::array<char, MaxRowLength> work{};
+    std::copy(line.begin(), line.end(), work.begin());
+    std::size_t length = TrimmedLength(work.data(), line.size());
+    // Only letters change case; digits, blanks and signs, most of a data file, stay as they are.
+    for (std::size_t i = 0; i < length; ++i)
+      if (static_cast<unsigned char>(work[i]) >= 'a') work[i] = UpperCaseChar(work[i]);
+    if (length > 0 && work[0] == '!') return true;
+    const std::size_t comment = std::string_view(work.data(), length).find('!');
+    if (comment != std::string_view::npos) length = TrimmedLength(work.data(), comment);
+
+    const std::string_view text(work.data(), length);
+    if (mode_ == RowMode::Observations && EndsData(text)) {
+      outcome = RowOutcome::EndOfData;
+      return false;
+    }
+    if (length == 0) return true;
+
+    const std::size_t mark = FirstMark(text);
+    const bool has_mark = mark != std::string_view::npos;
+    if (has_mark) {
+      continued_ = true;
+      if (mark != length - 1) {
+        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+        con_.Beep();
+        WriteMessageLine(con_, kMisplacedMark);
+        outcome = Refuse();
+        return false;
+      }
+      if (length == 1) return true;
+      // The comma keeps the last item of this row apart from the first of the next.
+      length = TrimmedLength(work.data(), mark);
+      work[length++] = ',';
+    }
+
+    if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(MaxCombinedLength)) {
+      if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+      WriteMessageLine(con_, kCombinedTooLong);
+      con_.Beep();
+      outcome = Refuse();
+      return false;
+    }
+    std::copy_n(work.begin(), length, row_.chars.begin() + row_.length);
+    row_.length += static_cast<int>(length);
+    if (has_mark) return true;
+    outcome = RowOutcome::Row;
+    return false;
   }
 
   // A file error abandons the data set; at the keyboard the row is asked for again from its start.
@@ -190,15 +223,9 @@ class CombinedRowReader {
   std::optional<std::string> AskRow() {
     const std::string prompt = Prompt();
     std::string& recall = source_.workspace.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
-    for (;;) {
-      EditResult answer = EDREABLN(source_.io, prompt, recall, "", EditWidth);
-      if (answer.end) return std::nullopt;
-      if (!answer.abort) {
-        if (answer.text != "?") recall = answer.text;
-        return std::move(answer.text);
-      }
-      if (ConfirmAbort(source_.io) == Flow::End) return std::nullopt;
-    }
+    std::optional<std::string> answer = AskLine(source_.io, prompt, recall, "");
+    if (answer && *answer != "?") recall = *answer;
+    return answer;
   }
 
   RowSource& source_;

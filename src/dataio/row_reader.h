@@ -9,7 +9,7 @@
 
 #include "dataio/text_file_reader.h"
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

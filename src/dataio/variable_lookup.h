@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

@@ -1,6 +1,6 @@
 #include "dialogs/banners.h"
 
-#include "driver/workspace.h"
+#include "model/limits.h"
 
 namespace morvalix {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "dialogs/directory_dialog.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
 #include "dialogs/yes_no.h"
-#include "dosutil/directory_dialog.h"
 #include "dosutil/file_names.h"
 #include "dosutil/text_case.h"
 
@@ -36,6 +36,49 @@ bool IsComPortName(std::string_view name) {
   return lower.size() == 4 && lower.starts_with("com") && lower[3] >= '0' && lower[3] <= '9';
 }
 
+// Judges an output name that obeys the file-name rules and completes it to its destination,
+// with the messages and the overwrite question; empty when the printer is not ready and, after
+// the pause, the question is to be asked again.
+std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::string_view InputFileName,
+                                         std::string& OutputFileName) {
+  Console& con = io.console;
+  if (IsComPortName(OutputFileName)) {
+    con.Beep();
+    con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
+    return kNotChosen;
+  }
+  if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
+  if (!InputFileName.empty() &&
+      (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
+    con.Write("DUPLICATE NAME " + OutputFileName + "\n");
+    con.Beep();
+    return kNotChosen;
+  }
+  const bool console = IsConsoleName(OutputFileName);
+  const bool printer = IsPrinterName(OutputFileName);
+  if (!console && !printer && FileExists(fs, OutputFileName)) {
+    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+    const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
+    if (!overwrite) return kEnded;
+    if (!*overwrite) return kNotChosen;
+  }
+  if (console) {
+    con.Write("OUTPUT DIRECTED TO SCREEN\n");
+    con.Beep();
+    con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
+    return kChosen;
+  }
+  if (!printer) return kChosen;
+  con.Write("OUTPUT DIRECTED TO PRINTER\n");
+  if (PrinterReady(fs, OutputFileName)) return kChosen;
+  con.Beep();
+  con.Write("PRINTER NOT READY\n");
+  con.FlushKeyboard();
+  // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes back.
+  if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
+  return std::nullopt;
+}
+
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
@@ -59,24 +102,22 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
   for (;;) {
-    const EditResult r = EDREABLN(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill, EditWidth);
+    const std::optional<std::string> typed =
+        AskLine(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
-    if (r.end) return kEnded;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return kEnded;
-      continue;
-    }
-    if (r.text == "?") {
+    if (!typed) return kEnded;
+    const std::string& answer = *typed;
+    if (answer == "?") {
       HelpInputFileName(con);
       continue;
     }
-    if (!r.text.empty()) {
-      texts.LastAnswerRecall = r.text;
-      texts.InputNameRecall = r.text;
+    if (!answer.empty()) {
+      texts.LastAnswerRecall = answer;
+      texts.InputNameRecall = answer;
     }
-    bool good = CheckFileName(con, r.text);
-    if (IsDeviceName(r.text)) {
-      const std::string upper = UpperCaseText(r.text);
+    bool good = CheckFileName(con, answer);
+    if (IsDeviceName(answer)) {
+      const std::string upper = UpperCaseText(answer);
       con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
       if (upper == "CON") con.Write("TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION\n");
       good = false;
@@ -85,7 +126,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
       con.Beep();
       continue;
     }
-    name = ExpandFileName(r.text, fs.CurrentDirectory());
+    name = ExpandFileName(answer, fs.CurrentDirectory());
     break;
   }
   InputFileName = name;
@@ -115,65 +156,29 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   };
   std::string working_recall = first_recall();
   for (;;) {
-    const EditResult r = EDREABLN(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill, EditWidth);
+    const std::optional<std::string> typed =
+        AskLine(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
-    if (r.end) return kEnded;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return kEnded;
-      continue;
-    }
-    if (r.text == "?") {
+    if (!typed) return kEnded;
+    const std::string& answer = *typed;
+    if (answer == "?") {
       HelpOutputFileName(con);
       working_recall = first_recall();
       continue;
     }
-    if (!r.text.empty()) {
-      texts.LastAnswerRecall = r.text;
-      texts.OutputNameRecall = r.text;
+    if (!answer.empty()) {
+      texts.LastAnswerRecall = answer;
+      texts.OutputNameRecall = answer;
     }
-    OutputFileName = r.text.empty() ? "con" : r.text;
+    OutputFileName = answer.empty() ? "con" : answer;
     working_recall = LowerCaseAscii(OutputFileName);
     if (!CheckFileName(con, OutputFileName)) {
       con.Beep();
       working_recall = first_recall();
       continue;
     }
-    if (IsComPortName(OutputFileName)) {
-      con.Beep();
-      con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
-      return kNotChosen;
-    }
-    if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
-    if (!InputFileName.empty() &&
-        (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
-      con.Write("DUPLICATE NAME " + OutputFileName + "\n");
-      con.Beep();
-      return kNotChosen;
-    }
-    const bool console = IsConsoleName(OutputFileName);
-    const bool printer = IsPrinterName(OutputFileName);
-    if (!console && !printer && FileExists(fs, OutputFileName)) {
-      con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
-      const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
-      if (!overwrite) return kEnded;
-      if (!*overwrite) return kNotChosen;
-    }
-    if (console) {
-      con.Write("OUTPUT DIRECTED TO SCREEN\n");
-      con.Beep();
-      con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
-      return kChosen;
-    }
-    if (!printer) return kChosen;
-    con.Write("OUTPUT DIRECTED TO PRINTER\n");
-    if (PrinterReady(fs, OutputFileName)) return kChosen;
-    con.Beep();
-    con.Write("PRINTER NOT READY\n");
-    con.FlushKeyboard();
-    const EditResult pause = EDREABLN(io, kPausePrompt, "", "", EditWidth);
-    if (pause.end) return kEnded;
-    if (pause.abort && ConfirmAbort(io) == Flow::End) return kEnded;
-    // Back to the question with the printer name for CursorUp.
+    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName)) return *settled;
+    // Asked again after the printer pause, with the printer name for CursorUp.
   }
 }
 

@@ -36,39 +36,45 @@ class LineEditor {
         ExtendedKey(scan);
         continue;
       }
-      switch (code) {
-        case key::Enter:
-          con_.Write("\n");
-          con_.SetCursorShape(CursorShape::Default);
-          return EditResult{entry_, false, false};
-        case key::CtrlC:
-          con_.SetCursorShape(CursorShape::Default);
-          return EditResult{"", true, false};
-        case key::BackSpace:
-          if (cursor_ > start_) {
-            entry_.erase(static_cast<std::size_t>(cursor_ - start_ - 1), 1);
-            Redraw();
-            --cursor_;
-          }
-          last_edit_ = entry_;
-          break;
-        case key::Esc:
-          if (!last_edit_.empty()) recall_ = entry_;
-          entry_.clear();
-          Redraw();
-          cursor_ = start_;
-          break;
-        default:
-          if (code >= 32 && code <= 254) {
-            Type(static_cast<char>(code));
-          } else {
-            con_.Beep();
-          }
-      }
+      if (std::optional<EditResult> done = OrdinaryKey(code)) return std::move(*done);
     }
   }
 
  private:
+  // A key of one code; the result when it ends the editing.
+  std::optional<EditResult> OrdinaryKey(int code) {
+    switch (code) {
+      case key::Enter:
+        con_.Write("\n");
+        con_.SetCursorShape(CursorShape::Default);
+        return EditResult{entry_, false, false};
+      case key::CtrlC:
+        con_.SetCursorShape(CursorShape::Default);
+        return EditResult{"", true, false};
+      case key::BackSpace:
+        if (cursor_ > start_) {
+          entry_.erase(static_cast<std::size_t>(cursor_ - start_ - 1), 1);
+          Redraw();
+          --cursor_;
+        }
+        last_edit_ = entry_;
+        break;
+      case key::Esc:
+        if (!last_edit_.empty()) recall_ = entry_;
+        entry_.clear();
+        Redraw();
+        cursor_ = start_;
+        break;
+      default:
+        if (code >= 32 && code <= 254) {
+          Type(static_cast<char>(code));
+        } else {
+          con_.Beep();
+        }
+    }
+    return std::nullopt;
+  }
+
   int Room() const { return width_ - start_ + 1; }
   int EntryEnd() const { return start_ + static_cast<int>(entry_.size()); }
 
@@ -186,12 +192,17 @@ Flow ConfirmAbort(Interaction& io) {
 }
 
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
-                                   std::string_view default_text, int width) {
+                                   std::optional<std::string_view> default_text, OnCancel on_cancel) {
   for (;;) {
-    EditResult r = EDREABLN(io, prompt, recall, default_text, width);
+    EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth)
+                                : EDREABLN(io, prompt, recall, EditWidth);
     if (r.end) return std::nullopt;
     if (!r.abort) return std::move(r.text);
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+    if (on_cancel == OnCancel::Return) return std::string();
+    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
+    // A default stands ready typed at the first asking only.
+    if (default_text) default_text = std::string_view{};
   }
 }
 

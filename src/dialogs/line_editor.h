@@ -29,9 +29,24 @@ EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view r
 /// any other key cancels and gives Flow::Continue.
 Flow ConfirmAbort(Interaction& io);
 
-/// Edits an answer as the form with a default does and answers abort requests with ConfirmAbort,
-/// asking again when the user cancels; empty when the program has ended.
+/// Marks a question whose answer line starts empty through the editor's form without a default.
+inline constexpr std::nullopt_t NoDefault = std::nullopt;
+
+/// What follows when the user cancels an abort request at a question.
+enum class OnCancel {
+  AskAgain,          // the same question again
+  AskWithoutRecall,  // the same question again, with nothing for CursorUp
+  Return,            // no more asking: the answer is empty
+};
+
+/// Asks `prompt` until it is answered, with `recall` for CursorUp: each asking is one editing
+/// call, through the form with a default when `default_text` is given (it stands ready typed)
+/// and through the form without one for NoDefault, which decides the message for a prompt too
+/// long. An abort request goes to ConfirmAbort; when the user cancels it, `on_cancel` says what
+/// follows, and a question asked again starts with an empty answer line. The answer; empty when
+/// the program has ended.
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
-                                   std::string_view default_text = {}, int width = EditWidth);
+                                   std::optional<std::string_view> default_text = std::string_view{},
+                                   OnCancel on_cancel = OnCancel::AskAgain);
 
 }  // namespace morvalix

@@ -32,20 +32,17 @@ std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
 }
 
 std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt) {
+  // Every line the editor returns becomes the recall, the empty line of an abort request too.
   std::string recall;
   for (;;) {
-    EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
-    if (r.end) return std::nullopt;
-    recall = r.text;
-    if (r.abort) {
-      if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-      continue;
-    }
-    if (r.text == "?") {
+    const auto typed = AskLine(io, prompt, recall, "", OnCancel::AskWithoutRecall);
+    if (!typed) return std::nullopt;
+    recall = *typed;
+    if (*typed == "?") {
       ShowHelp(io.console, {"Enter an integer value"});
       continue;
     }
-    if (const auto value = ParseIntegerText(r.text)) return value;
+    if (const auto value = ParseIntegerText(*typed)) return value;
     io.console.Beep();
     io.console.Write("ERROR IN INTEGER VALUE\n");
   }

@@ -4,11 +4,10 @@
 
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dosutil/text_case.h"
 
 namespace morvalix {
 namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 std::string_view Hint(char default_letter) {
   if (default_letter == 'Y') return " (n,Y)? ";
@@ -18,7 +17,7 @@ std::string_view Hint(char default_letter) {
 
 // Asks until the answer is Y, N or (when `help_returns`) "?".
 std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char default_letter, bool help_returns) {
-  default_letter = UpperAscii(default_letter);
+  default_letter = UpperCaseAsciiChar(default_letter);
   const std::string prompt = std::string(question) + std::string(Hint(default_letter));
   std::string recall;
   for (;;) {
@@ -32,7 +31,7 @@ std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char 
       continue;
     }
     if (line.empty()) line = std::string(1, default_letter);
-    line[0] = UpperAscii(line[0]);
+    line[0] = UpperCaseAsciiChar(line[0]);
     if (line == "Y" || line == "N") return YesNoAnswer{line == "Y", false};
     io.console.Beep();
     std::string reminder = "Type N or Y or ?";

@@ -1,9 +1,11 @@
 #include "dosutil/dos_pattern.h"
 
+#include "dosutil/text_case.h"
+
 namespace morvalix {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+bool SameIgnoringCase(char a, char b) { return UpperCaseAsciiChar(a) == UpperCaseAsciiChar(b); }
 
 struct Parts {
   std::string_view base;
@@ -26,7 +28,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
   std::size_t star = std::string_view::npos;  // position after the last "*" seen
   std::size_t star_text = 0;                  // where that "*" began to match
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(text[t]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || SameIgnoringCase(pattern[p], text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -8,13 +8,14 @@ constexpr unsigned char kSmallARing = 134, kCapitalARing = 143;
 constexpr unsigned char kSmallADiaeresis = 132, kCapitalADiaeresis = 142;
 constexpr unsigned char kSmallODiaeresis = 148, kCapitalODiaeresis = 153;
 
+char LowerCaseAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 char LowerChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + ('a' - 'A'));
   if (u == kCapitalARing) return static_cast<char>(kSmallARing);
   if (u == kCapitalADiaeresis) return static_cast<char>(kSmallADiaeresis);
   if (u == kCapitalODiaeresis) return static_cast<char>(kSmallODiaeresis);
-  return c;
+  return LowerCaseAsciiChar(c);
 }
 
 template <class Map>
@@ -26,33 +27,28 @@ std::string MapText(std::string_view text, Map map) {
 
 }  // namespace
 
+char UpperCaseAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
 char UpperCaseChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - ('a' - 'A'));
   if (u == kSmallARing) return static_cast<char>(kCapitalARing);
   if (u == kSmallADiaeresis) return static_cast<char>(kCapitalADiaeresis);
   if (u == kSmallODiaeresis) return static_cast<char>(kCapitalODiaeresis);
-  return c;
+  return UpperCaseAsciiChar(c);
 }
 
 std::string UpperCaseText(std::string_view text) { return MapText(text, UpperCaseChar); }
 
 std::string LowerCaseText(std::string_view text) { return MapText(text, LowerChar); }
 
-std::string LowerCaseAscii(std::string_view text) {
-  return MapText(text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; });
-}
+std::string LowerCaseAscii(std::string_view text) { return MapText(text, LowerCaseAsciiChar); }
 
-std::string UpperCaseAscii(std::string_view text) {
-  return MapText(text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; });
-}
+std::string UpperCaseAscii(std::string_view text) { return MapText(text, UpperCaseAsciiChar); }
 
 std::string TrimTrailingBlanks(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
   return std::string(text.substr(0, n));
 }
-
-std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
 
 }  // namespace morvalix

@@ -1,7 +1,6 @@
 #pragma once
 // Case conversion of code page 437 texts, with the three national letters.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,11 +16,10 @@ std::string LowerCaseAscii(std::string_view text);
 std::string UpperCaseAscii(std::string_view text);
 /// One character through UpperCaseText's mapping.
 char UpperCaseChar(char c);
+/// One character with a-z turned into A-Z; nothing else changes.
+char UpperCaseAsciiChar(char c);
 
 /// The text without its trailing characters of codes 0 to 32 (blanks and control characters).
 std::string TrimTrailingBlanks(std::string_view text);
-
-/// The larger of two 16-bit integers.
-std::int16_t MaxInt(std::int16_t a, std::int16_t b);
 
 }  // namespace morvalix

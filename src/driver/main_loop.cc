@@ -23,10 +23,6 @@
 namespace morvalix {
 namespace {
 
-// Listings and saves write numbers 12 characters wide with 3 decimals.
-constexpr int kFieldWidth = 12;
-constexpr int kDecimals = 3;
-
 // Where a pass goes after one of its steps.
 enum class Next { Continue, Again, Stop, EndNormally };
 
@@ -133,7 +129,7 @@ class Pass {
         // The listing goes to the screen, with a pause after each screenful.
         ReportFile report(io_, state_.ColumnsPerRow);
         report.BindToScreen();
-        const Flow listed = ListObservations(report, ws_, kFieldWidth, kDecimals);
+        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals);
         (void)report.Close();
         return listed;
       }
@@ -194,7 +190,7 @@ class Pass {
     } else {
       report.BindToScreen();
     }
-    if (SaveDataSet(report, ws_, kFieldWidth, kDecimals) == Flow::End) return Next::Stop;
+    if (SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals) == Flow::End) return Next::Stop;
     if (!report.Close()) {
       con_.Beep();
       con_.Write("FAILED TO CLOSE " + name + " PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n");

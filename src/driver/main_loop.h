@@ -5,7 +5,7 @@
 
 #include "dialogs/interaction.h"
 #include "driver/program_state.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/directory_lister.h"
 #include "platform/file_system.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/file_choice.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

@@ -8,7 +8,7 @@
 
 #include "driver/command_line.h"
 #include "driver/program_state.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/directory_lister.h"

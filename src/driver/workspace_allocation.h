@@ -1,10 +1,9 @@
 #pragma once
-// Taking and giving back the workspace, and the whole-column copies between its columns and
-// its two working columns.
+// Taking the workspace at start-up, after the memory report, and giving it back at the end.
 
 #include <memory>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 #include "platform/memory_gauge.h"
 
@@ -17,12 +16,5 @@ std::unique_ptr<Workspace> AllocateWorkspace(Console& console, MemoryGauge& memo
 
 /// Gives the workspace back; `workspace` is null afterwards.
 void ReleaseWorkspace(std::unique_ptr<Workspace>& workspace);
-
-/// Copies the whole column of variable v (all 401 slots) into the SourceColumn.
-void CopyColumnToSource(Workspace& workspace, int v);
-/// Copies the whole column of variable v (all 401 slots) into the OperandColumn.
-void CopyColumnToOperand(Workspace& workspace, int v);
-/// Copies the whole SourceColumn (all 401 slots) into the column of variable v.
-void CopySourceToColumn(Workspace& workspace, int v);
 
 }  // namespace morvalix

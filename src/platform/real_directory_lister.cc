@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/parent_folder.h"
+
 namespace morvalix {
 namespace {
 
@@ -17,15 +19,6 @@ int Rank(const std::string& name) {
   if (name == ".") return 0;
   if (name == "..") return 1;
   return 2;
-}
-
-std::string Parent(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  const std::size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return p.substr(0, slash);
 }
 
 }  // namespace
@@ -75,7 +68,7 @@ std::optional<SpaceFigures> RealDirectoryLister::Space(const std::string& direct
       return space;
     }
     if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
-    const std::string parent = Parent(path);
+    const std::string parent = ParentFolder(path);
     if (parent == path) return std::nullopt;
     path = parent;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/descriptor_io.h"
+#include "platform/parent_folder.h"
 #include "platform/real_output_file.h"
 #include "platform/temporary_file.h"
 
@@ -100,7 +101,7 @@ OutputOpening OpenDirect(const std::string& path, WaitHook* hook) {
 OutputOpening OpenReplacing(const std::string& target, const struct stat& st) {
   // A file that may not be written is not replaced either, although its folder would allow it.
   if (!MayAccess(target, W_OK)) return Refused(OpenFailure::AccessDenied, EACCES);
-  TemporaryFile temporary = TemporaryFile::Create(DirectoryOf(target), kTemporaryPrefix, true);
+  TemporaryFile temporary = TemporaryFile::Create(ParentFolder(target), kTemporaryPrefix, true);
   if (!temporary.valid()) return Refused(OpenFailure::FolderRefusesTemporary, temporary.error());
   Placement placement = Placement::Rename;
   int target_fd = -1;
@@ -122,7 +123,7 @@ OutputOpening OpenReplacing(const std::string& target, const struct stat& st) {
 OutputOpening OpenNew(const std::string& path) {
   // Beside the target, so that the rename stays within one file system; a folder that does not
   // let the temporary file be made refuses the save before anything is written.
-  TemporaryFile temporary = TemporaryFile::Create(DirectoryOf(path), kTemporaryPrefix, true);
+  TemporaryFile temporary = TemporaryFile::Create(ParentFolder(path), kTemporaryPrefix, true);
   if (!temporary.valid()) return Refused(FailureOf(temporary.error()), temporary.error());
   (void)::fchmod(temporary.fd(), NewFileMode());
   OutputOpening opening;

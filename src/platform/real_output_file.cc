@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/descriptor_io.h"
+#include "platform/parent_folder.h"
 #include "platform/signal_cleanup.h"
 
 namespace morvalix {
@@ -108,7 +109,7 @@ class ReplacingOutputFile : public OutputFile {
     if (!temporary_.RenameOver(target_)) return Fail(OutputStep::Place, temporary_.error());
     status_.target = TargetState::Replaced;
     // The new file is in place; only its folder entry may not be durable yet.
-    if (!SyncDirectory(DirectoryOf(target_))) {
+    if (!SyncDirectory(ParentFolder(target_))) {
       status_.failed = OutputStep::Sync;
       status_.error = errno;
       return false;
@@ -117,7 +118,7 @@ class ReplacingOutputFile : public OutputFile {
   }
 
   bool PlaceInPlace() {
-    TemporaryFile copy = TemporaryFile::Create(DirectoryOf(target_), ".morvalix-copy-", false);
+    TemporaryFile copy = TemporaryFile::Create(ParentFolder(target_), ".morvalix-copy-", false);
     if (!copy.valid()) return Fail(OutputStep::Place, copy.error());
     if (!CopyContent(target_fd_, copy.fd()) || !SyncData(copy.fd())) {
       const int error = errno;

@@ -37,13 +37,6 @@ bool UnnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISD
 
 }  // namespace
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 TemporaryFile TemporaryFile::Create(const std::string& directory, std::string_view prefix, bool unnamed_allowed) {
   TemporaryFile file;
   file.directory_ = directory;

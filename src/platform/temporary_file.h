@@ -61,7 +61,4 @@ class TemporaryFile {
   CleanupRegistration registration_;
 };
 
-/// The folder part of `path`: "." without a "/", "/" for a name directly under the root.
-std::string DirectoryOf(const std::string& path);
-
 }  // namespace morvalix

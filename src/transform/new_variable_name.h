@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

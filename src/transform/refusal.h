@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 #include "transform/command.h"
 

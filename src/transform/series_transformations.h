@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "transform/command.h"
 #include "transform/refusal.h"
 

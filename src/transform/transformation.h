@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "platform/console.h"
 #include "transform/command.h"
 #include "transform/refusal.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dialogs/interaction.h"
-#include "driver/workspace.h"
+#include "model/workspace.h"
 #include "transform/command.h"
 #include "transform/transformation.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix {
 

@@ -8,11 +8,11 @@
 
 #include "platform/real_file_system.h"
 #include "reading.h"
+#include "support/dialog.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeConsole;
 using testing::FileErrorLine;
 using testing::kDataFile;
 using testing::Reading;
@@ -253,11 +253,9 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
     std::unique_ptr<InputFile> file = fs.OpenForReading(path);
     ASSERT_NE(file, nullptr);
     TextFileReader reader(*file);
-    FakeConsole console;
-    testing::FakeClock clock;
-    Interaction io{console, clock, 0.0};
+    testing::Dialog d;
     auto ws = std::make_unique<Workspace>();
-    RowSource source{io, &reader, path, *ws};
+    RowSource source{d.io, &reader, path, *ws};
     ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
     ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
     EXPECT_EQ(Names(*ws), "X1 X2 X3");
@@ -265,7 +263,7 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
     EXPECT_EQ(Observation(*ws, 1), "3.56 6.32 -1.73");
     EXPECT_EQ(Observation(*ws, 2), "5.12 -4.21 9.18");
     EXPECT_EQ(Observation(*ws, 3), "14.2 5.11 #");
-    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(d.console.Text(), "");
   }
 }
 
@@ -326,13 +324,6 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
     EXPECT_EQ(r.console.Text(), c.screen);
     EXPECT_EQ(r.console.beep_rows, c.accepted ? std::vector<int>{} : std::vector<int>{0});
   }
-}
-
-TEST(ProgramFailure, WritesItsLinesAndEnds) {
-  FakeConsole console;
-  EXPECT_EQ(ProgramFailure(console), Flow::End);
-  EXPECT_EQ(console.Text(), "PROGRAM FAILURE\nPLEASE DOCUMENT THE DETAILS AND NOTIFY THE AUTHOR\n");
-  EXPECT_EQ(console.beep_rows, std::vector<int>{2});
 }
 
 }  // namespace

@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Listing {
-  explicit Listing(std::string_view typing = "", int columns = 6) : console(typing), report(io, columns) {}
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+struct Listing : testing::Dialog {
+  explicit Listing(std::string_view typing = "", int columns = 6) : Dialog(typing), report(io, columns) {}
   ReportFile report;
   Workspace ws;
 };
@@ -30,7 +25,7 @@ TEST(ListObservations, FieldsStarsAndMissing) {
     l.ws.value(v, 1) = values[v - 1];
   }
   l.ws.missing(7, 1) = 1;
-  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
   EXPECT_EQ(l.console.Text(),
             "\n"
             "            A   ABCDEFGHIJ            C            D            E            F\n"
@@ -45,7 +40,7 @@ TEST(ListObservations, PausesAfterEighteenLines) {
   l.ws.NumberOfVariables = 3;
   l.ws.NumberOfObservations = 20;
   for (int v = 1; v <= 3; ++v) l.ws.name(v) = std::string(1, static_cast<char>('W' + v));
-  ASSERT_EQ(ListObservations(l.report, l.ws, 12, 3), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
   const auto rows = l.console.Rows();
   // The empty line, the names row and 8 observations of two lines make 18 lines.
   EXPECT_EQ(rows[17], "        0.000        0.000        0.000");

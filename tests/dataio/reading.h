@@ -9,15 +9,16 @@
 
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix::testing {
 
 inline constexpr std::string_view kDataFile = "/home/user/data.dat";
 
-struct Reading {
+struct Reading : Dialog {
   /// A data file holding `content`, and the keys of `typing`.
-  explicit Reading(std::string content, std::string_view typing = "") : console(typing) {
+  explicit Reading(std::string content, std::string_view typing = "") : Dialog(typing) {
     fs.Add(std::string(kDataFile), std::move(content));
     Open();
   }
@@ -31,9 +32,6 @@ struct Reading {
   RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws}; }
   RowSource FromKeyboard() { return RowSource{io, nullptr, kDataFile, *ws}; }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
   FakeFileSystem fs;
   std::unique_ptr<InputFile> file;

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeFileSystem;
 
 // A prefix and a number; built without operator+ on a literal, which GCC 12 misreports at -O3 (-Wrestrict).
@@ -23,8 +22,8 @@ std::string Numbered(const char* prefix, int i) {
 
 const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
 
-struct Reporting {
-  explicit Reporting(std::string_view typing = "", int columns = 6) : console(typing), report(io, columns) {}
+struct Reporting : testing::Dialog {
+  explicit Reporting(std::string_view typing = "", int columns = 6) : Dialog(typing), report(io, columns) {}
   // Binds the report to the file /out/report.txt.
   void ToFile() { ASSERT_TRUE(report.BindToFile(fs, "/out/report.txt")); }
   // What a successful close has put into /out/report.txt.
@@ -38,9 +37,6 @@ struct Reporting {
     return Flow::Continue;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;
   ReportFile report;
 };
@@ -102,14 +98,12 @@ TEST(ReportWriters, ScreenLinesEndWithLineFeed) {
 }
 
 TEST(ReportWriters, ScreenItemsSixPerLineWhateverColumnsPerRow) {
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+  testing::Dialog d;
   LineCounter counter;
   const std::string items = "abcdefghijklm";
   for (int i = 1; i <= 13; ++i)
-    ASSERT_EQ(WriteScreenItem(io, i, items.substr(static_cast<std::size_t>(i - 1), 1), counter), Flow::Continue);
-  EXPECT_EQ(console.Text(), "abcdef\nghijkl\nm");
+    ASSERT_EQ(WriteScreenItem(d.io, i, items.substr(static_cast<std::size_t>(i - 1), 1), counter), Flow::Continue);
+  EXPECT_EQ(d.console.Text(), "abcdef\nghijkl\nm");
   EXPECT_EQ(counter.count, 2);
 }
 

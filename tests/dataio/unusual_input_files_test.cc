@@ -12,6 +12,7 @@
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
 #include "platform/real_file_system.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
 
@@ -107,14 +108,12 @@ TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
     // Through the row reader: the row is refused as too long, and the reading stops.
     auto again = fs.OpenForReading(device);
     TextFileReader rows(*again, -1);
-    testing::FakeConsole console;
-    testing::FakeClock clock;
-    Interaction io{console, clock, 0.0};
+    testing::Dialog d;
     auto ws = std::make_unique<Workspace>();
-    RowSource source{io, &rows, device, *ws};
+    RowSource source{d.io, &rows, device, *ws};
     CombinedRow row;
     EXPECT_EQ(ReadCombinedRow(source, RowMode::Names, 0, row), RowOutcome::Error);
-    EXPECT_EQ(console.Text(), std::string("ERROR IN FILE ") + device +
+    EXPECT_EQ(d.console.Text(), std::string("ERROR IN FILE ") + device +
                                   "\nA ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n");
   }
 }

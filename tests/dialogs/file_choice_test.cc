@@ -8,6 +8,7 @@
 
 #include "dialogs/screen_colours.h"
 #include "platform/real_file_system.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
 
@@ -17,13 +18,11 @@ void PrintTo(const ChoiceResult& r, std::ostream* os) { *os << "{chosen " << r.c
 
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeDirectoryLister;
 using testing::FakeFileSystem;
 
-struct Choosing {
-  explicit Choosing(std::string_view typing) : console(typing) {}
+struct Choosing : testing::Dialog {
+  explicit Choosing(std::string_view typing) : Dialog(typing) {}
   ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName); }
   ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName); }
   ChoiceResult Output() { return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile); }
@@ -35,9 +34,6 @@ struct Choosing {
     return -1;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;  // current directory /home/user
   FakeDirectoryLister lister;
   FileChoiceTexts texts;
@@ -368,23 +364,21 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   ASSERT_EQ(::link((dir + "/in.dat").c_str(), (dir + "/hard.dat").c_str()), 0);
   ASSERT_EQ(::symlink("in.dat", (dir + "/soft.dat").c_str()), 0);
   RealFileSystemIn fs(dir);
-  FakeConsole console("hard.dat<Enter>soft.dat<Enter>nul<Enter>y<Enter>");
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+  testing::Dialog d("hard.dat<Enter>soft.dat<Enter>nul<Enter>y<Enter>");
   FakeDirectoryLister lister;
   FileChoiceTexts texts;
   const std::string input = dir + "/in.dat";
   std::string output;
   bool to_file = false;
-  EXPECT_EQ(ChooseOutput(io, fs, texts, input, output, to_file), kNotChosen);
-  EXPECT_EQ(ChooseOutput(io, fs, texts, input, output, to_file), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kNotChosen);
   const bool has_null = ::access("/dev/null", F_OK) == 0;
   if (has_null) {
-    EXPECT_EQ(ChooseOutput(io, fs, texts, input, output, to_file), kChosen);
+    EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kChosen);
     EXPECT_EQ(output, "nul");
     EXPECT_TRUE(to_file);
   }
-  const auto rows = console.Rows();
+  const auto rows = d.console.Rows();
   EXPECT_EQ(rows[1], "DUPLICATE NAME " + dir + "/hard.dat");
   EXPECT_EQ(rows[3], "DUPLICATE NAME " + dir + "/soft.dat");
   if (has_null) {

@@ -2,25 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Editing {
-  explicit Editing(std::string_view typing) : console(typing) {}
+struct Editing : testing::Dialog {
+  explicit Editing(std::string_view typing) : Dialog(typing) {}
   EditResult Edit(std::string_view prompt, std::string_view recall = {}) {
     return EDREABLN(io, prompt, recall, EditWidth);
   }
   EditResult EditWithDefault(std::string_view prompt, std::string_view default_text, std::string_view recall = {}) {
     return EDREABLN(io, prompt, recall, default_text, EditWidth);
   }
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
 };
 
 TEST(LineEditor, EditingKeys) {
@@ -163,6 +160,52 @@ TEST(AskLine, CancelledAbortAsksAgain) {
   EXPECT_EQ(rows[3], "Q? recb");
   Editing f("<CtrlC><Tab>");
   EXPECT_FALSE(AskLine(f.io, "Q? ", "").has_value());
+}
+
+TEST(AskLine, AfterACancelledAbort) {
+  const std::string confirmation = "\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n";
+  const struct {
+    const char* name;
+    const char* typing;
+    std::optional<std::string_view> default_text;
+    OnCancel on_cancel;
+    const char* answer;
+    std::string screen;
+    int beeps;
+  } cases[] = {
+      {"asked again with the recall", "a<CtrlC>n<Up><Enter>", NoDefault, OnCancel::AskAgain, "rec",
+       "Q? a" + confirmation + "Q? rec\n", 0},
+      {"the default is typed at the first asking only", "<CtrlC>n<Enter>", "DATA", OnCancel::AskAgain, "",
+       "Q? DATA" + confirmation + "Q?\n", 0},
+      {"asked again without the recall", "a<CtrlC>n<Up><Enter>", "", OnCancel::AskWithoutRecall, "",
+       "Q? a" + confirmation + "Q?\n", 1},
+      {"no more asking", "a<CtrlC>n", "", OnCancel::Return, "", "Q? a" + confirmation, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    const auto answer = AskLine(e.io, "Q? ", "rec", c.default_text, c.on_cancel);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.answer);
+    EXPECT_EQ(e.console.Text(), c.screen);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+    EXPECT_EQ(e.console.KeysLeft(), 0u);
+  }
+}
+
+TEST(AskLine, TheFormOfTheQuestionNamesWhatIsTooLong) {
+  const std::string prompt(79, 'P');
+  Editing without_default("x<Enter>");
+  EXPECT_FALSE(AskLine(without_default.io, prompt, "", NoDefault).has_value());
+  EXPECT_EQ(without_default.console.Text(), "Out of range error during EDREABLN, Prompt too long\n");
+  EXPECT_EQ(without_default.console.beeps, 1);
+
+  Editing empty_default("x<Enter>");
+  EXPECT_FALSE(AskLine(empty_default.io, prompt, "").has_value());
+  EXPECT_EQ(empty_default.console.Text(), "Out of range error during EDREABLN, Prompt + default too long\n");
+
+  Editing fits("x<Enter>");
+  EXPECT_EQ(AskLine(fits.io, std::string(77, 'P'), "", "d"), "xd") << "one character shorter leaves room for one";
 }
 
 }  // namespace

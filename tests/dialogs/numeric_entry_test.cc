@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
-
-struct Asking {
-  explicit Asking(std::string_view typing) : console(typing) {}
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
+struct Asking : testing::Dialog {
+  explicit Asking(std::string_view typing) : Dialog(typing) {}
   std::string real_recall;
 };
 
@@ -59,6 +54,13 @@ TEST(EnterIntegerInRange, RecallOnlyWithinOneAsking) {
   Asking a("99<Enter><Up>1x<Enter><Up><BS><Enter>");
   EXPECT_EQ(*EnterIntegerInRange(a.io, "LAG (-24 TO 24)? ", -24, 24), 1);
   EXPECT_EQ(a.console.beeps, 3) << "bound line, CursorUp with no recall, the error";
+}
+
+TEST(EnterInteger, AnAbortRequestLeavesNothingToRecall) {
+  // The empty line of the abort request becomes the recall, so CursorUp beeps after the cancel.
+  Asking a("7x<Enter><CtrlC>n<Up>7<Enter>");
+  EXPECT_EQ(EnterInteger(a.io, "LAG? "), 7);
+  EXPECT_EQ(a.console.beeps, 2) << "the error, and CursorUp with no recall";
 }
 
 TEST(EnterRealInRange, BoundsInFixedPointAndTheRunWideRecall) {

@@ -4,20 +4,15 @@
 
 #include "dialogs/help_texts.h"
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
 using testing::FakeConsole;
 
-struct Asking {
-  explicit Asking(std::string_view typing) : console(typing) {}
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
-};
+using Asking = testing::Dialog;
 
 const std::string kReminder = "Type N or Y or ? or just press Enter (for the Upper-case choice)";
 

@@ -12,8 +12,9 @@ TEST(TextCase, NationalLettersChangeCaseOnlyInTheFullMapping) {
   EXPECT_EQ(LowerCaseText(capital), small);
   EXPECT_EQ(LowerCaseAscii(capital), "abz\x8e\x8f\x99\x81");
   EXPECT_EQ(UpperCaseText("x1_[`{@"), "X1_[`{@");
-  EXPECT_EQ(MaxInt(-3, 2), 2);
-  EXPECT_EQ(MaxInt(-32768, -32767), -32767);
+  EXPECT_EQ(UpperCaseAscii(small), "ABZ\x84\x86\x94\x81");
+  EXPECT_EQ(UpperCaseAsciiChar('\x84'), '\x84');
+  EXPECT_EQ(UpperCaseAsciiChar('{'), '{');
 }
 
 }  // namespace

@@ -68,9 +68,17 @@ class FakeConsole : public Console {
   void Type(std::string_view typing) {
     for (int code : Keys(typing)) keys_.push_back(code);
   }
+  /// Adds each byte to the end of the script as the key code it is, 0 the start of an extended key.
+  void TypeCodes(std::string_view bytes) {
+    for (char c : bytes) keys_.push_back(static_cast<unsigned char>(c));
+  }
 
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
   void Write(std::string_view text) override {
+    if (!keep_screen) {
+      for (char c : text) column_ = c == '\n' ? 1 : column_ + 1;
+      return;
+    }
     writes.push_back({foreground, background, std::string(text)});
     for (char c : text) {
       if (c == '\n') {
@@ -157,6 +165,7 @@ class FakeConsole : public Console {
     int background;
     std::string text;
   };
+  bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   std::vector<Written> writes;
   std::string banner_;
   int foreground = 7;
@@ -198,6 +207,7 @@ class FakeFileSystem : public FileSystem {
   struct File {
     std::string content;
     long fail_read_at = -1;   // a read that reaches this offset fails
+    long largest_read = -1;   // a read gives at most this many bytes
     long fail_write_at = -1;  // a write that goes beyond this size fails
     bool fail_close = false;
     bool device = false;      // written directly, not replaced
@@ -364,6 +374,7 @@ class FakeFileSystem : public FileSystem {
     explicit Reader(const File& f) : file_(f) {}
     long Read(char* buffer, std::size_t size) override {
       const auto total = static_cast<long>(file_.content.size());
+      if (file_.largest_read >= 0) size = std::min(size, static_cast<std::size_t>(file_.largest_read));
       if (file_.fail_read_at >= 0 && offset_ + static_cast<long>(size) > file_.fail_read_at) {
         if (offset_ >= file_.fail_read_at) return -1;
         size = static_cast<std::size_t>(file_.fail_read_at - offset_);
@@ -397,7 +408,7 @@ class FakeFileSystem : public FileSystem {
     bool Close() override {
       closed_ = true;
       if (failed_ || fail_close_) return false;
-      fs_.Add(path_, data_);
+      fs_.Add(path_, std::move(data_));
       return true;
     }
     // A failed save leaves the previous file as it was, unless the test says otherwise.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/workspace.h"
+#include "model/workspace.h"
 
 namespace morvalix::testing {
 

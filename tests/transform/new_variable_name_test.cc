@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
 using testing::FakeConsole;
 
 // Two variables, PRICE and QUANT, and the column of a third already computed.
-struct Naming {
-  explicit Naming(std::string_view typing) : console(typing) {
+struct Naming : testing::Dialog {
+  explicit Naming(std::string_view typing) : Dialog(typing) {
     ws.NumberOfVariables = 3;
     ws.name(1) = "PRICE";
     ws.name(2) = "QUANT";
@@ -27,9 +27,6 @@ struct Naming {
     return text;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   Workspace ws;
   std::string recall;
 };

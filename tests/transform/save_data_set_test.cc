@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "platform/real_file_system.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
-using testing::FakeConsole;
 using testing::FakeFileSystem;
 
 using Obs = std::optional<double>;
@@ -51,19 +50,16 @@ std::unique_ptr<Workspace> DataSet(const std::vector<std::string>& names, const 
   return ws;
 }
 
-struct Saving {
-  explicit Saving(int columns = 6, std::string_view typing = "") : console(typing), report(io, columns) {}
+struct Saving : testing::Dialog {
+  explicit Saving(int columns = 6, std::string_view typing = "") : Dialog(typing), report(io, columns) {}
   // Saves to /out/new.dat and gives the bytes written there.
   std::string ToFile(const Workspace& ws) {
     EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
-    EXPECT_EQ(SaveDataSet(report, ws), Flow::Continue);
+    EXPECT_EQ(SaveDataSet(report, ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
     EXPECT_TRUE(report.Close());
     return fs.files["/out/new.dat"].content;
   }
 
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   FakeFileSystem fs;
   ReportFile report;
 };
@@ -144,7 +140,7 @@ std::unique_ptr<Workspace> ThreeBy(int observations) {
 TEST(SaveDataSet, ToTheScreenPausesAfterEachScreenful) {
   const auto ws = ThreeBy(40);
   Saving s(6, "<Enter><Enter>");
-  ASSERT_EQ(SaveDataSet(s.report, *ws), Flow::Continue);
+  ASSERT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
   const std::vector<std::string> rows = s.console.Rows();
   ASSERT_EQ(rows.size(), 41u + 2u + 1u);
   EXPECT_EQ(rows[0], "            X            Y            Z");
@@ -168,7 +164,7 @@ TEST(SaveDataSet, ToAFileNeverPauses) {
 TEST(SaveDataSet, AbortAtAPauseStopsTheSave) {
   const auto ws = ThreeBy(40);
   Saving s(6, "<CtrlC><Tab>");
-  EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+  EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
   EXPECT_EQ(s.console.Text().find("18.000"), std::string::npos);
 }
 
@@ -177,7 +173,7 @@ TEST(SaveDataSet, AFailedWriteEndsTheSave) {
   Saving s;
   s.fs.default_fail_write_at = 100;
   ASSERT_TRUE(s.report.BindToFile(s.fs, "/out/new.dat"));
-  EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+  EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
   EXPECT_EQ(s.console.Text(), kWriteFailure);
   EXPECT_EQ(s.console.beeps, 1);
 }
@@ -192,7 +188,7 @@ TEST(SaveDataSet, TheFullDeviceEndsWithTheWriteError) {
     const auto ws = ThreeBy(observations);
     Saving s;
     ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
-    EXPECT_EQ(SaveDataSet(s.report, *ws), Flow::End);
+    EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
     EXPECT_EQ(s.console.Text(), kWriteFailure);
     EXPECT_EQ(s.console.beeps, 1);
   }

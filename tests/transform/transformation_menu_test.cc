@@ -5,16 +5,16 @@
 #include "dataio/variable_lookup.h"
 #include "dialogs/numeric_entry.h"
 #include "dialogs/screen_colours.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
 
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
 using testing::FakeConsole;
 
-struct Menu {
-  explicit Menu(std::string_view typing) : console(typing) {
+struct Menu : testing::Dialog {
+  explicit Menu(std::string_view typing) : Dialog(typing) {
     ws.NumberOfVariables = 3;
     ws.NumberOfObservations = 3;
     ws.name(1) = "PRICE";
@@ -23,9 +23,6 @@ struct Menu {
     for (int v = 1; v <= 3; ++v)
       for (int i = 1; i <= 3; ++i) ws.value(v, i) = v * 10 + i;
   }
-  FakeConsole console;
-  FakeClock clock;
-  Interaction io{console, clock, 0.0};
   Workspace ws;
   std::string recall, last_answer, real_recall;
 };

@@ -4,37 +4,15 @@
 // one data model that the reader, the transformations, the listing and the save writer share.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "model/column.h"
+#include "model/limits.h"
+#include "model/real.h"
+
 namespace morvalix {
-
-/// The program's floating-point number.
-using Real = double;
-
-inline constexpr int MaxVariables = 25;
-inline constexpr int MaxObservations = 400;
-/// One slot more than MaxObservations: the reader stores a 401st row there before refusing it.
-inline constexpr int ObservationSlots = 401;
-inline constexpr int NameLength = 10;
-inline constexpr int RecallLines = 10;
-/// The bytes the workspace needs, as the memory report states them.
-inline constexpr std::int64_t WorkspaceRequired = 85474;
-
-/// A whole column: a value and a missing flag (0 present, 1 missing) for each of the 401 slots.
-struct Column {
-  std::array<Real, ObservationSlots> values{};
-  std::array<std::uint8_t, ObservationSlots> missing{};
-
-  /// Value i (counted from 1).
-  Real& value(int i) { return values[static_cast<std::size_t>(i - 1)]; }
-  Real value(int i) const { return values[static_cast<std::size_t>(i - 1)]; }
-  /// Missing flag i (counted from 1).
-  std::uint8_t& flag(int i) { return missing[static_cast<std::size_t>(i - 1)]; }
-  std::uint8_t flag(int i) const { return missing[static_cast<std::size_t>(i - 1)]; }
-  /// True when observation i (counted from 1) is missing.
-  bool is_missing(int i) const { return flag(i) != 0; }
-};
 
 /// The data set and its working buffers; allocated once at start-up.
 struct Workspace {
@@ -64,5 +42,10 @@ struct Workspace {
   Column& column(int v) { return columns[static_cast<std::size_t>(v - 1)]; }
   const Column& column(int v) const { return columns[static_cast<std::size_t>(v - 1)]; }
 };
+
+/// Copies the whole column of variable v (all 401 slots) into the SourceColumn.
+void CopyColumnToSource(Workspace& workspace, int v);
+/// Copies the whole SourceColumn (all 401 slots) into the column of variable v.
+void CopySourceToColumn(Workspace& workspace, int v);
 
 }  // namespace morvalix

@@ -1,7 +1,7 @@
+#include "driver/workspace_allocation.h"
+
 #include <new>
 #include <string>
-
-#include "driver/workspace_allocation.h"
 
 namespace morvalix {
 
@@ -22,13 +22,5 @@ std::unique_ptr<Workspace> AllocateWorkspace(Console& console, MemoryGauge& memo
 }
 
 void ReleaseWorkspace(std::unique_ptr<Workspace>& workspace) { workspace.reset(); }
-
-void CopyColumnToSource(Workspace& workspace, int v) { workspace.SourceColumn = workspace.column(v); }
-
-void CopyColumnToOperand(Workspace& workspace, int v) {
-  workspace.OperandColumn = workspace.column(v);
-}
-
-void CopySourceToColumn(Workspace& workspace, int v) { workspace.column(v) = workspace.SourceColumn; }
 
 }  // namespace morvalix

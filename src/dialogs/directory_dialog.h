@@ -1,0 +1,25 @@
+#pragma once
+// The directory dialog: the user types directory masks and sees the matching entries, five to a
+// line with their attribute letters, the counts and the free space, until the user enters 0.
+
+#include <optional>
+#include <string>
+
+#include "dialogs/interaction.h"
+#include "platform/directory_lister.h"
+#include "platform/file_system.h"
+
+namespace morvalix {
+
+/// Asks for masks and lists each one under the line "Directory using mask ", waiting for a line
+/// typed at "Return to continue " after every page of 80 entries, until the user enters 0;
+/// `mask_recall` offers the last mask typed for CursorUp and is updated. Flow::End when the
+/// program has ended at a prompt.
+Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall);
+
+/// Writes the mask prompt with "Enter 0" in the key colours and reads a mask: the answer without
+/// its blanks and control characters, "0" to leave. A typed mask other than "0" becomes
+/// `mask_recall`. Empty when the program has ended.
+std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall);
+
+}  // namespace morvalix

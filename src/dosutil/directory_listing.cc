@@ -1,0 +1,85 @@
+#include "dosutil/directory_listing.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "dosutil/dos_pattern.h"
+#include "dosutil/file_names.h"
+#include "dosutil/text_case.h"
+
+namespace morvalix {
+namespace {
+
+constexpr std::size_t kItemWidth = 15;
+constexpr int kItemsPerLine = 5;
+
+// The entry's name and attribute letters, in the columns of one item.
+std::string Item(const DirectoryEntry& entry) {
+  std::string item = entry.name;
+  if (entry.is_directory) item += 'd';
+  if (entry.is_hidden) item += 'h';
+  if (entry.is_read_only) item += 'r';
+  if (item.size() < kItemWidth) {
+    item.append(kItemWidth - item.size(), ' ');
+  } else if (item.size() > kItemWidth) {
+    // A long name of this file tree would run into the next item.
+    item += ' ';
+  }
+  return item;
+}
+
+// The summary line: the counts, and the free space when the system knows it.
+std::string Summary(DirectoryLister& lister, const std::string& directory, std::int32_t files,
+                    std::int32_t directories) {
+  char counts[64];
+  std::snprintf(counts, sizeof counts, "%4d files, %d directories", static_cast<int>(files),
+                static_cast<int>(directories));
+  std::string line = counts;
+  if (const std::optional<SpaceFigures> space = lister.Space(directory)) {
+    line += ", " + std::to_string(space->free_bytes) + " bytes free of " + std::to_string(space->total_bytes) +
+            " bytes on " + directory;
+  }
+  return line;
+}
+
+}  // namespace
+
+DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory) {
+  // A device name in a mask is an entry of a directory like any other name.
+  const std::string name = IsDeviceName(mask) ? "./" + std::string(mask) : std::string(mask);
+  const std::string full = ExpandFileName(name, current_directory);
+  const std::size_t slash = full.rfind('/');
+  DirectoryMask split;
+  split.directory = full.substr(0, slash + 1);
+  split.pattern = UpperCaseAscii(full.substr(slash + 1));
+  if (split.pattern.empty()) split.pattern = "*.*";
+  return split;
+}
+
+bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
+                   const PagePause& pause) {
+  std::int32_t files = 0;
+  std::int32_t directories = 0;
+  std::int32_t shown = 0;
+  for (const DirectoryEntry& entry : lister.List(mask.directory)) {
+    if (!MatchesDosPattern(mask.pattern, entry.name)) continue;
+    if (entry.is_directory) {
+      ++directories;
+    } else {
+      ++files;
+    }
+    console.Write(Item(entry));
+    ++shown;
+    if (shown % kItemsPerLine == 0) console.Write("\n");
+    if (page_size > 0 && shown % page_size == 0) {
+      if (shown % kItemsPerLine != 0) console.Write("\n");
+      if (!pause()) return false;
+    }
+  }
+  if (shown % kItemsPerLine != 0) console.Write("\n");
+  console.Write(Summary(lister, mask.directory, files, directories) + "\n");
+  return true;
+}
+
+}  // namespace morvalix

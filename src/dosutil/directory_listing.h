@@ -1,0 +1,38 @@
+#pragma once
+// The rules of the directory listing: a mask completed to the directory to list and the pattern
+// of names to show in it, the matching entries five to a line with their attribute letters, and
+// the counts and the free space. The pause after each page is the caller's.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/directory_lister.h"
+
+namespace morvalix {
+
+/// Entries shown before the listing pauses.
+inline constexpr int DirectoryPageSize = 80;
+
+/// A mask completed to the directory to list and the pattern of names to show in it.
+struct DirectoryMask {
+  std::string directory;  // absolute, ending in "/", letter case kept
+  std::string pattern;    // upper case; "*.*" when the mask names none
+};
+
+/// The pause after a page of entries, called on a fresh line; false when the program has ended
+/// there, which ends the listing at once.
+using PagePause = std::function<bool()>;
+
+/// The directory part of a mask (from `current_directory` when relative, "." and ".." resolved,
+/// a drive letter dropped) and its upper-cased name pattern, split after the last "/".
+DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory);
+
+/// Writes the entries of `mask.directory` that match `mask.pattern` in the lister's order, five
+/// items of 15 columns a line, calling `pause` after every `page_size` entries, then the counts
+/// and the free space of the directory's file system. False when the pause ended the listing.
+[[nodiscard]] bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
+                                 const PagePause& pause);
+
+}  // namespace morvalix

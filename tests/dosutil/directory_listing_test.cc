@@ -1,0 +1,139 @@
+#include "dosutil/directory_listing.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/real_directory_lister.h"
+#include "support/fakes.h"
+#include "support/temp_folder.h"
+
+namespace morvalix {
+namespace {
+
+using testing::FakeConsole;
+using testing::FakeDirectoryLister;
+
+DirectoryEntry Entry(std::string name, bool directory = false, bool hidden = false, bool read_only = false) {
+  return DirectoryEntry{std::move(name), directory, hidden, read_only};
+}
+
+// An item as the listing writes it: the text padded to 15 columns.
+std::string Item(const std::string& text) { return text + std::string(15 - text.size(), ' '); }
+
+// A listing on a fake screen whose pause notes the row it came on and answers `go_on`.
+struct Listing {
+  bool List(DirectoryLister& from, const DirectoryMask& mask) {
+    return ListDirectory(console, from, mask, DirectoryPageSize, [this] {
+      pause_rows.push_back(console.Rows().size() - 1);
+      return go_on;
+    });
+  }
+  bool List(const DirectoryMask& mask) { return List(lister, mask); }
+  FakeConsole console;
+  FakeDirectoryLister lister;
+  bool go_on = true;
+  std::vector<std::size_t> pause_rows;  // the row (from 0) the cursor stood on at each pause
+};
+
+TEST(SplitDirectoryMask, DirectoryKeepsItsCasePatternIsUpperCased) {
+  const struct {
+    const char* mask;
+    const char* directory;
+    const char* pattern;
+  } cases[] = {
+      {"", "/home/user/", "*.*"},
+      {"*.dat", "/home/user/", "*.DAT"},
+      {"data/*.dat", "/home/user/data/", "*.DAT"},
+      {"Data/", "/home/user/Data/", "*.*"},
+      {"c:\\Data\\*.Dat", "/Data/", "*.DAT"},
+      {"../other/./x?.*", "/home/other/", "X?.*"},
+      {"/", "/", "*.*"},
+      {"/data", "/", "DATA"},
+      {"..", "/", "HOME"},
+      {"con", "/home/user/", "CON"},
+      {"/dev/NUL", "/dev/", "NUL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const DirectoryMask split = SplitDirectoryMask(c.mask, "/home/user");
+    EXPECT_EQ(split.directory, c.directory);
+    EXPECT_EQ(split.pattern, c.pattern);
+  }
+}
+
+TEST(ListDirectory, AttributeLettersAndFullLines) {
+  Listing l;
+  l.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry(".secret", false, true, true),
+                                     Entry("ABCDEFGH.TXT", true, true, true), Entry("sub", true)};
+  EXPECT_TRUE(l.List({"/home/user/", "*.*"}));
+  EXPECT_EQ(l.console.Text(), Item(".d") + Item("..d") + Item(".secrethr") + "ABCDEFGH.TXTdhr" + "subd" +
+                                  "\n   1 files, 4 directories, 1000 bytes free of 2000 bytes on /home/user/\n");
+  EXPECT_TRUE(l.pause_rows.empty());
+}
+
+TEST(ListDirectory, NothingFoundLongNamesAndUnknownSpace) {
+  Listing none;
+  none.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry("x")};
+  EXPECT_TRUE(none.List({"/home/user/", "*.DAT"}));
+  EXPECT_EQ(none.console.Text(), "   0 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/\n");
+
+  Listing missing;
+  missing.lister.space.reset();
+  EXPECT_TRUE(missing.List({"/nowhere/", "*.*"}));
+  EXPECT_EQ(missing.console.Text(), "   0 files, 0 directories\n");
+
+  Listing longer;
+  longer.lister.entries["/"] = {Entry("a-long-file-name.txt"), Entry("b")};
+  EXPECT_TRUE(longer.List({"/", "*.*"}));
+  EXPECT_EQ(longer.console.Rows()[0], "a-long-file-name.txt b") << "a name past 15 columns keeps a blank after it";
+}
+
+class ListDirectoryFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::NewTempFolder("morvalix-list-");
+    ASSERT_FALSE(dir_.empty());
+    dir_ += "/";
+    // With "." and "..", 81 entries.
+    for (int i = 0; i < 79; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%02d.dat", i);
+      std::ofstream(dir_ + name) << "x";
+    }
+  }
+  void TearDown() override { testing::RemoveTempFolder(dir_); }
+
+  std::string dir_;
+  RealDirectoryLister lister_;
+};
+
+TEST_F(ListDirectoryFolder, EightyOneEntriesPauseAfterTheEightieth) {
+  Listing l;
+  EXPECT_TRUE(l.List(lister_, {dir_, "*.*"}));
+  const auto rows = l.console.Rows();
+  ASSERT_EQ(rows.size(), 19u);
+  EXPECT_EQ(rows[0], Item(".d") + Item("..d") + Item("f00.dat") + Item("f01.dat") + "f02.dat");
+  EXPECT_EQ(rows[15], Item("f73.dat") + Item("f74.dat") + Item("f75.dat") + Item("f76.dat") + "f77.dat");
+  EXPECT_EQ(l.pause_rows, std::vector<std::size_t>{16}) << "the pause comes at the start of the seventeenth line";
+  EXPECT_EQ(rows[16], "f78.dat") << "the 81st entry alone on its line";
+  EXPECT_EQ(rows[17].rfind("  79 files, 2 directories, ", 0), 0u) << rows[17];
+  EXPECT_NE(rows[17].find(" bytes free of "), std::string::npos);
+  EXPECT_EQ(rows[17].substr(rows[17].size() - dir_.size() - 4), " on " + dir_);
+  EXPECT_EQ(rows[18], "");
+}
+
+TEST_F(ListDirectoryFolder, APauseThatEndsTheProgramEndsTheListing) {
+  Listing l;
+  l.go_on = false;
+  EXPECT_FALSE(l.List(lister_, {dir_, "*.*"}));
+  EXPECT_EQ(l.pause_rows, std::vector<std::size_t>{16});
+  EXPECT_EQ(l.console.Text().find("f78.dat"), std::string::npos);
+  EXPECT_EQ(l.console.Text().find(" files, "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvalix

@@ -1,0 +1,32 @@
+#include "model/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace morvalix {
+namespace {
+
+TEST(Workspace, ColumnsAreCopiedWholeWithAll401Slots) {
+  const auto ws = std::make_unique<Workspace>();
+  ws->value(3, 1) = 1.5;
+  ws->value(3, 401) = 7.25;  // the spare slot travels too
+  ws->missing(3, 2) = 1;
+  ws->missing(3, 401) = 1;
+
+  CopyColumnToSource(*ws, 3);
+  EXPECT_EQ(ws->SourceColumn.value(1), 1.5);
+  EXPECT_EQ(ws->SourceColumn.value(401), 7.25);
+  EXPECT_TRUE(ws->SourceColumn.is_missing(2));
+  EXPECT_TRUE(ws->SourceColumn.is_missing(401));
+
+  ws->SourceColumn.value(1) = -2.0;
+  CopySourceToColumn(*ws, 25);
+  EXPECT_EQ(ws->value(25, 1), -2.0);
+  EXPECT_EQ(ws->value(25, 401), 7.25);
+  EXPECT_TRUE(ws->missing(25, 401));
+  EXPECT_EQ(ws->value(3, 1), 1.5);  // the source variable is untouched
+}
+
+}  // namespace
+}  // namespace morvalix
