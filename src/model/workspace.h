@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/column.h"
 #include "model/limits.h"
@@ -25,6 +26,11 @@ struct Workspace {
   Column SourceColumn{};
   Column OperandColumn{};
   std::array<std::string, RecallLines> RecallTexts{};     // keyboard rows of a combined row
+  /// The comment rows that stood before the names row of the input file, as they were (code page
+  /// 437, without their line ends); empty for the keyboard.
+  std::vector<std::string> InputComments;
+  /// How each variable was made in this run, as "LOGAE(PRICEA)"; empty for a variable read.
+  std::array<std::string, MaxVariables> Formulas{};
 
   int NumberOfVariables = 0;
   int NumberOfObservations = 0;
