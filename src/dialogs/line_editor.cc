@@ -47,7 +47,7 @@ class LineEditor {
       case key::Enter:
         con_.Write("\n");
         con_.SetCursorShape(CursorShape::Default);
-        return EditResult{entry_, false, false};
+        return EditResult{entry_, false, false, cut_};
       case key::CtrlC:
         con_.SetCursorShape(CursorShape::Default);
         return EditResult{"", true, false};
@@ -58,10 +58,12 @@ class LineEditor {
           --cursor_;
         }
         last_edit_ = entry_;
+        cut_ = false;
         break;
       case key::Esc:
         if (!last_edit_.empty()) recall_ = entry_;
         entry_.clear();
+        cut_ = false;
         Redraw();
         cursor_ = start_;
         break;
@@ -81,6 +83,7 @@ class LineEditor {
   void Type(char c) {
     if (static_cast<int>(entry_.size()) > width_ - start_) {
       con_.Beep();
+      cut_ = true;
       return;
     }
     const auto at = static_cast<std::size_t>(cursor_ - start_);
@@ -105,6 +108,7 @@ class LineEditor {
           con_.Beep();
         } else {
           entry_ = recall_.substr(0, static_cast<std::size_t>(Room()));
+          cut_ = entry_.size() < recall_.size();
           Redraw();
           cursor_ = EntryEnd();
         }
@@ -129,6 +133,7 @@ class LineEditor {
           Redraw();
         }
         last_edit_ = entry_;
+        cut_ = false;
         break;
       default:
         con_.Beep();
@@ -161,6 +166,7 @@ class LineEditor {
   std::string last_edit_;
   int cursor_ = 1;
   bool insert_ = true;
+  bool cut_ = false;
 };
 
 }  // namespace
@@ -191,19 +197,31 @@ Flow ConfirmAbort(Interaction& io) {
   return Flow::Continue;
 }
 
-std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
-                                   std::optional<std::string_view> default_text, OnCancel on_cancel) {
+int AnswerRoom(std::string_view prompt) {
+  const int room = EditWidth - static_cast<int>(prompt.size());
+  return room > 0 ? room : 0;
+}
+
+std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt, std::string_view recall,
+                                       std::optional<std::string_view> default_text, OnCancel on_cancel) {
   for (;;) {
     EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth)
                                 : EDREABLN(io, prompt, recall, EditWidth);
     if (r.end) return std::nullopt;
-    if (!r.abort) return std::move(r.text);
+    if (!r.abort) return LineAnswer{std::move(r.text), r.cut};
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-    if (on_cancel == OnCancel::Return) return std::string();
+    if (on_cancel == OnCancel::Return) return LineAnswer{};
     if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
     // A default stands ready typed at the first asking only.
     if (default_text) default_text = std::string_view{};
   }
+}
+
+std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
+                                   std::optional<std::string_view> default_text, OnCancel on_cancel) {
+  std::optional<LineAnswer> answer = AskWholeLine(io, prompt, recall, default_text, on_cancel);
+  if (!answer) return std::nullopt;
+  return std::move(answer->text);
 }
 
 }  // namespace morvalix
