@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "dataio/data_file_text.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/observation_listing.h"
 #include "dataio/report_output.h"
@@ -48,8 +49,8 @@ class Pass {
   // INPUT: the choice of input, the names and the observations.
   Next ReadDataSet() {
     for (;;) {
-      const ChoiceResult input =
-          ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile, state_.InputFileName);
+      const ChoiceResult input = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
+                                             state_.InputFileName, state_.Extended);
       if (input.end) return Next::Stop;
       if (input.chosen) break;
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from beginning)", 'Y'));
@@ -57,6 +58,7 @@ class Pass {
     }
 
     std::unique_ptr<InputFile> file;
+    std::unique_ptr<InputFile> whole_text;  // the extended mode's text of the whole file
     std::optional<TextFileReader> reader;
     if (state_.InputFromFile) {
       const std::string path = HostPath(state_.InputFileName);
@@ -68,7 +70,7 @@ class Pass {
         return Next::Again;
       }
       const auto info = p_.fs.Examine(path);
-      reader.emplace(*file, info && info->is_regular ? info->size : -1);
+      const std::int64_t expected_size = info && info->is_regular ? info->size : -1;
       for (;;) {
         const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
         if (!answer) return Next::Stop;
@@ -76,22 +78,32 @@ class Pass {
           state_.NamesInFile = answer->yes;
           break;
         }
-        HelpDataLayout(con_);
+        HelpDataLayout(con_, state_.Extended);
+      }
+      if (!state_.Extended) {
+        reader.emplace(*file, expected_size);
+      } else {
+        WholeDataFile whole = ReadWholeDataFile(con_, *file, expected_size, state_.InputFileName);
+        if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
+        if (whole.outcome == ReadOutcome::Error) return Next::Again;
+        whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
+        reader.emplace(*whole_text);
       }
     }
 
     TextFileReader* const from_file = state_.InputFromFile ? &*reader : nullptr;
     const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
     if (state_.InputFromFile && !state_.NamesInFile) con_.Write("You have chosen to give the variable names from the keyboard\n");
-    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_};
+    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome names_read = ReadVariableNames(names);
     if (names_read == ReadOutcome::Ended) return Next::Stop;
     if (names_read == ReadOutcome::Error) return Next::Again;
 
     if (!state_.InputFromFile) con_.Write("After the last observation write END\n");
-    RowSource observations{io_, from_file, state_.InputFileName, ws_};
+    RowSource observations{io_, from_file, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome observations_read = ReadObservations(observations);
     reader.reset();
+    whole_text.reset();
     file.reset();
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
@@ -103,7 +115,7 @@ class Pass {
   Next ChooseOutputDestination() {
     for (;;) {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
-                                               state_.OutputFileName, state_.OutputToFile);
+                                               state_.OutputFileName, state_.OutputToFile, state_.Extended);
       if (output.end) return Next::Stop;
       if (output.chosen) return Next::Continue;
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from output choice)", 'Y'));
