@@ -157,7 +157,8 @@ if(MORVALIX_TESTS)
     add_test(NAME packaging
       COMMAND "${MORVALIX_BASH}" "${PROJECT_SOURCE_DIR}/tests/packaging/packaging_test.sh"
         "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}" "$<CONFIG>" "${MORVALIX_MAN_SUFFIX}"
-        "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}")
+        "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}"
+        "$<AND:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>,$<NOT:$<BOOL:${MORVALIX_SANITIZE}>>>")
     set_tests_properties(packaging PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS packaging)
   endif()
 endif()
