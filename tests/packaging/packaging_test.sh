@@ -225,12 +225,11 @@ done
 # 4. lintian, as a Debian packager runs it: no error and no warning. Its whole output is shown,
 #    notes and overridden tags included.
 if ! command -v lintian >/dev/null 2>&1; then
-  "$source/tools/ensure-deps" --lintian </dev/null >"$scratch/ensure-deps.log" 2>&1 || true
+  echo "lintian is missing; tools/ensure-deps --lintian:"
+  "$source/tools/ensure-deps" --lintian </dev/null 2>&1 | tail -n 20 | sed 's/^/  /' || true
 fi
-if ! command -v lintian >/dev/null 2>&1; then
-  cat "$scratch/ensure-deps.log"
+command -v lintian >/dev/null 2>&1 ||
   skip "lintian is not installed and could not be installed; every other check passed"
-fi
 # The verdict is read off the tags: lintian's own --fail-on counts an overridden tag that is shown
 # as a reported one, so its exit status here says only whether it could check the package.
 status=0
