@@ -1,7 +1,7 @@
 # Installation and the Debian package.
 #
 #   cmake --install build [--prefix /usr/local]     installs the two programs, their man pages,
-#                                                   the README and the example data
+#                                                   the README, the licence and the example data
 #   cmake --build build --target package            builds morvalix_<version>-<revision>_<arch>.deb
 #
 # Both hold the licence (LICENSE, as the machine-readable copyright file Debian asks for); the
