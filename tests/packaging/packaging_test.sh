@@ -52,7 +52,7 @@ expected=$scratch/expected
     if [[ -f $example ]]; then echo "share/doc/morvalix/${example##*/}"; fi
   done
 } | LC_ALL=C sort >"$expected"
-# The package adds what only Debian reads.
+# The package adds what only Debian reads; the changelog is compressed when the man pages are.
 changelog=share/doc/morvalix/changelog.Debian$man_suffix
 expected_in_package=$scratch/expected-in-package
 {
