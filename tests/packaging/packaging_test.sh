@@ -179,19 +179,24 @@ latest=$(sed -n '1s/^morvalix (\([^)]*\)) .*/\1/p' "$scratch/changelog")
 # symbols at the start into a read-only table, and carry stack canaries; morvalix also calls the
 # C library's checked variants (realpath, snprintf), which shows that _FORTIFY_SOURCE reached it.
 if command -v readelf >/dev/null 2>&1; then
+  # Each listing is read whole before it is searched: grep -q stops at the first match, and under
+  # pipefail the listing cut short would count as a failure.
   for program in morvalix zelmor; do
     binary=$scratch/unpacked/usr/bin/$program
-    ! readelf -SW "$binary" | grep -Eq '\.symtab|\.debug_' || fail "$program is not stripped in the package"
+    sections=$(readelf -SW "$binary")
+    ! grep -Eq '\.symtab|\.debug_' <<<"$sections" || fail "$program is not stripped in the package"
     ((hardened)) || continue
-    readelf -hW "$binary" | grep -Eq 'Type: +DYN' || fail "$program is not position-independent"
-    readelf -dW "$binary" | grep -Eq 'FLAGS_1.*\bNOW\b.*\bPIE\b' || fail "$program does not bind its symbols at the start"
-    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program has no read-only relocation segment"
-    readelf --dyn-syms -W "$binary" | grep -q '__stack_chk_fail' || fail "$program has no stack canaries"
+    header=$(readelf -hW "$binary") dynamic=$(readelf -dW "$binary") segments=$(readelf -lW "$binary")
+    symbols=$(readelf --dyn-syms -W "$binary")
+    grep -Eq 'Type: +DYN' <<<"$header" || fail "$program is not position-independent"
+    grep -Eq 'FLAGS_1.*\bNOW\b.*\bPIE\b' <<<"$dynamic" || fail "$program does not bind its symbols at the start"
+    grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocation segment"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack canaries"
+    if [[ $program == morvalix ]]; then
+      grep -Eq ' __(realpath|snprintf)_chk@' <<<"$symbols" ||
+        fail "morvalix calls none of the C library's checked functions: is _FORTIFY_SOURCE set?"
+    fi
   done
-  if ((hardened)); then
-    readelf --dyn-syms -W "$scratch/unpacked/usr/bin/morvalix" | grep -Eq ' __(realpath|snprintf)_chk@' ||
-      fail "morvalix calls none of the C library's checked functions: is _FORTIFY_SOURCE set?"
-  fi
 else
   echo "note: readelf is not installed; the programs' stripping and hardening were not checked"
 fi
