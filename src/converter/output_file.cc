@@ -92,7 +92,8 @@ void TakeOverAttributes(int fd, const struct stat* existing) {
   if (existing != nullptr) {
     if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
       if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+        // The group alone, where the owner may not be given; without it the file is the user's.
+        [[maybe_unused]] const int group_given = ::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
       }
     }
     mode = existing->st_mode & 07777;
