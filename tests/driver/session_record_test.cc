@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dialogs/line_editor.h"
+#include "dialogs/screen_colours.h"
+#include "main_loop_program.h"
 #include "platform/key_decoder.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
@@ -15,12 +17,13 @@ namespace {
 
 using testing::Dialog;
 using testing::FakeFileSystem;
+using testing::Program;
 
 // The key codes that the stream console gives for `bytes`, as the bytes of a script of codes.
-std::string DecodedKeys(std::string_view bytes) {
+std::string KeyCodesOf(std::string_view bytes) {
   KeyDecoder decoder;
   std::string codes;
-  const auto take = [&codes](const morvalix::DecodedKeys& keys) {
+  const auto take = [&codes](const DecodedKeys& keys) {
     for (const int code : keys.Codes()) codes += static_cast<char>(code);
   };
   for (const char c : bytes) take(decoder.Feed(static_cast<unsigned char>(c)));
@@ -51,7 +54,7 @@ TEST(KeystrokeLine, ReplayedAtItsQuestionGivesTheAnswer) {
     const std::string line = KeystrokeLine(c.answer, c.ready_typed);
     EXPECT_EQ(line, c.line);
     Dialog replay;
-    replay.console.TypeCodes(DecodedKeys(line + "\n"));
+    replay.console.TypeCodes(KeyCodesOf(line + "\n"));
     EXPECT_EQ(AskLine(replay.io, "INPUT FILE NAME? ", "", c.ready_typed), c.answer);
     EXPECT_EQ(replay.console.beeps, 0);
     EXPECT_EQ(replay.console.KeysLeft(), 0u);
@@ -155,6 +158,53 @@ TEST(WriteRecord, AFailureIsReported) {
     const auto in_place = fs.files.find("/home/user/rec.sh");
     EXPECT_TRUE(in_place == fs.files.end() || in_place->second.content != "#!/bin/sh\n") << "nothing put in place";
   }
+}
+
+// A session of the main loop on fakes in the extended mode, with prices.dat ready typed, taken
+// down by a SessionRecord.
+struct RecordedProgram : Program {
+  explicit RecordedProgram(std::string_view typing) : Program(typing) {
+    state.Extended = true;
+    io.recorder = &record;
+  }
+  SessionRecord record;
+};
+
+TEST(SessionRecord, TheRecordOfASessionRepeatsIt) {
+  RecordedProgram session(
+      "<Enter><Esc>?<Enter><CtrlC>xprices.dat<Enter>?<Enter><Enter>out.dat<Enter>?<Enter><Enter>?<Enter>"
+      "logae<Enter>price<Enter>?<Enter>lnp<Enter>y<Enter>undo<Enter>undo<Enter>"
+      "scale<Enter>?<Enter>1.5<Enter>quant<Enter>q<Enter><Enter>save<Enter><Enter>");
+  EXPECT_EQ(session.Run(), LoopEnd::Normal);
+  ASSERT_NE(session.Saved("/home/user/out.dat"), nullptr) << session.console.Text();
+  ASSERT_NE(session.console.TextInColour(HelpColour), "");
+  // The help requests and the cancelled abort are left out; the name accepted after them is the
+  // ready-typed one, which the replay accepts with Enter.
+  const std::vector<std::string> keys = {"",      "",     "",     "out.dat", "",  "logae", "price",
+                                         "lnp",   "y",    "undo", "undo",    "scale", "1.5", "quant",
+                                         "q",     "",     "save", ""};
+  EXPECT_EQ(session.record.KeyLines(), keys);
+
+  std::string script;
+  for (const std::string& line : keys) script += line + "\n";
+  RecordedProgram replay("");
+  replay.console.TypeCodes(KeyCodesOf(script));
+  EXPECT_EQ(replay.Run(), LoopEnd::Normal);
+  ASSERT_NE(replay.Saved("/home/user/out.dat"), nullptr) << replay.console.Text();
+  EXPECT_EQ(*replay.Saved("/home/user/out.dat"), *session.Saved("/home/user/out.dat"));
+  EXPECT_EQ(replay.record.KeyLines(), keys);
+  EXPECT_EQ(replay.console.TextInColour(HelpColour), "");
+  EXPECT_EQ(replay.console.KeysLeft(), 0u);
+}
+
+TEST(SessionRecord, AConfirmedAbortEndsTheReplayAsItEndedTheSession) {
+  RecordedProgram session("<Enter><Enter><Enter>out.dat<Enter><CtrlC><Tab>");
+  EXPECT_EQ(session.Run(), LoopEnd::Stopped);
+  EXPECT_EQ(session.record.KeyLines(), (std::vector<std::string>{"", "", "", "out.dat", "\x03\t"}));
+  RecordedProgram replay("");
+  replay.console.TypeCodes(KeyCodesOf("\n\n\nout.dat\n\x03\t\n"));
+  EXPECT_EQ(replay.Run(), LoopEnd::Stopped);
+  EXPECT_EQ(replay.console.Text(), session.console.Text());
 }
 
 }  // namespace
