@@ -167,6 +167,54 @@ TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
   EXPECT_EQ(run.console.beeps, 0);
 }
 
+TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
+  const std::string keys = "<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>";
+  const std::string script =
+      "#!/bin/sh\n"
+      "# Recorded by morvalix 1.7 on 1992-09-23 10:00:05.\n"
+      "# Run in the folder of the session, with its files as they were when it began, it repeats the session.\n"
+      "'morvalix' '/iprices.dat' '/c3' <<'EOF'\n\n\n\nout.dat\n\nbreak\n\nEOF\n";
+  {
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh", "/c3"}), 0);
+    EXPECT_EQ(run.fs.programs, (std::vector<std::string>{"/home/user/rec.sh"}));
+    EXPECT_EQ(run.fs.files["/home/user/rec.sh"].content, script);
+    EXPECT_EQ(run.console.beeps, 0);
+  }
+  {
+    // Ended by the end of the keys: the record holds the answers given.
+    ProgramRun run("<Enter><Enter>");
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 0);
+    EXPECT_NE(run.fs.files["/home/user/rec.sh"].content.find("'/iprices.dat' <<'EOF'\n\n\nEOF\n"), std::string::npos);
+  }
+}
+
+TEST(StartUp, ARecordThatCannotBeWrittenMakesTheExitCodeOne) {
+  const std::string keys = "<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>";
+  {
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    run.fs.output_refusals["/home/user/rec.sh"] = OpenFailure::AccessDenied;
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
+    const auto rows = run.console.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[rows.size() - 3].substr(0, 7), " DATE: ") << "after the closing line";
+    EXPECT_EQ(rows[rows.size() - 2], "RECORD /home/user/rec.sh NOT WRITTEN");
+    EXPECT_EQ(run.console.beeps, 1);
+  }
+  {
+    // /r naming the input by mistake would lose the data: the record is refused instead.
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rPRICES.DAT", "/rprices.dat"}), 1);
+    EXPECT_EQ(run.console.Rows()[run.console.Rows().size() - 2],
+              "RECORD /home/user/prices.dat NOT WRITTEN: IT IS A DATA FILE OF THE SESSION");
+    EXPECT_EQ(run.fs.files["/home/user/prices.dat"].content, "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+  }
+}
+
 TEST(StartUp, OutOfMemoryEndsAfterTheReport) {
   ProgramRun run("", 85474);
   EXPECT_EQ(run.Main({}), 0);
