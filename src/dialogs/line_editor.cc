@@ -163,15 +163,34 @@ class LineEditor {
   bool insert_ = true;
 };
 
+// What "?" is at a question, for the record of the session: a request for help, after which
+// the question is asked again and which the record leaves out, or an answer like any other (at
+// a pause, and at the directory dialog's questions, where "?" is a mask).
+enum class QuestionMark { Help, Answer };
+
+// One editing call, told to the recorder: an answer, or an asking that is left out (a help
+// request, or an abort request, which is asked again when the user cancels it).
+EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
+                int width, std::string_view too_long_message, QuestionMark question_mark) {
+  EditResult r = LineEditor(io, prompt, recall, width).Run(default_text, too_long_message);
+  if (io.recorder == nullptr || r.end) return r;
+  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?")) {
+    io.recorder->LeftOut(default_text);
+  } else {
+    io.recorder->Accepted(r.text, default_text);
+  }
+  return r;
+}
+
 }  // namespace
 
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width) {
-  return LineEditor(io, prompt, recall, width).Run({}, kPromptTooLong);
+  return Edit(io, prompt, recall, {}, width, kPromptTooLong, QuestionMark::Help);
 }
 
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                     int width) {
-  return LineEditor(io, prompt, recall, width).Run(default_text, kPromptAndDefaultTooLong);
+  return Edit(io, prompt, recall, default_text, width, kPromptAndDefaultTooLong, QuestionMark::Help);
 }
 
 Flow ConfirmAbort(Interaction& io) {
@@ -180,6 +199,7 @@ Flow ConfirmAbort(Interaction& io) {
   con.FlushKeyboard();
   const int code = con.ReadKey();
   if (code == key::Tab || code == KeyEndOfInput) {
+    if (code == key::Tab && io.recorder != nullptr) io.recorder->AbortConfirmed();
     WriteClosingLine(con, io.clock, io.StartTime);
     return Flow::End;
   }
@@ -193,13 +213,22 @@ Flow ConfirmAbort(Interaction& io) {
 
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                    std::optional<std::string_view> default_text, OnCancel on_cancel) {
+  // A pause takes any answer, and the directory dialog's questions (the form without a default)
+  // take "?" as a mask: there "?" asks for no help.
+  const QuestionMark question_mark =
+      default_text && on_cancel != OnCancel::Return ? QuestionMark::Help : QuestionMark::Answer;
   for (;;) {
-    EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth)
-                                : EDREABLN(io, prompt, recall, EditWidth);
+    EditResult r = default_text
+                       ? Edit(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong, question_mark)
+                       : Edit(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark);
     if (r.end) return std::nullopt;
     if (!r.abort) return std::move(r.text);
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-    if (on_cancel == OnCancel::Return) return std::string();
+    if (on_cancel == OnCancel::Return) {
+      // The cancelled request answered the question: the record gives it an empty answer.
+      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}));
+      return std::string();
+    }
     if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
     // A default stands ready typed at the first asking only.
     if (default_text) default_text = std::string_view{};
