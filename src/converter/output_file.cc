@@ -195,8 +195,11 @@ CreatedOutput CreateOutput(const std::string& name, const struct stat* existing)
       return {nullptr, error};
     }
   }
-  // Beside the target, so that the rename stays within one file system.
+  // Beside the target, so that the rename stays within one file system. The signals wait until
+  // the new file is registered for removal: one in between would leave it behind.
   std::string temporary = DirectoryOf(target) + "/.zelmor-XXXXXX";
+  InstallCleanup();
+  const SignalsHeld held;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return {nullptr, errno};
   TakeOverAttributes(fd, existing);
