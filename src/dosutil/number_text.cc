@@ -1,7 +1,9 @@
 #include "dosutil/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <system_error>
 
 namespace morvalix {
 namespace {
@@ -10,9 +12,22 @@ constexpr std::size_t kMaxIntegerPart = 38;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The nearest double to a text that has passed the checks, given without its sign.
+NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
+  double value = 0.0;
+  const char* const last = unsigned_text.data() + unsigned_text.size();
+  const auto [end, error] = std::from_chars(unsigned_text.data(), last, value, std::chars_format::fixed);
+  // With at most 38 integer digits nothing overflows: out of range means a value below the
+  // smallest double, whose nearest double is 0.
+  if (error == std::errc::result_out_of_range) return NumberText{true, 0.0};
+  if (error != std::errc{} || end != last) return NumberText{};
+  if (value == 0.0) return NumberText{true, 0.0};
+  return NumberText{true, negative ? -value : value};
+}
+
 }  // namespace
 
-NumberText ParseNumberText(std::string_view text) {
+NumberText ParseNumberText(std::string_view text, bool exact) {
   const NumberText refused{};
   if (text.empty()) return refused;
   bool has_digit = false;
@@ -35,6 +50,7 @@ NumberText ParseNumberText(std::string_view text) {
   const std::size_t point = text.find('.', start);
   const std::size_t integer_end = point == std::string_view::npos ? text.size() : point;
   if (integer_end - start > kMaxIntegerPart) return refused;
+  if (exact) return NearestDouble(text.substr(start), text[0] == '-');
 
   double integer_part = 0.0;
   for (std::size_t i = start; i < integer_end; ++i) integer_part = integer_part * 10.0 + (text[i] - '0');
