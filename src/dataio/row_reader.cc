@@ -175,8 +175,8 @@ class CombinedRowReader {
 
     if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(limits_.combined)) {
       if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
-      WriteMessageLine(con_,
-                       std::string(kCombinedTooLong).append(std::to_string(limits_.combined)).append(kCombinedTooLongEnd));
+      const std::string limit = std::to_string(limits_.combined);
+      WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
       con_.Beep();
       outcome = Refuse();
       return false;

@@ -88,7 +88,8 @@ TEST(TextFileReader, KeepsTheLengthItIsGiven) {
   } cases[] = {
       {"a line of the kept length", kept, full + "\r\nb\r\n", full + "|b|"},
       {"a longer line: its first characters", kept, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a line longer than the whole buffer", kept, std::string(3 * 2048, 'z') + "\nb\n", std::string(kept, 'z') + "|b|"},
+      {"a line longer than the whole buffer", kept, std::string(3 * 2048, 'z') + "\nb\n",
+       std::string(kept, 'z') + "|b|"},
       {"no more than the reader can hold", kept + 100, full + "yyyy\r\nb\r\n", full + "|b|"},
       {"a short kept length", 3, "abcdef\r\nb\r\n", "abc|b|"},
   };

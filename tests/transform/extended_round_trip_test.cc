@@ -95,7 +95,9 @@ class RandomDataSets {
     while (static_cast<int>(name.size()) < length) name += Pick(all);
     return name;
   }
-  char Pick(const std::string& from) { return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))]; }
+  char Pick(const std::string& from) {
+    return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+  }
 
   static bool Reserved(const std::string& name) {
     return name == "END" || name == "LOPPU" || name == "N" || name.starts_with("REGRESSED") ||
