@@ -53,10 +53,11 @@ struct CombinedRow {
   }
 };
 
-/// Reads one combined row into `row`, within the row limits of the source's mode. At the keyboard the prompt is VARIABLES or OBSERV and the
-/// three-digit `observation_number`, blanked for continuation rows; errors there are reported and
-/// the row is asked for again. From the file an error is reported (after "ERROR IN FILE " and the
-/// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives Ended.
+/// Reads one combined row into `row`, within the row limits of the source's mode. At the keyboard
+/// the prompt is VARIABLES or OBSERV and the three-digit `observation_number`, blanked for
+/// continuation rows; errors there are reported and the row is asked for again. From the file an
+/// error is reported (after "ERROR IN FILE " and the name) and gives Error; a failed read writes
+/// "I/O ERROR WHILE READING FILE " and the name and gives Ended.
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
 }  // namespace morvalix

@@ -12,7 +12,8 @@
 
 namespace morvalix {
 
-/// Characters of a line that the reader keeps unless told otherwise; the rest of a longer line is skipped.
+/// Characters of a line that the reader keeps unless told otherwise; the rest of a longer line is
+/// skipped.
 inline constexpr std::size_t MaxLineLength = 255;
 
 /// Where the reader stands before its next line.
@@ -32,7 +33,9 @@ class TextFileReader {
   /// file was cut short while it was read. Of each line the first `kept_length` characters are
   /// kept, at most ExtendedLineBytes.
   explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1, std::size_t kept_length = MaxLineLength)
-      : file_(file), expected_size_(expected_size), kept_(kept_length < line_.size() ? kept_length : line_.size()) {}
+      : file_(file),
+        expected_size_(expected_size),
+        kept_(kept_length < ExtendedLineBytes ? kept_length : ExtendedLineBytes) {}
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
