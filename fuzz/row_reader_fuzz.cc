@@ -1,7 +1,7 @@
 // Arbitrary bytes as a data file (or as keys typed at the keyboard) for the names and observation
 // readers, the row reader under them and the name and value checks. The first two bytes choose the
 // way in: names from the file or a given number of variables, the keyboard instead of the file, the
-// size of the file's reads, a read failure half-way and a file cut short.
+// extended mode, the size of the file's reads, a read failure half-way and a file cut short.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Workspace* const ws = new Workspace;
   const bool names_in_file = (way & 1) != 0;
   const bool keyboard = (way & 0x80) != 0;
+  // Shared with the number of variables, which takes every value in either mode.
+  const bool extended = (way & 0x40) != 0;
   const std::size_t chunk = 1 + static_cast<std::size_t>(reads & 0x3f) * 41;
   const bool fail_half_way = (reads & 0x40) != 0;
   const std::int64_t expected_size = (reads & 0x80) != 0 ? static_cast<std::int64_t>(size) + 1 : -1;
@@ -50,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stored.largest_read = static_cast<long>(chunk);
   stored.fail_read_at = fail_half_way ? static_cast<long>(size / 2) : -1;
   const std::unique_ptr<InputFile> file = fs.OpenForReading("/data/fuzz.dat");
-  TextFileReader reader(*file, expected_size);
-  RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws};
+  TextFileReader reader(*file, expected_size, extended ? ExtendedLineBytes : MaxLineLength);
+  RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, extended};
 
   if (names_in_file || keyboard) {
     if (ReadVariableNames(source) != ReadOutcome::Accepted) return 0;

@@ -72,7 +72,7 @@ class ObservationReader {
     const SplitResult split = SplitItems(con_, text, from_file, source_.InputFileName, ws_.RowItems);
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, ws_.RowItems, ws_.RowValues,
-                                  ws_.RowMissing);
+                                  ws_.RowMissing, source_.extended);
   }
 
   RowSource& source_;

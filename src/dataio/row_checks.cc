@@ -120,7 +120,8 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
 }
 
 bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
-                            std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing) {
+                            std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
+                            bool exact) {
   if (count != variables) {
     WriteMessageLine(console, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
@@ -132,7 +133,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
       continue;
     }
     missing[i] = 0;
-    const NumberText number = ParseNumberText(items[i]);
+    const NumberText number = ParseNumberText(items[i], exact);
     if (!number.accepted) {
       WriteMessageLine(console, "ILLEGAL REAL VALUE " + items[i]);
       return false;

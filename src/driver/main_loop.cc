@@ -18,6 +18,7 @@
 #include "driver/provenance.h"
 #include "driver/workspace_allocation.h"
 #include "transform/command.h"
+#include "transform/extended_save.h"
 #include "transform/formula_text.h"
 #include "transform/new_variable_name.h"
 #include "transform/save_data_set.h"
@@ -77,7 +78,8 @@ class Pass {
         return Next::Again;
       }
       const auto info = p_.fs.Examine(path);
-      reader.emplace(*file, info && info->is_regular ? info->size : -1);
+      reader.emplace(*file, info && info->is_regular ? info->size : -1,
+                     state_.Extended ? ExtendedLineBytes : MaxLineLength);
       for (;;) {
         const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
         if (!answer) return Next::Stop;
@@ -92,13 +94,13 @@ class Pass {
     TextFileReader* const from_file = state_.InputFromFile ? &*reader : nullptr;
     const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
     if (state_.InputFromFile && !state_.NamesInFile) con_.Write("You have chosen to give the variable names from the keyboard\n");
-    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_};
+    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome names_read = ReadVariableNames(names);
     if (names_read == ReadOutcome::Ended) return Next::Stop;
     if (names_read == ReadOutcome::Error) return Next::Again;
 
     if (!state_.InputFromFile) con_.Write("After the last observation write END\n");
-    RowSource observations{io_, from_file, state_.InputFileName, ws_};
+    RowSource observations{io_, from_file, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome observations_read = ReadObservations(observations);
     reader.reset();
     file.reset();
@@ -141,7 +143,7 @@ class Pass {
         // The listing goes to the screen, with a pause after each screenful.
         ReportFile report(io_, state_.ColumnsPerRow);
         report.BindToScreen();
-        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals);
+        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals, state_.Extended);
         (void)report.Close();
         return listed;
       }

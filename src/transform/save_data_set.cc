@@ -43,12 +43,4 @@ Flow SaveDataSet(ReportFile& report, const Workspace& workspace, int width, int 
   return Flow::Continue;
 }
 
-// The rows, then the data set in the fixed fields of SaveDataSet.
-Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, const std::vector<std::string>& comment_rows) {
-  LineCounter counter;
-  for (const std::string& row : comment_rows)
-    if (WriteReportLine(report, row, counter) == Flow::End) return Flow::End;
-  return SaveDataSet(report, workspace, NumberFieldWidth, NumberDecimals);
-}
-
 }  // namespace morvalix

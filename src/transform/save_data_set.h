@@ -1,9 +1,6 @@
 #pragma once
 // SAVE: the whole data set written to the report as a data file that the row reader reads back.
 
-#include <string>
-#include <vector>
-
 #include "dataio/report_output.h"
 #include "model/workspace.h"
 
@@ -15,10 +12,5 @@ namespace morvalix {
 /// line with "&" right after the last item of a continued line. Flow::End after a write error
 /// (reported) or a confirmed abort at a screenful pause.
 [[nodiscard]] Flow SaveDataSet(ReportFile& report, const Workspace& workspace, int width, int decimals);
-
-/// SAVE in the extended mode: writes `comment_rows` (each a whole row, without its line end)
-/// before the names row, then the data set. Flow::End as for SaveDataSet.
-[[nodiscard]] Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace,
-                                       const std::vector<std::string>& comment_rows);
 
 }  // namespace morvalix
