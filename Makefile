@@ -1,4 +1,4 @@
-# make run            builds morvalix and starts it on the bundled example data
+# make run            builds the two programs (nothing else) and starts morvalix on the bundled example data
 # make test           builds everything and runs every test
 # make bench          builds and runs the micro-benchmarks (Google Benchmark)
 # make bench-session  measures a whole session against gretlcli and python3 (bench/session/run)
@@ -8,13 +8,16 @@ FUZZ := build/fuzz
 BENCH := build/bench
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test sanitize-test random-sessions fuzz-smoke bench bench-session deps clean
+.PHONY: all configure run test sanitize-test random-sessions fuzz-smoke bench bench-session deps clean
 
-all: deps
-	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+all: configure
 	@cmake --build $(RELEASE)
 
-run: all
+configure: deps
+	@test -f $(RELEASE)/build.ninja || cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+run: configure
+	@cmake --build $(RELEASE) --target morvalix zelmor
 	@$(RELEASE)/morvalix /iexamples/prices.dat
 
 # ctest names a skipped test but hides its reason: tools/show-skipped prints it.

@@ -1,5 +1,5 @@
-// The save writer: the whole data set of 25 variables x 400 observations written as a data file
-// into memory, and the fixed-point texts it is made of.
+// The save writers: the whole data set of 25 variables x 400 observations written as a data file
+// into memory, in the standard and in the extended mode, and the number texts they are made of.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,11 @@
 
 #include "dataio/report_output.h"
 #include "dosutil/fixed_point.h"
+#include "dosutil/shortest_decimal.h"
 #include "driver/program_state.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
+#include "transform/extended_save.h"
 #include "transform/save_data_set.h"
 
 namespace morvalix::bench {
@@ -49,6 +51,33 @@ void BM_SaveDataSet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * MaxVariables * MaxObservations);
 }
 BENCHMARK(BM_SaveDataSet);
+
+void BM_SaveDataSetExtended(benchmark::State& state) {
+  const auto ws = FullWorkspace();
+  testing::Dialog dialog;
+  testing::FakeFileSystem fs;
+  const std::vector<std::string> rows = {"! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/user/data.dat"};
+  for (auto _ : state) {
+    ReportFile report(dialog.io, DefaultColumnsPerRow);
+    if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
+    if (SaveDataSetExtended(report, *ws, rows) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].content.size()));
+  state.SetItemsProcessed(state.iterations() * MaxVariables * MaxObservations);
+}
+BENCHMARK(BM_SaveDataSetExtended);
+
+void BM_ShortestDecimalText(benchmark::State& state) {
+  const auto ws = FullWorkspace();
+  const std::vector<double> values(ws->column(20).values.begin(), ws->column(20).values.begin() + MaxObservations);
+  for (auto _ : state) {
+    std::size_t length = 0;
+    for (const double value : values) length += ShortestDecimalText(value).size();
+    benchmark::DoNotOptimize(length);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+BENCHMARK(BM_ShortestDecimalText);
 
 void BM_FixedPointText(benchmark::State& state) {
   const auto ws = FullWorkspace();

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a data file (or as keys typed at the keyboard) for the names and observation
 // readers, the row reader under them and the name and value checks. The first two bytes choose the
-// way in: names from the file or a given number of variables, the extended mode (the file read
-// whole and as UTF-8 where it is), the keyboard instead of the file, the size of the file's reads,
-// a read failure half-way and a file cut short.
+// way in: names from the file or a given number of variables, the keyboard instead of the file, the
+// extended mode (the file read whole and as UTF-8 where it is), the size of the file's reads, a
+// read failure half-way and a file cut short.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One Workspace for every run, as the program keeps one: leftovers of earlier data sets stay in it.
   static Workspace* const ws = new Workspace;
   const bool names_in_file = (way & 1) != 0;
-  const bool extended = (way & 0x40) != 0;
   const bool keyboard = (way & 0x80) != 0;
+  // Shared with the number of variables, which takes every value in either mode.
+  const bool extended = (way & 0x40) != 0;
   const std::size_t chunk = 1 + static_cast<std::size_t>(reads & 0x3f) * 41;
   const bool fail_half_way = (reads & 0x40) != 0;
   const std::int64_t expected_size = (reads & 0x80) != 0 ? static_cast<std::int64_t>(size) + 1 : -1;
@@ -60,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.outcome != ReadOutcome::Accepted) return 0;
     text = std::make_unique<TextInMemory>(std::move(whole.text));
   }
-  TextFileReader reader(text ? *text : *file, text ? -1 : expected_size);
+  TextFileReader reader(text ? *text : *file, text ? -1 : expected_size, extended ? ExtendedLineBytes : MaxLineLength);
   RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, extended};
 
   if (names_in_file || keyboard) {
     if (ReadVariableNames(source) != ReadOutcome::Accepted) return 0;
   } else {
-    ws->NumberOfVariables = 1 + ((way >> 1) & 0x1f) % MaxVariables;
+    ws->NumberOfVariables = 1 + ((way >> 1) & 0x3f) % MaxVariables;
     for (int v = 1; v <= ws->NumberOfVariables; ++v) ws->name(v) = "V" + std::to_string(v);
   }
   Check(ws->NumberOfVariables >= 1 && ws->NumberOfVariables <= MaxVariables);

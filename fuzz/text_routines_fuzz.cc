@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dialogs/numeric_entry.h"
 #include "dosutil/file_names.h"
 #include "dosutil/number_text.h"
+#include "dosutil/shortest_decimal.h"
 #include "dosutil/text_case.h"
 #include "support/fakes.h"
 
@@ -18,6 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const NumberText n = ParseNumberText(text);
   if (!n.accepted && n.value != 0.0) std::abort();
   if (n.accepted) (void)IntegerPartWidth(n.value);
+  // The exact reading takes every text the standard one takes, and the exact writing of what it
+  // gives reads back as the same number.
+  const NumberText exact = ParseNumberText(text, true);
+  if (n.accepted && !exact.accepted) std::abort();
+  if (!exact.accepted && exact.value != 0.0) std::abort();
+  if (exact.accepted) {
+    const std::string written = ShortestDecimalText(exact.value);
+    const NumberText back = ParseNumberText(written, true);
+    if (!back.accepted || std::memcmp(&back.value, &exact.value, sizeof back.value) != 0) std::abort();
+    if (written.size() > static_cast<std::size_t>(ShortestDecimalMaxLength)) std::abort();
+  }
   if (const auto i = ParseIntegerText(text)) {
     if (*i < -32768 || *i > 32767) std::abort();
   }

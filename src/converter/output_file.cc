@@ -92,7 +92,8 @@ void TakeOverAttributes(int fd, const struct stat* existing) {
   if (existing != nullptr) {
     if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
       if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+        // The group alone, where the owner may not be given; without it the file is the user's.
+        [[maybe_unused]] const int group_given = ::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
       }
     }
     mode = existing->st_mode & 07777;
@@ -194,8 +195,11 @@ CreatedOutput CreateOutput(const std::string& name, const struct stat* existing)
       return {nullptr, error};
     }
   }
-  // Beside the target, so that the rename stays within one file system.
+  // Beside the target, so that the rename stays within one file system. The signals wait until
+  // the new file is registered for removal: one in between would leave it behind.
   std::string temporary = DirectoryOf(target) + "/.zelmor-XXXXXX";
+  InstallCleanup();
+  const SignalsHeld held;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return {nullptr, errno};
   TakeOverAttributes(fd, existing);

@@ -73,7 +73,7 @@ class ObservationReader {
     const SplitResult split = SplitItems(con_, text, origin, ws_.RowItems);
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, ws_.RowItems, ws_.RowValues,
-                                  ws_.RowMissing, origin);
+                                  ws_.RowMissing, source_.extended, origin);
   }
 
   RowSource& source_;

@@ -11,7 +11,7 @@ constexpr int kNameWidth = 12;
 
 }  // namespace
 
-Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals) {
+Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, bool extended) {
   LineCounter counter;
   if (WriteReportLine(report, "", counter) == Flow::End) return Flow::End;
   const int n = ws.NumberOfVariables;
@@ -23,8 +23,8 @@ Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int de
     for (int v = 1; v <= n; ++v) {
       const std::string field = ws.missing(v, i) != 0 ? RightAlignField("missing", width)
                                                       : FixedPointText(ws.value(v, i), width, decimals);
-      if (WriteReportItem(report, v, " " + NumberFieldOverflow(field, width, decimals), counter) == Flow::End)
-        return Flow::End;
+      const std::string shown = extended ? field : NumberFieldOverflow(field, width, decimals);
+      if (WriteReportItem(report, v, " " + shown, counter) == Flow::End) return Flow::End;
     }
     if (EndReportRow(report, n, counter) == Flow::End) return Flow::End;
   }

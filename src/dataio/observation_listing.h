@@ -8,8 +8,10 @@
 namespace morvalix {
 
 /// Lists the names and every observation on the report, items of a blank and a field of `width`
-/// with `decimals` decimals ("missing" for a missing value, stars for a value too wide).
-[[nodiscard]] Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals);
+/// with `decimals` decimals ("missing" for a missing value, stars for a value too wide; in the
+/// extended mode, `extended`, such a value is shown whole in a wider field).
+[[nodiscard]] Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals,
+                                    bool extended = false);
 
 /// Writes the names of the variables, six to a line, on the screen.
 [[nodiscard]] Flow ListVariableNames(Interaction& io, const Workspace& ws);

@@ -141,7 +141,7 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
 
 bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
                             std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
-                            const RowOrigin& origin) {
+                            bool exact, const RowOrigin& origin) {
   if (count != variables) {
     WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
@@ -153,7 +153,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
       continue;
     }
     missing[i] = 0;
-    const NumberText number = ParseNumberText(items[i]);
+    const NumberText number = ParseNumberText(items[i], exact);
     if (!number.accepted) {
       WriteCheckError(console, origin, "ILLEGAL REAL VALUE " + items[i]);
       return false;

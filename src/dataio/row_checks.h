@@ -63,10 +63,11 @@ struct SplitResult {
 
 /// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
-/// that is no number ("ILLEGAL REAL VALUE " and the item).
+/// that is no number ("ILLEGAL REAL VALUE " and the item). With `exact` (the extended mode) each
+/// value is the double nearest to its text.
 [[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
                                           std::array<Real, MaxVariables>& values,
-                                          std::array<std::uint8_t, MaxVariables>& missing,
+                                          std::array<std::uint8_t, MaxVariables>& missing, bool exact = false,
                                           const RowOrigin& origin = {});
 
 }  // namespace morvalix

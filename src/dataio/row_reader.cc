@@ -11,10 +11,11 @@
 namespace morvalix {
 namespace {
 
-constexpr std::string_view kRowTooLong =
-    "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+constexpr std::string_view kRowTooLong = "A ROW MUST NOT EXCEED ";
+constexpr std::string_view kRowTooLongEnd = " CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
 constexpr std::string_view kMisplacedMark = "MISPLACED CONTINUATION MARK (& or * or \\)";
-constexpr std::string_view kCombinedTooLong = "THE COMBINED ROW EXCEEDS 1023 CHARACTERS";
+constexpr std::string_view kCombinedTooLong = "THE COMBINED ROW EXCEEDS ";
+constexpr std::string_view kCombinedTooLongEnd = " CHARACTERS";
 constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE ";
 constexpr std::string_view kMayBeEmpty = " (MAY BE EMPTY)";
 
@@ -54,7 +55,12 @@ bool EndsData(std::string_view text) {
 class CombinedRowReader {
  public:
   CombinedRowReader(RowSource& source, RowMode mode, int observation_number, CombinedRow& row)
-      : source_(source), con_(source.io.console), mode_(mode), number_(observation_number), row_(row) {}
+      : source_(source),
+        con_(source.io.console),
+        limits_(RowLimitsFor(source.extended)),
+        mode_(mode),
+        number_(observation_number),
+        row_(row) {}
 
   RowOutcome Run() {
     for (;;) {
@@ -65,7 +71,8 @@ class CombinedRowReader {
 
  private:
   void Start() {
-    row_.chars.fill(' ');
+    // Only what the last row used: the rest of the buffer is still blank.
+    std::fill_n(row_.chars.begin(), row_.length, ' ');
     row_.length = 0;
     row_.first_line = 0;
     continued_ = false;
@@ -131,17 +138,17 @@ class CombinedRowReader {
   bool AddRow(std::string_view line, std::optional<RowOutcome>& outcome) {
     const bool from_file = source_.FromFile();
     const int line_number = from_file ? source_.file->LineNumber() : 0;
-    if (line.size() > static_cast<std::size_t>(MaxRowLength)) {
+    if (line.size() > static_cast<std::size_t>(limits_.row)) {
       con_.Beep();
       WriteFileErrorLine(con_, Origin(line_number));
-      WriteMessageLine(con_, kRowTooLong);
+      WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
       outcome = Refuse();
       return false;
     }
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
       source_.workspace.InputComments.emplace_back(line);
 
-    std::array<char, MaxRowLength> work{};
+    std::array<char, ExtendedMaxRowLength> work{};
     std::copy(line.begin(), line.end(), work.begin());
     if (source_.extended && from_file) std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
     std::size_t length = TrimmedLength(work.data(), line.size());
@@ -177,9 +184,10 @@ class CombinedRowReader {
       work[length++] = ',';
     }
 
-    if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(MaxCombinedLength)) {
+    if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(limits_.combined)) {
       WriteFileErrorLine(con_, Origin(row_.first_line));
-      WriteMessageLine(con_, kCombinedTooLong);
+      const std::string limit = std::to_string(limits_.combined);
+      WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
       con_.Beep();
       outcome = Refuse();
       return false;
@@ -251,6 +259,7 @@ class CombinedRowReader {
 
   RowSource& source_;
   Console& con_;
+  RowLimits limits_;
   RowMode mode_;
   int number_;
   CombinedRow& row_;

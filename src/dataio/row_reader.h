@@ -8,16 +8,12 @@
 #include <string_view>
 
 #include "dataio/data_messages.h"
+#include "dataio/row_limits.h"
 #include "dataio/text_file_reader.h"
 #include "dialogs/interaction.h"
 #include "model/workspace.h"
 
 namespace morvalix {
-
-/// Characters a row of the file (or a typed row) may hold, counted before anything is removed.
-inline constexpr int MaxRowLength = 132;
-/// Characters a combined row may hold once its rows are joined.
-inline constexpr int MaxCombinedLength = 1023;
 
 /// Where the rows come from, and what the reader needs to ask for them and to report on them.
 struct RowSource {
@@ -26,8 +22,9 @@ struct RowSource {
   std::string_view InputFileName;  // the file's full name, for its messages
   Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard; its
                                    // InputComments take the comment rows before a names row
-  bool extended = false;           // the extended mode: tabs separate items, and every error in
-                                   // the file names the line where its row began
+  bool extended = false;           // the extended mode: its row limits, exact values, tabs that
+                                   // separate items, and every error in the file naming the line
+                                   // where its row began
 
   /// True when the rows come from the data file.
   bool FromFile() const { return file != nullptr; }
@@ -44,28 +41,35 @@ enum class [[nodiscard]] RowOutcome {
   Ended,      // the program has reached a way out (confirmed abort, end of input, read error)
 };
 
-/// The joined text of one combined row, in a fixed buffer.
+/// The joined text of one combined row, in a fixed buffer that holds the longest of either mode.
 struct CombinedRow {
-  std::array<char, MaxCombinedLength + 1> chars{};  // blanks behind the joined text
+  std::array<char, ExtendedMaxCombinedLength + 1> chars = Blanks();  // blanks behind the joined text
   int length = 0;
   int first_line = 0;  // the line of the file where the combined row began; 0 at the keyboard
 
   /// The joined text.
   std::string_view Text() const { return std::string_view(chars.data(), static_cast<std::size_t>(length)); }
+
+ private:
+  static constexpr std::array<char, ExtendedMaxCombinedLength + 1> Blanks() {
+    std::array<char, ExtendedMaxCombinedLength + 1> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }
 };
 
 /// Where `row`, read from `source`, came from: the line is named in the extended mode only.
 RowOrigin OriginOf(const RowSource& source, const CombinedRow& row);
 
-/// Reads one combined row into `row`. At the keyboard the prompt is VARIABLES or OBSERV and the
-/// three-digit `observation_number`, blanked for continuation rows; errors there are reported and
-/// the row is asked for again. From the file an error is reported (after "ERROR IN FILE " and the
-/// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives Ended.
-/// Reading the names row from the file, the comment rows before it are added to InputComments as
-/// they stand in the file. In the extended mode a tab in the file is a blank, and each error
-/// line names the line of the file: that of the row for a row too long and a misplaced mark,
-/// that where the combined row began for the rest, and for an end of the file before any row
-/// the line after the last.
+/// Reads one combined row into `row`, within the row limits of the source's mode. At the keyboard
+/// the prompt is VARIABLES or OBSERV and the three-digit `observation_number`, blanked for
+/// continuation rows; errors there are reported and the row is asked for again. From the file an
+/// error is reported (after "ERROR IN FILE " and the name) and gives Error; a failed read writes
+/// "I/O ERROR WHILE READING FILE " and the name and gives Ended. Reading the names row from the
+/// file, the comment rows before it are added to InputComments as they stand in the file. In the
+/// extended mode a tab in the file is a blank, and each error line names the line of the file:
+/// that of the row for a row too long and a misplaced mark, that where the combined row began for
+/// the rest, and for an end of the file before any row the line after the last.
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
 }  // namespace morvalix

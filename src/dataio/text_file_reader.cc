@@ -48,13 +48,13 @@ TextLine TextFileReader::ReadLine() {
     // for Fill to end the text at. Past the kept characters and a CR that may belong to the line end, the line is known to be
     // too long. Its rest is skipped only when the next line is asked for: a device that sends
     // bytes without end and never a line end (/dev/zero) must not hold the program here.
-    const std::size_t room = MaxLineLength + 2 - length;
+    const std::size_t room = kept_ + 2 - length;
     const char* const begin = buffer_.data() + position_;
     const char* const end = buffer_.data() + std::min(filled_, position_ + room);
     const char* stop = begin;
     while (stop != end && *stop != '\n' && *stop != kCtrlZ) ++stop;
     const auto taken = static_cast<std::size_t>(stop - begin);
-    if (length < line_.size()) std::copy_n(begin, std::min(taken, line_.size() - length), line_.begin() + length);
+    if (length < kept_) std::copy_n(begin, std::min(taken, kept_ - length), line_.begin() + length);
     if (taken > 0) last_was_cr = stop[-1] == '\r';
     length += taken;
     position_ += taken;
@@ -64,12 +64,12 @@ TextLine TextFileReader::ReadLine() {
       if (last_was_cr) --length;
       break;
     }
-    if (length == MaxLineLength + 2) {
+    if (length == kept_ + 2) {
       skipping_ = true;
       break;
     }
   }
-  return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
+  return TextLine{std::string_view(line_.data(), length < kept_ ? length : kept_), false};
 }
 
 bool TextFileReader::SkipRestOfLine() {

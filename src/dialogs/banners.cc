@@ -71,6 +71,19 @@ void ShowInformationScreen(std::string& out) {
   out += "question.";
 }
 
+void ShowExtendedInformation(std::string& out) {
+  out += '\n';
+  out += "In the extended mode (/x) the menu also offers these words:\n";
+  out += "   LDIFF is ln(x(i))-ln(x(i-k)),      i.e. the log-difference at lag k.\n";
+  out += "   PCHNG is 100*(x(i)-x(i-k))/x(i-k), i.e. the percent change at lag k.\n";
+  out += "   SDIFF is x(i)-x(i-k),              i.e. the difference at lag k.\n";
+  out += "   REBAS is 100*x(i)/x(b),            i.e. an index, 100 at observation b.\n";
+  out += "   MOVAV is the mean of k terms,      i.e. a centred moving average.\n";
+  out += "   UNDO  removes the variable made last; repeated, back to those read.\n";
+  out += "A summary line comes before each new variable is named, and SAVE writes the\n";
+  out += "history of the data set in comment rows before the names row.";
+}
+
 void ErrorBanner(Console& console, std::string_view title, std::string_view version,
                  std::string_view date) {
   std::string text(title);

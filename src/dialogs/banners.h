@@ -40,6 +40,11 @@ void ShowStartBanner(Console& console);
 /// an empty line, the description and the data layout, and "question." with no line end.
 void ShowInformationScreen(std::string& standard_output);
 
+/// Appends the note of the extended mode to an information screen that ends with "question.": a
+/// line end, then the words that the menu adds in the extended mode, UNDO, the summary and the
+/// history rows, the last line with no line end.
+void ShowExtendedInformation(std::string& standard_output);
+
 /// Appends the information banner to `standard_output`: the title, the credit and the version
 /// on one line, the address and the date on the next.
 void InformationBanner(std::string& standard_output, std::string_view title,

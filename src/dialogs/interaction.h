@@ -1,8 +1,10 @@
 #pragma once
 // What every question of the program needs: the console to ask on, the clock and the start
-// time for the closing line of a confirmed abort. Routines that may end the program say so in
-// their result: Flow::End, or an empty optional, means the program has reached a way out and
-// every caller returns at once.
+// time for the closing line of a confirmed abort, and where the answers are taken down when the
+// session is recorded. Routines that may end the program say so in their result: Flow::End, or
+// an empty optional, means the program has reached a way out and every caller returns at once.
+
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -12,11 +14,30 @@ namespace morvalix {
 /// Whether the program goes on after a routine, or has reached one of its ways out.
 enum class [[nodiscard]] Flow { Continue, End };
 
-/// The console, the clock and the program's start time (seconds since midnight).
+/// Takes down the answers of a session, so that a record of it can repeat it. The line editor
+/// tells it of every editing call that ends with an answer, of every asking that is to be asked
+/// again without one, and of a confirmed abort.
+class AnswerRecorder {
+ public:
+  virtual ~AnswerRecorder() = default;
+  /// `answer` was accepted at a question whose entry stood ready typed as `ready_typed` (empty
+  /// when the entry started empty).
+  virtual void Accepted(std::string_view answer, std::string_view ready_typed) = 0;
+  /// A question whose entry stood ready typed as `ready_typed` was left without an answer and
+  /// will be asked again (a help request, a cancelled abort request): nothing is taken down, and
+  /// the next answer is the one that this asking is to receive.
+  virtual void LeftOut(std::string_view ready_typed) = 0;
+  /// The user confirmed an abort request: the session ends here.
+  virtual void AbortConfirmed() = 0;
+};
+
+/// The console, the clock, the program's start time (seconds since midnight), and the recorder
+/// of the answers (null when the session is not recorded).
 struct Interaction {
   Console& console;
   Clock& clock;
   double StartTime = 0.0;
+  AnswerRecorder* recorder = nullptr;
 };
 
 }  // namespace morvalix

@@ -169,15 +169,41 @@ class LineEditor {
   bool cut_ = false;
 };
 
+// What "?" is at a question, for the record of the session: a request for help, after which
+// the question is asked again and which the record leaves out, or an answer like any other (at
+// a pause, and at the directory dialog's questions, where "?" is a mask).
+enum class QuestionMark { Help, Answer };
+
+// What a question does with an answer that lost characters to the room: takes it as it stands,
+// or refuses it and asks again (then the record leaves the asking out).
+enum class CutAnswer { Taken, Refused };
+
+// One editing call, told to the recorder: an answer, or an asking that is left out (a help
+// request, an abort request, which is asked again when the user cancels it, or a cut answer
+// that the question refuses).
+EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
+                int width, std::string_view too_long_message, QuestionMark question_mark,
+                CutAnswer cut_answer = CutAnswer::Taken) {
+  EditResult r = LineEditor(io, prompt, recall, width).Run(default_text, too_long_message);
+  if (io.recorder == nullptr || r.end) return r;
+  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?") ||
+      (cut_answer == CutAnswer::Refused && r.cut)) {
+    io.recorder->LeftOut(default_text);
+  } else {
+    io.recorder->Accepted(r.text, default_text);
+  }
+  return r;
+}
+
 }  // namespace
 
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width) {
-  return LineEditor(io, prompt, recall, width).Run({}, kPromptTooLong);
+  return Edit(io, prompt, recall, {}, width, kPromptTooLong, QuestionMark::Help);
 }
 
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                     int width) {
-  return LineEditor(io, prompt, recall, width).Run(default_text, kPromptAndDefaultTooLong);
+  return Edit(io, prompt, recall, default_text, width, kPromptAndDefaultTooLong, QuestionMark::Help);
 }
 
 Flow ConfirmAbort(Interaction& io) {
@@ -186,6 +212,7 @@ Flow ConfirmAbort(Interaction& io) {
   con.FlushKeyboard();
   const int code = con.ReadKey();
   if (code == key::Tab || code == KeyEndOfInput) {
+    if (code == key::Tab && io.recorder != nullptr) io.recorder->AbortConfirmed();
     WriteClosingLine(con, io.clock, io.StartTime);
     return Flow::End;
   }
@@ -197,6 +224,32 @@ Flow ConfirmAbort(Interaction& io) {
   return Flow::Continue;
 }
 
+namespace {
+
+// The asking of AskLine and AskWholeLine, with what "?" and a cut answer are at the question.
+std::optional<LineAnswer> AskUntilAnswered(Interaction& io, std::string_view prompt, std::string_view recall,
+                                           std::optional<std::string_view> default_text, OnCancel on_cancel,
+                                           QuestionMark question_mark, CutAnswer cut_answer) {
+  for (;;) {
+    EditResult r = default_text ? Edit(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong,
+                                       question_mark, cut_answer)
+                                : Edit(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark, cut_answer);
+    if (r.end) return std::nullopt;
+    if (!r.abort) return LineAnswer{std::move(r.text), r.cut};
+    if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+    if (on_cancel == OnCancel::Return) {
+      // The cancelled request answered the question: the record gives it an empty answer.
+      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}));
+      return LineAnswer{};
+    }
+    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
+    // A default stands ready typed at the first asking only.
+    if (default_text) default_text = std::string_view{};
+  }
+}
+
+}  // namespace
+
 int AnswerRoom(std::string_view prompt) {
   const int room = EditWidth - static_cast<int>(prompt.size());
   return room > 0 ? room : 0;
@@ -204,22 +257,17 @@ int AnswerRoom(std::string_view prompt) {
 
 std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                        std::optional<std::string_view> default_text, OnCancel on_cancel) {
-  for (;;) {
-    EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth)
-                                : EDREABLN(io, prompt, recall, EditWidth);
-    if (r.end) return std::nullopt;
-    if (!r.abort) return LineAnswer{std::move(r.text), r.cut};
-    if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-    if (on_cancel == OnCancel::Return) return LineAnswer{};
-    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
-    // A default stands ready typed at the first asking only.
-    if (default_text) default_text = std::string_view{};
-  }
+  return AskUntilAnswered(io, prompt, recall, default_text, on_cancel, QuestionMark::Help, CutAnswer::Refused);
 }
 
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                    std::optional<std::string_view> default_text, OnCancel on_cancel) {
-  std::optional<LineAnswer> answer = AskWholeLine(io, prompt, recall, default_text, on_cancel);
+  // A pause takes any answer, and the directory dialog's questions (the form without a default)
+  // take "?" as a mask: there "?" asks for no help.
+  const QuestionMark question_mark =
+      default_text && on_cancel != OnCancel::Return ? QuestionMark::Help : QuestionMark::Answer;
+  std::optional<LineAnswer> answer =
+      AskUntilAnswered(io, prompt, recall, default_text, on_cancel, question_mark, CutAnswer::Taken);
   if (!answer) return std::nullopt;
   return std::move(answer->text);
 }

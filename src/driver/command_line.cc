@@ -40,6 +40,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
     // The two options that every Linux tool answers, spelt exactly so.
     if (parameter == "--help") {
       result.HelpSwitch = true;
+      result.HelpOption = true;
       continue;
     }
     if (parameter == "--version") {
@@ -123,6 +124,20 @@ void WriteUsage(std::string& out) {
   out += "Usage: ";
   out += ProgramTitle;
   out += " [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]";
+}
+
+void WriteMoreSwitches(std::string& out) {
+  out += "Also:\n";
+  out += "  /x        the extended mode: Linux file names, exact numbers, the words LDIFF,\n";
+  out += "            PCHNG, SDIFF, REBAS, MOVAV and UNDO, and the history rows in a SAVE\n";
+  out += "  /r<file>  when the program ends, write to <file> a shell script that repeats\n";
+  out += "            the session\n";
+  out += "  --help    this text\n";
+  out += "  --version the version\n";
+  out += "  NO_COLOR  in the environment, not empty: no colours on the terminal\n";
+  out += "Exit status: 0 after the normal end or a confirmed abort; 1 when the keys of a\n";
+  out += "script ended before the program did, when the last SAVE failed, or when the\n";
+  out += "record of /r could not be written.\n";
 }
 
 }  // namespace morvalix

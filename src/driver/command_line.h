@@ -24,6 +24,7 @@ enum class CommandLineFault {
 /// What the command line gave.
 struct CommandLine {
   bool HelpSwitch = false;     // /h or --help
+  bool HelpOption = false;     // --help: the help with the switches and exit codes of this system
   bool VersionSwitch = false;  // --version
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
   std::string InputName;   // the /i value as typed, or empty
@@ -61,5 +62,10 @@ void WriteVersion(std::string& standard_output);
 /// Appends "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]" with no
 /// line end.
 void WriteUsage(std::string& standard_output);
+
+/// Appends what --help tells below the usage line: the switches that the usage line leaves out
+/// (/x, /r, --help, --version, and NO_COLOR in the environment) and the exit codes, each line
+/// with its line end.
+void WriteMoreSwitches(std::string& standard_output);
 
 }  // namespace morvalix

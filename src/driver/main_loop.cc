@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dataio/data_file_text.h"
 #include "dataio/data_set_reader.h"
@@ -14,12 +15,17 @@
 #include "dialogs/help_texts.h"
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
+#include "driver/created_variables.h"
+#include "driver/provenance.h"
 #include "driver/workspace_allocation.h"
 #include "transform/command.h"
+#include "transform/extended_save.h"
+#include "transform/formula_text.h"
 #include "transform/new_variable_name.h"
 #include "transform/save_data_set.h"
 #include "transform/transformation.h"
 #include "transform/transformation_menu.h"
+#include "transform/variable_summary.h"
 
 namespace morvalix {
 namespace {
@@ -48,11 +54,15 @@ class Pass {
  private:
   // INPUT: the choice of input, the names and the observations.
   Next ReadDataSet() {
+    ForgetFormulas(ws_);
     for (;;) {
       const ChoiceResult input = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
                                              state_.InputFileName, state_.Extended);
       if (input.end) return Next::Stop;
-      if (input.chosen) break;
+      if (input.chosen) {
+        if (state_.InputFromFile) state_.DataFiles.push_back(state_.InputFileName);
+        break;
+      }
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from beginning)", 'Y'));
       if (again != Next::Continue) return again;
     }
@@ -87,7 +97,7 @@ class Pass {
         if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
         if (whole.outcome == ReadOutcome::Error) return Next::Again;
         whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
-        reader.emplace(*whole_text);
+        reader.emplace(*whole_text, -1, ExtendedLineBytes);
       }
     }
 
@@ -117,7 +127,10 @@ class Pass {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
                                                state_.OutputFileName, state_.OutputToFile, state_.Extended);
       if (output.end) return Next::Stop;
-      if (output.chosen) return Next::Continue;
+      if (output.chosen) {
+        if (state_.OutputToFile) state_.DataFiles.push_back(state_.OutputFileName);
+        return Next::Continue;
+      }
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from output choice)", 'Y'));
       if (again != Next::Continue) return again;
     }
@@ -141,7 +154,7 @@ class Pass {
         // The listing goes to the screen, with a pause after each screenful.
         ReportFile report(io_, state_.ColumnsPerRow);
         report.BindToScreen();
-        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals);
+        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals, state_.Extended);
         (void)report.Close();
         return listed;
       }
@@ -153,7 +166,7 @@ class Pass {
   Next Menu() {
     for (;;) {
       if (ListVariableNames(io_, ws_) == Flow::End) return Next::Stop;
-      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_, false);
+      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_, state_.Extended);
       if (!command) return Next::Stop;
       const auto transformation =
           EnterParameters(io_, *command, ws_, state_.FileTexts.LastAnswerRecall, state_.RealAnswerRecall);
@@ -163,6 +176,11 @@ class Pass {
         return Next::Again;
       }
       if (*command == Command::Save) return Save();
+      if (*command == Command::Undo) {
+        // Back to the menu, whose variable list shows at once what is left.
+        UndoLastVariable(con_, ws_);
+        continue;
+      }
       if (VariableLimitReached(con_, ws_.NumberOfVariables)) continue;
       const Next made = Transform(*transformation);
       if (made != Next::Again) return made;
@@ -177,17 +195,29 @@ class Pass {
     const int observations = ws_.NumberOfObservations;
     const int variables = ws_.NumberOfVariables;
     if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn,
-                             false))
+                             state_.Extended))
       return Next::Again;
     TransformationCompute(transformation, ws_.OperandColumn, observations, ws_.SourceColumn);
     ws_.NumberOfVariables = variables + 1;
     CopySourceToColumn(ws_, variables + 1);
+    if (state_.Extended) con_.Write(SummaryLine(ws_.SourceColumn, observations) + "\n");
     for (;;) {
       const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall);
       if (!named) return Next::Stop;
-      if (!named->help) return Next::Continue;
+      if (!named->help) break;
       HelpNewVariableName(con_);
     }
+    KeepFormula(ws_, variables + 1,
+                FormulaText(transformation, ws_.name(*source), ws_.name(transformation.OperandVariable)));
+    return Next::Continue;
+  }
+
+  // The data set written to the bound report: in the extended mode after the rows of its history.
+  Flow WriteDataSet(ReportFile& report) {
+    if (!state_.Extended) return SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals);
+    const std::vector<std::string> rows =
+        ProvenanceRows(ws_, state_.InputFromFile ? state_.InputFileName : std::string(), io_.clock);
+    return SaveDataSetExtended(report, ws_, rows);
   }
 
   Next Save() {
@@ -202,7 +232,7 @@ class Pass {
     } else {
       report.BindToScreen();
     }
-    if (SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals) == Flow::End) return Next::Stop;
+    if (WriteDataSet(report) == Flow::End) return Next::Stop;
     if (!report.Close()) {
       con_.Beep();
       con_.Write("FAILED TO CLOSE " + name + " PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n");

@@ -27,6 +27,8 @@ struct ProgramState {
   bool NamesInFile = true;         // last answer to "VARIABLE NAMES ALREADY IN INPUT FILE"
   bool OutputToFile = false;       // the output is a disk file or a printer, not con
   std::string OutputFileName;      // the chosen output
+  std::vector<std::string> DataFiles;  // every input file read and output chosen in this run,
+                                       // which the record of the session may not replace
 
   // Recall texts: each holds the last answer given to its question.
   FileChoiceTexts FileTexts;       // the file-name questions, and LastAnswerRecall shared with

@@ -7,6 +7,7 @@
 #include "dialogs/help_texts.h"
 #include "dosutil/clock_text.h"
 #include "driver/main_loop.h"
+#include "driver/session_record.h"
 #include "driver/workspace_allocation.h"
 
 namespace morvalix {
@@ -41,10 +42,12 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
   if (state.HelpSwitch) {
     std::string text;
     ShowInformationScreen(text);
+    if (state.Extended) ShowExtendedInformation(text);
     text += '\n';
     WriteUsage(text);
     // The shell's prompt comes on a line of its own after the usage line.
     text += '\n';
+    if (command_line.HelpOption) WriteMoreSwitches(text);
     services.write_standard_output(text);
     return std::nullopt;
   }
@@ -73,13 +76,19 @@ void EndProgram(StartedProgram& program, Clock& clock) {
 }
 
 int RunMorvalix(int argc, char** argv, Services& services) {
-  const std::vector<std::string_view> parameters(argv + 1, argv + argc);
+  // A program may be started without even its own name.
+  const std::string_view invoked_as = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const std::vector<std::string_view> parameters(argc > 0 ? argv + 1 : argv, argc > 0 ? argv + argc : argv);
   std::optional<StartedProgram> program = StartUp(parameters, services);
   if (!program) return 0;
-  Interaction io{program->console, services.clock, program->state.StartTime};
+  SessionRecord record;
+  AnswerRecorder* const recorder = program->state.RecordName.empty() ? nullptr : &record;
+  Interaction io{program->console, services.clock, program->state.StartTime, recorder};
   MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
-  return 0;
+  const bool recorded =
+      FinishRecord(program->console, services.fs, services.clock, program->state, invoked_as, record);
+  return recorded ? 0 : 1;
 }
 
 }  // namespace morvalix

@@ -52,7 +52,8 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
 /// The normal end: gives the workspace back and writes the closing line.
 void EndProgram(StartedProgram& program, Clock& clock);
 
-/// The whole program; its exit code, which is always 0.
+/// The whole program, and the record of the session when /r asks for one; its exit code: 1 when
+/// that record could not be written, otherwise 0.
 int RunMorvalix(int argc, char** argv, Services& services);
 
 }  // namespace morvalix

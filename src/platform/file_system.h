@@ -188,6 +188,11 @@ class FileSystem {
   /// A device or a FIFO is written directly; writes that find it not ready ask `hook` (null:
   /// they wait).
   virtual OutputOpening OpenOutput(const std::string& path, WaitHook* hook) = 0;
+  /// Opens an output as OpenOutput does without a hook, for a script that is to be run: a new
+  /// file gets the permission bits 0755 less the umask; a replaced one keeps its bits and gains
+  /// the execute bit of each class that may read it (less the umask). A device or a FIFO is
+  /// written directly and keeps its bits.
+  virtual OutputOpening OpenProgramOutput(const std::string& path) = 0;
   /// Facts about a path (following links); nullopt when it does not exist or cannot be examined.
   virtual std::optional<PathInfo> Examine(const std::string& path) = 0;
   /// What the file system says of a name (stat and lstat, never an open): whether it exists and

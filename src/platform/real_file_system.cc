@@ -70,11 +70,21 @@ bool IdentityNeedsInPlace(const struct stat& st, const std::string& target, int 
   return false;
 }
 
-mode_t NewFileMode() {
-  // What open(O_CREAT) with 0666 would give: the temporary file is made 0600.
+mode_t Umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return mask;
+}
+
+// What open(O_CREAT) would give with 0666, or 0755 for a program: the temporary file is made 0600.
+mode_t NewFileMode(bool program) { return (program ? 0755 : 0666) & ~Umask(); }
+
+// The bits that a replaced file keeps: its own, and for a program the execute bit of each class
+// that may read it, as far as the umask lets it.
+mode_t ReplacedFileMode(mode_t old_mode, bool program) {
+  const mode_t bits = old_mode & 07777;
+  if (!program) return bits;
+  return bits | (((bits & 0444) >> 2) & ~Umask());
 }
 
 OutputOpening Refused(OpenFailure failure, int error) {
@@ -99,7 +109,7 @@ OutputOpening OpenDirect(const std::string& path, WaitHook* hook) {
 }
 
 // An existing regular file `target` (links resolved) with the facts `st`.
-OutputOpening OpenReplacing(const std::string& target, const struct stat& st) {
+OutputOpening OpenReplacing(const std::string& target, const struct stat& st, bool program) {
   // A file that may not be written is not replaced either, although its folder would allow it.
   if (!MayAccess(target, W_OK)) return Refused(OpenFailure::AccessDenied, EACCES);
   TemporaryFile temporary = TemporaryFile::Create(ParentFolder(target), kTemporaryPrefix, true);
@@ -111,22 +121,23 @@ OutputOpening OpenReplacing(const std::string& target, const struct stat& st) {
     target_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (target_fd < 0) return Refused(FailureOf(errno), errno);
     placement = Placement::InPlace;
+    if (program) (void)::fchmod(target_fd, ReplacedFileMode(st.st_mode, true));
   } else {
     // A file system without permission bits (FAT, some network file systems) refuses this; it
     // has no bits to keep then. After the owner: a change of owner clears the set-id bits.
-    (void)::fchmod(temporary.fd(), st.st_mode & 07777);
+    (void)::fchmod(temporary.fd(), ReplacedFileMode(st.st_mode, program));
   }
   OutputOpening opening;
   opening.file = MakeReplacingOutput(std::move(temporary), target, placement, target_fd);
   return opening;
 }
 
-OutputOpening OpenNew(const std::string& path) {
+OutputOpening OpenNew(const std::string& path, bool program) {
   // Beside the target, so that the rename stays within one file system; a folder that does not
   // let the temporary file be made refuses the save before anything is written.
   TemporaryFile temporary = TemporaryFile::Create(ParentFolder(path), kTemporaryPrefix, true);
   if (!temporary.valid()) return Refused(FailureOf(temporary.error()), temporary.error());
-  (void)::fchmod(temporary.fd(), NewFileMode());
+  (void)::fchmod(temporary.fd(), NewFileMode(program));
   OutputOpening opening;
   opening.file = MakeReplacingOutput(std::move(temporary), path, Placement::Rename, -1);
   return opening;
@@ -201,11 +212,17 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& 
 }
 
 OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook) {
+  return Open(name, hook, false);
+}
+
+OutputOpening RealFileSystem::OpenProgramOutput(const std::string& name) { return Open(name, nullptr, true); }
+
+OutputOpening RealFileSystem::Open(const std::string& name, WaitHook* hook, bool program) {
   const std::string path = codec_.ToSystem(name);
   if (path.empty()) return Refused(OpenFailure::Missing, ENOENT);
   struct stat own {};
   if (::lstat(path.c_str(), &own) != 0) {
-    if (IsAbsent(errno)) return OpenNew(path);
+    if (IsAbsent(errno)) return OpenNew(path, program);
     return Refused(FailureOf(errno), errno);
   }
   struct stat st = own;
@@ -223,7 +240,7 @@ OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook
     if (::realpath(path.c_str(), resolved) == nullptr) return Refused(FailureOf(errno), errno);
     target = resolved;
   }
-  return OpenReplacing(target, st);
+  return OpenReplacing(target, st, program);
 }
 
 std::optional<PathInfo> RealFileSystem::Examine(const std::string& name) {

@@ -22,6 +22,7 @@ class RealFileSystem : public FileSystem {
   InputOpening OpenInput(const std::string& path, WaitHook* hook) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
   OutputOpening OpenOutput(const std::string& path, WaitHook* hook) override;
+  OutputOpening OpenProgramOutput(const std::string& path) override;
   std::optional<PathInfo> Examine(const std::string& path) override;
   PathProbe Probe(const std::string& path) override;
   std::string CurrentDirectory() override;
@@ -30,6 +31,9 @@ class RealFileSystem : public FileSystem {
   bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) override;
 
  private:
+  // OpenOutput, for a program to be run when `program`.
+  OutputOpening Open(const std::string& path, WaitHook* hook, bool program);
+
   NameCodec codec_;
 };
 

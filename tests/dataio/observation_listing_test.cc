@@ -35,6 +35,28 @@ TEST(ListObservations, FieldsStarsAndMissing) {
             "      missing\n");
 }
 
+TEST(ListObservations, TheExtendedModeShowsAWideValueWhole) {
+  Listing l;
+  l.ws.NumberOfVariables = 7;
+  l.ws.NumberOfObservations = 1;
+  const char* names[] = {"A", "ABCDEFGHIJ", "C", "D", "E", "F", "G"};
+  const double values[] = {1.5, 99999999.9994, 100000000.0, -9999999.9994, -10000000.0, 1e20, 2.0};
+  for (int v = 1; v <= 7; ++v) {
+    l.ws.name(v) = names[v - 1];
+    l.ws.value(v, 1) = values[v - 1];
+  }
+  l.ws.missing(7, 1) = 1;
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, true), Flow::Continue);
+  // Three decimals as ever; the field grows for the value that does not fit.
+  EXPECT_EQ(l.console.Text(),
+            "\n"
+            "            A   ABCDEFGHIJ            C            D            E            F\n"
+            "            G\n"
+            "OBSERVATION 1\n"
+            "        1.500 99999999.999 100000000.000 -9999999.999 -10000000.000 100000000000000000000.000\n"
+            "      missing\n");
+}
+
 TEST(ListObservations, PausesAfterEighteenLines) {
   Listing l("\n\n");
   l.ws.NumberOfVariables = 3;

@@ -30,9 +30,7 @@ const std::string kOutputPrompt = "OUTPUT FILE NAME? ";  // leaves 61 characters
 
 struct Choosing : testing::Dialog {
   explicit Choosing(std::string_view typing) : Dialog(typing) { fs.home_directory = "/home/me"; }
-  ChoiceResult Input(bool extended = true) {
-    return AskInputFileName(io, fs, lister, texts, InputFileName, extended);
-  }
+  ChoiceResult Input(bool extended = true) { return AskInputFileName(io, fs, lister, texts, InputFileName, extended); }
   ChoiceResult Output(bool extended = true) {
     return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, extended);
   }
@@ -98,8 +96,9 @@ TEST(ExtendedInputFileName, WhatNamesNoFileAndTheDevicesAreRefusedAsBefore) {
       {"   ", {"NO FILENAME"}},
       {"data/", {"NO FILENAME"}},
       {"..", {"FILENAME .. ILLEGAL"}},
-      {" con ", {"CON IS NOT ACCEPTABLE FOR INPUT",
-                 "TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION"}},
+      {" con ",
+       {"CON IS NOT ACCEPTABLE FOR INPUT",
+        "TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION"}},
       {"nul", {"NUL IS NOT ACCEPTABLE FOR INPUT"}},
       {"COM2", {"COM2 IS NOT ACCEPTABLE FOR INPUT"}},
       {"clock$", {"FILENAME clock$ ILLEGAL", "CLOCK$ IS NOT ACCEPTABLE FOR INPUT"}},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/dialog.h"
 #include "support/fakes.h"
@@ -254,6 +256,60 @@ TEST(AskLine, TheFormOfTheQuestionNamesWhatIsTooLong) {
 
   Editing fits("x<Enter>");
   EXPECT_EQ(AskLine(fits.io, std::string(77, 'P'), "", "d"), "xd") << "one character shorter leaves room for one";
+}
+
+// What the line editor tells the recorder, one text per event.
+struct TakenDown : AnswerRecorder {
+  void Accepted(std::string_view answer, std::string_view ready_typed) override {
+    events.push_back("answer '" + std::string(answer) + "' ready '" + std::string(ready_typed) + "'");
+  }
+  void LeftOut(std::string_view ready_typed) override {
+    events.push_back("left out, ready '" + std::string(ready_typed) + "'");
+  }
+  void AbortConfirmed() override { events.push_back("abort"); }
+  std::vector<std::string> events;
+};
+
+TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
+  const struct {
+    const char* name;
+    const char* typing;
+    std::optional<std::string_view> default_text;
+    OnCancel on_cancel;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"an answer as finally edited", "abc<BS>d<Home>x<Enter>", "", OnCancel::AskAgain, {"answer 'xabd' ready ''"}},
+      {"the ready-typed text goes with it", "x<Enter>", "DATA", OnCancel::AskAgain, {"answer 'xDATA' ready 'DATA'"}},
+      {"a help request is left out", "<Esc>?<Enter>", "DATA", OnCancel::AskAgain, {"left out, ready 'DATA'"}},
+      {"at a pause \"?\" is an answer", "?<Enter>", "", OnCancel::Return, {"answer '?' ready ''"}},
+      {"through the form without a default \"?\" is an answer", "?<Enter>", NoDefault, OnCancel::AskAgain,
+       {"answer '?' ready ''"}},
+      {"a cancelled abort is left out; the answer after it has no ready-typed text", "<CtrlC>n<Enter>", "DATA",
+       OnCancel::AskAgain, {"left out, ready 'DATA'", "answer '' ready ''"}},
+      {"a pause that a cancelled abort ended has an empty answer", "<CtrlC>n", "", OnCancel::Return,
+       {"left out, ready ''", "answer '' ready ''"}},
+      {"a confirmed abort", "a<CtrlC><Tab>", "", OnCancel::AskAgain, {"left out, ready ''", "abort"}},
+      {"the end of the input is no answer", "abc", "", OnCancel::AskAgain, {}},
+      {"nor is the end of the input at the confirmation", "<CtrlC>", "", OnCancel::AskAgain,
+       {"left out, ready ''"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    TakenDown recorder;
+    e.io.recorder = &recorder;
+    (void)AskLine(e.io, "Q? ", "", c.default_text, c.on_cancel);
+    EXPECT_EQ(recorder.events, c.events);
+  }
+}
+
+TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
+  Editing e("?<Enter>7<Enter>");
+  TakenDown recorder;
+  e.io.recorder = &recorder;
+  EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "?");
+  EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "7");
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"left out, ready ''", "answer '7' ready ''"}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace morvalix {
@@ -39,6 +41,76 @@ TEST(ParseNumberText, RefusesEverythingElse) {
     EXPECT_EQ(n.value, 0.0);
   }
   EXPECT_TRUE(ParseNumberText("-" + std::string(38, '1')).accepted) << "the sign is not part of the integer part";
+}
+
+// The bits of a double, so that two values compare as exactly the same number.
+std::uint64_t Bits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+TEST(ParseNumberTextExactly, GivesTheNearestDouble) {
+  const struct {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"0.0000123", 0.0000123},
+      {"0.1", 0.1},
+      {"-2.302585092994046", -2.302585092994046},
+      {"0.3333333333333333", 1.0 / 3.0},
+      {"+12", 12.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"-.5", -0.5},
+      {"007", 7.0},
+      // Halfway between 1 and the next double: ties go to the even one, 1.
+      {"1.00000000000000011102230246251565404236316680908203125", 1.0},
+      // A hair above halfway: the next double.
+      {"1.000000000000000111022302462515654042363166809082031251", 1.0000000000000002},
+      {std::string(38, '9'), 1e38},
+      {"1" + std::string(38, '0'), 1e38},
+      // The exact value of the largest double.
+      {"1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715404"
+       "5895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845513394"
+       "2304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.000",
+       DBL_MAX},
+      {"0." + std::string(307, '0') + "22250738585072014", DBL_MIN},
+      {"0." + std::string(323, '0') + "5", 4.9406564584124654e-324},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NumberText n = ParseNumberText(c.text, true);
+    EXPECT_TRUE(n.accepted);
+    EXPECT_EQ(Bits(n.value), Bits(c.value));
+  }
+  // Summed digit by digit the value can miss the nearest double.
+  EXPECT_NE(Bits(ParseNumberText("0.3333333333333333").value), Bits(ParseNumberText("0.3333333333333333", true).value));
+}
+
+TEST(ParseNumberTextExactly, ZeroHasNoSignAndTooSmallIsZero) {
+  for (const std::string& text : {std::string("-0"), std::string("-0.000"), "0." + std::string(330, '0') + "1",
+                                  "-0." + std::string(330, '0') + "1"}) {
+    SCOPED_TRACE(text);
+    const NumberText n = ParseNumberText(text, true);
+    EXPECT_TRUE(n.accepted);
+    EXPECT_EQ(Bits(n.value), Bits(0.0));
+  }
+}
+
+TEST(ParseNumberTextExactly, KeepsTheChecksOfTheTextAndRefusesWhatNoDoubleHolds) {
+  const std::string refused[] = {
+      "",  "+", "-", ".", "12-", "1+2", "1.2.3", "1E5", "1.5D3", "1 2", "1,5", "+-1", "#", "inf", "nan", "0x1p3",
+      // Beyond the largest double, and more integer digits than it has.
+      "2" + std::string(308, '0'), "1" + std::string(309, '0'), std::string(310, '0'),
+  };
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text);
+    const NumberText n = ParseNumberText(text, true);
+    EXPECT_FALSE(n.accepted);
+    EXPECT_EQ(n.value, 0.0);
+  }
+  EXPECT_TRUE(ParseNumberText(std::string(309, '0'), true).accepted) << "309 integer digits are taken";
 }
 
 TEST(IntegerPartWidth, CountsDigitsAndTheSign) {

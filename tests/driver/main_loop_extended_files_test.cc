@@ -18,7 +18,8 @@ TEST(MainLoopExtendedFiles, AFileOfThisSystemUnderALongNameReadsAndItsCommentsAr
   Program p("<Enter>~/my prices.dat<Enter>?<Enter><Enter><Enter><Enter>break<Enter><Enter>", true);
   p.state.Extended = true;
   p.fs.home_directory = "/home/me";
-  p.fs.Add("/home/me/my prices.dat", "\xef\xbb\xbf! from J\xc3\xa4rvi\nprice_a\tm\xc3\xa4\xc3\xa4r\xc3\xa4\n1\t2\n3\t4\n5\t6\n");
+  p.fs.Add("/home/me/my prices.dat",
+           "\xef\xbb\xbf! from J\xc3\xa4rvi\nprice_a\tm\xc3\xa4\xc3\xa4r\xc3\xa4\n1\t2\n3\t4\n5\t6\n");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_EQ(p.state.InputFileName, "/home/me/my prices.dat");
   EXPECT_EQ(p.ws->NumberOfVariables, 2);

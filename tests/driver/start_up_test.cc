@@ -45,15 +45,64 @@ const char* const kInformationScreen =
     "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
 
 
+const char* const kMoreSwitches =
+    "Also:\n"
+    "  /x        the extended mode: Linux file names, exact numbers, the words LDIFF,\n"
+    "            PCHNG, SDIFF, REBAS, MOVAV and UNDO, and the history rows in a SAVE\n"
+    "  /r<file>  when the program ends, write to <file> a shell script that repeats\n"
+    "            the session\n"
+    "  --help    this text\n"
+    "  --version the version\n"
+    "  NO_COLOR  in the environment, not empty: no colours on the terminal\n"
+    "Exit status: 0 after the normal end or a confirmed abort; 1 when the keys of a\n"
+    "script ended before the program did, when the last SAVE failed, or when the\n"
+    "record of /r could not be written.\n";
+
+const char* const kExtendedNote =
+    "question.\n"
+    "In the extended mode (/x) the menu also offers these words:\n"
+    "   LDIFF is ln(x(i))-ln(x(i-k)),      i.e. the log-difference at lag k.\n"
+    "   PCHNG is 100*(x(i)-x(i-k))/x(i-k), i.e. the percent change at lag k.\n"
+    "   SDIFF is x(i)-x(i-k),              i.e. the difference at lag k.\n"
+    "   REBAS is 100*x(i)/x(b),            i.e. an index, 100 at observation b.\n"
+    "   MOVAV is the mean of k terms,      i.e. a centred moving average.\n"
+    "   UNDO  removes the variable made last; repeated, back to those read.\n"
+    "A summary line comes before each new variable is named, and SAVE writes the\n"
+    "history of the data set in comment rows before the names row.\n";
+
+// The information screen with the extended note in place of its last line.
+std::string WithExtendedNote(const std::string& screen) {
+  const std::size_t question = screen.rfind("question.\n");
+  return screen.substr(0, question) + kExtendedNote + screen.substr(question + 10);
+}
+
 TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"/h"}, {"/H"}, {"?"}, {"?", "/ix"}, {"/help", "/c9"}, {"--help"},
-        {"/iIN", "--help"}, {"--version", "--help"}, {"?", "--version"}}) {
-    SCOPED_TRACE(arguments.front());
+  const std::string information = kInformationScreen;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      {{"/h"}, information},
+      {{"/H"}, information},
+      {{"?"}, information},
+      {{"?", "/ix"}, information},
+      {{"/help", "/c9"}, information},
+      {{"/h", "/rrecord.sh"}, information},
+      {{"?", "--version"}, information},
+      {{"--help"}, information + kMoreSwitches},
+      {{"/iIN", "--help"}, information + kMoreSwitches},
+      {{"--version", "--help"}, information + kMoreSwitches},
+      {{"/x", "/h"}, WithExtendedNote(information)},
+      {{"?", "/X"}, WithExtendedNote(information)},
+      {{"--help", "/x"}, WithExtendedNote(information) + kMoreSwitches},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     ProgramRun run;
-    EXPECT_EQ(run.Main(arguments), 0);
-    EXPECT_EQ(run.standard_output, kInformationScreen);
+    EXPECT_EQ(run.Main(c.arguments), 0);
+    EXPECT_EQ(run.standard_output, c.output);
     EXPECT_EQ(run.consoles_opened, 0);  // no screen layout, no memory report
+    EXPECT_TRUE(run.fs.programs.empty()) << "no session, no record";
   }
 }
 
@@ -116,6 +165,54 @@ TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
   EXPECT_EQ(run.console.foreground, 14);
   EXPECT_EQ(run.console.background, 0);
   EXPECT_EQ(run.console.beeps, 0);
+}
+
+TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
+  const std::string keys = "<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>";
+  const std::string script =
+      "#!/bin/sh\n"
+      "# Recorded by morvalix 1.7 on 1992-09-23 10:00:05.\n"
+      "# Run in the folder of the session, with its files as they were when it began, it repeats the session.\n"
+      "'morvalix' '/iprices.dat' '/c3' <<'EOF'\n\n\n\nout.dat\n\nbreak\n\nEOF\n";
+  {
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh", "/c3"}), 0);
+    EXPECT_EQ(run.fs.programs, (std::vector<std::string>{"/home/user/rec.sh"}));
+    EXPECT_EQ(run.fs.files["/home/user/rec.sh"].content, script);
+    EXPECT_EQ(run.console.beeps, 0);
+  }
+  {
+    // Ended by the end of the keys: the record holds the answers given.
+    ProgramRun run("<Enter><Enter>");
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 0);
+    EXPECT_NE(run.fs.files["/home/user/rec.sh"].content.find("'/iprices.dat' <<'EOF'\n\n\nEOF\n"), std::string::npos);
+  }
+}
+
+TEST(StartUp, ARecordThatCannotBeWrittenMakesTheExitCodeOne) {
+  const std::string keys = "<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>";
+  {
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    run.fs.output_refusals["/home/user/rec.sh"] = OpenFailure::AccessDenied;
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
+    const auto rows = run.console.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[rows.size() - 3].substr(0, 7), " DATE: ") << "after the closing line";
+    EXPECT_EQ(rows[rows.size() - 2], "RECORD /home/user/rec.sh NOT WRITTEN");
+    EXPECT_EQ(run.console.beeps, 1);
+  }
+  {
+    // /r naming the input by mistake would lose the data: the record is refused instead.
+    ProgramRun run(keys);
+    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rPRICES.DAT", "/rprices.dat"}), 1);
+    EXPECT_EQ(run.console.Rows()[run.console.Rows().size() - 2],
+              "RECORD /home/user/prices.dat NOT WRITTEN: IT IS A DATA FILE OF THE SESSION");
+    EXPECT_EQ(run.fs.files["/home/user/prices.dat"].content, "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+  }
 }
 
 TEST(StartUp, OutOfMemoryEndsAfterTheReport) {

@@ -63,11 +63,14 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("      PRICE_A          CPI        M\xc3\x84\xc3\x84R\xc3\x84\n"), std::string::npos)
-      << "the names as the screen shows them\n" << run.output;
+      << "the names as the screen shows them\n"
+      << run.output;
   EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/my data/saved prices.dat, SIZE ")),
             std::string::npos)
       << run.output;
   const std::string saved = ReadFile(dir_ + "/my data/saved prices.dat");
+  EXPECT_TRUE(saved.starts_with("! Monthly prices, Jyv\xc3\xa4skyl\xc3\xa4\r\n"))
+      << "the input file's comment row comes first, as it was\n" << saved;
   EXPECT_NE(saved.find("PRICE_A"), std::string::npos) << saved;
   EXPECT_NE(saved.find("        1.270      101.900            #"), std::string::npos) << saved;
 
@@ -95,7 +98,8 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
   const BinaryRun run = Run({"/x"}, "\n" + name + "\n");
   EXPECT_NE(run.output.find("\nFILE NAME TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos)
-      << "the file of the cut name is not read\n" << run.output;
+      << "the file of the cut name is not read\n"
+      << run.output;
 }
 
 }  // namespace

@@ -54,9 +54,11 @@ TEST(MorvalixEndToEnd, InformationScreenForSlashHAndQuestionMark) {
   EXPECT_EQ(question.exit_code, 0);
   EXPECT_EQ(question.output, help.output);
 
+  // --help tells the same, and below the usage line the switches that it leaves out.
   const Outcome long_help = RunMorvalix({"--help"}, "");
   EXPECT_EQ(long_help.exit_code, 0);
-  EXPECT_EQ(long_help.output, help.output);
+  EXPECT_EQ(long_help.output.substr(0, help.output.size()), help.output);
+  EXPECT_EQ(long_help.output.substr(help.output.size(), 6), "Also:\n");
 }
 
 TEST(MorvalixEndToEnd, Version) {

@@ -295,6 +295,10 @@ class FakeFileSystem : public FileSystem {
     if (!opening.file) opening.failure = OpenFailure::AccessDenied;
     return opening;
   }
+  OutputOpening OpenProgramOutput(const std::string& path) override {
+    programs.push_back(path);
+    return OpenOutput(path, nullptr);
+  }
   PathProbe Probe(const std::string& path) override {
     probed.push_back(path);
     PathProbe probe;
@@ -350,6 +354,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> opened_inputs;               // paths given to OpenInput
   std::vector<std::string> probed;                      // paths given to Probe
   std::vector<std::string> created;
+  std::vector<std::string> programs;                    // paths given to OpenProgramOutput
   struct DeviceWrite {
     std::string path;
     std::string bytes;

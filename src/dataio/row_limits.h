@@ -1,0 +1,44 @@
+#pragma once
+// The limits of the rows of a data file, in the standard mode and in the extended mode. The
+// extended ones follow from what the extended SAVE writes, so that every file it saves reads back
+// in the extended mode: the reader and the writer take them both from here.
+
+#include <cstddef>
+
+#include "dosutil/shortest_decimal.h"
+#include "model/limits.h"
+
+namespace morvalix {
+
+/// Characters a row of the file (or a typed row) may hold, counted before anything is removed.
+inline constexpr int MaxRowLength = 132;
+/// Characters a combined row may hold once its rows are joined.
+inline constexpr int MaxCombinedLength = 1023;
+
+/// The longest item that the extended SAVE writes: a blank and the longest exact number text.
+/// A name or a missing mark is shorter.
+inline constexpr int ExtendedMaxItemLength = 1 + ShortestDecimalMaxLength;
+/// The extended SAVE keeps its lines within MaxRowLength characters, except that an item too long
+/// for that stands on a line of its own with its continuation mark: the extended mode's row limit.
+inline constexpr int ExtendedMaxRowLength = ExtendedMaxItemLength + 1;
+/// The longest combined row that the extended SAVE writes: MaxVariables of the longest items, each
+/// but the last followed by the comma that its continuation mark becomes (or by nothing at all).
+inline constexpr int ExtendedMaxCombinedLength = MaxVariables * ExtendedMaxItemLength + (MaxVariables - 1);
+/// The bytes of a line that the file reader keeps in the extended mode: a row of one character
+/// more than ExtendedMaxRowLength even when every character takes the four bytes of the longest
+/// UTF-8 sequence, so that the row limit, not the reader, is what refuses a longer row.
+inline constexpr std::size_t ExtendedLineBytes = 4 * (ExtendedMaxRowLength + 1);
+
+/// The row limits that a reading applies.
+struct RowLimits {
+  int row = MaxRowLength;            // characters in a row
+  int combined = MaxCombinedLength;  // characters in a combined row
+};
+
+/// The row limits of the standard mode, or of the extended mode when `extended`.
+constexpr RowLimits RowLimitsFor(bool extended) {
+  if (extended) return RowLimits{ExtendedMaxRowLength, ExtendedMaxCombinedLength};
+  return RowLimits{};
+}
+
+}  // namespace morvalix

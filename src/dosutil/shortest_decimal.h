@@ -1,0 +1,25 @@
+#pragma once
+// The exact number text of the extended mode: a double written in plain decimal notation with no
+// more digits than it takes to read back as the very same double.
+
+#include <string>
+
+namespace morvalix {
+
+/// The fewest decimals that ShortestDecimalText writes, so that columns of values still look alike.
+inline constexpr int ShortestDecimalMinDecimals = 3;
+
+/// The longest text that ShortestDecimalText gives for a finite double: "-0.", the 307 zeros in
+/// front of the smallest normal double's first digit, and its 17 digits. A value nearer to 0 has
+/// as many fewer digits as it has more zeros, and one of 1E308 or more has 309 integer digits
+/// and 3 decimals.
+inline constexpr int ShortestDecimalMaxLength = 327;
+
+/// `value` in plain decimal notation ("-" before the first digit of a negative value, "0" before
+/// the point below 1, never an exponent) with the fewest significant digits that read back
+/// (correctly rounded) as exactly `value`, and at least ShortestDecimalMinDecimals decimals: 5 is
+/// 5.000, 0.0000123 is 0.0000123, 1E20 is 100000000000000000000.000. Zero, negative zero
+/// included, is 0.000; a value that is not finite is INF, -INF or NAN.
+std::string ShortestDecimalText(double value);
+
+}  // namespace morvalix

@@ -1,0 +1,89 @@
+// A session on a real terminal (tmux) with /r: what was edited with the terminal's keys is
+// recorded as the answers finally accepted, and the record, run as a keystroke script, repeats
+// the session.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_binary.h"
+#include "e2e/tmux.h"
+
+namespace {
+
+using morvalix::e2e::HaveTmux;
+using morvalix::e2e::Tmux;
+using morvalix::e2e::WaitUntil;
+
+// Waits in the scratch folder for the data file, then runs the program there with a name to
+// edit ready typed.
+const char* const kSession =
+    "while [ ! -e \"$D/ready\" ]; do sleep 0.02; done\n"
+    "cd \"$D\"\n"
+    "\"$M\" /iprices.dax /rrec.sh\n"
+    "echo $? > \"$D/status\"\n"
+    "sleep 600\n";
+
+bool ShowsRow(Tmux& tmux, const std::string& row) {
+  for (const std::string& r : tmux.Capture())
+    if (r == row) return true;
+  return false;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux tmux(80, 25, kSession);
+  ASSERT_TRUE(tmux.started());
+  const std::string dir = tmux.dir();
+  std::ofstream(dir + "/prices.dat", std::ios::binary) << "PRICE QUANT\r\n10 5\r\n20 4\r\n40 2\r\n";
+  std::ofstream(dir + "/ready") << "";
+  ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForRow("INPUT FILE NAME? prices.dax"));
+  tmux.SendKeys("End BSpace");
+  tmux.Type("t");
+  tmux.SendKeys("Enter Enter");
+  tmux.Type("out.dat");
+  tmux.SendKeys("Enter");
+  tmux.Type("?");
+  tmux.SendKeys("Enter Enter");
+  tmux.Type("logae");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitForRow("LOGAE TRANSFORMATION ON WHICH VARIABLE?"));
+  // The confirmation discards keys typed ahead: the cancelling key waits for it.
+  tmux.SendKeys("C-c");
+  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  tmux.Type("x");
+  ASSERT_TRUE(WaitUntil([&] { return ShowsRow(tmux, "LOGAE TRANSFORMATION ON WHICH VARIABLE?"); }));
+  tmux.Type("PRICEX");
+  tmux.SendKeys("BSpace Enter");
+  tmux.Type("lnp");
+  tmux.SendKeys("Enter Enter");
+  tmux.Type("save");
+  tmux.SendKeys("Enter Enter");
+  ASSERT_TRUE(WaitUntil([&] { return !tmux.File("status").empty(); })) << testing::PrintToString(tmux.Capture());
+  EXPECT_EQ(tmux.File("status"), "0\n");
+
+  const std::string script = Read(dir + "/rec.sh");
+  EXPECT_NE(script.find("'/iprices.dax' <<'EOF'\n\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nsave\n\nEOF\n"),
+            std::string::npos)
+      << script;
+  const std::string saved = Read(dir + "/out.dat");
+  ASSERT_NE(saved, "");
+  ASSERT_EQ(std::rename((dir + "/out.dat").c_str(), (dir + "/first.dat").c_str()), 0);
+  const morvalix::e2e::BinaryRun replay = morvalix::e2e::RunBinary(dir + "/rec.sh", dir, {}, "");
+  EXPECT_EQ(replay.exit_code, 0) << replay.output;
+  EXPECT_EQ(Read(dir + "/out.dat"), saved);
+}
+
+}  // namespace
