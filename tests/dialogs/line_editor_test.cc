@@ -312,5 +312,27 @@ TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"left out, ready ''", "answer '7' ready ''"}));
 }
 
+TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
+  const struct {
+    const char* name;
+    const char* typing;
+    std::optional<std::string_view> default_text;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"an answer that fits", "abc<Enter>", "", {"answer 'abc' ready ''"}},
+      {"a cut answer is left out", "abcd<Enter>", "", {"left out, ready ''"}},
+      {"a cut answer shortened again is an answer", "abcd<BS><Enter>", "", {"answer 'ab' ready ''"}},
+      {"\"?\" through the form without a default is a help request", "?<Enter>", NoDefault, {"left out, ready ''"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    TakenDown recorder;
+    e.io.recorder = &recorder;
+    (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
+    EXPECT_EQ(recorder.events, c.events);
+  }
+}
+
 }  // namespace
 }  // namespace morvalix
