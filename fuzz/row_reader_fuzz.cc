@@ -1,13 +1,15 @@
 // Arbitrary bytes as a data file (or as keys typed at the keyboard) for the names and observation
 // readers, the row reader under them and the name and value checks. The first two bytes choose the
 // way in: names from the file or a given number of variables, the keyboard instead of the file, the
-// extended mode, the size of the file's reads, a read failure half-way and a file cut short.
+// extended mode (the file read whole and as UTF-8 where it is), the size of the file's reads, a
+// read failure half-way and a file cut short.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "dataio/data_file_text.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_checks.h"
 #include "dataio/row_reader.h"
@@ -52,7 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stored.largest_read = static_cast<long>(chunk);
   stored.fail_read_at = fail_half_way ? static_cast<long>(size / 2) : -1;
   const std::unique_ptr<InputFile> file = fs.OpenForReading("/data/fuzz.dat");
-  TextFileReader reader(*file, expected_size, extended ? ExtendedLineBytes : MaxLineLength);
+  // The extended mode reads the file whole first, as the main loop does.
+  std::unique_ptr<InputFile> text;
+  if (extended && !keyboard) {
+    WholeDataFile whole = ReadWholeDataFile(dialog.console, *file, expected_size, "/data/fuzz.dat");
+    if (whole.outcome != ReadOutcome::Accepted) return 0;
+    text = std::make_unique<TextInMemory>(std::move(whole.text));
+  }
+  TextFileReader reader(text ? *text : *file, text ? -1 : expected_size, extended ? ExtendedLineBytes : MaxLineLength);
   RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, extended};
 
   if (names_in_file || keyboard) {
@@ -63,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(ws->NumberOfVariables >= 1 && ws->NumberOfVariables <= MaxVariables);
   for (int v = 1; v <= ws->NumberOfVariables; ++v) Check(!ws->name(v).empty() && ws->name(v).size() <= NameLength);
+  for (const std::string& comment : ws->InputComments) Check(comment.find('!') != std::string::npos);
 
   const ReadOutcome outcome = ReadObservations(source);
   Check(ws->NumberOfObservations >= 0 && ws->NumberOfObservations <= ObservationSlots);

@@ -33,7 +33,8 @@ class ObservationReader {
     for (;;) {
       // The spare slot lets the capacity test see one observation too many.
       if (from_file && n_ == ObservationSlots) {
-        WriteFileErrorLine(con_, source_.InputFileName);
+        // The observation too many is the last row read.
+        WriteFileErrorLine(con_, OriginOf(source_, row_));
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
         return ReadOutcome::Error;
@@ -67,12 +68,12 @@ class ObservationReader {
 
   bool CheckRow() {
     const std::string_view text = row_.Text();
-    const bool from_file = source_.FromFile();
-    if (!CheckRowCharacters(con_, RowKind::Values, text, from_file, source_.InputFileName)) return false;
-    const SplitResult split = SplitItems(con_, text, from_file, source_.InputFileName, ws_.RowItems);
+    const RowOrigin origin = OriginOf(source_, row_);
+    if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.extended)) return false;
+    const SplitResult split = SplitItems(con_, text, origin, ws_.RowItems);
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, ws_.RowItems, ws_.RowValues,
-                                  ws_.RowMissing, source_.extended);
+                                  ws_.RowMissing, source_.extended, origin);
   }
 
   RowSource& source_;
@@ -88,19 +89,23 @@ ReadOutcome ReadVariableNames(RowSource& source) {
   Workspace& ws = source.workspace;
   Console& con = source.io.console;
   const bool from_file = source.FromFile();
+  // The comment rows of an earlier data set's file are no part of this one.
+  ws.InputComments.clear();
   CombinedRow row;
   for (;;) {
     const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
     const std::string_view text = row.Text();
-    bool accepted = CheckRowCharacters(con, RowKind::Names, text, from_file, source.InputFileName);
+    const RowOrigin origin = OriginOf(source, row);
+    bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.extended);
     if (accepted) {
-      const SplitResult split = SplitItems(con, text, from_file, source.InputFileName, ws.RowItems);
+      const SplitResult split = SplitItems(con, text, origin, ws.RowItems);
       accepted = split.accepted;
       if (accepted) {
         ws.NumberOfVariables = split.count;
-        accepted = StoreVariableNames(con, ws.RowItems, split.count, ws.names) &&
-                   CheckDuplicateNames(con, ws.names, split.count) && CheckReservedNames(con, ws.names, split.count);
+        accepted = StoreVariableNames(con, ws.RowItems, split.count, ws.names, origin) &&
+                   CheckDuplicateNames(con, ws.names, split.count, origin) &&
+                   CheckReservedNames(con, ws.names, split.count, origin);
       }
     }
     if (accepted) return ReadOutcome::Accepted;

@@ -24,10 +24,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == ' ' || c == ','; }
 
 bool InNamesSet(char c) { return IsLetter(c) || IsDigit(c) || IsSeparator(c); }
+bool InExtendedNamesSet(char c) { return InNamesSet(c) || c == '_'; }
 bool InValuesSet(char c) { return IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#'; }
 
-void WriteRowError(Console& console, bool from_file, std::string_view input_file_name, std::string_view message) {
-  if (from_file) WriteFileErrorLine(console, input_file_name);
+// A message that always follows the "ERROR IN FILE" line for a row from the file.
+void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
+  WriteFileErrorLine(console, origin);
+  WriteMessageLine(console, message);
+}
+
+// A message that follows that line only where the origin names the row's line.
+void WriteCheckError(Console& console, const RowOrigin& origin, std::string_view message) {
+  WriteNumberedFileErrorLine(console, origin);
   WriteMessageLine(console, message);
 }
 
@@ -41,20 +49,30 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 
 bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
                         std::string_view input_file_name) {
+  return CheckRowCharacters(console, kind, text, RowOrigin{from_file, input_file_name}, false);
+}
+
+bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
+                        bool extended) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
-    WriteRowError(console, from_file, input_file_name, kNoLetter);
+    WriteRowError(console, origin, kNoLetter);
     return false;
   }
-  // Two direct calls rather than one through a pointer, so that each test is inlined.
-  const auto bad = kind == RowKind::Names ? std::find_if_not(text.begin(), text.end(), InNamesSet)
-                                          : std::find_if_not(text.begin(), text.end(), InValuesSet);
+  // Direct calls rather than one through a pointer, so that each test is inlined.
+  const auto bad = kind == RowKind::Values ? std::find_if_not(text.begin(), text.end(), InValuesSet)
+                   : extended              ? std::find_if_not(text.begin(), text.end(), InExtendedNamesSet)
+                                           : std::find_if_not(text.begin(), text.end(), InNamesSet);
   if (bad == text.end()) return true;
-  WriteRowError(console, from_file, input_file_name, std::string(kIllegalCharacter) + *bad);
+  WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
   return false;
 }
 
 SplitResult SplitItems(Console& console, std::string_view text, bool from_file, std::string_view input_file_name,
                        ItemTable& items) {
+  return SplitItems(console, text, RowOrigin{from_file, input_file_name}, items);
+}
+
+SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemTable& items) {
   SplitResult result;
   std::size_t i = 0;
   for (;;) {
@@ -64,7 +82,7 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
       return result;
     }
     if (result.count == MaxVariables) {
-      WriteRowError(console, from_file, input_file_name, kTooManyItems);
+      WriteRowError(console, origin, kTooManyItems);
       return result;
     }
     const std::size_t start = i;
@@ -75,11 +93,11 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
 }
 
 bool StoreVariableNames(Console& console, const ItemTable& items, int count,
-                        std::array<std::string, MaxVariables>& names) {
+                        std::array<std::string, MaxVariables>& names, const RowOrigin& origin) {
   const std::size_t n = Bounded(items, count);
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() > static_cast<std::size_t>(NameLength)) {
-      WriteMessageLine(console, "OVER 10 CHARACTERS IN " + items[i]);
+      WriteCheckError(console, origin, "OVER 10 CHARACTERS IN " + items[i]);
       return false;
     }
     names[i] = items[i];
@@ -87,12 +105,13 @@ bool StoreVariableNames(Console& console, const ItemTable& items, int count,
   return true;
 }
 
-bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count) {
+bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count,
+                         const RowOrigin& origin) {
   const std::size_t n = Bounded(names, count);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       if (j != i && names[i] == names[j]) {
-        WriteMessageLine(console, "DUPLICATE NAME " + names[i]);
+        WriteCheckError(console, origin, "DUPLICATE NAME " + names[i]);
         return false;
       }
     }
@@ -100,19 +119,20 @@ bool CheckDuplicateNames(Console& console, std::span<const std::string> names, i
   return true;
 }
 
-bool CheckReservedNames(Console& console, std::span<const std::string> names, int count) {
+bool CheckReservedNames(Console& console, std::span<const std::string> names, int count,
+                        const RowOrigin& origin) {
   const std::size_t n = Bounded(names, count);
   for (std::string_view reserved : {"END", "LOPPU", "N"}) {
     for (std::size_t i = 0; i < n; ++i) {
       if (names[i] == reserved) {
-        WriteMessageLine(console, "Name " + std::string(reserved) + " is reserved");
+        WriteCheckError(console, origin, "Name " + std::string(reserved) + " is reserved");
         return false;
       }
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (names[i].starts_with("REGRESSED") || names[i].starts_with("RESIDUAL")) {
-      WriteMessageLine(console, "Name " + names[i] + " is reserved");
+      WriteCheckError(console, origin, "Name " + names[i] + " is reserved");
       return false;
     }
   }
@@ -121,9 +141,9 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
 
 bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
                             std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
-                            bool exact) {
+                            bool exact, const RowOrigin& origin) {
   if (count != variables) {
-    WriteMessageLine(console, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
+    WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
   }
   const std::size_t n = Bounded(items, count);
@@ -135,7 +155,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
     missing[i] = 0;
     const NumberText number = ParseNumberText(items[i], exact);
     if (!number.accepted) {
-      WriteMessageLine(console, "ILLEGAL REAL VALUE " + items[i]);
+      WriteCheckError(console, origin, "ILLEGAL REAL VALUE " + items[i]);
       return false;
     }
     values[i] = number.value;

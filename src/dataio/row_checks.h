@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dataio/data_messages.h"
 #include "model/workspace.h"
 #include "platform/console.h"
 
@@ -30,24 +31,35 @@ struct SplitResult {
 /// character, after "ERROR IN FILE " and `input_file_name` when `from_file`.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
                                       std::string_view input_file_name = {});
+/// The same for a row of `origin`; in the extended mode names may also hold "_".
+[[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
+                                      bool extended);
 
 /// Splits `text` at blanks and commas into `items`; refuses a 26th item with "NUMBER OF ITEMS ON
 /// A ROW IS LIMITED TO 25", after "ERROR IN FILE " and `input_file_name` when `from_file`.
 [[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, bool from_file,
                                      std::string_view input_file_name, ItemTable& items);
+/// The same for a row of `origin`.
+[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
+                                     ItemTable& items);
+
+// The checks below write their messages without the "ERROR IN FILE" line, unless `origin` names
+// the line of the file where the row began (the extended mode).
 
 /// Stores items 1 to `count` as the names; refuses at the first of more than 10 characters with
 /// "OVER 10 CHARACTERS IN " and the item, the names before it already stored.
 [[nodiscard]] bool StoreVariableNames(Console& console, const ItemTable& items, int count,
-                                      std::array<std::string, MaxVariables>& names);
+                                      std::array<std::string, MaxVariables>& names, const RowOrigin& origin = {});
 
 /// True when names 1 to `count` of `names` differ; otherwise writes "DUPLICATE NAME " and the first
 /// name found equal to another.
-[[nodiscard]] bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count);
+[[nodiscard]] bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count,
+                                       const RowOrigin& origin = {});
 
 /// True when none of names 1 to `count` is END, LOPPU or N or begins with REGRESSED or RESIDUAL;
 /// otherwise writes "Name ", the reserved name, " is reserved".
-[[nodiscard]] bool CheckReservedNames(Console& console, std::span<const std::string> names, int count);
+[[nodiscard]] bool CheckReservedNames(Console& console, std::span<const std::string> names, int count,
+                                      const RowOrigin& origin = {});
 
 /// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
@@ -55,6 +67,7 @@ struct SplitResult {
 /// value is the double nearest to its text.
 [[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
                                           std::array<Real, MaxVariables>& values,
-                                          std::array<std::uint8_t, MaxVariables>& missing, bool exact = false);
+                                          std::array<std::uint8_t, MaxVariables>& missing, bool exact = false,
+                                          const RowOrigin& origin = {});
 
 }  // namespace morvalix

@@ -18,9 +18,14 @@ constexpr std::string_view kCombinedTooLong = "THE COMBINED ROW EXCEEDS ";
 constexpr std::string_view kCombinedTooLongEnd = " CHARACTERS";
 constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE ";
 constexpr std::string_view kMayBeEmpty = " (MAY BE EMPTY)";
-constexpr std::string_view kReadError = "I/O ERROR WHILE READING FILE ";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// A row whose first character other than a blank or a control character is "!".
+bool IsCommentRow(std::string_view line) {
+  const auto first = std::find_if_not(line.begin(), line.end(), IsBlank);
+  return first != line.end() && *first == '!';
+}
 
 std::size_t TrimmedLength(const char* text, std::size_t length) {
   while (length > 0 && IsBlank(text[length - 1])) --length;
@@ -69,6 +74,7 @@ class CombinedRowReader {
     // Only what the last row used: the rest of the buffer is still blank.
     std::fill_n(row_.chars.begin(), row_.length, ' ');
     row_.length = 0;
+    row_.first_line = 0;
     continued_ = false;
     counter_ = 0;
   }
@@ -115,7 +121,7 @@ class CombinedRowReader {
     }
     if (*answer == "?") {
       if (mode_ == RowMode::Names) {
-        HelpNameEntry(con_);
+        HelpNameEntry(con_, source_.extended);
       } else {
         HelpObservationEntry(con_);
       }
@@ -131,16 +137,20 @@ class CombinedRowReader {
   // combined row is complete, or has ended or been refused, with `outcome`.
   bool AddRow(std::string_view line, std::optional<RowOutcome>& outcome) {
     const bool from_file = source_.FromFile();
+    const int line_number = from_file ? source_.file->LineNumber() : 0;
     if (line.size() > static_cast<std::size_t>(limits_.row)) {
       con_.Beep();
-      if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+      WriteFileErrorLine(con_, Origin(line_number));
       WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
       outcome = Refuse();
       return false;
     }
+    if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
+      source_.workspace.InputComments.emplace_back(line);
 
     std::array<char, ExtendedMaxRowLength> work{};
     std::copy(line.begin(), line.end(), work.begin());
+    if (source_.extended && from_file) std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
     std::size_t length = TrimmedLength(work.data(), line.size());
     // Only letters change case; digits, blanks and signs, most of a data file, stay as they are.
     for (std::size_t i = 0; i < length; ++i)
@@ -155,13 +165,14 @@ class CombinedRowReader {
       return false;
     }
     if (length == 0) return true;
+    if (row_.first_line == 0) row_.first_line = line_number;
 
     const std::size_t mark = FirstMark(text);
     const bool has_mark = mark != std::string_view::npos;
     if (has_mark) {
       continued_ = true;
       if (mark != length - 1) {
-        if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+        WriteFileErrorLine(con_, Origin(line_number));
         con_.Beep();
         WriteMessageLine(con_, kMisplacedMark);
         outcome = Refuse();
@@ -174,7 +185,7 @@ class CombinedRowReader {
     }
 
     if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(limits_.combined)) {
-      if (from_file) WriteFileErrorLine(con_, source_.InputFileName);
+      WriteFileErrorLine(con_, Origin(row_.first_line));
       const std::string limit = std::to_string(limits_.combined);
       WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
       con_.Beep();
@@ -194,13 +205,23 @@ class CombinedRowReader {
     return std::nullopt;
   }
 
+  // Where the file has ended: the line where the combined row began, or the line after the last.
+  int EndLine() const { return row_.first_line > 0 ? row_.first_line : source_.file->LineNumber() + 1; }
+
+  // The origin of an error in the file at `line`, which only the extended mode names.
+  RowOrigin Origin(int line) const {
+    return RowOrigin{source_.FromFile(), source_.InputFileName, source_.extended ? line : 0};
+  }
+
   RowOutcome AtEndOfFile() {
     if (mode_ == RowMode::Names) {
+      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName).append(kMayBeEmpty));
       con_.Beep();
       return RowOutcome::Error;
     }
     if (continued_) {
+      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName));
       con_.Beep();
       return RowOutcome::Error;
@@ -209,7 +230,7 @@ class CombinedRowReader {
   }
 
   RowOutcome ReadFailure() {
-    WriteMessageLine(con_, std::string(kReadError).append(source_.InputFileName));
+    WriteMessageLine(con_, std::string(ReadErrorMessage).append(source_.InputFileName));
     con_.Beep();
     return RowOutcome::Ended;
   }
@@ -250,6 +271,10 @@ class CombinedRowReader {
 
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row) {
   return CombinedRowReader(source, mode, observation_number, row).Run();
+}
+
+RowOrigin OriginOf(const RowSource& source, const CombinedRow& row) {
+  return RowOrigin{source.FromFile(), source.InputFileName, source.extended ? row.first_line : 0};
 }
 
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dataio/data_messages.h"
 #include "dataio/row_limits.h"
 #include "dataio/text_file_reader.h"
 #include "dialogs/interaction.h"
@@ -19,8 +20,11 @@ struct RowSource {
   Interaction& io;
   TextFileReader* file;            // the open data file; null for the keyboard
   std::string_view InputFileName;  // the file's full name, for its messages
-  Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard
-  bool extended = false;           // the extended mode: its row limits, exact values
+  Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard; its
+                                   // InputComments take the comment rows before a names row
+  bool extended = false;           // the extended mode: its row limits, exact values, tabs that
+                                   // separate items, and every error in the file naming the line
+                                   // where its row began
 
   /// True when the rows come from the data file.
   bool FromFile() const { return file != nullptr; }
@@ -41,6 +45,7 @@ enum class [[nodiscard]] RowOutcome {
 struct CombinedRow {
   std::array<char, ExtendedMaxCombinedLength + 1> chars = Blanks();  // blanks behind the joined text
   int length = 0;
+  int first_line = 0;  // the line of the file where the combined row began; 0 at the keyboard
 
   /// The joined text.
   std::string_view Text() const { return std::string_view(chars.data(), static_cast<std::size_t>(length)); }
@@ -53,11 +58,18 @@ struct CombinedRow {
   }
 };
 
+/// Where `row`, read from `source`, came from: the line is named in the extended mode only.
+RowOrigin OriginOf(const RowSource& source, const CombinedRow& row);
+
 /// Reads one combined row into `row`, within the row limits of the source's mode. At the keyboard
 /// the prompt is VARIABLES or OBSERV and the three-digit `observation_number`, blanked for
 /// continuation rows; errors there are reported and the row is asked for again. From the file an
 /// error is reported (after "ERROR IN FILE " and the name) and gives Error; a failed read writes
-/// "I/O ERROR WHILE READING FILE " and the name and gives Ended.
+/// "I/O ERROR WHILE READING FILE " and the name and gives Ended. Reading the names row from the
+/// file, the comment rows before it are added to InputComments as they stand in the file. In the
+/// extended mode a tab in the file is a blank, and each error line names the line of the file:
+/// that of the row for a row too long and a misplaced mark, that where the combined row began for
+/// the rest, and for an end of the file before any row the line after the last.
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
 }  // namespace morvalix

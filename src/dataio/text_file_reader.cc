@@ -37,6 +37,7 @@ TextState TextFileReader::State() { return Fill(); }
 
 TextLine TextFileReader::ReadLine() {
   if (skipping_ && !SkipRestOfLine()) return TextLine{{}, true};
+  if (Fill() == TextState::More) ++lines_read_;
   std::size_t length = 0;  // characters of the line so far, up to two past the kept ones
   bool last_was_cr = false;
   for (;;) {

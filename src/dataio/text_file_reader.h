@@ -46,6 +46,8 @@ class TextFileReader {
   /// it gives an empty line. A line longer than the kept length returns as soon as that shows,
   /// and its rest is skipped by the next call.
   TextLine ReadLine();
+  /// The number of the line that ReadLine gave last, counted from 1; 0 before the first.
+  int LineNumber() const { return lines_read_; }
 
  private:
   static constexpr std::size_t kBufferSize = 2048;
@@ -65,6 +67,7 @@ class TextFileReader {
   bool ended_ = false;
   bool failed_ = false;
   bool skipping_ = false;  // the last line was cut off and its rest is still to be skipped
+  int lines_read_ = 0;
   std::array<char, ExtendedLineBytes> line_{};
   std::size_t kept_;
 };

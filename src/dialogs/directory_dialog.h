@@ -11,15 +11,22 @@
 
 namespace morvalix {
 
+/// The line that refuses, in the extended mode, a mask that does not fit its answer line.
+inline constexpr std::string_view MaskTooLong = "DIRECTORY MASK TOO LONG FOR THIS QUESTION";
+
 /// Asks for masks and lists each one under the line "Directory using mask ", waiting for a line
 /// typed at "Return to continue " after every page of 80 entries, until the user enters 0;
-/// `mask_recall` offers the last mask typed for CursorUp and is updated. Flow::End when the
-/// program has ended at a prompt.
-Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall);
+/// `mask_recall` offers the last mask typed for CursorUp and is updated. In the extended mode a
+/// mask's directory part is a name of this file system (SplitExtendedDirectoryMask). Flow::End
+/// when the program has ended at a prompt.
+Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall,
+                   bool extended = false);
 
 /// Writes the mask prompt with "Enter 0" in the key colours and reads a mask: the answer without
 /// its blanks and control characters, "0" to leave. A typed mask other than "0" becomes
-/// `mask_recall`. Empty when the program has ended.
-std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall);
+/// `mask_recall`. The extended mode keeps the blanks inside the mask (only the outer ones and
+/// the control characters go), answers "?" with HelpDirectoryMask and asks again, and refuses
+/// a mask that does not fit the answer line with MaskTooLong. Empty when the program has ended.
+std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall, bool extended = false);
 
 }  // namespace morvalix

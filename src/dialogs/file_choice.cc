@@ -5,6 +5,7 @@
 #include "dialogs/directory_dialog.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/name_question.h"
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
 #include "dosutil/text_case.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr ChoiceResult kChosen{true, false};
 constexpr ChoiceResult kNotChosen{false, false};
 constexpr ChoiceResult kEnded{false, true};
+
+constexpr std::string_view kInputPrompt = "INPUT FILE NAME? ";
+constexpr std::string_view kOutputPrompt = "OUTPUT FILE NAME? ";
 
 // The pause line ends in a picture of the Enter key (code page 437).
 constexpr std::string_view kPausePrompt = "TO CONTINUE: PRESS \xae\xcd\xbc";
@@ -31,6 +35,27 @@ bool SameFile(FileSystem& fs, std::string_view name, std::string_view other) {
   return a && b && !a->is_directory && !b->is_directory && a->device == b->device && a->inode == b->inode;
 }
 
+// The answer to a file question: in the extended mode one that fits its line whole.
+std::optional<std::string> AskFileName(Interaction& io, std::string_view prompt, std::string_view recall,
+                                       std::string_view prefill, bool extended) {
+  if (extended) return AskWholeName(io, prompt, recall, prefill, FileNameTooLong);
+  return AskLine(io, prompt, recall, prefill);
+}
+
+// The name that an answer gives: in the extended mode without its outer blanks.
+std::string NameOf(std::string_view answer, bool extended) {
+  return std::string(extended ? TrimNameBlanks(answer) : answer);
+}
+
+bool CheckName(Console& con, std::string_view name, bool extended) {
+  return extended ? CheckExtendedFileName(con, name) : CheckFileName(con, name);
+}
+
+std::string FullName(FileSystem& fs, std::string_view name, bool extended) {
+  if (extended) return ExpandExtendedFileName(name, fs.CurrentDirectory(), fs.HomeDirectory());
+  return ExpandFileName(name, fs.CurrentDirectory());
+}
+
 bool IsComPortName(std::string_view name) {
   const std::string lower = LowerCaseAscii(name);
   return lower.size() == 4 && lower.starts_with("com") && lower[3] >= '0' && lower[3] <= '9';
@@ -40,14 +65,14 @@ bool IsComPortName(std::string_view name) {
 // with the messages and the overwrite question; empty when the printer is not ready and, after
 // the pause, the question is to be asked again.
 std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::string_view InputFileName,
-                                         std::string& OutputFileName) {
+                                         std::string& OutputFileName, bool extended) {
   Console& con = io.console;
   if (IsComPortName(OutputFileName)) {
     con.Beep();
     con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
     return kNotChosen;
   }
-  if (!IsDeviceName(OutputFileName)) OutputFileName = ExpandFileName(OutputFileName, fs.CurrentDirectory());
+  if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, extended);
   if (!InputFileName.empty() &&
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
     con.Write("DUPLICATE NAME " + OutputFileName + "\n");
@@ -82,7 +107,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName) {
+                         bool& InputFromFile, std::string& InputFileName, bool extended) {
   for (;;) {
     const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
     if (!answer) return kEnded;
@@ -92,30 +117,30 @@ ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& liste
     }
     InputFromFile = answer->yes;
     if (!InputFromFile) return kChosen;
-    return AskInputFileName(io, fs, lister, texts, InputFileName);
+    return AskInputFileName(io, fs, lister, texts, InputFileName, extended);
   }
 }
 
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName) {
+                              std::string& InputFileName, bool extended) {
   Console& con = io.console;
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
   for (;;) {
     const std::optional<std::string> typed =
-        AskLine(io, "INPUT FILE NAME? ", texts.InputNameRecall, texts.InputNamePrefill);
+        AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill, extended);
     texts.InputNamePrefill.clear();
     if (!typed) return kEnded;
-    const std::string& answer = *typed;
-    if (answer == "?") {
-      HelpInputFileName(con);
+    if (*typed == "?") {
+      HelpInputFileName(con, extended);
       continue;
     }
-    if (!answer.empty()) {
-      texts.LastAnswerRecall = answer;
-      texts.InputNameRecall = answer;
+    if (!typed->empty()) {
+      texts.LastAnswerRecall = *typed;
+      texts.InputNameRecall = *typed;
     }
-    bool good = CheckFileName(con, answer);
+    const std::string answer = NameOf(*typed, extended);
+    bool good = CheckName(con, answer, extended);
     if (IsDeviceName(answer)) {
       const std::string upper = UpperCaseText(answer);
       con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
@@ -126,7 +151,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
       con.Beep();
       continue;
     }
-    name = ExpandFileName(answer, fs.CurrentDirectory());
+    name = FullName(fs, answer, extended);
     break;
   }
   InputFileName = name;
@@ -136,19 +161,19 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   con.Write("FILE " + name + " NOT FOUND\n");
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
-  if (*list && ShowDirectory(io, fs, lister, mask_recall) == Flow::End) return kEnded;
+  if (*list && ShowDirectory(io, fs, lister, mask_recall, extended) == Flow::End) return kEnded;
   return kNotChosen;
 }
 
 ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile) {
-  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName);
+                          std::string& OutputFileName, bool& OutputToFile, bool extended) {
+  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, extended);
   OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
   return result;
 }
 
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
-                               std::string_view InputFileName, std::string& OutputFileName) {
+                               std::string_view InputFileName, std::string& OutputFileName, bool extended) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {
@@ -157,27 +182,29 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   std::string working_recall = first_recall();
   for (;;) {
     const std::optional<std::string> typed =
-        AskLine(io, "OUTPUT FILE NAME? ", working_recall, texts.OutputNamePrefill);
+        AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill, extended);
     texts.OutputNamePrefill.clear();
     if (!typed) return kEnded;
-    const std::string& answer = *typed;
-    if (answer == "?") {
-      HelpOutputFileName(con);
+    if (*typed == "?") {
+      HelpOutputFileName(con, extended);
       working_recall = first_recall();
       continue;
     }
-    if (!answer.empty()) {
-      texts.LastAnswerRecall = answer;
-      texts.OutputNameRecall = answer;
+    if (!typed->empty()) {
+      texts.LastAnswerRecall = *typed;
+      texts.OutputNameRecall = *typed;
     }
+    const std::string answer = NameOf(*typed, extended);
     OutputFileName = answer.empty() ? "con" : answer;
-    working_recall = LowerCaseAscii(OutputFileName);
-    if (!CheckFileName(con, OutputFileName)) {
+    // Names of this file system tell letters of different case apart.
+    working_recall = extended ? OutputFileName : LowerCaseAscii(OutputFileName);
+    if (!CheckName(con, OutputFileName, extended)) {
       con.Beep();
       working_recall = first_recall();
       continue;
     }
-    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName)) return *settled;
+    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName, extended))
+      return *settled;
     // Asked again after the printer pause, with the printer name for CursorUp.
   }
 }

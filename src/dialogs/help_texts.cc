@@ -1,6 +1,8 @@
 #include "dialogs/help_texts.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dialogs/screen_colours.h"
 
@@ -18,9 +20,26 @@ const std::string kSingleTop = std::string(22, ' ') + "\xda" + std::string(11, '
 const std::string kSingleMiddle = "To start the analysis \xb3 write END \xb3 after entering your last observation.";
 const std::string kSingleBottom = std::string(22, ' ') + "\xc0" + std::string(11, '\xc4') + "\xd9";
 
-}  // namespace
+// What the extended mode adds to the help of the file-name questions.
+constexpr std::string_view kExtendedNames[] = {
+    "Extended mode (/x): any name of this system's files is accepted: long names,",
+    "blanks inside the name, several dots. Folders are separated by /, and ~/ at",
+    "the start stands for your home folder. A name must fit on the answer line.",
+};
+constexpr std::string_view kExtendedDevices =
+    "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
 
-void ShowHelp(Console& console, std::initializer_list<std::string_view> lines) {
+constexpr std::string_view kExtendedLayout[] = {
+    "Extended mode (/x): the file may be in UTF-8 (a byte-order mark is skipped) or",
+    "in code page 437. Tabs separate the items like blanks, names may also hold the",
+    "underscore _, and an error in the file is reported with the number of its line.",
+};
+
+constexpr std::string_view kExtendedNameEntry =
+    "Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.";
+
+// Writes `lines` in HelpColour as ShowHelp does, from a list built at run time.
+void ShowHelpLines(Console& console, const std::vector<std::string_view>& lines) {
   console.SetColours(HelpColour, BackColour);
   std::string text;
   for (std::string_view line : lines) {
@@ -29,6 +48,12 @@ void ShowHelp(Console& console, std::initializer_list<std::string_view> lines) {
   }
   console.Write(text);
   console.SetColours(TextColour, BackColour);
+}
+
+}  // namespace
+
+void ShowHelp(Console& console, std::initializer_list<std::string_view> lines) {
+  ShowHelpLines(console, std::vector<std::string_view>(lines));
 }
 
 void HelpNotice(Console& console) { ShowHelp(console, {kDoubleTop, kDoubleMiddle, kDoubleBottom}); }
@@ -53,35 +78,39 @@ void HelpInputSource(Console& console) {
                     });
 }
 
-void HelpDataLayout(Console& console) {
-  ShowHelp(console, {
-                        "The default format of the data in a file is",
-                        "   X1 X2 X3           !variable names",
-                        "   3.56 6.32 -1.73    !observations",
-                        "   5.12 -4.21 9.18",
-                        "   14.2 5.11 0.31",
-                        "   END                !optional",
-                        "The variable names (and the END) can be omitted, but then the variable names",
-                        "must be given from the keyboard. If you answer Y(es) to this question, then",
-                        "the variable names must already be in the data file. Notice that the number",
-                        "of the variable names and the number of values in each observation must agree.",
-                        "Also notice that giving the variable names from the keyboad when the file",
-                        "already includes the variable names will result in an error.",
-                    });
+void HelpDataLayout(Console& console, bool extended) {
+  std::vector<std::string_view> lines = {
+      "The default format of the data in a file is",
+      "   X1 X2 X3           !variable names",
+      "   3.56 6.32 -1.73    !observations",
+      "   5.12 -4.21 9.18",
+      "   14.2 5.11 0.31",
+      "   END                !optional",
+      "The variable names (and the END) can be omitted, but then the variable names",
+      "must be given from the keyboard. If you answer Y(es) to this question, then",
+      "the variable names must already be in the data file. Notice that the number",
+      "of the variable names and the number of values in each observation must agree.",
+      "Also notice that giving the variable names from the keyboad when the file",
+      "already includes the variable names will result in an error.",
+  };
+  if (extended) lines.insert(lines.end(), std::begin(kExtendedLayout), std::end(kExtendedLayout));
+  ShowHelpLines(console, lines);
 }
 
-void HelpNameEntry(Console& console) {
-  ShowHelp(console, {
-                        "Give the variable names separated by blanks or commas, e.g.",
-                        "   X1 X2 X3",
-                        "   or",
-                        "   X1,X2,X3",
-                        "It is possible to continue a line by ending it with ampersand (&), e.g.",
-                        "   X1 X2 &",
-                        "   X3",
-                        "Star * and backslash \\ can be used as alternative continuation marks.",
-                        kLineEditingKeys,
-                    });
+void HelpNameEntry(Console& console, bool extended) {
+  std::vector<std::string_view> lines = {
+      "Give the variable names separated by blanks or commas, e.g.",
+      "   X1 X2 X3",
+      "   or",
+      "   X1,X2,X3",
+      "It is possible to continue a line by ending it with ampersand (&), e.g.",
+      "   X1 X2 &",
+      "   X3",
+      "Star * and backslash \\ can be used as alternative continuation marks.",
+  };
+  if (extended) lines.push_back(kExtendedNameEntry);
+  lines.push_back(kLineEditingKeys);
+  ShowHelpLines(console, lines);
 }
 
 void HelpObservationEntry(Console& console) {
@@ -103,28 +132,46 @@ void HelpObservationEntry(Console& console) {
                     });
 }
 
-void HelpInputFileName(Console& console) {
-  ShowHelp(console, {
-                        "Give the name of the file where you have your data.",
-                        "If you have used the /iInputFileName option in the program call, just press",
-                        "CursorUp key to invoke InputFileName",
-                        kLineEditingKeys,
-                    });
+void HelpInputFileName(Console& console, bool extended) {
+  std::vector<std::string_view> lines = {
+      "Give the name of the file where you have your data.",
+      "If you have used the /iInputFileName option in the program call, just press",
+      "CursorUp key to invoke InputFileName",
+  };
+  if (extended) lines.insert(lines.end(), std::begin(kExtendedNames), std::end(kExtendedNames));
+  lines.push_back(kLineEditingKeys);
+  ShowHelpLines(console, lines);
 }
 
-void HelpOutputFileName(Console& console) {
+void HelpOutputFileName(Console& console, bool extended) {
+  std::vector<std::string_view> lines = {
+      "Output can be directed to the screen or to a file.",
+      "To direct the output to a file, write the name of the file.",
+      "If you have used the /oOutputFileName option in the program call, just press",
+      "CursorUp key to invoke OutputFileName",
+      "To direct the output to the screen, just press enter, or use CON as the output",
+      "file name.",
+      "You can also direct the output directly to a printer by giving PRN as the file",
+      "name, but then your printer must have been configured correctly. For details",
+      "see your MS-DOS and printer manuals.",
+      "In this program directing the output to the screen or the printer is rational",
+      "for testing purposes only.",
+  };
+  if (extended) {
+    lines.insert(lines.end(), std::begin(kExtendedNames), std::end(kExtendedNames));
+    lines.push_back(kExtendedDevices);
+  }
+  lines.push_back(kLineEditingKeys);
+  ShowHelpLines(console, lines);
+}
+
+void HelpDirectoryMask(Console& console) {
   ShowHelp(console, {
-                        "Output can be directed to the screen or to a file.",
-                        "To direct the output to a file, write the name of the file.",
-                        "If you have used the /oOutputFileName option in the program call, just press",
-                        "CursorUp key to invoke OutputFileName",
-                        "To direct the output to the screen, just press enter, or use CON as the output",
-                        "file name.",
-                        "You can also direct the output directly to a printer by giving PRN as the file",
-                        "name, but then your printer must have been configured correctly. For details",
-                        "see your MS-DOS and printer manuals.",
-                        "In this program directing the output to the screen or the printer is rational",
-                        "for testing purposes only.",
+                        "Give a mask such as *.dat or ~/data/*.dat: a folder, and a pattern of names in",
+                        "which * stands for any characters and ? for one; letter case does not matter",
+                        "in the pattern. Blanks inside the folder names belong to them, and ~/ at the",
+                        "start stands for your home folder. Without a folder the current one is listed.",
+                        "Enter 0 to leave the directory.",
                         kLineEditingKeys,
                     });
 }

@@ -15,16 +15,20 @@ void ShowHelp(Console& console, std::initializer_list<std::string_view> lines);
 void HelpNotice(Console& console);
 /// For "INPUT FROM FILE".
 void HelpInputSource(Console& console);
-/// For "VARIABLE NAMES ALREADY IN INPUT FILE".
-void HelpDataLayout(Console& console);
-/// For "?" while variable names are typed at the keyboard.
-void HelpNameEntry(Console& console);
+/// For "VARIABLE NAMES ALREADY IN INPUT FILE"; in the extended mode it also tells what the
+/// extended mode reads.
+void HelpDataLayout(Console& console, bool extended = false);
+/// For "?" while variable names are typed at the keyboard; in the extended mode it also tells
+/// that names may hold "_".
+void HelpNameEntry(Console& console, bool extended = false);
 /// For "?" while observations are typed at the keyboard.
 void HelpObservationEntry(Console& console);
-/// For "INPUT FILE NAME? ".
-void HelpInputFileName(Console& console);
-/// For "OUTPUT FILE NAME? ".
-void HelpOutputFileName(Console& console);
+/// For "INPUT FILE NAME? "; in the extended mode it also tells which names are taken.
+void HelpInputFileName(Console& console, bool extended = false);
+/// For "OUTPUT FILE NAME? "; in the extended mode it also tells which names are taken.
+void HelpOutputFileName(Console& console, bool extended = false);
+/// For "?" at the directory mask, which only the extended mode answers with a help text.
+void HelpDirectoryMask(Console& console);
 /// For "DISPLAY OBSERVATIONS".
 void HelpDisplayObservations(Console& console);
 /// For every question that needs no explanation.

@@ -47,7 +47,7 @@ class LineEditor {
       case key::Enter:
         con_.Write("\n");
         con_.SetCursorShape(CursorShape::Default);
-        return EditResult{entry_, false, false};
+        return EditResult{entry_, false, false, cut_};
       case key::CtrlC:
         con_.SetCursorShape(CursorShape::Default);
         return EditResult{"", true, false};
@@ -58,10 +58,12 @@ class LineEditor {
           --cursor_;
         }
         last_edit_ = entry_;
+        cut_ = false;
         break;
       case key::Esc:
         if (!last_edit_.empty()) recall_ = entry_;
         entry_.clear();
+        cut_ = false;
         Redraw();
         cursor_ = start_;
         break;
@@ -81,6 +83,7 @@ class LineEditor {
   void Type(char c) {
     if (static_cast<int>(entry_.size()) > width_ - start_) {
       con_.Beep();
+      cut_ = true;
       return;
     }
     const auto at = static_cast<std::size_t>(cursor_ - start_);
@@ -105,6 +108,7 @@ class LineEditor {
           con_.Beep();
         } else {
           entry_ = recall_.substr(0, static_cast<std::size_t>(Room()));
+          cut_ = entry_.size() < recall_.size();
           Redraw();
           cursor_ = EntryEnd();
         }
@@ -129,6 +133,7 @@ class LineEditor {
           Redraw();
         }
         last_edit_ = entry_;
+        cut_ = false;
         break;
       default:
         con_.Beep();
@@ -161,6 +166,7 @@ class LineEditor {
   std::string last_edit_;
   int cursor_ = 1;
   bool insert_ = true;
+  bool cut_ = false;
 };
 
 // What "?" is at a question, for the record of the session: a request for help, after which
@@ -168,13 +174,20 @@ class LineEditor {
 // a pause, and at the directory dialog's questions, where "?" is a mask).
 enum class QuestionMark { Help, Answer };
 
+// What a question does with an answer that lost characters to the room: takes it as it stands,
+// or refuses it and asks again (then the record leaves the asking out).
+enum class CutAnswer { Taken, Refused };
+
 // One editing call, told to the recorder: an answer, or an asking that is left out (a help
-// request, or an abort request, which is asked again when the user cancels it).
+// request, an abort request, which is asked again when the user cancels it, or a cut answer
+// that the question refuses).
 EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
-                int width, std::string_view too_long_message, QuestionMark question_mark) {
+                int width, std::string_view too_long_message, QuestionMark question_mark,
+                CutAnswer cut_answer = CutAnswer::Taken) {
   EditResult r = LineEditor(io, prompt, recall, width).Run(default_text, too_long_message);
   if (io.recorder == nullptr || r.end) return r;
-  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?")) {
+  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?") ||
+      (cut_answer == CutAnswer::Refused && r.cut)) {
     io.recorder->LeftOut(default_text);
   } else {
     io.recorder->Accepted(r.text, default_text);
@@ -211,28 +224,52 @@ Flow ConfirmAbort(Interaction& io) {
   return Flow::Continue;
 }
 
+namespace {
+
+// The asking of AskLine and AskWholeLine, with what "?" and a cut answer are at the question.
+std::optional<LineAnswer> AskUntilAnswered(Interaction& io, std::string_view prompt, std::string_view recall,
+                                           std::optional<std::string_view> default_text, OnCancel on_cancel,
+                                           QuestionMark question_mark, CutAnswer cut_answer) {
+  for (;;) {
+    EditResult r = default_text ? Edit(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong,
+                                       question_mark, cut_answer)
+                                : Edit(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark, cut_answer);
+    if (r.end) return std::nullopt;
+    if (!r.abort) return LineAnswer{std::move(r.text), r.cut};
+    if (ConfirmAbort(io) == Flow::End) return std::nullopt;
+    if (on_cancel == OnCancel::Return) {
+      // The cancelled request answered the question: the record gives it an empty answer.
+      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}));
+      return LineAnswer{};
+    }
+    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
+    // A default stands ready typed at the first asking only.
+    if (default_text) default_text = std::string_view{};
+  }
+}
+
+}  // namespace
+
+int AnswerRoom(std::string_view prompt) {
+  const int room = EditWidth - static_cast<int>(prompt.size());
+  return room > 0 ? room : 0;
+}
+
+std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt, std::string_view recall,
+                                       std::optional<std::string_view> default_text, OnCancel on_cancel) {
+  return AskUntilAnswered(io, prompt, recall, default_text, on_cancel, QuestionMark::Help, CutAnswer::Refused);
+}
+
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                    std::optional<std::string_view> default_text, OnCancel on_cancel) {
   // A pause takes any answer, and the directory dialog's questions (the form without a default)
   // take "?" as a mask: there "?" asks for no help.
   const QuestionMark question_mark =
       default_text && on_cancel != OnCancel::Return ? QuestionMark::Help : QuestionMark::Answer;
-  for (;;) {
-    EditResult r = default_text
-                       ? Edit(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong, question_mark)
-                       : Edit(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark);
-    if (r.end) return std::nullopt;
-    if (!r.abort) return std::move(r.text);
-    if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-    if (on_cancel == OnCancel::Return) {
-      // The cancelled request answered the question: the record gives it an empty answer.
-      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}));
-      return std::string();
-    }
-    if (on_cancel == OnCancel::AskWithoutRecall) recall = {};
-    // A default stands ready typed at the first asking only.
-    if (default_text) default_text = std::string_view{};
-  }
+  std::optional<LineAnswer> answer =
+      AskUntilAnswered(io, prompt, recall, default_text, on_cancel, question_mark, CutAnswer::Taken);
+  if (!answer) return std::nullopt;
+  return std::move(answer->text);
 }
 
 }  // namespace morvalix

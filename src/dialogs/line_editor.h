@@ -17,6 +17,9 @@ struct EditResult {
   std::string text;    // the entry; empty after an abort request
   bool abort = false;  // Ctrl+C was pressed
   bool end = false;    // the program has ended here (prompt too long, or the input ended)
+  bool cut = false;    // the entry lost characters to the room: a character typed into the full
+                       // field, or a recall text longer than the room, and no BackSpace, Del or
+                       // Esc since
 };
 
 /// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column `width`.
@@ -40,6 +43,21 @@ enum class OnCancel {
   AskWithoutRecall,  // the same question again, with nothing for CursorUp
   Return,            // no more asking: the answer is empty
 };
+
+/// The most characters an answer behind `prompt` may hold on the line (at least 0).
+int AnswerRoom(std::string_view prompt);
+
+/// An answer, and whether it lost characters to the room of its question (EditResult::cut).
+struct LineAnswer {
+  std::string text;
+  bool cut = false;
+};
+
+/// Asks as AskLine does, at a question that answers "?" with a help text and refuses an answer
+/// cut to the room, and tells whether the answer was cut. The recorder leaves out both askings.
+std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt, std::string_view recall,
+                                       std::optional<std::string_view> default_text = std::string_view{},
+                                       OnCancel on_cancel = OnCancel::AskAgain);
 
 /// Asks `prompt` until it is answered, with `recall` for CursorUp: each asking is one editing
 /// call, through the form with a default when `default_text` is given (it stands ready typed)

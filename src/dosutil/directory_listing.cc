@@ -43,18 +43,30 @@ std::string Summary(DirectoryLister& lister, const std::string& directory, std::
   return line;
 }
 
-}  // namespace
+// A device name in a mask is an entry of a directory like any other name.
+std::string MaskAsName(std::string_view mask) {
+  return IsDeviceName(mask) ? "./" + std::string(mask) : std::string(mask);
+}
 
-DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory) {
-  // A device name in a mask is an entry of a directory like any other name.
-  const std::string name = IsDeviceName(mask) ? "./" + std::string(mask) : std::string(mask);
-  const std::string full = ExpandFileName(name, current_directory);
+// The full path of a mask split after its last "/".
+DirectoryMask SplitFullMask(std::string_view full) {
   const std::size_t slash = full.rfind('/');
   DirectoryMask split;
   split.directory = full.substr(0, slash + 1);
   split.pattern = UpperCaseAscii(full.substr(slash + 1));
   if (split.pattern.empty()) split.pattern = "*.*";
   return split;
+}
+
+}  // namespace
+
+DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory) {
+  return SplitFullMask(ExpandFileName(MaskAsName(mask), current_directory));
+}
+
+DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view current_directory,
+                                         std::string_view home) {
+  return SplitFullMask(ExpandExtendedFileName(MaskAsName(mask), current_directory, home));
 }
 
 bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,

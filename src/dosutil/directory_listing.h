@@ -29,6 +29,12 @@ using PagePause = std::function<bool()>;
 /// a drive letter dropped) and its upper-cased name pattern, split after the last "/".
 DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory);
 
+/// The extended mode's split of a mask, whose directory part is a name of this file system as
+/// ExpandExtendedFileName completes it ("~/" the folder `home`, blanks and backslashes part of
+/// the names); the name pattern after the last "/" is upper-cased as in SplitDirectoryMask.
+DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view current_directory,
+                                         std::string_view home);
+
 /// Writes the entries of `mask.directory` that match `mask.pattern` in the lister's order, five
 /// items of 15 columns a line, calling `pause` after every `page_size` entries, then the counts
 /// and the free space of the directory's file system. False when the pause ended the listing.

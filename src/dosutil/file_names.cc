@@ -36,6 +36,16 @@ constexpr std::array<std::string_view, 5> kPrinters = {"PRN", "LPT1", "LPT2", "L
 constexpr std::string_view kPrinterTestText = "    \r    \r    \r    \r    \r";
 constexpr int kPrinterTimeoutMs = 2000;
 
+constexpr std::string_view kNoFileName = "NO FILENAME\n";
+
+// The whole names that stand for no file that may be read or written: the directory itself, its
+// parent and the clock device. True, after "FILENAME ... ILLEGAL", for one of them.
+bool RefusedAsIllegal(Console& console, std::string_view name) {
+  if (name != "." && name != ".." && LowerCaseAscii(name) != "clock$") return false;
+  console.Write("FILENAME " + std::string(name) + " ILLEGAL\n");
+  return true;
+}
+
 bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 bool IsFileNameChar(char ch) {
@@ -50,62 +60,9 @@ bool HasDrive(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-}  // namespace
-
-bool CheckFileName(Console& console, std::string_view name) {
-  const std::size_t n = name.size();
-  std::size_t s = 0;  // position (from 1) of the last separator, 0 if none
-  for (std::size_t i = 0; i < n; ++i)
-    if (IsSeparator(name[i])) s = i + 1;
-  if (s == n) {
-    console.Write("NO FILENAME\n");
-    return false;
-  }
-  for (char c : name) {
-    if (!IsFileNameChar(c)) {
-      console.Write("CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name) + "\n");
-      return false;
-    }
-  }
-  std::size_t d = 0;  // position (from 1) of the last dot after s, 0 if none
-  for (std::size_t i = s; i < n; ++i)
-    if (name[i] == '.') d = i + 1;
-  if (d > 0 && n - d > 3) {
-    console.Write("EXTENSION MUST NOT EXCEED THREE CHARACTERS\n");
-    return false;
-  }
-  const std::size_t base_length = d > 0 ? d - s - 1 : n - s;
-  if (base_length > 8) {
-    console.Write("FILENAME " + std::string(name) + " TOO LONG\n");
-    return false;
-  }
-  if (name == "." || name == ".." || LowerCaseAscii(name) == "clock$") {
-    console.Write("FILENAME " + std::string(name) + " ILLEGAL\n");
-    return false;
-  }
-  return true;
-}
-
-bool IsDeviceName(std::string_view text) {
-  const std::string upper = UpperCaseAscii(text);
-  for (const DeviceFile& device : kDevices)
-    if (upper == device.name) return true;
-  return false;
-}
-
-bool IsPrinterName(std::string_view text) {
-  const std::string upper = UpperCaseAscii(text);
-  for (std::string_view printer : kPrinters)
-    if (upper == printer) return true;
-  return false;
-}
-
-bool IsConsoleName(std::string_view text) { return LowerCaseAscii(text) == "con"; }
-
-std::string HostPath(std::string_view name) {
-  const std::string upper = UpperCaseAscii(name);
-  for (const DeviceFile& device : kDevices)
-    if (upper == device.name) return std::string(device.path);
+// A name typed the DOS way as a path of this system: a leading drive letter with its colon
+// dropped (there is one file tree), backslashes taken as "/".
+std::string DosNameToPath(std::string_view name) {
   if (HasDrive(name)) name.remove_prefix(2);
   std::string path(name);
   for (char& c : path)
@@ -113,9 +70,9 @@ std::string HostPath(std::string_view name) {
   return path;
 }
 
-std::string ExpandFileName(std::string_view name, std::string_view current_directory) {
-  std::string path = HostPath(name);
-  if (IsDeviceName(name)) return path;
+// `path` made absolute from `current_directory`, with "." and ".." resolved as text and empty
+// components dropped; a closing "/" (or an empty path, the directory itself) is kept.
+std::string ResolvePath(std::string path, std::string_view current_directory) {
   const bool closing_slash = path.empty() || path.back() == '/';
   if (path.empty() || path.front() != '/') path = std::string(current_directory) + "/" + path;
 
@@ -139,6 +96,90 @@ std::string ExpandFileName(std::string_view name, std::string_view current_direc
   }
   if (result.empty() || closing_slash) result += '/';
   return result;
+}
+
+}  // namespace
+
+bool CheckFileName(Console& console, std::string_view name) {
+  const std::size_t n = name.size();
+  std::size_t s = 0;  // position (from 1) of the last separator, 0 if none
+  for (std::size_t i = 0; i < n; ++i)
+    if (IsSeparator(name[i])) s = i + 1;
+  if (s == n) {
+    console.Write(kNoFileName);
+    return false;
+  }
+  for (char c : name) {
+    if (!IsFileNameChar(c)) {
+      console.Write("CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name) + "\n");
+      return false;
+    }
+  }
+  std::size_t d = 0;  // position (from 1) of the last dot after s, 0 if none
+  for (std::size_t i = s; i < n; ++i)
+    if (name[i] == '.') d = i + 1;
+  if (d > 0 && n - d > 3) {
+    console.Write("EXTENSION MUST NOT EXCEED THREE CHARACTERS\n");
+    return false;
+  }
+  const std::size_t base_length = d > 0 ? d - s - 1 : n - s;
+  if (base_length > 8) {
+    console.Write("FILENAME " + std::string(name) + " TOO LONG\n");
+    return false;
+  }
+  return !RefusedAsIllegal(console, name);
+}
+
+bool IsDeviceName(std::string_view text) {
+  const std::string upper = UpperCaseAscii(text);
+  for (const DeviceFile& device : kDevices)
+    if (upper == device.name) return true;
+  return false;
+}
+
+bool IsPrinterName(std::string_view text) {
+  const std::string upper = UpperCaseAscii(text);
+  for (std::string_view printer : kPrinters)
+    if (upper == printer) return true;
+  return false;
+}
+
+bool IsConsoleName(std::string_view text) { return LowerCaseAscii(text) == "con"; }
+
+std::string HostPath(std::string_view name) {
+  const std::string upper = UpperCaseAscii(name);
+  for (const DeviceFile& device : kDevices)
+    if (upper == device.name) return std::string(device.path);
+  if (!name.empty() && name.front() == '/') return std::string(name);
+  return DosNameToPath(name);
+}
+
+std::string ExpandFileName(std::string_view name, std::string_view current_directory) {
+  if (IsDeviceName(name)) return HostPath(name);
+  return ResolvePath(DosNameToPath(name), current_directory);
+}
+
+bool CheckExtendedFileName(Console& console, std::string_view name) {
+  if (name.empty() || name.back() == '/') {
+    console.Write(kNoFileName);
+    return false;
+  }
+  return !RefusedAsIllegal(console, name);
+}
+
+std::string_view TrimNameBlanks(std::string_view answer) {
+  const std::size_t first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+}
+
+std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home) {
+  if (IsDeviceName(name)) return HostPath(name);
+  if (!home.empty() && (name == "~" || name.starts_with("~/"))) {
+    name.remove_prefix(1);
+    return ResolvePath(std::string(home) + "/" + std::string(name), current_directory);
+  }
+  return ResolvePath(std::string(name), current_directory);
 }
 
 bool FileExists(FileSystem& fs, std::string_view name) {

@@ -24,14 +24,31 @@ bool IsPrinterName(std::string_view text);
 bool IsConsoleName(std::string_view text);
 
 /// The file of the system that a name stands for: a device name gives its device file (empty for
-/// CLOCK$, which is never opened); any other name has its backslashes turned into "/" and a
-/// leading drive letter with its colon dropped.
+/// CLOCK$, which is never opened); a full path (one that begins with "/", as ExpandFileName and
+/// ExpandExtendedFileName give it) stands for itself; any other name has its backslashes turned
+/// into "/" and a leading drive letter with its colon dropped.
 std::string HostPath(std::string_view name);
 
 /// The absolute path of a name, from `current_directory` for a relative one, with backslashes
 /// taken as "/", a leading drive letter dropped, "." and ".." resolved as text and the case kept.
 /// A closing "/" of the name is kept.
 std::string ExpandFileName(std::string_view name, std::string_view current_directory);
+
+/// The extended mode's test of a name of this file system, where any characters and any length
+/// are a name: refuses only what names no file, with the messages of CheckFileName: "NO
+/// FILENAME" for an empty name or one that ends in "/", "FILENAME ... ILLEGAL" for "." and ".."
+/// and CLOCK$ in any letter case.
+bool CheckExtendedFileName(Console& console, std::string_view name);
+
+/// The extended mode's name as typed: the answer without its leading and trailing blanks; the
+/// blanks inside it belong to the name.
+std::string_view TrimNameBlanks(std::string_view answer);
+
+/// The extended mode's absolute path of a name: "~" or a leading "~/" stands for the folder
+/// `home` (unless that is empty), a relative name is taken from `current_directory`, "." and
+/// ".." are resolved as text and a closing "/" is kept; every other character, the backslash and
+/// the colon included, belongs to the name. A device name gives its device file.
+std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home);
 
 /// True when the file can be opened for reading (a directory cannot); a device name counts when
 /// its device file exists.

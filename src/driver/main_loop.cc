@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dataio/data_file_text.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/observation_listing.h"
 #include "dataio/report_output.h"
@@ -55,8 +56,8 @@ class Pass {
   Next ReadDataSet() {
     ForgetFormulas(ws_);
     for (;;) {
-      const ChoiceResult input =
-          ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile, state_.InputFileName);
+      const ChoiceResult input = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
+                                             state_.InputFileName, state_.Extended);
       if (input.end) return Next::Stop;
       if (input.chosen) {
         if (state_.InputFromFile) state_.DataFiles.push_back(state_.InputFileName);
@@ -67,6 +68,7 @@ class Pass {
     }
 
     std::unique_ptr<InputFile> file;
+    std::unique_ptr<InputFile> whole_text;  // the extended mode's text of the whole file
     std::optional<TextFileReader> reader;
     if (state_.InputFromFile) {
       const std::string path = HostPath(state_.InputFileName);
@@ -78,8 +80,7 @@ class Pass {
         return Next::Again;
       }
       const auto info = p_.fs.Examine(path);
-      reader.emplace(*file, info && info->is_regular ? info->size : -1,
-                     state_.Extended ? ExtendedLineBytes : MaxLineLength);
+      const std::int64_t expected_size = info && info->is_regular ? info->size : -1;
       for (;;) {
         const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
         if (!answer) return Next::Stop;
@@ -87,7 +88,16 @@ class Pass {
           state_.NamesInFile = answer->yes;
           break;
         }
-        HelpDataLayout(con_);
+        HelpDataLayout(con_, state_.Extended);
+      }
+      if (!state_.Extended) {
+        reader.emplace(*file, expected_size);
+      } else {
+        WholeDataFile whole = ReadWholeDataFile(con_, *file, expected_size, state_.InputFileName);
+        if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
+        if (whole.outcome == ReadOutcome::Error) return Next::Again;
+        whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
+        reader.emplace(*whole_text, -1, ExtendedLineBytes);
       }
     }
 
@@ -103,6 +113,7 @@ class Pass {
     RowSource observations{io_, from_file, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome observations_read = ReadObservations(observations);
     reader.reset();
+    whole_text.reset();
     file.reset();
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
@@ -114,7 +125,7 @@ class Pass {
   Next ChooseOutputDestination() {
     for (;;) {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
-                                               state_.OutputFileName, state_.OutputToFile);
+                                               state_.OutputFileName, state_.OutputToFile, state_.Extended);
       if (output.end) return Next::Stop;
       if (output.chosen) {
         if (state_.OutputToFile) state_.DataFiles.push_back(state_.OutputFileName);

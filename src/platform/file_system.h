@@ -200,6 +200,9 @@ class FileSystem {
   virtual PathProbe Probe(const std::string& path) = 0;
   /// The absolute path of the current directory, without a closing "/" (except for "/" itself).
   virtual std::string CurrentDirectory() = 0;
+  /// The absolute path of the user's home folder, without a closing "/" (except for "/" itself);
+  /// empty when the system names none.
+  virtual std::string HomeDirectory() = 0;
   /// Opens a device for writing without blocking and writes `bytes`, giving up within
   /// `timeout_ms` in all; true only when every byte was written in time.
   virtual bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) = 0;

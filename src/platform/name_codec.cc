@@ -95,6 +95,15 @@ std::string Cp437TextToUtf8(std::string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Decoded d = DecodeUtf8(bytes, at);
+    if (d.length == 0) return false;
+    at += d.length;
+  }
+  return true;
+}
+
 std::string Utf8ToCp437Text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -41,6 +41,10 @@ class NameCodec {
 /// The UTF-8 bytes of the code page 437 text `text` (ASCII unchanged).
 std::string Cp437TextToUtf8(std::string_view text);
 
+/// True when `bytes` are valid UTF-8 throughout (no overlong forms, surrogates or values past
+/// U+10FFFF, no sequence cut off at the end).
+bool IsValidUtf8(std::string_view bytes);
+
 /// The code page 437 text of the UTF-8 bytes `bytes`: characters outside code page 437, and
 /// bytes that are not valid UTF-8, become "?" (one per character, one per stray byte).
 std::string Utf8ToCp437Text(std::string_view bytes);

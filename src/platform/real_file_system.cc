@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -287,6 +288,18 @@ std::string RealFileSystem::CurrentDirectory() {
     return pwd != nullptr && pwd[0] == '/' ? codec_.FromSystem(pwd) : std::string("/");
   }
   return codec_.FromSystem(buffer);
+}
+
+std::string RealFileSystem::HomeDirectory() {
+  std::string home;
+  if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
+    home = variable;
+  } else if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_dir != nullptr &&
+                                                                account->pw_dir[0] == '/') {
+    home = account->pw_dir;
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return codec_.FromSystem(home);
 }
 
 bool RealFileSystem::WriteToDeviceWithin(const std::string& name, std::string_view bytes, int timeout_ms) {

@@ -26,6 +26,8 @@ class RealFileSystem : public FileSystem {
   std::optional<PathInfo> Examine(const std::string& path) override;
   PathProbe Probe(const std::string& path) override;
   std::string CurrentDirectory() override;
+  /// $HOME when it is an absolute path, otherwise the home folder of the user's account.
+  std::string HomeDirectory() override;
   bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) override;
 
  private:

@@ -84,13 +84,13 @@ TEST(ExtendedRowLimits, RowsAndCombinedRowsFromTheFile) {
   } cases[] = {
       {"a row of 133 characters", ValuesRow(133) + "\r\n", true, ""},
       {"a row of 329 characters", ValuesRow(329) + "\r\n", true, ""},
-      {"a row of 330 characters", ValuesRow(330) + "\r\n", false, FileErrorLine() + row_error},
+      {"a row of 330 characters", ValuesRow(330) + "\r\n", false, FileErrorLine(1) + row_error},
       {"a comment row of 330 characters", "!" + std::string(329, 'c') + "\r\n1\r\n", false,
-       FileErrorLine() + row_error},
-      {"a line far longer than any row", std::string(5000, '1') + "\r\n", false, FileErrorLine() + row_error},
+       FileErrorLine(1) + row_error},
+      {"a line far longer than any row", std::string(5000, '1') + "\r\n", false, FileErrorLine(1) + row_error},
       {"a combined row of 8224 characters", ContinuedRows(24, 329, 8224 - joined_before_last), true, ""},
       {"a combined row of 8225 characters", ContinuedRows(24, 329, 8225 - joined_before_last), false,
-       FileErrorLine() + combined_error},
+       FileErrorLine(1) + combined_error},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +162,7 @@ TEST(ExtendedValues, IntegerPartsAsLongAsTheExtendedSaveWrites) {
   const std::string too_big = "1" + std::string(309, '0');
   const ObservationRead refused = ReadOneObservation(too_big + "\r\n", 1, true);
   EXPECT_EQ(refused.outcome, ReadOutcome::Error);
-  EXPECT_EQ(refused.screen, "ILLEGAL REAL VALUE " + too_big + "\n");
+  EXPECT_EQ(refused.screen, FileErrorLine(1) + "ILLEGAL REAL VALUE " + too_big + "\n");
 }
 
 TEST(ExtendedValues, TheChecksOfTheTextStay) {
@@ -170,10 +170,10 @@ TEST(ExtendedValues, TheChecksOfTheTextStay) {
     std::string row;
     std::string screen;
   } cases[] = {
-      {"1 2E3", FileErrorLine() + "ILLEGAL CHARACTER E\n"},
-      {"1 -2-", "ILLEGAL REAL VALUE -2-\n"},
-      {"1 ##", "ILLEGAL REAL VALUE ##\n"},
-      {"1", "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
+      {"1 2E3", FileErrorLine(1) + "ILLEGAL CHARACTER E\n"},
+      {"1 -2-", FileErrorLine(1) + "ILLEGAL REAL VALUE -2-\n"},
+      {"1 ##", FileErrorLine(1) + "ILLEGAL REAL VALUE ##\n"},
+      {"1", FileErrorLine(1) + "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -40,5 +40,9 @@ struct Reading : Dialog {
 
 /// The line "ERROR IN FILE " and the test's data file name, with its line end.
 inline std::string FileErrorLine() { return "ERROR IN FILE " + std::string(kDataFile) + "\n"; }
+/// The same line as the extended mode writes it, naming line `line` of the file.
+inline std::string FileErrorLine(int line) {
+  return "ERROR IN FILE " + std::string(kDataFile) + ", LINE " + std::to_string(line) + "\n";
+}
 
 }  // namespace morvalix::testing

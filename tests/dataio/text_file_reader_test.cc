@@ -121,6 +121,34 @@ TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
   EXPECT_EQ(AllLines(reader), expected);
 }
 
+TEST(TextFileReader, CountsTheLinesItGives) {
+  const struct {
+    const char* name;
+    std::string content;
+    int lines;
+  } cases[] = {
+      {"empty", "", 0},
+      {"CR LF and an empty line", "a\r\n\r\nb\r\n", 3},
+      {"a final line without a line end", "a\nb", 2},
+      {"a long line is one line", std::string(600, 'x') + "\r\nb\r\n", 2},
+      {"Ctrl+Z ends the count", "a\r\n\x1a" "b\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChunkedFile file(c.content, 3);
+    TextFileReader reader(file);
+    EXPECT_EQ(reader.LineNumber(), 0);
+    int given = 0;
+    while (reader.State() == TextState::More) {
+      (void)reader.ReadLine();
+      EXPECT_EQ(reader.LineNumber(), ++given);
+    }
+    EXPECT_EQ(given, c.lines);
+    (void)reader.ReadLine();
+    EXPECT_EQ(reader.LineNumber(), c.lines) << "the empty line at the end is no line of the file";
+  }
+}
+
 TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   FakeFileSystem fs;
   {

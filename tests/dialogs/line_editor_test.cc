@@ -97,6 +97,54 @@ TEST(LineEditor, RoomEndsAtColumn79) {
   }
 }
 
+// Whether the entry lost characters to the room, in a field of three characters.
+TEST(LineEditor, TellsWhenTheEntryWasCutToTheRoom) {
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    bool cut;
+  } cases[] = {
+      {"fits exactly", "abc<Enter>", "", "abc", false},
+      {"a key too many", "abcd<Enter>", "", "abc", true},
+      {"overwriting in a full field", "abc<Home><Ins>x<Enter>", "", "abc", true},
+      {"backspace after the loss", "abcd<BS><Enter>", "", "ab", false},
+      {"del after the loss", "abcd<Home><Del><Enter>", "", "bc", false},
+      {"esc after the loss", "abcd<Esc>xy<Enter>", "", "xy", false},
+      {"typing again into the full field", "abcd<BS>cd<Enter>", "", "abc", true},
+      {"a recall that fits", "<Up><Enter>", "abc", "abc", false},
+      {"a recall longer than the room", "<Up><Enter>", "abcdef", "abc", true},
+      {"a recall that fits after a loss", "abcd<Up><Enter>", "xyz", "xyz", false},
+      {"cursor keys change nothing", "abcd<Left><Home><End><Enter>", "", "abc", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    const EditResult r = e.Edit(std::string(76, 'P'), c.recall);
+    EXPECT_EQ(r.text, c.entry);
+    EXPECT_EQ(r.cut, c.cut);
+  }
+}
+
+TEST(AskWholeLine, TheAnswerAndWhetherItWasCut) {
+  testing::Dialog whole("abcd<Enter>");
+  const std::optional<LineAnswer> cut = AskWholeLine(whole.io, std::string(76, 'P'), "");
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->text, "abc");
+  EXPECT_TRUE(cut->cut);
+
+  testing::Dialog cancelled("abcd<CtrlC>x<Enter>");
+  const std::optional<LineAnswer> again = AskWholeLine(cancelled.io, std::string(76, 'P'), "");
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->text, "");
+  EXPECT_FALSE(again->cut) << "the question asked again after a cancelled abort starts afresh";
+
+  EXPECT_EQ(AnswerRoom("INPUT FILE NAME? "), 62);
+  EXPECT_EQ(AnswerRoom(std::string(79, 'P')), 0);
+  EXPECT_EQ(AnswerRoom(std::string(90, 'P')), 0);
+}
+
 TEST(LineEditor, DefaultText) {
   Editing e("<Enter>");
   EXPECT_EQ(e.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "DATA.TXT");
@@ -262,6 +310,28 @@ TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "?");
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "7");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"left out, ready ''", "answer '7' ready ''"}));
+}
+
+TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
+  const struct {
+    const char* name;
+    const char* typing;
+    std::optional<std::string_view> default_text;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"an answer that fits", "abc<Enter>", "", {"answer 'abc' ready ''"}},
+      {"a cut answer is left out", "abcd<Enter>", "", {"left out, ready ''"}},
+      {"a cut answer shortened again is an answer", "abcd<BS><Enter>", "", {"answer 'ab' ready ''"}},
+      {"\"?\" through the form without a default is a help request", "?<Enter>", NoDefault, {"left out, ready ''"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    TakenDown recorder;
+    e.io.recorder = &recorder;
+    (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
+    EXPECT_EQ(recorder.events, c.events);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,29 @@ TEST(SplitDirectoryMask, DirectoryKeepsItsCasePatternIsUpperCased) {
   }
 }
 
+TEST(SplitExtendedDirectoryMask, NamesOfThisFileSystemAndTheHomeFolder) {
+  const struct {
+    const char* mask;
+    const char* directory;
+    const char* pattern;
+  } cases[] = {
+      {"", "/home/user/", "*.*"},
+      {"~/", "/home/me/", "*.*"},
+      {"~", "/home/me/", "*.*"},
+      {"~/my data/*.dat", "/home/me/my data/", "*.DAT"},
+      {"old files\\*.dat", "/home/user/", "OLD FILES\\*.DAT"},
+      {"c:*.dat", "/home/user/", "C:*.DAT"},
+      {"../other/x?.*", "/home/other/", "X?.*"},
+      {"con", "/home/user/", "CON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const DirectoryMask split = SplitExtendedDirectoryMask(c.mask, "/home/user", "/home/me");
+    EXPECT_EQ(split.directory, c.directory);
+    EXPECT_EQ(split.pattern, c.pattern);
+  }
+}
+
 TEST(ListDirectory, AttributeLettersAndFullLines) {
   Listing l;
   l.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry(".secret", false, true, true),

@@ -97,6 +97,79 @@ TEST(ExpandFileName, AbsolutePathWithCaseKept) {
   }
 }
 
+TEST(CheckExtendedFileName, AnyNameOfThisFileSystemButWhatNamesNoFile) {
+  const struct {
+    std::string name;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {"", "NO FILENAME"},
+      {"data/", "NO FILENAME"},
+      {"~/", "NO FILENAME"},
+      {".", "FILENAME . ILLEGAL"},
+      {"..", "FILENAME .. ILLEGAL"},
+      {"CLOCK$", "FILENAME CLOCK$ ILLEGAL"},
+      {"monthly_prices.dat", ""},
+      {"my data.dat", ""},
+      {"prices.2024.final.dat", ""},
+      {"LONGNAME9.DAT", ""},
+      {"A.ABCD", ""},
+      {"a+b=c;[1]*?.dat", ""},
+      {"back\\slash:colon", ""},
+      {"x\xff", ""},
+      {"\x84\x94.dat", ""},
+      {"~/data/x.dat", ""},
+      {"/home/user/a folder/b.dat", ""},
+      {"con", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole console;
+    EXPECT_EQ(CheckExtendedFileName(console, c.name), c.message.empty());
+    EXPECT_EQ(console.Text(), c.message.empty() ? "" : c.message + "\n");
+  }
+}
+
+TEST(TrimNameBlanks, OnlyTheOuterBlanksGo) {
+  EXPECT_EQ(TrimNameBlanks("  my data.dat  "), "my data.dat");
+  EXPECT_EQ(TrimNameBlanks("my  data.dat"), "my  data.dat");
+  EXPECT_EQ(TrimNameBlanks("   "), "");
+  EXPECT_EQ(TrimNameBlanks(""), "");
+  EXPECT_EQ(TrimNameBlanks("x"), "x");
+}
+
+TEST(ExpandExtendedFileName, HomeFolderAndEveryCharacterOfTheName) {
+  const struct {
+    std::string name, home, expanded;
+  } cases[] = {
+      {"my data.dat", "/home/me", "/home/user/my data.dat"},
+      {"~/data/my data.dat", "/home/me", "/home/me/data/my data.dat"},
+      {"~", "/home/me", "/home/me/"},
+      {"~/", "/home/me", "/home/me/"},
+      {"~/../other/x", "/home/me", "/home/other/x"},
+      {"~x.dat", "/home/me", "/home/user/~x.dat"},
+      {"a/~/b", "/home/me", "/home/user/a/~/b"},
+      {"~/x.dat", "", "/home/user/~/x.dat"},
+      {"~/x.dat", "/", "/x.dat"},
+      {"a\\b.dat", "/home/me", "/home/user/a\\b.dat"},
+      {"c:x.dat", "/home/me", "/home/user/c:x.dat"},
+      {"../x y/./z", "/home/me", "/home/x y/z"},
+      {"/srv//data/", "/home/me", "/srv/data/"},
+      {"", "/home/me", "/home/user/"},
+      {"NUL", "/home/me", "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " with home " + c.home);
+    EXPECT_EQ(ExpandExtendedFileName(c.name, "/home/user", c.home), c.expanded);
+  }
+}
+
+TEST(HostPath, AFullPathStandsForItself) {
+  EXPECT_EQ(HostPath("/home/user/a\\b.dat"), "/home/user/a\\b.dat");
+  EXPECT_EQ(HostPath("/home/user/c:x"), "/home/user/c:x");
+  EXPECT_EQ(ExpandFileName("/data\\x.dat", "/home/user"), "/data/x.dat") << "a typed name is still read the DOS way";
+  EXPECT_EQ(HostPath("nul"), "/dev/null");
+}
+
 TEST(FileTests, ExistsAndSize) {
   FakeFileSystem fs;
   fs.Add("/d/empty.dat");

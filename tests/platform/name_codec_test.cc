@@ -36,6 +36,7 @@ TEST(NameCodec, Cp437AndUtf8MeetCharacterByCharacter) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Cp437TextToUtf8(c.cp437), c.utf8);
     EXPECT_EQ(Utf8ToCp437Text(c.utf8), c.cp437);
+    EXPECT_TRUE(IsValidUtf8(c.utf8));
   }
 }
 
@@ -44,18 +45,21 @@ TEST(NameCodec, WhatCodePage437CannotShowComesBackAsAQuestionMark) {
     const char* name;
     std::string utf8;
     std::string cp437;
+    bool valid;  // valid UTF-8, though code page 437 cannot show it
   };
   const Case cases[] = {
-      {"a character outside code page 437", "\xe6\x97\xa5.dat", "?.dat"},
-      {"a character of four bytes", "a\xf0\x9f\x98\x80" "b", "a?b"},
-      {"a stray byte of another encoding", "b\xe4.dat", "b?.dat"},
-      {"a sequence cut short", "x\xc3", "x?"},
-      {"an overlong form of the slash", "\xc0\xaf", "??"},
-      {"a surrogate", "\xed\xa0\x80", "???"},
+      {"a character outside code page 437", "\xe6\x97\xa5.dat", "?.dat", true},
+      {"a character of four bytes", "a\xf0\x9f\x98\x80" "b", "a?b", true},
+      {"a stray byte of another encoding", "b\xe4.dat", "b?.dat", false},
+      {"a sequence cut short", "x\xc3", "x?", false},
+      {"an overlong form of the slash", "\xc0\xaf", "??", false},
+      {"a surrogate", "\xed\xa0\x80", "???", false},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "????", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf8ToCp437Text(c.utf8), c.cp437);
+    EXPECT_EQ(IsValidUtf8(c.utf8), c.valid);
   }
 }
 

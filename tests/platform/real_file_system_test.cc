@@ -237,5 +237,62 @@ TEST_F(RealFileSystemTest, PrinterWithoutReaderIsNotReady) {
   EXPECT_TRUE(fs_.WriteToDeviceWithin("/dev/null", "    \r", 2000));
 }
 
+// Sets $HOME for one test and puts back what was there.
+class HomeVariable {
+ public:
+  HomeVariable() : had_(std::getenv("HOME") != nullptr), kept_(had_ ? std::getenv("HOME") : "") {}
+  ~HomeVariable() { Set(had_ ? kept_.c_str() : nullptr); }
+  HomeVariable(const HomeVariable&) = delete;
+  HomeVariable& operator=(const HomeVariable&) = delete;
+  void Set(const char* home) {
+    if (home != nullptr) {
+      ::setenv("HOME", home, 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+
+ private:
+  bool had_;
+  std::string kept_;
+};
+
+// $HOME names the home folder when it is an absolute path; an unset or relative one leaves the
+// answer to the account database, which names some absolute folder for every user.
+TEST(RealFileSystemHome, HomeFromTheEnvironmentOrTheAccount) {
+  HomeVariable variable;
+  RealFileSystem fs{NameCodec(NameEncoding::AsIs)};
+  struct Case {
+    const char* name;
+    const char* home;  // null: unset
+    std::string expected;  // empty: the account's folder
+  };
+  const Case cases[] = {
+      {"absolute", "/srv/data folder", "/srv/data folder"},
+      {"closing slash", "/srv/data/", "/srv/data"},
+      {"the root", "/", "/"},
+      {"relative", "data", ""},
+      {"empty", "", ""},
+      {"unset", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    variable.Set(c.home);
+    const std::string home = fs.HomeDirectory();
+    if (!c.expected.empty()) {
+      EXPECT_EQ(home, c.expected);
+    } else {
+      ASSERT_FALSE(home.empty());
+      EXPECT_EQ(home.front(), '/');
+    }
+  }
+}
+
+TEST(RealFileSystemHome, AHomeInUtf8ComesBackAsCodePage437) {
+  HomeVariable variable;
+  variable.Set("/home/j\xc3\xa4rvi");
+  EXPECT_EQ(RealFileSystem(NameCodec(NameEncoding::Utf8)).HomeDirectory(), "/home/j\x84rvi");
+}
+
 }  // namespace
 }  // namespace morvalix

@@ -338,6 +338,7 @@ class FakeFileSystem : public FileSystem {
     return info;
   }
   std::string CurrentDirectory() override { return current_directory; }
+  std::string HomeDirectory() override { return home_directory; }
   bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) override {
     device_writes.push_back({path, std::string(bytes), timeout_ms});
     return ready_devices.count(path) != 0;
@@ -361,6 +362,7 @@ class FakeFileSystem : public FileSystem {
   };
   std::vector<DeviceWrite> device_writes;
   std::string current_directory = "/home/user";
+  std::string home_directory = "/home/user";
   long default_fail_write_at = -1;
   int opens_for_reading = 0;
 

@@ -1,0 +1,105 @@
+// The extended mode through the built morvalix: files with the names and the contents that
+// people on Linux have, read and saved from a keystroke script.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using morvalix::e2e::BinaryRun;
+using morvalix::e2e::ScreenLine;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Monthly prices as an editor of this system writes them: UTF-8 with a byte-order mark, tabs,
+// underscores and national letters in the names.
+const std::string kLinuxFile =
+    "\xef\xbb\xbf! Monthly prices, Jyv\xc3\xa4skyl\xc3\xa4\n"
+    "price_a\tcpi\tm\xc3\xa4\xc3\xa4r\xc3\xa4\n"
+    "1.25\t101.3\t7\n"
+    "1.27\t101.9\t#\n"
+    "1.31\t102.4\t9\n"
+    "1.30\t102.2\t11\n";
+
+class ExtendedFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = morvalix::testing::NewTempFolder("morvalix-extended-");
+    ASSERT_FALSE(dir_.empty());
+    std::filesystem::create_directory(dir_ + "/my data");
+    std::filesystem::create_directory(dir_ + "/d\xc3\xa4ta");  // "däta" in UTF-8
+  }
+  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
+
+  // Runs morvalix in the folder with its home folder there too.
+  BinaryRun Run(std::vector<std::string> arguments, const std::string& keys) {
+    arguments.insert(arguments.begin(), {"HOME=" + dir_, MORVALIX_BINARY});
+    return morvalix::e2e::RunBinary("/usr/bin/env", dir_, arguments, keys);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
+  std::ofstream(dir_ + "/d\xc3\xa4ta/monthly prices 2024.dat", std::ios::binary) << kLinuxFile;
+  // The input from the home folder, typed in UTF-8; the output typed with blanks around it; no
+  // display, SAVE.
+  const std::string keys = "\n~/d\xc3\xa4ta/monthly prices 2024.dat\n\n  my data/saved prices.dat \n\nsave\n\n";
+  const BinaryRun run = Run({"/x"}, keys);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("      PRICE_A          CPI        M\xc3\x84\xc3\x84R\xc3\x84\n"), std::string::npos)
+      << "the names as the screen shows them\n"
+      << run.output;
+  EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/my data/saved prices.dat, SIZE ")),
+            std::string::npos)
+      << run.output;
+  const std::string saved = ReadFile(dir_ + "/my data/saved prices.dat");
+  EXPECT_TRUE(saved.starts_with("! Monthly prices, Jyv\xc3\xa4skyl\xc3\xa4\r\n"))
+      << "the input file's comment row comes first, as it was\n" << saved;
+  EXPECT_NE(saved.find("PRICE_A"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("        1.270      101.900            #"), std::string::npos) << saved;
+
+  const BinaryRun standard = Run({}, keys);
+  EXPECT_NE(standard.output.find("CHARACTER   NOT ALLOWED IN FILENAME ~/d\xc3\xa4ta/monthly prices 2024.dat"),
+            std::string::npos)
+      << standard.output;
+}
+
+TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
+  std::ofstream(dir_ + "/prices.dat", std::ios::binary) << kLinuxFile << "1.32\t102.5\n";
+  const BinaryRun run = Run({"/x", "/iprices.dat"}, "\n\n\n");
+  EXPECT_NE(run.output.find(ScreenLine("ERROR IN FILE " + dir_ + "/prices.dat, LINE 7") +
+                            "\nEXACTLY 3 VALUES NOW REQUIRED IN AN OBSERVATION\n"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
+  const std::string folder = "a folder whose name is long enough";
+  std::filesystem::create_directory(dir_ + "/" + folder);
+  const std::string name = folder + "/and a file name that passes the line.dat";
+  ASSERT_GT(name.size(), 62u);
+  std::ofstream(dir_ + "/" + name.substr(0, 62), std::ios::binary) << "X\n1\n2\n3\n";
+  const BinaryRun run = Run({"/x"}, "\n" + name + "\n");
+  EXPECT_NE(run.output.find("\nFILE NAME TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos)
+      << "the file of the cut name is not read\n"
+      << run.output;
+}
+
+}  // namespace
