@@ -202,7 +202,8 @@ class Pass {
     CopySourceToColumn(ws_, variables + 1);
     if (state_.Extended) con_.Write(SummaryLine(ws_.SourceColumn, observations) + "\n");
     for (;;) {
-      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall);
+      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall,
+                                          state_.Extended);
       if (!named) return Next::Stop;
       if (!named->help) break;
       HelpNewVariableName(con_);

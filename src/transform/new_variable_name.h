@@ -16,9 +16,10 @@ struct NewNameAnswer {
 
 /// Asks `prompt` until a name is typed that a variable may have and that no other variable of
 /// the `n` before it has, then stores it in upper case as the name of variable n + 1. Refused
-/// names get their message and a beep. Empty when the program has ended.
+/// names get their message and a beep; in the `extended` mode a name may also hold "_", as in a
+/// data file. Empty when the program has ended.
 std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws,
-                                             std::string& recall);
+                                             std::string& recall, bool extended);
 
 /// The help of the new-name question.
 void HelpNewVariableName(Console& console);

@@ -19,7 +19,7 @@ struct Naming : testing::Dialog {
     ws.name(2) = "QUANT";
     ws.name(3) = "STALE";  // what the slot held before: never compared with
   }
-  std::optional<NewNameAnswer> Ask() { return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall); }
+  std::optional<NewNameAnswer> Ask() { return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall, extended); }
   // Everything written, blanks at the ends of rows included.
   std::string Written() const {
     std::string text;
@@ -29,7 +29,21 @@ struct Naming : testing::Dialog {
 
   Workspace ws;
   std::string recall;
+  bool extended = false;
 };
+
+TEST(NameNewVariable, AnUnderscoreIsALetterOfANameInTheExtendedModeOnly) {
+  Naming standard("ln_x\nlnx\n");
+  ASSERT_TRUE(standard.Ask().has_value());
+  EXPECT_EQ(standard.ws.name(3), "LNX");
+  EXPECT_NE(standard.Written().find("ILLEGAL CHARACTER _"), std::string::npos);
+
+  Naming extended("ln_x\n");
+  extended.extended = true;
+  ASSERT_TRUE(extended.Ask().has_value());
+  EXPECT_EQ(extended.ws.name(3), "LN_X");
+  EXPECT_EQ(extended.console.beeps, 0);
+}
 
 TEST(NameNewVariable, EachRuleRefusesWithItsMessageABeepAndTheQuestionAgain) {
   const struct {
