@@ -123,6 +123,13 @@ class FakeConsole : public Console {
     return code;
   }
   void FlushKeyboard() override { ++flushes; }
+  bool KeysFromScript() const override { return keys_from_script; }
+  bool TakeInterrupt() override {
+    ++interrupt_looks;
+    if (interrupts == 0) return false;
+    --interrupts;
+    return true;
+  }
 
   /// The rows written so far, trailing blanks removed, each ended by "\n" but the last.
   std::string Text() const {
@@ -178,6 +185,9 @@ class FakeConsole : public Console {
   int flushes = 0;
   int keys_read = 0;
   std::vector<int> read_columns;  // the cursor column at each key read
+  bool keys_from_script = false;  // what KeysFromScript says
+  int interrupts = 0;             // Ctrl+C presses that TakeInterrupt finds, one a look
+  int interrupt_looks = 0;        // calls of TakeInterrupt
 
  private:
   std::deque<int> keys_;
