@@ -52,7 +52,8 @@ struct CombinedRow {
 /// Reads one combined row into `row`. At the keyboard the prompt is VARIABLES or OBSERV and the
 /// three-digit `observation_number`, blanked for continuation rows; errors there are reported and
 /// the row is asked for again. From the file an error is reported (after "ERROR IN FILE " and the
-/// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives Ended.
+/// name) and gives Error; a failed read writes "I/O ERROR WHILE READING FILE " and the name and gives
+/// Ended (a wait for the file's data given up at the abort question gives Ended at once).
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
 }  // namespace morvalix
