@@ -16,17 +16,22 @@ inline constexpr int EditWidth = 79;
 struct EditResult {
   std::string text;    // the entry; empty after an abort request
   bool abort = false;  // Ctrl+C was pressed
-  bool end = false;    // the program has ended here (prompt too long, or the input ended)
+  bool end = false;    // the program has ended here (prompt too long, the input ended, or a
+                       // script's answer too long)
 };
 
-/// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column `width`.
+/// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column
+/// `width`. A character typed into a full entry beeps; when the keys come from a script, it ends
+/// the program instead with "ANSWER TOO LONG FOR THIS QUESTION" and the closing line, since a cut
+/// answer would answer with another text. When the keys end, or a script's answer is too long,
+/// the program ends with ScriptCutShort set.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width);
 /// Edits an entry that starts as `default_text`, shown behind `prompt`.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                     int width);
 
-/// Asks whether to abort: Tab (or the end of input) writes the closing line and gives Flow::End;
-/// any other key cancels and gives Flow::Continue.
+/// Asks whether to abort: Tab (or the end of input, which sets ScriptCutShort) writes the closing
+/// line and gives Flow::End; any other key cancels and gives Flow::Continue.
 Flow ConfirmAbort(Interaction& io);
 
 /// Marks a question whose answer line starts empty through the editor's form without a default.
