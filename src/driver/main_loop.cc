@@ -13,6 +13,7 @@
 #include "dialogs/help_texts.h"
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
+#include "platform/name_codec.h"
 #include "driver/workspace_allocation.h"
 #include "transform/command.h"
 #include "transform/new_variable_name.h"
@@ -23,8 +24,9 @@
 namespace morvalix {
 namespace {
 
-// Where a pass goes after one of its steps.
-enum class Next { Continue, Again, Stop, EndNormally };
+// Where a pass goes after one of its steps; SaveFailed: back to the output question, with the data
+// set kept.
+enum class Next { Continue, Again, Stop, EndNormally, SaveFailed };
 
 // Maps an AGAIN question's answer: yes goes on, no ends the program normally.
 Next AgainAnswer(const std::optional<bool>& yes) {
@@ -47,28 +49,20 @@ class Pass {
  private:
   // INPUT: the choice of input, the names and the observations.
   Next ReadDataSet() {
+    // The file the input question found, opened there once: the one that is read.
+    InputOpening input;
     for (;;) {
-      const ChoiceResult input =
-          ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile, state_.InputFileName);
-      if (input.end) return Next::Stop;
-      if (input.chosen) break;
+      const ChoiceResult chosen = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
+                                              state_.InputFileName, input);
+      if (chosen.end) return Next::Stop;
+      if (chosen.chosen) break;
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from beginning)", 'Y'));
       if (again != Next::Continue) return again;
     }
 
-    std::unique_ptr<InputFile> file;
     std::optional<TextFileReader> reader;
     if (state_.InputFromFile) {
-      const std::string path = HostPath(state_.InputFileName);
-      file = p_.fs.OpenForReading(path);
-      if (!file) {
-        // It was there a moment ago, when the file question found it.
-        con_.Beep();
-        con_.Write("FILE " + state_.InputFileName + " NOT FOUND\n");
-        return Next::Again;
-      }
-      const auto info = p_.fs.Examine(path);
-      reader.emplace(*file, info && info->is_regular ? info->size : -1);
+      reader.emplace(*input.file, input.facts.is_regular ? input.facts.size : -1);
       for (;;) {
         const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
         if (!answer) return Next::Stop;
@@ -92,7 +86,7 @@ class Pass {
     RowSource observations{io_, from_file, state_.InputFileName, ws_};
     const ReadOutcome observations_read = ReadObservations(observations);
     reader.reset();
-    file.reset();
+    input.file.reset();
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
     if (!CheckCompleteObservations(con_, ws_)) return Next::Again;
@@ -103,7 +97,7 @@ class Pass {
   Next ChooseOutputDestination() {
     for (;;) {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
-                                               state_.OutputFileName, state_.OutputToFile);
+                                               state_.OutputFileName, state_.OutputToFile, output_);
       if (output.end) return Next::Stop;
       if (output.chosen) return Next::Continue;
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from output choice)", 'Y'));
@@ -150,7 +144,14 @@ class Pass {
         con_.Write("BREAK: NO NEW DATA SAVED\n");
         return Next::Again;
       }
-      if (*command == Command::Save) return Save();
+      if (*command == Command::Save) {
+        const Next saved = Save();
+        if (saved != Next::SaveFailed) return saved;
+        // Nothing is lost: another output, and back to the menu with every variable.
+        const Next output = ChooseOutputDestination();
+        if (output != Next::Continue) return output;
+        continue;
+      }
       if (VariableLimitReached(con_, ws_.NumberOfVariables)) continue;
       const Next made = Transform(*transformation);
       if (made != Next::Again) return made;
@@ -178,28 +179,65 @@ class Pass {
     }
   }
 
+  // SAVE: the data set written to the output chosen. Again after a save that worked; SaveFailed
+  // after one that was refused or failed, its messages written; Stop when the program has ended.
   Next Save() {
     ReportFile report(io_, state_.ColumnsPerRow);
     const std::string& name = state_.OutputFileName;
+    bool existed = false;
     if (state_.OutputToFile) {
-      if (!report.BindToFile(p_.fs, name)) {
-        con_.Write("ACCESS TO " + name + " DENIED BY MS-DOS\n");
-        con_.Beep();
-        return Next::Again;
+      const std::string path = HostPath(name);
+      existed = FileExists(p_.fs, name);
+      OutputOpening opening;
+      if (output_) {
+        opening.file = std::move(output_);
+      } else if (!path.empty()) {
+        opening = p_.fs.OpenOutput(path, io_.FileWait);
       }
+      if (!opening.file) {
+        con_.Write(OutputRefusal(opening.failure, name) + "\n");
+        con_.Beep();
+        return SaveOutcome(false);
+      }
+      report.Bind(std::move(opening.file));
     } else {
       report.BindToScreen();
     }
-    if (SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals) == Flow::End) return Next::Stop;
-    if (!report.Close()) {
-      con_.Beep();
-      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n");
+    if (SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals) == Flow::End && !report.WriteFailed())
       return Next::Stop;
+    const bool written = !report.WriteFailed();
+    const bool closed = report.Close();
+    const OutputStatus status = report.FileStatus();
+    if (status.failed == OutputStep::Abandoned) return Next::Stop;
+    if (written && closed) {
+      if (state_.OutputToFile) {
+        // A device or a FIFO has no size of its own: what it was sent is the size of the save.
+        const std::int64_t size = status.direct ? status.bytes_written : FileSizeInBytes(p_.fs, name);
+        con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(size) + " BYTES\n");
+      }
+      return SaveOutcome(true);
     }
-    if (state_.OutputToFile)
-      con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(FileSizeInBytes(p_.fs, name)) +
-                 " BYTES\n");
-    return Next::Again;
+    // The write error has had its message; a failed close has its own.
+    if (written) {
+      con_.Beep();
+      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\n");
+    }
+    ReportWhereTheFileStands(status, existed, written);
+    return SaveOutcome(false);
+  }
+
+  // After a failed save: what the user will find under the output's name.
+  void ReportWhereTheFileStands(const OutputStatus& status, bool existed, bool written) {
+    if (status.target == TargetState::Intact && existed) con_.Write("THE PREVIOUS FILE IS KEPT AS IT WAS\n");
+    // After a write error on a device or a FIFO its message has told what became of it.
+    if (status.target == TargetState::MayBeCut && written) con_.Write("DISK FULL(?), FILE MAY BE TRUNCATED\n");
+    if (!status.kept_copy.empty())
+      con_.Write("THE PREVIOUS CONTENT IS KEPT IN " + NameCodec().FromSystem(status.kept_copy) + "\n");
+  }
+
+  Next SaveOutcome(bool saved) {
+    state_.LastSaveFailed = !saved;
+    return saved ? Next::Again : Next::SaveFailed;
   }
 
   MainLoopContext& p_;
@@ -207,6 +245,7 @@ class Pass {
   Console& con_;
   ProgramState& state_;
   Workspace& ws_;
+  std::unique_ptr<OutputFile> output_;  // a FIFO opened by the output question, kept for SAVE
 };
 
 }  // namespace

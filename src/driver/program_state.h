@@ -27,6 +27,7 @@ struct ProgramState {
   bool NamesInFile = true;         // last answer to "VARIABLE NAMES ALREADY IN INPUT FILE"
   bool OutputToFile = false;       // the output is a disk file or a printer, not con
   std::string OutputFileName;      // the chosen output
+  bool LastSaveFailed = false;     // the last SAVE of the run failed: the exit code is 1
 
   // Recall texts: each holds the last answer given to its question.
   FileChoiceTexts FileTexts;       // the file-name questions, and LastAnswerRecall shared with

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/abortable_wait.h"
 #include "dialogs/banners.h"
 #include "dialogs/help_texts.h"
 #include "dosutil/clock_text.h"
@@ -56,6 +57,10 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
   }
 
   Console& console = services.open_console();
+  // Once the console has read the locale: names from the command line come in its encoding.
+  FileChoiceTexts& texts = state.FileTexts;
+  texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
+  texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.
@@ -77,9 +82,12 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   std::optional<StartedProgram> program = StartUp(parameters, services);
   if (!program) return 0;
   Interaction io{program->console, services.clock, program->state.StartTime};
+  AbortableWait wait(io);
+  OfferAbortWhileWaiting(io, wait);
   MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
-  return 0;
+  // A script can tell a run that did all it was asked from one that did not.
+  return io.ScriptCutShort || program->state.LastSaveFailed ? 1 : 0;
 }
 
 }  // namespace morvalix

@@ -57,9 +57,12 @@ TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
   // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
   const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(
       "/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
-      "\n\n\nout.dat\ny\n\nsave\n\n");
-  EXPECT_EQ(run.exit_code, 0) << "SIGXFSZ would give " << 128 + 25;
-  EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\n"), std::string::npos) << run.output;
+      "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n");
+  EXPECT_EQ(run.exit_code, 1) << "the last save failed; SIGXFSZ would give " << 128 + 25;
+  EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\nTHE PREVIOUS FILE IS KEPT AS IT WAS\n"
+                            "OUTPUT FILE NAME? \n"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(ReadFile(dir_ + "/out.dat"), "previous\r\n");
   EXPECT_EQ(Names(dir_), "data.dat\nout.dat\n");
 }
