@@ -184,24 +184,15 @@ class Pass {
   Next Save() {
     ReportFile report(io_, state_.ColumnsPerRow);
     const std::string& name = state_.OutputFileName;
-    bool existed = false;
+    const bool existed = state_.OutputToFile && FileExists(p_.fs, name);
     if (state_.OutputToFile) {
-      const std::string path = HostPath(name);
-      existed = FileExists(p_.fs, name);
-      OutputOpening opening;
-      if (output_) {
-        opening.file = std::move(output_);
-      } else if (!path.empty()) {
-        opening = p_.fs.OpenOutput(path, io_.FileWait);
-      }
+      OutputOpening opening = OpenOutput();
       if (!opening.file) {
         con_.Write(OutputRefusal(opening.failure, name) + "\n");
         con_.Beep();
         return SaveOutcome(false);
       }
       report.Bind(std::move(opening.file));
-    } else {
-      report.BindToScreen();
     }
     if (SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals) == Flow::End && !report.WriteFailed())
       return Next::Stop;
@@ -224,6 +215,18 @@ class Pass {
     }
     ReportWhereTheFileStands(status, existed, written);
     return SaveOutcome(false);
+  }
+
+  // The output chosen: the FIFO that its question opened, or the file or device opened now.
+  OutputOpening OpenOutput() {
+    OutputOpening opening;
+    const std::string path = HostPath(state_.OutputFileName);
+    if (output_) {
+      opening.file = std::move(output_);
+    } else if (!path.empty()) {
+      opening = p_.fs.OpenOutput(path, io_.FileWait);
+    }
+    return opening;
   }
 
   // After a failed save: what the user will find under the output's name.
