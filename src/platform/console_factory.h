@@ -29,8 +29,8 @@ bool IsUtf8Codeset(const char* codeset);
 /// Reads the locale's character type (setlocale(LC_CTYPE, "") only), chooses the console for
 /// standard input and output and opens it; a terminal is put into raw mode until the console goes
 /// (for the keyboard stream, the terminal of standard input only), and shows no colours when
-/// NO_COLOR asks for none. First installs the file-cleanup signal
-/// handlers (InstallFileCleanupSignals), so that a save cut by a signal leaves no file behind.
+/// NO_COLOR asks for none. First installs the file-cleanup signal handlers
+/// (InstallFileCleanupSignals), so that a save cut by a signal leaves no file behind.
 std::unique_ptr<Console> OpenConsole();
 
 }  // namespace morvalix
