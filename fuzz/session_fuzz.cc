@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     status = RunMorvalix(static_cast<int>(arguments.size()), argv.data(), services);
   }
-  if (status != 0) std::abort();
+  // 1 is the program's own exit code for keys that end before it does.
+  if (status != 0 && status != 1) std::abort();
   for (const char c : terminal.written) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte < 32 && byte != '\r' && byte != '\n' && byte != '\a') || byte == 127) std::abort();

@@ -39,6 +39,8 @@ WholeDataFile ReadWholeDataFile(Console& console, InputFile& file, std::int64_t 
   std::string chunk(kChunk, '\0');
   for (;;) {
     const long n = file.Read(chunk.data(), chunk.size());
+    // A wait for the file's data given up at the abort question: the program has ended there.
+    if (n == InputFile::kAbandoned) return WholeDataFile{ReadOutcome::Ended, {}};
     if (n < 0 || (n == 0 && static_cast<std::int64_t>(bytes.size()) < expected_size)) {
       WriteMessageLine(console, std::string(ReadErrorMessage).append(file_name));
       console.Beep();

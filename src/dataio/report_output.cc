@@ -13,6 +13,12 @@ constexpr int kScreenItemsPerLine = 6;
 // A data file's line end; the screen's rows end with "\n".
 constexpr std::string_view kFileLineEnd = "\r\n";
 
+// A wait given up at the abort question has ended the program already: no message follows it.
+Flow WriteFailure(ReportFile& report) {
+  if (report.FileStatus().failed == OutputStep::Abandoned) return Flow::End;
+  return ReportWriteFailure(report.io().console);
+}
+
 Flow CountLine(Interaction& io, bool output_to_file, LineCounter& counter) {
   ++counter.count;
   if (counter.count > LinesBeforePause) return PauseScreen(io, output_to_file, counter);
@@ -28,27 +34,38 @@ ReportFile::~ReportFile() = default;
 
 void ReportFile::BindToScreen() { file_.reset(); }
 
+void ReportFile::Bind(std::unique_ptr<OutputFile> file) {
+  file_ = std::move(file);
+  closed_status_ = OutputStatus{};
+  write_failed_ = false;
+}
+
 bool ReportFile::BindToFile(FileSystem& fs, std::string_view name) {
   file_.reset();
   const std::string path = HostPath(name);
   if (path.empty()) return false;
-  file_ = fs.CreateForWriting(path);
+  Bind(fs.OpenOutput(path, io_.FileWait).file);
   return file_ != nullptr;
 }
 
 bool ReportFile::Close() {
   if (file_ == nullptr) return true;
   const bool closed = file_->Close();
+  closed_status_ = file_->Status();
   file_.reset();
   return closed;
 }
+
+OutputStatus ReportFile::FileStatus() const { return file_ != nullptr ? file_->Status() : closed_status_; }
 
 bool ReportFile::Write(std::string_view text) {
   if (file_ == nullptr) {
     io_.console.Write(text);
     return true;
   }
-  return file_->Write(text);
+  if (file_->Write(text)) return true;
+  write_failed_ = true;
+  return false;
 }
 
 bool ReportFile::EndLine() { return file_ == nullptr ? Write("\n") : Write(kFileLineEnd); }
@@ -70,13 +87,13 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals) 
 }
 
 Flow WriteReportLine(ReportFile& report, std::string_view text, LineCounter& counter) {
-  if (!report.Write(text) || !report.EndLine()) return ReportWriteFailure(report.io().console);
+  if (!report.Write(text) || !report.EndLine()) return WriteFailure(report);
   return CountLine(report.io(), report.OutputToFile(), counter);
 }
 
 Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCounter& counter) {
   const bool line_ends = item % report.ColumnsPerRow() == 0;
-  if (!report.Write(text) || (line_ends && !report.EndLine())) return ReportWriteFailure(report.io().console);
+  if (!report.Write(text) || (line_ends && !report.EndLine())) return WriteFailure(report);
   if (!line_ends) return Flow::Continue;
   return CountLine(report.io(), report.OutputToFile(), counter);
 }
@@ -90,7 +107,7 @@ Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCount
 
 Flow EndReportRow(ReportFile& report, int item_count, LineCounter& counter) {
   if (item_count % report.ColumnsPerRow() == 0) return Flow::Continue;
-  if (!report.EndLine()) return ReportWriteFailure(report.io().console);
+  if (!report.EndLine()) return WriteFailure(report);
   return CountLine(report.io(), report.OutputToFile(), counter);
 }
 

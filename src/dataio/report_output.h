@@ -1,8 +1,9 @@
 #pragma once
 // The report writers: the destination of listings and saves, items placed ColumnsPerRow to a line,
-// lines counted for the screenful pause, the two field formatters, and the fatal stop on a write
+// lines counted for the screenful pause, the two field formatters, and the message of a write
 // error. Every writer that may end the program returns Flow::End after writing what that way out
-// writes; the caller then returns at once.
+// writes; the caller then returns at once. A write error stops the writers in the same way, after
+// its message: ReportFile::WriteFailed tells it apart, and the caller decides what follows.
 
 #include <memory>
 #include <string>
@@ -37,12 +38,23 @@ class ReportFile {
 
   /// Binds the report to the screen, dropping a file that was left open without Close.
   void BindToScreen();
-  /// Creates (or empties) the file or device that the program name `name` stands for (HostPath)
-  /// and binds the report to it; false, with the report left on the screen, when that is refused.
+  /// Binds the report to `file`, an output already opened, which the report takes; a null file
+  /// leaves the report on the screen.
+  void Bind(std::unique_ptr<OutputFile> file);
+  /// Opens the file or device that the program name `name` stands for (HostPath) and binds the
+  /// report to it; false, with the report left on the screen, when that is refused.
   bool BindToFile(FileSystem& fs, std::string_view name);
   /// Finishes a bound file and binds the report to the screen again; false when the file could not
-  /// be finished (its last bytes may be lost). On the screen there is nothing to finish: true.
+  /// be finished (FileStatus tells what became of it). On the screen there is nothing to finish:
+  /// true.
   bool Close();
+  /// What became of the file bound last: as it stands while it is bound, as Close left it after;
+  /// Pending when no file has been bound.
+  OutputStatus FileStatus() const;
+  /// True once a write to the bound file has failed: the writers have stopped with Flow::End
+  /// (after the message of ReportWriteFailure, unless the wait for the file was given up at the
+  /// abort question, which has ended the program).
+  bool WriteFailed() const { return write_failed_; }
 
   /// True while the report goes to a file or a device: lines end in CR LF and nothing pauses.
   bool OutputToFile() const { return file_ != nullptr; }
@@ -60,6 +72,8 @@ class ReportFile {
   Interaction& io_;
   int columns_per_row_;
   std::unique_ptr<OutputFile> file_;
+  OutputStatus closed_status_;
+  bool write_failed_ = false;
 };
 
 /// The text preceded by (width - length) blanks; a text longer than the width gives width stars.
@@ -89,8 +103,8 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals);
 /// whether to abort, and a cancel simply ends the pause.
 [[nodiscard]] Flow PauseScreen(Interaction& io, bool output_to_file, LineCounter& counter);
 
-/// The fatal stop for a failed report write: beep, "I/O error: Device not ready or is full" and a
-/// line end on the screen; always Flow::End.
+/// The message of a failed report write: beep, "I/O error: Device not ready or is full" and a
+/// line end on the screen; always Flow::End, which stops the writing.
 [[nodiscard]] Flow ReportWriteFailure(Console& console);
 
 }  // namespace morvalix

@@ -95,7 +95,7 @@ class CombinedRowReader {
     const bool from_file = source_.FromFile();
     if (from_file) {
       const TextState state = source_.file->State();
-      if (state == TextState::ReadError) {
+      if (state == TextState::ReadError || state == TextState::Abandoned) {
         outcome = ReadFailure();
         return false;
       }
@@ -230,6 +230,8 @@ class CombinedRowReader {
   }
 
   RowOutcome ReadFailure() {
+    // A wait for the file's data given up at the abort question: the program has ended there.
+    if (source_.file->State() == TextState::Abandoned) return RowOutcome::Ended;
     WriteMessageLine(con_, std::string(ReadErrorMessage).append(source_.InputFileName));
     con_.Beep();
     return RowOutcome::Ended;

@@ -65,7 +65,8 @@ RowOrigin OriginOf(const RowSource& source, const CombinedRow& row);
 /// the prompt is VARIABLES or OBSERV and the three-digit `observation_number`, blanked for
 /// continuation rows; errors there are reported and the row is asked for again. From the file an
 /// error is reported (after "ERROR IN FILE " and the name) and gives Error; a failed read writes
-/// "I/O ERROR WHILE READING FILE " and the name and gives Ended. Reading the names row from the
+/// "I/O ERROR WHILE READING FILE " and the name and gives Ended (a wait for the file's data given
+/// up at the abort question gives Ended at once). Reading the names row from the
 /// file, the comment rows before it are added to InputComments as they stand in the file. In the
 /// extended mode a tab in the file is a blank, and each error line names the line of the file:
 /// that of the row for a row too long and a misplaced mark, that where the combined row began for

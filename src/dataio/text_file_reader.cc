@@ -5,13 +5,14 @@
 namespace morvalix {
 
 TextState TextFileReader::Fill() {
-  if (failed_) return TextState::ReadError;
+  if (failed_) return abandoned_ ? TextState::Abandoned : TextState::ReadError;
   if (ended_) return TextState::AtEnd;
   if (position_ == filled_) {
     const long n = file_.Read(buffer_.data(), buffer_.size());
     if (n < 0) {
       failed_ = true;
-      return TextState::ReadError;
+      abandoned_ = n == InputFile::kAbandoned;
+      return abandoned_ ? TextState::Abandoned : TextState::ReadError;
     }
     position_ = 0;
     filled_ = n > static_cast<long>(buffer_.size()) ? buffer_.size() : static_cast<std::size_t>(n);
@@ -42,7 +43,7 @@ TextLine TextFileReader::ReadLine() {
   bool last_was_cr = false;
   for (;;) {
     const TextState state = Fill();
-    if (state == TextState::ReadError) return TextLine{{}, true};
+    if (state == TextState::ReadError || state == TextState::Abandoned) return TextLine{{}, true};
     if (state == TextState::AtEnd) break;
     // The buffered bytes up to a line end or a Ctrl+Z go in one step; a Ctrl+Z is left in place
     // for Fill to end the text at. Past the kept characters and a CR that may belong to the line end, the line is known to be
@@ -76,7 +77,7 @@ bool TextFileReader::SkipRestOfLine() {
   skipping_ = false;
   for (;;) {
     const TextState state = Fill();
-    if (state == TextState::ReadError) return false;
+    if (state == TextState::ReadError || state == TextState::Abandoned) return false;
     if (state == TextState::AtEnd) return true;
     if (buffer_[position_++] == '\n') return true;
   }

@@ -16,8 +16,9 @@ namespace morvalix {
 /// skipped.
 inline constexpr std::size_t MaxLineLength = 255;
 
-/// Where the reader stands before its next line.
-enum class TextState { More, AtEnd, ReadError };
+/// Where the reader stands before its next line: Abandoned once a read that waited for data was
+/// given up at the abort question (the program has ended; the read counts as failed).
+enum class TextState { More, AtEnd, ReadError, Abandoned };
 
 /// One line as read; `text` stays valid until the next call of the reader.
 struct TextLine {
@@ -40,7 +41,7 @@ class TextFileReader {
   TextFileReader& operator=(const TextFileReader&) = delete;
 
   /// More when a line (possibly empty) follows, AtEnd at the physical end or at a Ctrl+Z, ReadError
-  /// once a read of the file has failed.
+  /// once a read of the file has failed, Abandoned once a wait for its data was given up.
   TextState State();
   /// Reads the next line; a final line without a line end counts as a line. At the end of the text
   /// it gives an empty line. A line longer than the kept length returns as soon as that shows,
@@ -66,6 +67,7 @@ class TextFileReader {
   std::size_t filled_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool abandoned_ = false;
   bool skipping_ = false;  // the last line was cut off and its rest is still to be skipped
   int lines_read_ = 0;
   std::array<char, ExtendedLineBytes> line_{};

@@ -9,6 +9,7 @@
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
 #include "dosutil/text_case.h"
+#include "platform/parent_folder.h"
 
 namespace morvalix {
 namespace {
@@ -56,18 +57,111 @@ std::string FullName(FileSystem& fs, std::string_view name, bool extended) {
   return ExpandFileName(name, fs.CurrentDirectory());
 }
 
-bool IsComPortName(std::string_view name) {
+// COM0 to COM9 by the four-character rule, and AUX, the first serial port under another name.
+bool IsSerialPortName(std::string_view name) {
   const std::string lower = LowerCaseAscii(name);
+  if (lower == "aux") return true;
   return lower.size() == 4 && lower.starts_with("com") && lower[3] >= '0' && lower[3] <= '9';
+}
+
+std::string NotFound(std::string_view name) { return "FILE " + std::string(name) + " NOT FOUND"; }
+std::string IsADirectory(std::string_view name) { return "FILE " + std::string(name) + " IS A DIRECTORY"; }
+std::string AccessDenied(std::string_view name) { return "ACCESS TO " + std::string(name) + " DENIED BY MS-DOS"; }
+
+// Why the input `name` cannot be read, as the file system tells it before anything is opened;
+// empty when it is to be opened.
+std::string InputRefusal(const PathProbe& probe, std::string_view name) {
+  switch (probe.kind) {
+    case PathKind::Missing:
+    case PathKind::DanglingLink:
+      return NotFound(name);
+    case PathKind::Directory:
+      return IsADirectory(name);
+    case PathKind::Unreachable:
+      return AccessDenied(name);
+    default:
+      return probe.readable ? std::string() : AccessDenied(name);
+  }
+}
+
+// The same for an opening that failed all the same.
+std::string InputRefusal(OpenFailure failure, std::string_view name) {
+  switch (failure) {
+    case OpenFailure::Missing:
+    case OpenFailure::DanglingLink:
+      return NotFound(name);
+    case OpenFailure::IsDirectory:
+      return IsADirectory(name);
+    default:
+      return AccessDenied(name);
+  }
+}
+
+// Why the output at `path` cannot be saved to, as far as the file system tells it before anything
+// is written; empty when nothing stands against it yet. A file is saved by writing its new content
+// beside it first, so a folder that takes no new file refuses it (a link's own folder is not the
+// one that counts, and is left to the save).
+std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe,
+                               std::string_view name) {
+  switch (probe.kind) {
+    case PathKind::Directory:
+      return OutputRefusal(OpenFailure::IsDirectory, name);
+    case PathKind::DanglingLink:
+      return OutputRefusal(OpenFailure::DanglingLink, name);
+    case PathKind::Unreachable:
+      return OutputRefusal(OpenFailure::AccessDenied, name);
+    case PathKind::Missing:
+    case PathKind::Regular:
+      break;
+    default:
+      return {};
+  }
+  if (probe.is_link) return {};
+  const PathProbe folder = fs.Probe(ParentFolder(path));
+  if (folder.kind == PathKind::Directory && !folder.writable)
+    return OutputRefusal(OpenFailure::FolderRefusesTemporary, name);
+  return {};
+}
+
+// A disk file or a device other than the console and the printers: what stands against saving to
+// it is told now, before any work is done for it, and an existing one is replaced only when the
+// user agrees. A FIFO is opened now, since only an opening tells whether it has a reader; its
+// handle is kept for the save, since closing it would give its reader an end of file.
+ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string& OutputFileName,
+                              std::unique_ptr<OutputFile>& output) {
+  Console& con = io.console;
+  const std::string path = HostPath(OutputFileName);
+  const PathProbe probe = fs.Probe(path);
+  if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName); !refusal.empty()) {
+    con.Beep();
+    con.Write(refusal + "\n");
+    return kNotChosen;
+  }
+  if (FileExists(fs, OutputFileName)) {
+    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+    const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
+    if (!overwrite) return kEnded;
+    if (!*overwrite) return kNotChosen;
+  }
+  if (probe.kind != PathKind::Fifo) return kChosen;
+  OutputOpening opening = fs.OpenOutput(path, io.FileWait);
+  if (!opening.file) {
+    con.Beep();
+    con.Write(OutputRefusal(opening.failure, OutputFileName) + "\n");
+    return kNotChosen;
+  }
+  output = std::move(opening.file);
+  return kChosen;
 }
 
 // Judges an output name that obeys the file-name rules and completes it to its destination,
 // with the messages and the overwrite question; empty when the printer is not ready and, after
 // the pause, the question is to be asked again.
 std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::string_view InputFileName,
-                                         std::string& OutputFileName, bool extended) {
+                                         std::string& OutputFileName, std::unique_ptr<OutputFile>& output,
+                                         bool extended) {
   Console& con = io.console;
-  if (IsComPortName(OutputFileName)) {
+  if (IsSerialPortName(OutputFileName)) {
     con.Beep();
     con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
     return kNotChosen;
@@ -81,19 +175,13 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   }
   const bool console = IsConsoleName(OutputFileName);
   const bool printer = IsPrinterName(OutputFileName);
-  if (!console && !printer && FileExists(fs, OutputFileName)) {
-    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
-    const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
-    if (!overwrite) return kEnded;
-    if (!*overwrite) return kNotChosen;
-  }
+  if (!console && !printer) return SettleFileOutput(io, fs, OutputFileName, output);
   if (console) {
     con.Write("OUTPUT DIRECTED TO SCREEN\n");
     con.Beep();
     con.Write("IN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n");
     return kChosen;
   }
-  if (!printer) return kChosen;
   con.Write("OUTPUT DIRECTED TO PRINTER\n");
   if (PrinterReady(fs, OutputFileName)) return kChosen;
   con.Beep();
@@ -107,7 +195,8 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, bool extended) {
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input,
+                         bool extended) {
   for (;;) {
     const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
     if (!answer) return kEnded;
@@ -117,12 +206,12 @@ ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& liste
     }
     InputFromFile = answer->yes;
     if (!InputFromFile) return kChosen;
-    return AskInputFileName(io, fs, lister, texts, InputFileName, extended);
+    return AskInputFileName(io, fs, lister, texts, InputFileName, input, extended);
   }
 }
 
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName, bool extended) {
+                              std::string& InputFileName, InputOpening& input, bool extended) {
   Console& con = io.console;
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
@@ -155,10 +244,22 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
     break;
   }
   InputFileName = name;
-  if (FileExists(fs, name)) return kChosen;
+  // Opened once, here: the file the question found is the file that is read.
+  const std::string path = HostPath(name);
+  std::string refusal = InputRefusal(fs.Probe(path), name);
+  if (refusal.empty()) {
+    InputOpening opening = fs.OpenInput(path, io.FileWait);
+    if (opening.file) {
+      input = std::move(opening);
+      return kChosen;
+    }
+    // Given up at the abort question: the program has ended.
+    if (opening.failure == OpenFailure::Abandoned) return kEnded;
+    refusal = InputRefusal(opening.failure, name);
+  }
 
   con.Beep();
-  con.Write("FILE " + name + " NOT FOUND\n");
+  con.Write(refusal + "\n");
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
   if (*list && ShowDirectory(io, fs, lister, mask_recall, extended) == Flow::End) return kEnded;
@@ -166,14 +267,17 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
 }
 
 ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, bool extended) {
-  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, extended);
+                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output,
+                          bool extended) {
+  output.reset();
+  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, output, extended);
   OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
   return result;
 }
 
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
-                               std::string_view InputFileName, std::string& OutputFileName, bool extended) {
+                               std::string_view InputFileName, std::string& OutputFileName,
+                               std::unique_ptr<OutputFile>& output, bool extended) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {
@@ -203,9 +307,23 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
       working_recall = first_recall();
       continue;
     }
-    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName, extended))
+    if (const std::optional<ChoiceResult> settled =
+            SettleOutput(io, fs, InputFileName, OutputFileName, output, extended))
       return *settled;
     // Asked again after the printer pause, with the printer name for CursorUp.
+  }
+}
+
+std::string OutputRefusal(OpenFailure failure, std::string_view name) {
+  switch (failure) {
+    case OpenFailure::IsDirectory:
+      return IsADirectory(name);
+    case OpenFailure::DanglingLink:
+      return "FILE " + std::string(name) + " IS A BROKEN LINK";
+    case OpenFailure::NoReader:
+      return "FILE " + std::string(name) + " HAS NO READER";
+    default:
+      return AccessDenied(name);
   }
 }
 

@@ -2,6 +2,7 @@
 // The choice of the input (the keyboard or a data file) and of the output (the screen, a
 // printer, a device or a disk file), with the checks and messages of both questions.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,29 +35,43 @@ struct ChoiceResult {
 inline constexpr std::string_view FileNameTooLong = "FILE NAME TOO LONG FOR THIS QUESTION";
 
 /// Asks "INPUT FROM FILE" (default from `InputFromFile`, which takes the answer) and, for a file,
-/// its name; chosen for the keyboard or an existing file.
+/// its name; chosen for the keyboard or a file that could be opened, which is then in `input`.
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, bool extended = false);
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input,
+                         bool extended = false);
 
 /// Asks "INPUT FILE NAME? " until a name passes the checks, stores its full path in
-/// `InputFileName` and answers whether that file exists; for a missing file it offers the
-/// directory dialog and gives not chosen. In the extended mode the name is one of this file
-/// system's (CheckExtendedFileName, ExpandExtendedFileName) without its outer blanks, and a
-/// name that does not fit the answer line is refused with FileNameTooLong.
+/// `InputFileName`, and opens that file once into `input`, waiting with io.FileWait for a FIFO's
+/// writer: the file found is the file that is read. A name that stands for no file gives
+/// "FILE ... NOT FOUND", a folder "FILE ... IS A DIRECTORY", a file that may not be read "ACCESS
+/// TO ... DENIED BY MS-DOS", each after a beep; then it offers the directory dialog and gives not
+/// chosen. In the extended mode the name is one of this file system's (CheckExtendedFileName,
+/// ExpandExtendedFileName) without its outer blanks, and a name that does not fit the answer line
+/// is refused with FileNameTooLong.
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName, bool extended = false);
+                              std::string& InputFileName, InputOpening& input, bool extended = false);
 
 /// Asks for the output and sets `OutputFileName` and `OutputToFile` (true for anything but the
-/// console when chosen).
+/// console when chosen); a FIFO chosen is already open in `output`.
 ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, bool extended = false);
+                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output,
+                          bool extended = false);
 
 /// Asks "OUTPUT FILE NAME? " and sets `OutputFileName` to "con" for a bare Enter, a device name
-/// as typed, or a disk file's full path; refuses COM ports, the input file (by name ignoring case,
-/// or the same file under another name) and an existing file the user will not overwrite. The
-/// extended mode takes the names as AskInputFileName does, and CursorUp offers a refused name
-/// with its letter case kept.
+/// as typed, or a disk file's full path; refuses COM ports and AUX, the input file (by name
+/// ignoring case, or the same file under another name), a folder, a link to no file, a file in a
+/// folder that takes no new file (where the save's new content is written first), and an
+/// existing file or device the user will not overwrite. A FIFO is opened at once into `output`,
+/// kept open until the save, so that one without a reader is refused now. The extended mode takes
+/// the names as AskInputFileName does, and CursorUp offers a refused name with its letter case kept.
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
-                               std::string_view InputFileName, std::string& OutputFileName, bool extended = false);
+                               std::string_view InputFileName, std::string& OutputFileName,
+                               std::unique_ptr<OutputFile>& output, bool extended = false);
+
+/// The message line (without its line end) for an output that cannot be opened, `name` as the
+/// program shows it: "FILE name IS A DIRECTORY", "FILE name IS A BROKEN LINK", "FILE name HAS NO
+/// READER" (a FIFO that nobody reads, or a device that is not there), and "ACCESS TO name DENIED
+/// BY MS-DOS" for every other refusal.
+std::string OutputRefusal(OpenFailure failure, std::string_view name);
 
 }  // namespace morvalix

@@ -1,8 +1,9 @@
 #pragma once
 // What every question of the program needs: the console to ask on, the clock and the start
-// time for the closing line of a confirmed abort, and where the answers are taken down when the
-// session is recorded. Routines that may end the program say so in their result: Flow::End, or
-// an empty optional, means the program has reached a way out and every caller returns at once.
+// time for the closing line of a confirmed abort, the way out of a wait for a file, and where the
+// answers are taken down when the session is recorded. Routines that may end the program say so
+// in their result: Flow::End, or an empty optional, means the program has reached a way out and
+// every caller returns at once.
 
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "platform/console.h"
 
 namespace morvalix {
+
+class WaitHook;
 
 /// Whether the program goes on after a routine, or has reached one of its ways out.
 enum class [[nodiscard]] Flow { Continue, End };
@@ -38,6 +41,12 @@ struct Interaction {
   Clock& clock;
   double StartTime = 0.0;
   AnswerRecorder* recorder = nullptr;
+  /// What a read or a write that waits for a file or a device asks, so that it can be left with
+  /// Ctrl+C and the abort question; null where such a wait simply waits (a script's run).
+  WaitHook* FileWait = nullptr;
+  /// Set when the program ends because its keys ran out, or a script gave an answer too long for
+  /// its question: the run did not reach its own end.
+  bool ScriptCutShort = false;
 };
 
 }  // namespace morvalix

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kPromptTooLong = "Out of range error during EDREABLN, Prompt too long";
 constexpr std::string_view kPromptAndDefaultTooLong = "Out of range error during EDREABLN, Prompt + default too long";
+constexpr std::string_view kAnswerTooLong = "ANSWER TOO LONG FOR THIS QUESTION";
 
 class LineEditor {
  public:
@@ -69,6 +70,7 @@ class LineEditor {
         break;
       default:
         if (code >= 32 && code <= 254) {
+          if (Full() && con_.KeysFromScript()) return AnswerTooLong();
           Type(static_cast<char>(code));
         } else {
           con_.Beep();
@@ -79,9 +81,10 @@ class LineEditor {
 
   int Room() const { return width_ - start_ + 1; }
   int EntryEnd() const { return start_ + static_cast<int>(entry_.size()); }
+  bool Full() const { return static_cast<int>(entry_.size()) > width_ - start_; }
 
   void Type(char c) {
-    if (static_cast<int>(entry_.size()) > width_ - start_) {
+    if (Full()) {
       con_.Beep();
       cut_ = true;
       return;
@@ -153,6 +156,19 @@ class LineEditor {
     con_.Write("\n");
     con_.SetCursorShape(CursorShape::Default);
     WriteClosingLine(con_, io_.clock, io_.StartTime);
+    io_.ScriptCutShort = true;
+    return EditResult{"", false, true};
+  }
+
+  // A script's line that passes the field: cut, it would answer the question with another text
+  // (a file name cut short names another file), and nobody sees it to mend it, so the program ends.
+  EditResult AnswerTooLong() {
+    con_.Write("\n");
+    con_.SetCursorShape(CursorShape::Default);
+    con_.Beep();
+    con_.Write(std::string(kAnswerTooLong) + "\n");
+    WriteClosingLine(con_, io_.clock, io_.StartTime);
+    io_.ScriptCutShort = true;
     return EditResult{"", false, true};
   }
 
@@ -211,14 +227,12 @@ Flow ConfirmAbort(Interaction& io) {
   con.Write("\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n");
   con.FlushKeyboard();
   const int code = con.ReadKey();
-  if (code == key::Tab || code == KeyEndOfInput) {
+  // An extended key's scan code must not reach the next question.
+  const bool ended = code == KeyEndOfInput || (code == key::Extended && con.ReadKey() == KeyEndOfInput);
+  if (code == key::Tab || ended) {
     if (code == key::Tab && io.recorder != nullptr) io.recorder->AbortConfirmed();
     WriteClosingLine(con, io.clock, io.StartTime);
-    return Flow::End;
-  }
-  // An extended key's scan code must not reach the next question.
-  if (code == key::Extended && con.ReadKey() == KeyEndOfInput) {
-    WriteClosingLine(con, io.clock, io.StartTime);
+    if (ended) io.ScriptCutShort = true;
     return Flow::End;
   }
   return Flow::Continue;

@@ -16,22 +16,27 @@ inline constexpr int EditWidth = 79;
 struct EditResult {
   std::string text;    // the entry; empty after an abort request
   bool abort = false;  // Ctrl+C was pressed
-  bool end = false;    // the program has ended here (prompt too long, or the input ended)
+  bool end = false;    // the program has ended here (prompt too long, the input ended, or a
+                       // script's answer too long)
   bool cut = false;    // the entry lost characters to the room: a character typed into the full
                        // field, or a recall text longer than the room, and no BackSpace, Del or
                        // Esc since
 };
 
-/// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column `width`.
-/// The recorder of `io`, if any, is told of the answer, or of an asking left out: an abort
-/// request, or "?", which these forms take as a request for help.
+/// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column
+/// `width`. A character typed into a full entry beeps; when the keys come from a script, it ends
+/// the program instead with "ANSWER TOO LONG FOR THIS QUESTION" and the closing line, since a cut
+/// answer would answer with another text. When the keys end, or a script's answer is too long,
+/// the program ends with ScriptCutShort set. The recorder of `io`, if any, is told of the answer,
+/// or of an asking left out: an abort request, or "?", which these forms take as a request for help.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width);
 /// Edits an entry that starts as `default_text`, shown behind `prompt`; told to the recorder likewise.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                     int width);
 
-/// Asks whether to abort: Tab (or the end of input) writes the closing line and gives Flow::End;
-/// any other key cancels and gives Flow::Continue. A confirmation by Tab is told to the recorder.
+/// Asks whether to abort: Tab (or the end of input, which sets ScriptCutShort) writes the closing
+/// line and gives Flow::End; any other key cancels and gives Flow::Continue. A confirmation by Tab
+/// is told to the recorder.
 Flow ConfirmAbort(Interaction& io);
 
 /// Marks a question whose answer line starts empty through the editor's form without a default.

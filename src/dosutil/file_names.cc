@@ -183,20 +183,19 @@ std::string ExpandExtendedFileName(std::string_view name, std::string_view curre
 }
 
 bool FileExists(FileSystem& fs, std::string_view name) {
-  if (IsDeviceName(name)) {
-    const std::string path = HostPath(name);
-    return !path.empty() && fs.Examine(path).has_value();
-  }
-  return fs.OpenForReading(HostPath(name)) != nullptr;
+  const std::string path = HostPath(name);
+  if (path.empty()) return false;
+  const PathProbe probe = fs.Probe(path);
+  return probe.exists() && probe.kind != PathKind::Directory;
 }
 
 std::int32_t FileSizeInBytes(FileSystem& fs, std::string_view name) {
   const std::string path = HostPath(name);
-  if (path.empty() || fs.OpenForReading(path) == nullptr) return -1;
-  const auto info = fs.Examine(path);
-  if (!info || info->is_directory) return -1;
-  if (info->size > INT32_MAX) return INT32_MAX;
-  return static_cast<std::int32_t>(info->size);
+  if (path.empty()) return -1;
+  const PathProbe probe = fs.Probe(path);
+  if (!probe.exists() || probe.kind == PathKind::Directory) return -1;
+  if (probe.size > INT32_MAX) return INT32_MAX;
+  return static_cast<std::int32_t>(probe.size);
 }
 
 bool PrinterReady(FileSystem& fs, std::string_view name) {

@@ -50,10 +50,12 @@ std::string_view TrimNameBlanks(std::string_view answer);
 /// the colon included, belongs to the name. A device name gives its device file.
 std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home);
 
-/// True when the file can be opened for reading (a directory cannot); a device name counts when
-/// its device file exists.
+/// True when the name stands for an existing file or device, as the file system tells it (stat,
+/// not read access: a file the user may write but not read exists); a folder is no file. A device
+/// name counts when its device file exists.
 bool FileExists(FileSystem& fs, std::string_view name);
-/// The file's length in bytes; -1 when it cannot be opened for reading.
+/// The file's length in bytes as the file system tells it (stat, so read access is not needed);
+/// -1 for a name that stands for no file or for a folder.
 std::int32_t FileSizeInBytes(FileSystem& fs, std::string_view name);
 /// True for a name that is no printer name, or when the test write to the printer succeeds
 /// within two seconds.

@@ -18,6 +18,7 @@
 #include "driver/created_variables.h"
 #include "driver/provenance.h"
 #include "driver/workspace_allocation.h"
+#include "platform/name_codec.h"
 #include "transform/command.h"
 #include "transform/extended_save.h"
 #include "transform/formula_text.h"
@@ -30,8 +31,9 @@
 namespace morvalix {
 namespace {
 
-// Where a pass goes after one of its steps.
-enum class Next { Continue, Again, Stop, EndNormally };
+// Where a pass goes after one of its steps; SaveFailed: back to the output question, with the data
+// set kept.
+enum class Next { Continue, Again, Stop, EndNormally, SaveFailed };
 
 // Maps an AGAIN question's answer: yes goes on, no ends the program normally.
 Next AgainAnswer(const std::optional<bool>& yes) {
@@ -55,11 +57,13 @@ class Pass {
   // INPUT: the choice of input, the names and the observations.
   Next ReadDataSet() {
     ForgetFormulas(ws_);
+    // The file the input question found, opened there once: the one that is read.
+    InputOpening input;
     for (;;) {
-      const ChoiceResult input = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
-                                             state_.InputFileName, state_.Extended);
-      if (input.end) return Next::Stop;
-      if (input.chosen) {
+      const ChoiceResult chosen = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
+                                              state_.InputFileName, input, state_.Extended);
+      if (chosen.end) return Next::Stop;
+      if (chosen.chosen) {
         if (state_.InputFromFile) state_.DataFiles.push_back(state_.InputFileName);
         break;
       }
@@ -67,41 +71,43 @@ class Pass {
       if (again != Next::Continue) return again;
     }
 
-    std::unique_ptr<InputFile> file;
     std::unique_ptr<InputFile> whole_text;  // the extended mode's text of the whole file
     std::optional<TextFileReader> reader;
     if (state_.InputFromFile) {
-      const std::string path = HostPath(state_.InputFileName);
-      file = p_.fs.OpenForReading(path);
-      if (!file) {
-        // It was there a moment ago, when the file question found it.
-        con_.Beep();
-        con_.Write("FILE " + state_.InputFileName + " NOT FOUND\n");
-        return Next::Again;
-      }
-      const auto info = p_.fs.Examine(path);
-      const std::int64_t expected_size = info && info->is_regular ? info->size : -1;
-      for (;;) {
-        const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
-        if (!answer) return Next::Stop;
-        if (!answer->help) {
-          state_.NamesInFile = answer->yes;
-          break;
-        }
-        HelpDataLayout(con_, state_.Extended);
-      }
+      if (AskNamesInFile() == Flow::End) return Next::Stop;
+      const std::int64_t expected_size = input.facts.is_regular ? input.facts.size : -1;
       if (!state_.Extended) {
-        reader.emplace(*file, expected_size);
+        reader.emplace(*input.file, expected_size);
       } else {
-        WholeDataFile whole = ReadWholeDataFile(con_, *file, expected_size, state_.InputFileName);
+        WholeDataFile whole = ReadWholeDataFile(con_, *input.file, expected_size, state_.InputFileName);
         if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
         if (whole.outcome == ReadOutcome::Error) return Next::Again;
         whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
         reader.emplace(*whole_text, -1, ExtendedLineBytes);
       }
     }
+    const Next read = ReadNamesAndObservations(state_.InputFromFile ? &*reader : nullptr);
+    reader.reset();
+    whole_text.reset();
+    input.file.reset();
+    return read;
+  }
 
-    TextFileReader* const from_file = state_.InputFromFile ? &*reader : nullptr;
+  // "VARIABLE NAMES ALREADY IN INPUT FILE", asked until answered; its answer in NamesInFile.
+  Flow AskNamesInFile() {
+    for (;;) {
+      const auto answer = AskYesNoWithHelp(io_, "VARIABLE NAMES ALREADY IN INPUT FILE", state_.NamesInFile ? 'Y' : 'N');
+      if (!answer) return Flow::End;
+      if (!answer->help) {
+        state_.NamesInFile = answer->yes;
+        return Flow::Continue;
+      }
+      HelpDataLayout(con_, state_.Extended);
+    }
+  }
+
+  // The names and the observations, from `from_file` (null for the keyboard) as the answers say.
+  Next ReadNamesAndObservations(TextFileReader* from_file) {
     const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
     if (state_.InputFromFile && !state_.NamesInFile) con_.Write("You have chosen to give the variable names from the keyboard\n");
     RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_, state_.Extended};
@@ -112,9 +118,6 @@ class Pass {
     if (!state_.InputFromFile) con_.Write("After the last observation write END\n");
     RowSource observations{io_, from_file, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome observations_read = ReadObservations(observations);
-    reader.reset();
-    whole_text.reset();
-    file.reset();
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
     if (!CheckCompleteObservations(con_, ws_)) return Next::Again;
@@ -125,7 +128,7 @@ class Pass {
   Next ChooseOutputDestination() {
     for (;;) {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
-                                               state_.OutputFileName, state_.OutputToFile, state_.Extended);
+                                               state_.OutputFileName, state_.OutputToFile, output_, state_.Extended);
       if (output.end) return Next::Stop;
       if (output.chosen) {
         if (state_.OutputToFile) state_.DataFiles.push_back(state_.OutputFileName);
@@ -175,7 +178,14 @@ class Pass {
         con_.Write("BREAK: NO NEW DATA SAVED\n");
         return Next::Again;
       }
-      if (*command == Command::Save) return Save();
+      if (*command == Command::Save) {
+        const Next saved = Save();
+        if (saved != Next::SaveFailed) return saved;
+        // Nothing is lost: another output, and back to the menu with every variable.
+        const Next output = ChooseOutputDestination();
+        if (output != Next::Continue) return output;
+        continue;
+      }
       if (*command == Command::Undo) {
         // Back to the menu, whose variable list shows at once what is left.
         UndoLastVariable(con_, ws_);
@@ -221,28 +231,68 @@ class Pass {
     return SaveDataSetExtended(report, ws_, rows);
   }
 
+  // SAVE: the data set written to the output chosen. Again after a save that worked; SaveFailed
+  // after one that was refused or failed, its messages written; Stop when the program has ended.
   Next Save() {
     ReportFile report(io_, state_.ColumnsPerRow);
     const std::string& name = state_.OutputFileName;
+    const bool existed = state_.OutputToFile && FileExists(p_.fs, name);
     if (state_.OutputToFile) {
-      if (!report.BindToFile(p_.fs, name)) {
-        con_.Write("ACCESS TO " + name + " DENIED BY MS-DOS\n");
+      OutputOpening opening = OpenOutput();
+      if (!opening.file) {
+        con_.Write(OutputRefusal(opening.failure, name) + "\n");
         con_.Beep();
-        return Next::Again;
+        return SaveOutcome(false);
       }
-    } else {
-      report.BindToScreen();
+      report.Bind(std::move(opening.file));
     }
-    if (WriteDataSet(report) == Flow::End) return Next::Stop;
-    if (!report.Close()) {
-      con_.Beep();
-      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\nDISK FULL(?), FILE MAY BE TRUNCATED\n");
+    if (WriteDataSet(report) == Flow::End && !report.WriteFailed())
       return Next::Stop;
+    const bool written = !report.WriteFailed();
+    const bool closed = report.Close();
+    const OutputStatus status = report.FileStatus();
+    if (status.failed == OutputStep::Abandoned) return Next::Stop;
+    if (written && closed) {
+      if (state_.OutputToFile) {
+        // A device or a FIFO has no size of its own: what it was sent is the size of the save.
+        const std::int64_t size = status.direct ? status.bytes_written : FileSizeInBytes(p_.fs, name);
+        con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(size) + " BYTES\n");
+      }
+      return SaveOutcome(true);
     }
-    if (state_.OutputToFile)
-      con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(FileSizeInBytes(p_.fs, name)) +
-                 " BYTES\n");
-    return Next::Again;
+    // The write error has had its message; a failed close has its own.
+    if (written) {
+      con_.Beep();
+      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\n");
+    }
+    ReportWhereTheFileStands(status, existed, written);
+    return SaveOutcome(false);
+  }
+
+  // The output chosen: the FIFO that its question opened, or the file or device opened now.
+  OutputOpening OpenOutput() {
+    OutputOpening opening;
+    const std::string path = HostPath(state_.OutputFileName);
+    if (output_) {
+      opening.file = std::move(output_);
+    } else if (!path.empty()) {
+      opening = p_.fs.OpenOutput(path, io_.FileWait);
+    }
+    return opening;
+  }
+
+  // After a failed save: what the user will find under the output's name.
+  void ReportWhereTheFileStands(const OutputStatus& status, bool existed, bool written) {
+    if (status.target == TargetState::Intact && existed) con_.Write("THE PREVIOUS FILE IS KEPT AS IT WAS\n");
+    // After a write error on a device or a FIFO its message has told what became of it.
+    if (status.target == TargetState::MayBeCut && written) con_.Write("DISK FULL(?), FILE MAY BE TRUNCATED\n");
+    if (!status.kept_copy.empty())
+      con_.Write("THE PREVIOUS CONTENT IS KEPT IN " + NameCodec().FromSystem(status.kept_copy) + "\n");
+  }
+
+  Next SaveOutcome(bool saved) {
+    state_.LastSaveFailed = !saved;
+    return saved ? Next::Again : Next::SaveFailed;
   }
 
   MainLoopContext& p_;
@@ -250,6 +300,7 @@ class Pass {
   Console& con_;
   ProgramState& state_;
   Workspace& ws_;
+  std::unique_ptr<OutputFile> output_;  // a FIFO opened by the output question, kept for SAVE
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ struct ProgramState {
   std::string OutputFileName;      // the chosen output
   std::vector<std::string> DataFiles;  // every input file read and output chosen in this run,
                                        // which the record of the session may not replace
+  bool LastSaveFailed = false;     // the last SAVE of the run failed: the exit code is 1
 
   // Recall texts: each holds the last answer given to its question.
   FileChoiceTexts FileTexts;       // the file-name questions, and LastAnswerRecall shared with

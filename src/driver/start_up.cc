@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/abortable_wait.h"
 #include "dialogs/banners.h"
 #include "dialogs/help_texts.h"
 #include "dosutil/clock_text.h"
@@ -59,6 +60,10 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
   }
 
   Console& console = services.open_console();
+  // Once the console has read the locale: names from the command line come in its encoding.
+  FileChoiceTexts& texts = state.FileTexts;
+  texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
+  texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.
@@ -84,11 +89,14 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   SessionRecord record;
   AnswerRecorder* const recorder = program->state.RecordName.empty() ? nullptr : &record;
   Interaction io{program->console, services.clock, program->state.StartTime, recorder};
+  AbortableWait wait(io);
+  OfferAbortWhileWaiting(io, wait);
   MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
   const bool recorded =
       FinishRecord(program->console, services.fs, services.clock, program->state, invoked_as, record);
-  return recorded ? 0 : 1;
+  // A script can tell a run that did all it was asked from one that did not.
+  return io.ScriptCutShort || program->state.LastSaveFailed || !recorded ? 1 : 0;
 }
 
 }  // namespace morvalix

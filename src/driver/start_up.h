@@ -14,6 +14,7 @@
 #include "platform/directory_lister.h"
 #include "platform/file_system.h"
 #include "platform/memory_gauge.h"
+#include "platform/name_codec.h"
 
 namespace morvalix {
 
@@ -28,6 +29,9 @@ struct Services {
   std::function<Console&()> open_console;
   /// Writes bytes to the standard output.
   std::function<void(std::string_view)> write_standard_output;
+  /// How the machine encodes names: the /i and /o names of the command line come in its encoding
+  /// and become code page 437 as typed names are.
+  NameCodec names{};
 };
 
 /// What the start-up hands to the main loop.
@@ -53,7 +57,9 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
 void EndProgram(StartedProgram& program, Clock& clock);
 
 /// The whole program, and the record of the session when /r asks for one; its exit code: 1 when
-/// that record could not be written, otherwise 0.
+/// the keys ran out (or a script's answer was too long) before the program reached its own end,
+/// when the run's last SAVE failed, or when the record could not be written; 0 otherwise, after the
+/// normal end, a confirmed abort, the information screen and the fatal stops alike.
 int RunMorvalix(int argc, char** argv, Services& services);
 
 }  // namespace morvalix

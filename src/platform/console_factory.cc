@@ -16,8 +16,9 @@
 namespace morvalix {
 
 ConsoleKind ChooseConsoleKind(bool input_is_terminal, bool output_is_terminal, const char* term) {
-  if (!input_is_terminal || !output_is_terminal) return ConsoleKind::Stream;
-  if (term != nullptr && std::string_view(term) == "dumb") return ConsoleKind::Stream;
+  if (!input_is_terminal) return ConsoleKind::Stream;
+  if (!output_is_terminal) return ConsoleKind::KeyboardStream;
+  if (term != nullptr && std::string_view(term) == "dumb") return ConsoleKind::KeyboardStream;
   return ConsoleKind::Terminal;
 }
 
@@ -40,8 +41,8 @@ std::unique_ptr<Console> OpenConsole() {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
   const char* term = std::getenv("TERM");
-  if (ChooseConsoleKind(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, term) ==
-      ConsoleKind::Terminal) {
+  const ConsoleKind kind = ChooseConsoleKind(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, term);
+  if (kind == ConsoleKind::Terminal) {
     if (std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(STDIN_FILENO, STDOUT_FILENO)) {
       TerminalConsoleOptions options;
       options.utf8 = utf8;
@@ -49,6 +50,11 @@ std::unique_ptr<Console> OpenConsole() {
       options.colours = ColoursWanted(std::getenv("NO_COLOR"));
       return std::make_unique<TerminalConsole>(std::move(terminal), options);
     }
+  } else if (kind == ConsoleKind::KeyboardStream) {
+    // The keys as the terminal console reads them: nothing echoed twice, and Ctrl+C a key, not a
+    // signal. The output stays plain text; the raw terminal writes it unchanged to standard output.
+    if (std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(STDIN_FILENO, STDOUT_FILENO))
+      return std::make_unique<StreamConsole>(std::move(terminal), utf8, true);
   }
   return std::make_unique<StreamConsole>(
       std::make_unique<StandardStreams>(STDIN_FILENO, STDOUT_FILENO), utf8);

@@ -272,4 +272,18 @@ void KeyDecoder::FinishUtf8(DecodedKeys& out) {
   Reset();
 }
 
+bool TakeCtrlC(std::deque<int>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key::Extended) {
+      ++i;  // its scan code
+      continue;
+    }
+    if (keys[i] == key::CtrlC) {
+      keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace morvalix

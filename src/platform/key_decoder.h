@@ -4,6 +4,7 @@
 // reads; the console feeds it bytes and tells it when the input has gone quiet.
 
 #include <array>
+#include <deque>
 #include <span>
 #include <string>
 
@@ -63,5 +64,9 @@ class KeyDecoder {
 /// The scan code of a complete escape sequence (ESC included), modifiers ignored; key::Unknown
 /// when the table names no key for it.
 int ScanCodeOfSequence(std::string_view sequence);
+
+/// Takes the first Ctrl+C (the code 3 of an ordinary key, never a scan code) out of the decoded
+/// `keys`, together with every key before it; true when there was one.
+bool TakeCtrlC(std::deque<int>& keys);
 
 }  // namespace morvalix

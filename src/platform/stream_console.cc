@@ -9,13 +9,15 @@ namespace {
 
 constexpr int kScreenColumns = 80;
 constexpr std::size_t kFlushAt = 8192;
+constexpr int kEscapeWaitMs = 50;
 
 }  // namespace
 
-StreamConsole::StreamConsole(ByteChannel& streams, bool utf8) : streams_(streams), utf8_(utf8) {}
+StreamConsole::StreamConsole(ByteChannel& streams, bool utf8, bool keyboard)
+    : streams_(streams), utf8_(utf8), keyboard_(keyboard) {}
 
-StreamConsole::StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8)
-    : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8) {}
+StreamConsole::StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8, bool keyboard)
+    : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8), keyboard_(keyboard) {}
 
 StreamConsole::~StreamConsole() {
   Sync();
@@ -112,27 +114,51 @@ void StreamConsole::Flush() {
   out_.clear();
 }
 
+void StreamConsole::Take(const DecodedKeys& keys) {
+  for (const int code : keys.Codes()) keys_.push_back(code);
+}
+
 int StreamConsole::ReadKey() {
   if (keys_.empty() && !ended_) {
     Sync();
     while (keys_.empty() && !ended_) {
       // What the program has written shows before it waits; keys already read in need no wait.
       if (!streams_.InputPending()) Flush();
-      const ReadResult read = streams_.ReadByte(-1);
-      DecodedKeys keys;
+      // From a keyboard, a lone Esc is told apart by the time nothing follows it; in a script, by
+      // the next byte.
+      const ReadResult read = streams_.ReadByte(keyboard_ && !decoder_.Idle() ? kEscapeWaitMs : -1);
       if (read.status == ReadStatus::Byte) {
-        keys = decoder_.Feed(read.byte);
+        Take(decoder_.Feed(read.byte));
+      } else if (read.status == ReadStatus::TimedOut) {
+        Take(decoder_.Timeout());
       } else if (read.status == ReadStatus::Closed) {
-        keys = decoder_.Timeout();
+        Take(decoder_.Timeout());
         ended_ = true;
       }
-      for (const int code : keys.Codes()) keys_.push_back(code);
     }
   }
   if (keys_.empty()) return KeyEndOfInput;
   const int code = keys_.front();
   keys_.pop_front();
   return code;
+}
+
+bool StreamConsole::TakeInterrupt() {
+  if (!keyboard_) return false;
+  Sync();
+  Flush();
+  while (!ended_) {
+    const ReadResult read = streams_.ReadByte(0);
+    if (read.status == ReadStatus::Byte) {
+      Take(decoder_.Feed(read.byte));
+    } else if (read.status == ReadStatus::Closed) {
+      Take(decoder_.Timeout());
+      ended_ = true;
+    } else if (read.status == ReadStatus::TimedOut) {
+      break;
+    }
+  }
+  return TakeCtrlC(keys_);
 }
 
 }  // namespace morvalix

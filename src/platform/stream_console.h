@@ -22,10 +22,12 @@ namespace morvalix {
 class StreamConsole : public Console {
  public:
   /// Writes to and reads from `streams`, which must outlive the console; `utf8` tells how code
-  /// page 437 is written.
-  StreamConsole(ByteChannel& streams, bool utf8);
+  /// page 437 is written. With `keyboard`, the keys come from a terminal in raw mode rather than
+  /// from a script: a lone Esc is one that nothing follows within 50 ms, and the keyboard may be
+  /// looked at while the program waits for a file.
+  StreamConsole(ByteChannel& streams, bool utf8, bool keyboard = false);
   /// Owns `streams`.
-  StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8);
+  StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8, bool keyboard = false);
   /// Writes the current row as far as it has changed, and everything still buffered.
   ~StreamConsole() override;
 
@@ -40,6 +42,8 @@ class StreamConsole : public Console {
   int ReadKey() override;
   /// Does nothing: a script's keys are never typed ahead by mistake.
   void FlushKeyboard() override {}
+  bool KeysFromScript() const override { return !keyboard_; }
+  bool TakeInterrupt() override;
 
  private:
   void Put(unsigned char byte);
@@ -48,10 +52,12 @@ class StreamConsole : public Console {
   void Emit(std::string_view cp437);
   void Flush();
   std::string Target() const;
+  void Take(const DecodedKeys& keys);
 
   std::unique_ptr<ByteChannel> owned_;
   ByteChannel& streams_;
   bool utf8_;
+  bool keyboard_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool ended_ = false;

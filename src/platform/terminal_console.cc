@@ -245,14 +245,48 @@ int TerminalConsole::ReadKey() {
       }
       case ReadStatus::Relayout:
       case ReadStatus::Resumed:
-        Relayout(read.status == ReadStatus::Resumed);
-        Flush();
+        Serve(read.status);
         break;
       case ReadStatus::Closed:
         ended_ = true;
         return Deliver(decoder_.Timeout());
     }
   }
+}
+
+void TerminalConsole::Serve(ReadStatus event) {
+  Relayout(event == ReadStatus::Resumed);
+  Flush();
+}
+
+bool TerminalConsole::TakeInterrupt() {
+  Flush();
+  // Every byte that has arrived is decoded now; a sequence still pending waits for the next read.
+  for (bool more = !ended_; more;) {
+    const ReadResult read = terminal_.ReadByte(0);
+    switch (read.status) {
+      case ReadStatus::Byte: {
+        const DecodedKeys keys = decoder_.Feed(read.byte);
+        for (const int code : keys.Codes()) keys_.push_back(code);
+        break;
+      }
+      case ReadStatus::Relayout:
+      case ReadStatus::Resumed:
+        Serve(read.status);
+        break;
+      case ReadStatus::Closed: {
+        ended_ = true;
+        const DecodedKeys keys = decoder_.Timeout();
+        for (const int code : keys.Codes()) keys_.push_back(code);
+        more = false;
+        break;
+      }
+      case ReadStatus::TimedOut:
+        more = false;
+        break;
+    }
+  }
+  return TakeCtrlC(keys_);
 }
 
 void TerminalConsole::FlushKeyboard() {

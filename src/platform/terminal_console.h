@@ -40,6 +40,8 @@ class TerminalConsole : public Console {
   void Beep() override;
   int ReadKey() override;
   void FlushKeyboard() override;
+  bool KeysFromScript() const override { return false; }
+  bool TakeInterrupt() override;
 
  private:
   void Put(unsigned char byte);
@@ -50,6 +52,8 @@ class TerminalConsole : public Console {
   std::string ColourSequence(int foreground, int background) const;
   std::string ShapeSequence(CursorShape shape) const;
   int Deliver(const DecodedKeys& keys);
+  // Lays the screen out again after a resize or a stop, as the key reader found it.
+  void Serve(ReadStatus event);
 
   std::unique_ptr<Terminal> owned_;
   Terminal& terminal_;

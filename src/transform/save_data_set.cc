@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dosutil/fixed_point.h"
+#include "transform/line_continuation.h"
 
 namespace morvalix {
 namespace {
@@ -10,17 +11,28 @@ namespace {
 constexpr std::string_view kMissingMark = "#";
 constexpr char kContinuationMark = '&';
 
-// Writes one row of items (the names row or an observation) and ends its last line.
+// Writes one row of items (the names row or an observation) and ends its last line. A line ends
+// after every ColumnsPerRow items, and before an item that would make it longer than the reader
+// takes back.
 template <typename FieldOf>
 Flow SaveRow(ReportFile& report, int variables, LineCounter& counter, FieldOf field_of) {
   const int columns = report.ColumnsPerRow();
+  const std::string mark(1, kContinuationMark);
   std::string item;
+  int line_length = 0;
   for (int v = 1; v <= variables; ++v) {
     item.clear();
     item += ' ';
     item += field_of(v);
-    if (v % columns == 0 && v < variables) item += kContinuationMark;
+    const bool last = v == variables;
+    if (ContinuesBeforeItem(line_length, static_cast<int>(item.size()), last)) {
+      if (WriteReportLine(report, mark, counter) == Flow::End) return Flow::End;
+      line_length = 0;
+    }
+    const bool line_ends = v % columns == 0;
+    if (line_ends && !last) item += kContinuationMark;
     if (WriteReportItem(report, v, item, counter) == Flow::End) return Flow::End;
+    line_length = line_ends ? 0 : line_length + static_cast<int>(item.size());
   }
   return EndReportRow(report, variables, counter);
 }

@@ -186,7 +186,26 @@ TEST(ReportWriteFailure, EveryWriterStopsAtAFailedWrite) {
     EXPECT_EQ(r.console.beeps, 1);
     EXPECT_EQ(r.console.Text(), kWriteFailure);
     EXPECT_EQ(counter.count, 0) << "a failed line is not counted";
+    EXPECT_TRUE(r.report.WriteFailed()) << "so that the caller tells it from the program's end";
   }
+}
+
+TEST(ReportWriteFailure, AWaitGivenUpAtTheAbortQuestionIsNoWriteError) {
+  // The abort question has written the closing line already: nothing follows it.
+  Reporting r;
+  FakeFileSystem::File& fifo = r.fs.Add("/out/report.txt");
+  fifo.fifo = true;
+  fifo.waits = 1;
+  struct GiveUp : WaitHook {
+    bool KeepWaiting() override { return false; }
+  } give_up;
+  r.io.FileWait = &give_up;
+  r.ToFile();
+  LineCounter counter;
+  EXPECT_EQ(WriteReportLine(r.report, "abcdef", counter), Flow::End);
+  EXPECT_EQ(r.console.Text(), "");
+  EXPECT_EQ(r.console.beeps, 0);
+  EXPECT_EQ(r.report.FileStatus().failed, OutputStep::Abandoned);
 }
 
 TEST(ReportBinding, FileDeviceScreenAndClose) {
@@ -214,6 +233,26 @@ TEST(ReportBinding, FileDeviceScreenAndClose) {
     EXPECT_FALSE(r.report.OutputToFile()) << "after Close the report is on the screen again";
     EXPECT_TRUE(r.report.Close()) << "the screen has nothing to finish";
   }
+}
+
+TEST(ReportBinding, AnOpenedOutputAndWhatBecameOfIt) {
+  Reporting r;
+  EXPECT_EQ(r.report.FileStatus().target, TargetState::Pending) << "nothing bound yet";
+  r.fs.Add("/out/fifo").fifo = true;
+  r.report.Bind(r.fs.OpenOutput("/out/fifo", nullptr).file);
+  ASSERT_TRUE(r.report.OutputToFile());
+  LineCounter counter;
+  ASSERT_EQ(WriteReportLine(r.report, "abc", counter), Flow::Continue);
+  EXPECT_EQ(r.report.FileStatus().bytes_written, 5);
+  EXPECT_TRUE(r.report.Close());
+  const OutputStatus status = r.report.FileStatus();
+  EXPECT_EQ(status.target, TargetState::Replaced) << "kept after the close";
+  EXPECT_TRUE(status.direct);
+  EXPECT_EQ(status.bytes_written, 5);
+  EXPECT_FALSE(r.report.WriteFailed());
+
+  r.report.Bind(nullptr);
+  EXPECT_FALSE(r.report.OutputToFile()) << "a null file leaves the report on the screen";
 }
 
 }  // namespace

@@ -140,6 +140,21 @@ TEST(ReadCombinedRowFromFile, AFailedReadEndsTheProgram) {
   EXPECT_EQ(r.console.beeps, 1);
 }
 
+TEST(ReadCombinedRowFromFile, AWaitForDataGivenUpEndsTheProgramWithoutAMessage) {
+  // The abort question has been answered and the closing line written while the read waited.
+  Reading r("1 2\r\n3 4\r\n5 6\r\n");
+  r.File().fail_read_at = 7;
+  r.File().abandon_failed_read = true;
+  r.Open();
+  CombinedRow row;
+  RowSource source = r.FromFile();
+  EXPECT_EQ(ReadCombinedRow(source, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(ReadCombinedRow(source, RowMode::Observations, 2, row), RowOutcome::Ended);
+  EXPECT_EQ(r.console.Text(), "");
+  EXPECT_EQ(r.console.beeps, 0);
+  EXPECT_EQ(r.reader->State(), TextState::Abandoned) << "and it stays so";
+}
+
 TEST(ReadCombinedRowAtKeyboard, PromptsAndContinuation) {
   Reading r("", "7.12 -8.45 &\n4.55\n");
   CombinedRow row;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/choosing.h"
 #include "dialogs/directory_dialog.h"
 #include "dialogs/file_choice.h"
 #include "dialogs/screen_colours.h"
@@ -13,8 +14,6 @@
 #include "support/fakes.h"
 
 namespace morvalix {
-
-void PrintTo(const ChoiceResult& r, std::ostream* os);
 
 namespace {
 
@@ -30,9 +29,11 @@ const std::string kOutputPrompt = "OUTPUT FILE NAME? ";  // leaves 61 characters
 
 struct Choosing : testing::Dialog {
   explicit Choosing(std::string_view typing) : Dialog(typing) { fs.home_directory = "/home/me"; }
-  ChoiceResult Input(bool extended = true) { return AskInputFileName(io, fs, lister, texts, InputFileName, extended); }
+  ChoiceResult Input(bool extended = true) {
+    return AskInputFileName(io, fs, lister, texts, InputFileName, input, extended);
+  }
   ChoiceResult Output(bool extended = true) {
-    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, extended);
+    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output, extended);
   }
   std::string HelpText() const { return console.TextInColour(HelpColour); }
 
@@ -42,6 +43,8 @@ struct Choosing : testing::Dialog {
   std::string InputFileName;
   std::string OutputFileName;
   bool OutputToFile = false;
+  InputOpening input;
+  std::unique_ptr<OutputFile> output;
 };
 
 // The names of this file system that the extended mode takes, and what the standard rules say

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "choosing.h"
 #include "dialogs/screen_colours.h"
 #include "platform/real_file_system.h"
 #include "support/dialog.h"
@@ -13,40 +14,14 @@
 #include "support/temp_folder.h"
 
 namespace morvalix {
-
-void PrintTo(const ChoiceResult& r, std::ostream* os) { *os << "{chosen " << r.chosen << ", end " << r.end << "}"; }
-
 namespace {
 
+using testing::Choosing;
 using testing::FakeDirectoryLister;
 using testing::FakeFileSystem;
-
-struct Choosing : testing::Dialog {
-  explicit Choosing(std::string_view typing) : Dialog(typing) {}
-  ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName); }
-  ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName); }
-  ChoiceResult Output() { return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile); }
-  // The row (from 0) that holds `text`, -1 when none does.
-  int RowOf(std::string_view text) const {
-    const auto rows = console.Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == text) return static_cast<int>(i);
-    return -1;
-  }
-
-  FakeFileSystem fs;  // current directory /home/user
-  FakeDirectoryLister lister;
-  FileChoiceTexts texts;
-  bool InputFromFile = true;
-  std::string InputFileName;
-  std::string OutputFileName;
-  bool OutputToFile = false;
-};
-
-constexpr ChoiceResult kChosen{true, false};
-constexpr ChoiceResult kNotChosen{false, false};
-constexpr ChoiceResult kEnded{false, true};
-
+using testing::kChosen;
+using testing::kEnded;
+using testing::kNotChosen;
 
 TEST(ChooseInput, KeyboardOrFileWithTheLastAnswerAsDefault) {
   Choosing keyboard("?<Enter>n<Enter>");
@@ -370,11 +345,12 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   const std::string input = dir + "/in.dat";
   std::string output;
   bool to_file = false;
-  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kNotChosen);
-  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kNotChosen);
+  std::unique_ptr<OutputFile> opened;
+  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kNotChosen);
   const bool has_null = ::access("/dev/null", F_OK) == 0;
   if (has_null) {
-    EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file), kChosen);
+    EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kChosen);
     EXPECT_EQ(output, "nul");
     EXPECT_TRUE(to_file);
   }

@@ -145,6 +145,34 @@ TEST(AskWholeLine, TheAnswerAndWhetherItWasCut) {
   EXPECT_EQ(AnswerRoom(std::string(90, 'P')), 0);
 }
 
+TEST(LineEditor, AScriptsAnswerTooLongForTheFieldEndsTheProgram) {
+  // A prompt of 76 leaves room for three characters.
+  for (const bool with_default : {false, true}) {
+    SCOPED_TRACE(with_default ? "with a default" : "without one");
+    Editing e("abcd<Enter>");
+    e.console.keys_from_script = true;
+    const EditResult r = with_default ? e.EditWithDefault(std::string(76, 'P'), "") : e.Edit(std::string(76, 'P'));
+    EXPECT_TRUE(r.end);
+    EXPECT_EQ(r.text, "") << "the cut answer is never given";
+    const auto rows = e.console.Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], std::string(76, 'P') + "abc");
+    EXPECT_EQ(rows[1], "ANSWER TOO LONG FOR THIS QUESTION");
+    EXPECT_EQ(rows[2].rfind(" DATE: ", 0), 0u) << "the closing line";
+    EXPECT_EQ(e.console.beep_rows, std::vector<int>{1});
+    EXPECT_EQ(e.console.KeysLeft(), 1u);
+    EXPECT_TRUE(e.io.ScriptCutShort);
+  }
+  // An answer that fills the field exactly is taken; at a keyboard a key too many only beeps.
+  Editing exact("abc<Enter>");
+  exact.console.keys_from_script = true;
+  EXPECT_EQ(exact.Edit(std::string(76, 'P')).text, "abc");
+  Editing keyboard("abcd<Enter>");
+  EXPECT_EQ(keyboard.Edit(std::string(76, 'P')).text, "abc");
+  EXPECT_EQ(keyboard.console.beeps, 1);
+  EXPECT_FALSE(keyboard.io.ScriptCutShort);
+}
+
 TEST(LineEditor, DefaultText) {
   Editing e("<Enter>");
   EXPECT_EQ(e.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "DATA.TXT");
@@ -180,6 +208,7 @@ TEST(LineEditor, EndOfInputEndsTheProgramWithTheClosingLine) {
   EXPECT_EQ(e.console.Rows()[0], "P? ab");
   EXPECT_EQ(e.console.Rows()[1].rfind(" DATE: ", 0), 0u);
   EXPECT_NE(e.console.Rows()[1].find("   ELAPSED: "), std::string::npos);
+  EXPECT_TRUE(e.io.ScriptCutShort);
 }
 
 TEST(ConfirmAbort, TabConfirmsAnyOtherKeyCancels) {
@@ -190,6 +219,15 @@ TEST(ConfirmAbort, TabConfirmsAnyOtherKeyCancels) {
               "\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n"
               " DATE: Thu-1-January-1970 00:00:00   ELAPSED: 00:00:00.00\n");
     EXPECT_EQ(e.console.flushes, 1);
+    EXPECT_FALSE(e.io.ScriptCutShort) << "a confirmed abort is a way out of its own";
+  }
+  // The keys end at once, or after the 0 of an extended key.
+  for (const std::string_view keys : {std::string_view(), std::string_view("\0", 1)}) {
+    SCOPED_TRACE(keys.size());
+    Editing e("");
+    e.console.TypeCodes(keys);
+    EXPECT_EQ(ConfirmAbort(e.io), Flow::End) << "the end of the keys counts as a confirmation";
+    EXPECT_TRUE(e.io.ScriptCutShort);
   }
   {
     Editing e("<F1>x<Enter>");

@@ -185,6 +185,14 @@ TEST(FileTests, ExistsAndSize) {
   EXPECT_EQ(FileSizeInBytes(fs, "/d/empty.dat"), 0);
   EXPECT_EQ(FileSizeInBytes(fs, "/d/three.dat"), 3);
   EXPECT_EQ(FileSizeInBytes(fs, "/d/missing.dat"), -1);
+  EXPECT_EQ(FileSizeInBytes(fs, "/d"), -1);
+  EXPECT_EQ(fs.opens_for_reading, 0) << "asked of the file system, nothing opened";
+
+  // A file the user may write but not read exists, and has its size.
+  FakeFileSystem::File& write_only = fs.Add("/d/write-only.dat", "12345");
+  write_only.readable = false;
+  EXPECT_TRUE(FileExists(fs, "/d/write-only.dat"));
+  EXPECT_EQ(FileSizeInBytes(fs, "/d/write-only.dat"), 5);
 }
 
 TEST(PrinterReady, ProbesOnlyPrintersWithTheTestText) {

@@ -137,6 +137,7 @@ TEST(MainLoop, AScriptThatEndsAnywhereEndsTheProgramOnceWithTheClosingLine) {
     const std::size_t closing = text.find(" DATE: ");
     ASSERT_NE(closing, std::string::npos) << text;
     EXPECT_EQ(text.find(" DATE: ", closing + 1), std::string::npos) << "once";
+    EXPECT_TRUE(p.io.ScriptCutShort) << "for the exit code";
   }
 }
 

@@ -167,45 +167,6 @@ TEST(MainLoop, ARefusedTransformationLeavesTheDataSetAsItWasAndGoesBackToTheMenu
   EXPECT_EQ(p.console.beeps, 2);
 }
 
-TEST(MainLoop, SaveFailures) {
-  // The output cannot be created: nothing is saved, and the AGAIN question follows.
-  Program denied("<Enter><Enter><Enter>out.dat<Enter><Enter>save<Enter><Enter>");
-  denied.fs.refuse_create.insert("/home/user/out.dat");
-  EXPECT_EQ(denied.Run(), LoopEnd::Normal);
-  auto rows = denied.console.Rows();
-  ASSERT_EQ(rows.size(), 12u) << denied.console.Text();
-  EXPECT_EQ(rows[9], "ACCESS TO /home/user/out.dat DENIED BY MS-DOS");
-  EXPECT_EQ(rows[10], "AGAIN (from the beginning of the program) (N,y)?");
-  ASSERT_EQ(denied.console.beeps, 1);
-  EXPECT_EQ(denied.console.beep_rows[0], 10) << "the beep follows the message";
-  EXPECT_EQ(denied.Saved("/home/user/out.dat"), nullptr);
-
-  // A write fails: the report writer's message, and the program has ended.
-  Program full("<Enter><Enter><Enter>out.dat<Enter><Enter>save<Enter><Enter>");
-  full.fs.default_fail_write_at = 20;
-  EXPECT_EQ(full.Run(), LoopEnd::Stopped);
-  rows = full.console.Rows();
-  ASSERT_EQ(rows.size(), 11u) << full.console.Text();
-  EXPECT_EQ(rows[9], "I/O error: Device not ready or is full");
-  EXPECT_EQ(full.console.beeps, 1);
-  EXPECT_EQ(full.console.KeysLeft(), 1u) << "no AGAIN question";
-
-  // The close fails: a beep, the two lines, and the program has ended.
-  Program unclosed("<Enter><Enter><Enter>out.dat<Enter>y<Enter><Enter>save<Enter><Enter>");
-  unclosed.fs.Add("/home/user/out.dat", "old").fail_close = true;
-  EXPECT_EQ(unclosed.Run(), LoopEnd::Stopped);
-  rows = unclosed.console.Rows();
-  ASSERT_EQ(rows.size(), 14u) << unclosed.console.Text();
-  EXPECT_EQ(rows[4], "FILE /home/user/out.dat ALREADY EXISTS");
-  EXPECT_EQ(rows[5], "OVERWRITE (N,y)? y");
-  EXPECT_EQ(rows[10], "SELECT TRANSFORMATION OR ACTION? save");
-  EXPECT_EQ(rows[11], "FAILED TO CLOSE /home/user/out.dat PROPERLY");
-  EXPECT_EQ(rows[12], "DISK FULL(?), FILE MAY BE TRUNCATED");
-  ASSERT_EQ(unclosed.console.beeps, 1);
-  EXPECT_EQ(unclosed.console.beep_rows[0], 11) << "the beep comes first";
-  EXPECT_EQ(unclosed.console.KeysLeft(), 1u) << "no AGAIN question";
-}
-
 TEST(MainLoop, CtrlCAtAPromptAsksWhetherToAbort) {
   // Any key but Tab: the same question again.
   Program p("<Enter><Enter><Enter>out.dat<Enter><CtrlC>x<Enter>break<Enter><CtrlC><Tab>");

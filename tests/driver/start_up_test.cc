@@ -125,7 +125,7 @@ TEST(StartUp, VersionGoesToTheStandardOutputOnly) {
 
 TEST(StartUp, QuestionMarkCountsOnlyInFirstPlace) {
   ProgramRun run;
-  EXPECT_EQ(run.Main({"/iprices.dat", "?"}), 0);
+  EXPECT_EQ(run.Main({"/iprices.dat", "?"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.standard_output, "");
   EXPECT_FALSE(run.console.banner_.empty());
 }
@@ -153,7 +153,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
 
 TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
   ProgramRun run;
-  EXPECT_EQ(run.Main({"/iprices.dat"}), 0);
+  EXPECT_EQ(run.Main({"/iprices.dat"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.console.banner_,
             "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
             "MORVALIX project, tools for statistical data    23-Sep-92\n" +
@@ -183,10 +183,10 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
     EXPECT_EQ(run.console.beeps, 0);
   }
   {
-    // Ended by the end of the keys: the record holds the answers given.
+    // Ended by the end of the keys: the record holds the answers given, and the run is not whole.
     ProgramRun run("<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
-    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 0);
+    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
     EXPECT_NE(run.fs.files["/home/user/rec.sh"].content.find("'/iprices.dat' <<'EOF'\n\n\nEOF\n"), std::string::npos);
   }
 }
@@ -247,6 +247,24 @@ TEST(StartUp, StateForTheMainLoop) {
   ASSERT_NE(program->workspace, nullptr);
   EndProgram(*program, run.clock);
   EXPECT_EQ(program->workspace, nullptr);
+}
+
+TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
+  // "bä.dat" and "ö.dat" in UTF-8 on the command line; ä is 132 and ö is 148 in code page 437.
+  for (const NameEncoding encoding : {NameEncoding::Utf8, NameEncoding::AsIs}) {
+    const bool utf8 = encoding == NameEncoding::Utf8;
+    SCOPED_TRACE(utf8 ? "UTF-8" : "as they are");
+    ProgramRun run;
+    run.services.names = NameCodec(encoding);
+    const std::vector<std::string_view> parameters = {"/ib\xc3\xa4.dat", "/o\xc3\xb6.dat"};
+    std::optional<StartedProgram> program = StartUp(parameters, run.services);
+    ASSERT_TRUE(program.has_value());
+    const FileChoiceTexts& texts = program->state.FileTexts;
+    EXPECT_EQ(texts.InputNamePrefill, utf8 ? "b\x84.dat" : "b\xc3\xa4.dat");
+    EXPECT_EQ(texts.InputNameRecall, texts.InputNamePrefill);
+    EXPECT_EQ(texts.OutputNamePrefill, utf8 ? "\x94.dat" : "\xc3\xb6.dat");
+    EXPECT_EQ(texts.OutputNameRecall, texts.OutputNamePrefill);
+  }
 }
 
 }  // namespace

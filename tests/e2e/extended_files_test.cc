@@ -89,6 +89,8 @@ TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
       << run.output;
 }
 
+// From a keystroke script, whose next lines answer the next questions, a name too long ends the
+// run as every answer too long does; at a keyboard the question refuses it and asks again.
 TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
   const std::string folder = "a folder whose name is long enough";
   std::filesystem::create_directory(dir_ + "/" + folder);
@@ -96,7 +98,8 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
   ASSERT_GT(name.size(), 62u);
   std::ofstream(dir_ + "/" + name.substr(0, 62), std::ios::binary) << "X\n1\n2\n3\n";
   const BinaryRun run = Run({"/x"}, "\n" + name + "\n");
-  EXPECT_NE(run.output.find("\nFILE NAME TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ANSWER TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos)
       << "the file of the cut name is not read\n"
       << run.output;

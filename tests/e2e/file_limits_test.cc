@@ -57,9 +57,12 @@ TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
   // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
   const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(
       "/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
-      "\n\n\nout.dat\ny\n\nsave\n\n");
-  EXPECT_EQ(run.exit_code, 0) << "SIGXFSZ would give " << 128 + 25;
-  EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\n"), std::string::npos) << run.output;
+      "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n");
+  EXPECT_EQ(run.exit_code, 1) << "the last save failed; SIGXFSZ would give " << 128 + 25;
+  EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\nTHE PREVIOUS FILE IS KEPT AS IT WAS\n"
+                            "OUTPUT FILE NAME? \n"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(ReadFile(dir_ + "/out.dat"), "previous\r\n");
   EXPECT_EQ(Names(dir_), "data.dat\nout.dat\n");
 }
@@ -74,6 +77,15 @@ TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
       << run.output;
   EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xb6.dat\n");
   EXPECT_EQ(ReadFile(dir_ + "/\xc3\xb6.dat").size(), 164u);
+
+  // Given with /i and /o, in the locale's encoding as the shell passes them: the same names.
+  const morvalix::e2e::BinaryRun named = morvalix::e2e::RunBinary(
+      MORVALIX_BINARY, dir_, {"/ib\xc3\xa4.dat", "/o\xc3\xa5.dat"}, "\n\n\n\n\nsave\n\n");
+  EXPECT_EQ(named.exit_code, 0) << named.output;
+  EXPECT_NE(named.output.find("INPUT FILE NAME? b\xc3\xa4.dat\n"), std::string::npos) << named.output;
+  EXPECT_NE(named.output.find("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xa5.dat, SIZE 164 BYTES"), std::string::npos)
+      << named.output;
+  EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xa5.dat\n\xc3\xb6.dat\n");
 }
 
 }  // namespace

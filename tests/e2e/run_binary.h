@@ -4,6 +4,7 @@
 // together, in a folder of the test's choosing, with LC_ALL=C.UTF-8.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,12 +25,19 @@ struct BinaryRun {
   int exit_code = -1;  // 128 + the signal's number when a signal ended it
 };
 
-/// Runs `binary` in `folder` with `arguments` and `input` as its standard input. When the run
-/// cannot be set up, the test fails with the cause and the result is empty with exit code -1; a
-/// child that cannot enter `folder` or read its input ends with 126, one that cannot start the
-/// binary with 127.
+/// The user "nobody" and its group, whose rights a run may take (the tests run as root here, and
+/// root may write anything).
+inline constexpr uid_t kNobodyUser = 65534;
+inline constexpr gid_t kNobodyGroup = 65534;
+
+/// Runs `binary` in `folder` with `arguments` and `input` as its standard input, with the rights
+/// of nobody when `as_nobody` and the tests run as root. When the run cannot be set up, the test
+/// fails with the cause and the result is empty with exit code -1; a child that cannot enter
+/// `folder`, read its input or give up its rights ends with 126, one that cannot start the binary
+/// with 127.
 inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
-                           const std::vector<std::string>& arguments, const std::string& input) {
+                           const std::vector<std::string>& arguments, const std::string& input,
+                           bool as_nobody = false) {
   std::string input_path = ::testing::TempDir() + "morvalix-keys-XXXXXX";
   const int input_fd = mkstemp(input_path.data());
   if (input_fd < 0) {
@@ -60,6 +68,9 @@ inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
+    if (as_nobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0))
+      _exit(126);
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::string program = binary;
     std::vector<std::string> words = arguments;

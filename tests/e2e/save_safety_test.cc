@@ -1,5 +1,6 @@
 // End-to-end runs of SAVE that fail: into a full file system and to the full device. The file
-// that was there must stay byte for byte, and the program must end cleanly with exit code 0.
+// that was there must stay byte for byte, the data set must survive for another output, and the
+// exit code must tell whether the run's last save worked.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,8 +47,17 @@ std::string DataFile(int observations) {
 }
 
 // The keys of a run that reads data.dat, names `output` (which exists), agrees to overwrite it,
-// declines the display and saves.
-std::string SaveOver(const std::string& output) { return "\n\n\n" + output + "\ny\n\nsave\n\n"; }
+// declines the display and saves; then `after` answers the output question that follows a failure.
+std::string SaveOver(const std::string& output, const std::string& after = "\nbreak\n\n") {
+  return "\n\n\n" + output + "\ny\n\nsave\n" + after;
+}
+
+// A data file of three variables and three observations, and LNX = ln X made from it, as saved.
+const std::string kSavedWithLnx =
+    "            X            Y            Z          LNX\r\n"
+    "        1.000        2.000        0.500        0.000\r\n"
+    "        2.000        4.000        0.500        0.693\r\n"
+    "        3.000        6.000        0.500        1.099\r\n";
 
 // A previous file with every byte value, so that any change to it shows.
 std::string PreviousContent() {
@@ -67,7 +78,7 @@ class SaveSafety : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFile) {
+TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFileAndTheDataSetForAnotherOutput) {
   struct Case {
     const char* name;
     int observations;
@@ -84,19 +95,28 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFile) {
     SmallTmpfs disk(64, dir_);
     MORVALIX_SKIP_UNLESS_MOUNTED(disk);
     PutData(c.observations);
+    std::remove((dir_ + "/good.dat").c_str());
     disk.Write("out.dat", PreviousContent());
     ASSERT_TRUE(disk.FillLeaving(c.room));
-    const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(disk.dir().substr(dir_.size() + 1) + "/out.dat"));
-    EXPECT_EQ(run.exit_code, 0);
+    // After the failure: LNX, and a save that works, to the run's own folder.
+    const Outcome run = RunIn(dir_, {"/idata.dat"},
+                              "\n\n\n" + disk.dir().substr(dir_.size() + 1) +
+                                  "/out.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n");
+    EXPECT_EQ(run.exit_code, 0) << "the last save worked";
     std::string message = "\n\aI/O error: Device not ready or is full\n";
-    if (c.at_close)
-      message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") +
-                "\nDISK FULL(?), FILE MAY BE TRUNCATED\n";
+    if (c.at_close) message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") + "\n";
+    message += "THE PREVIOUS FILE IS KEPT AS IT WAS\nOUTPUT FILE NAME? good.dat\n";
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("NEW DATA SAVED"), std::string::npos);
+    EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/good.dat, SIZE ")), std::string::npos);
     EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
     EXPECT_EQ(disk.Names(), "out.dat\n") << "the temporary file is gone";
     EXPECT_EQ(ReadFile(dir_ + "/data.dat"), DataFile(c.observations));
+    const std::string saved = ReadFile(dir_ + "/good.dat");
+    if (c.observations == 3) {
+      EXPECT_EQ(saved, kSavedWithLnx);
+    } else {
+      EXPECT_EQ(saved.substr(0, 54), kSavedWithLnx.substr(0, 54)) << "every variable, LNX too";
+    }
   }
 }
 
@@ -106,9 +126,12 @@ TEST_F(SaveSafety, ASaveToTheFullDeviceFailsAndLeavesTheLinkToIt) {
   for (const std::string output : {"/dev/full", "full.dat"}) {
     SCOPED_TRACE(output);
     const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver(output));
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1) << "the last save failed";
     EXPECT_NE(run.output.find(" ALREADY EXISTS\nOVERWRITE (N,y)? y\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\n"), std::string::npos) << run.output;
+    // The device may hold part of it: nothing is said of a previous file.
+    EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\nOUTPUT FILE NAME? \n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("BREAK: NO NEW DATA SAVED\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir_ + "/data.dat"), DataFile(200));
     struct stat st {};
     ASSERT_EQ(lstat((dir_ + "/full.dat").c_str(), &st), 0);
@@ -120,7 +143,7 @@ TEST_F(SaveSafety, ASaveThatWorksReplacesTheFileAndReportsItsNewSize) {
   PutData(3);
   std::ofstream(dir_ + "/out.dat", std::ios::binary) << PreviousContent();
   ASSERT_EQ(chmod((dir_ + "/out.dat").c_str(), 0604), 0);
-  const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver("out.dat"));
+  const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver("out.dat", "\n"));
   EXPECT_EQ(run.exit_code, 0);
   // Four lines of three 13-character items and CR LF.
   const std::string saved =

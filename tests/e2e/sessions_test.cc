@@ -358,7 +358,9 @@ TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
                                  "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n" +
                                  list + kMenu +
                                  "save\n"
-                                 "NEW DATA SAVED IN FILE NUL, SIZE 0 BYTES\n"
+                                 // What the device took: four rows of four lines of 81 bytes and
+                                 // one of 15.
+                                 "NEW DATA SAVED IN FILE NUL, SIZE 1356 BYTES\n"
                                  "AGAIN (from the beginning of the program) (N,y)? \n"
                                  "<closing line>\n");
   EXPECT_EQ(scratch.Entries(), std::set<std::string>{"full.dat"});

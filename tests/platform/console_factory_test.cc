@@ -9,9 +9,14 @@ TEST(ConsoleFactory, TerminalConsoleOnlyWhenBothEndsAreTerminals) {
   EXPECT_EQ(ChooseConsoleKind(true, true, "xterm-256color"), ConsoleKind::Terminal);
   EXPECT_EQ(ChooseConsoleKind(true, true, "linux"), ConsoleKind::Terminal);
   EXPECT_EQ(ChooseConsoleKind(true, true, nullptr), ConsoleKind::Terminal);
-  EXPECT_EQ(ChooseConsoleKind(true, true, "dumb"), ConsoleKind::Stream);
   EXPECT_EQ(ChooseConsoleKind(false, true, "xterm"), ConsoleKind::Stream);
-  EXPECT_EQ(ChooseConsoleKind(true, false, "xterm"), ConsoleKind::Stream);
+  EXPECT_EQ(ChooseConsoleKind(false, false, "xterm"), ConsoleKind::Stream);
+}
+
+TEST(ConsoleFactory, KeysComeFromTheTerminalWheneverStandardInputIsOne) {
+  EXPECT_EQ(ChooseConsoleKind(true, true, "dumb"), ConsoleKind::KeyboardStream);
+  EXPECT_EQ(ChooseConsoleKind(true, false, "xterm"), ConsoleKind::KeyboardStream);
+  EXPECT_EQ(ChooseConsoleKind(true, false, nullptr), ConsoleKind::KeyboardStream);
 }
 
 TEST(ConsoleFactory, NoColorSetAndNotEmptyTurnsColoursOff) {

@@ -176,5 +176,40 @@ TEST(StreamConsole, KeysAreDecodedAsOnATerminal) {
   for (const int timeout : streams.timeouts) EXPECT_EQ(timeout, -1);
 }
 
+TEST(StreamConsole, AScriptIsNeverLookedAtOutOfTurn) {
+  FakeByteChannel streams;
+  streams.Send("\x03" "a");
+  StreamConsole console(streams, true);
+  EXPECT_TRUE(console.KeysFromScript());
+  EXPECT_FALSE(console.TakeInterrupt());
+  EXPECT_TRUE(streams.timeouts.empty()) << "nothing was read";
+  EXPECT_EQ(console.ReadKey(), key::CtrlC);
+  EXPECT_EQ(console.ReadKey(), 'a');
+}
+
+TEST(StreamConsole, KeysFromAKeyboardAreReadAsTheTerminalConsoleReadsThem) {
+  // A lone Esc is the one that nothing follows within 50 ms.
+  FakeByteChannel streams;
+  streams.Send("\x1b");
+  streams.Send("[A", 50);
+  streams.Send("\x1b");
+  streams.Send("[A", 49);
+  StreamConsole console(streams, true, true);
+  EXPECT_FALSE(console.KeysFromScript());
+  std::vector<int> codes;
+  for (int code = console.ReadKey(); code != KeyEndOfInput; code = console.ReadKey()) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int>{27, '[', 'A', 0, key::Up}));
+  EXPECT_EQ(streams.timeouts.at(0), -1);
+  EXPECT_EQ(streams.timeouts.at(1), 50);
+
+  // While the program waits for a file, Ctrl+C is found among the keys typed meanwhile.
+  FakeByteChannel typed;
+  typed.Send("x\x03y");
+  StreamConsole keyboard(typed, true, true);
+  EXPECT_TRUE(keyboard.TakeInterrupt());
+  EXPECT_FALSE(keyboard.TakeInterrupt());
+  EXPECT_EQ(keyboard.ReadKey(), 'y');
+}
+
 }  // namespace
 }  // namespace morvalix

@@ -332,5 +332,34 @@ TEST(TerminalConsole, ClosedInputEndsForGood) {
   EXPECT_EQ(console.ReadKey(), KeyEndOfInput);
 }
 
+TEST(TerminalConsole, TakeInterruptLooksAtTheKeysTypedMeanwhileWithoutWaiting) {
+  const struct {
+    const char* name;
+    const char* typed;
+    bool interrupt;
+    std::vector<int> left;  // the keys that the next reads deliver
+  } cases[] = {
+      {"nothing typed", "", false, {}},
+      {"Ctrl+C takes the keys before it", "ab\x03" "cd", true, {'c', 'd'}},
+      {"other keys stay", "x\x1b[A", false, {'x', 0, key::Up}},
+      {"after an extended key", "\x1b[3~\x03", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTerminal terminal;
+    TerminalConsole console(terminal, kUtf8);
+    terminal.Send(c.typed);
+    console.Write("SAVING");
+    EXPECT_EQ(console.TakeInterrupt(), c.interrupt);
+    EXPECT_EQ(terminal.written, "SAVING") << "what the program wrote shows while it waits";
+    for (const int timeout : terminal.timeouts) EXPECT_EQ(timeout, 0);
+    std::vector<int> left;
+    for (int code = console.ReadKey(); code != KeyEndOfInput; code = console.ReadKey()) left.push_back(code);
+    EXPECT_EQ(left, c.left);
+  }
+  FakeTerminal terminal;
+  EXPECT_FALSE(TerminalConsole(terminal, kUtf8).KeysFromScript());
+}
+
 }  // namespace
 }  // namespace morvalix

@@ -39,7 +39,7 @@ class FakeChannel : public Channel {
       arrivals_.pop_front();
       return {event, 0};
     }
-    if (timeout_ms >= 0 && next.delay_ms >= timeout_ms) {
+    if (timeout_ms >= 0 && next.delay_ms > 0 && next.delay_ms >= timeout_ms) {
       next.delay_ms -= timeout_ms;
       return {ReadStatus::TimedOut, 0};
     }

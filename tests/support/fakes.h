@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -123,6 +124,13 @@ class FakeConsole : public Console {
     return code;
   }
   void FlushKeyboard() override { ++flushes; }
+  bool KeysFromScript() const override { return keys_from_script; }
+  bool TakeInterrupt() override {
+    ++interrupt_looks;
+    if (interrupts == 0) return false;
+    --interrupts;
+    return true;
+  }
 
   /// The rows written so far, trailing blanks removed, each ended by "\n" but the last.
   std::string Text() const {
@@ -178,6 +186,9 @@ class FakeConsole : public Console {
   int flushes = 0;
   int keys_read = 0;
   std::vector<int> read_columns;  // the cursor column at each key read
+  bool keys_from_script = false;  // what KeysFromScript says
+  int interrupts = 0;             // Ctrl+C presses that TakeInterrupt finds, one a look
+  int interrupt_looks = 0;        // calls of TakeInterrupt
 
  private:
   std::deque<int> keys_;
@@ -207,6 +218,7 @@ class FakeFileSystem : public FileSystem {
   struct File {
     std::string content;
     long fail_read_at = -1;   // a read that reaches this offset fails
+    bool abandon_failed_read = false;  // that read ends as abandoned (a wait given up) instead
     long largest_read = -1;   // a read gives at most this many bytes
     long fail_write_at = -1;  // a write that goes beyond this size fails
     bool fail_close = false;
@@ -215,6 +227,10 @@ class FakeFileSystem : public FileSystem {
     bool readable = true;     // what Probe says, and whether OpenInput opens it
     bool writable = true;     // what Probe says, and whether OpenOutput opens it
     bool fifo = false;        // Probe and OpenInput tell a FIFO (written directly, like a device)
+    bool no_reader = false;   // a FIFO that OpenOutput refuses with NoReader
+    int waits = 0;            // OpenInput, and the first write, ask the hook this often before the
+                              // file is ready (a FIFO waiting for its writer or reader); a hook
+                              // that gives up makes them end as abandoned
     std::optional<OutputStatus> failure_status;  // what Status says after a failed write or close
   };
 
@@ -238,17 +254,20 @@ class FakeFileSystem : public FileSystem {
     created.push_back(path);
     if (refuse_create.count(path) != 0 || directories.count(path) != 0) return nullptr;
     File* existing = Find(path);
-    long fail_at = existing ? existing->fail_write_at : default_fail_write_at;
+    const auto new_fail = fail_new_write_at.find(path);
+    long fail_at = existing                          ? existing->fail_write_at
+                   : new_fail != fail_new_write_at.end() ? new_fail->second
+                                                     : default_fail_write_at;
     bool fail_close = existing ? existing->fail_close : false;
     auto writer = std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
     if (existing != nullptr) {
       writer->direct_ = existing->device || existing->fifo;
       writer->failure_status_ = existing->failure_status;
+      writer->waits_ = existing->waits;
     }
     return writer;
   }
   InputOpening OpenInput(const std::string& path, WaitHook* hook) override {
-    (void)hook;
     ++opens_for_reading;
     opened_inputs.push_back(path);
     InputOpening opening;
@@ -265,6 +284,10 @@ class FakeFileSystem : public FileSystem {
       opening.failure = f == nullptr ? OpenFailure::Missing : OpenFailure::AccessDenied;
       return opening;
     }
+    if (!Wait(f->waits, hook)) {
+      opening.failure = OpenFailure::Abandoned;
+      return opening;
+    }
     opening.facts.is_regular = !f->device && !f->fifo;
     opening.facts.is_fifo = f->fifo;
     opening.facts.is_device = f->device && !f->fifo;
@@ -274,7 +297,7 @@ class FakeFileSystem : public FileSystem {
     return opening;
   }
   OutputOpening OpenOutput(const std::string& path, WaitHook* hook) override {
-    (void)hook;
+    outputs_opened.push_back({path, hook});
     OutputOpening opening;
     const auto refusal = output_refusals.find(path);
     File* existing = Find(path);
@@ -286,6 +309,8 @@ class FakeFileSystem : public FileSystem {
       opening.failure = OpenFailure::DanglingLink;
     } else if (existing != nullptr && !existing->writable) {
       opening.failure = OpenFailure::AccessDenied;
+    } else if (existing != nullptr && existing->no_reader) {
+      opening.failure = OpenFailure::NoReader;
     }
     if (opening.failure != OpenFailure::None) {
       created.push_back(path);
@@ -293,6 +318,7 @@ class FakeFileSystem : public FileSystem {
     }
     opening.file = CreateForWriting(path);
     if (!opening.file) opening.failure = OpenFailure::AccessDenied;
+    if (auto* writer = dynamic_cast<Writer*>(opening.file.get())) writer->hook_ = hook;
     return opening;
   }
   OutputOpening OpenProgramOutput(const std::string& path) override {
@@ -304,7 +330,8 @@ class FakeFileSystem : public FileSystem {
     PathProbe probe;
     if (directories.count(path) != 0) {
       probe.kind = PathKind::Directory;
-      probe.readable = probe.writable = true;
+      probe.readable = true;
+      probe.writable = read_only_directories.count(path) == 0;
       return probe;
     }
     if (dangling_links.count(path) != 0) {
@@ -347,6 +374,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, File> files;
   std::map<std::string, std::string> aliases;
   std::set<std::string> directories;
+  std::set<std::string> read_only_directories;          // folders (also in `directories`) that
+                                                        // Probe says the user may not write
   std::set<std::string> refuse_create;
   std::set<std::string> ready_devices;
   std::set<std::string> dangling_links;                 // names that are links to nothing
@@ -355,6 +384,11 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> probed;                      // paths given to Probe
   std::vector<std::string> created;
   std::vector<std::string> programs;                    // paths given to OpenProgramOutput
+  struct OutputOpened {
+    std::string path;
+    WaitHook* hook;
+  };
+  std::vector<OutputOpened> outputs_opened;             // every call of OpenOutput
   struct DeviceWrite {
     std::string path;
     std::string bytes;
@@ -364,6 +398,7 @@ class FakeFileSystem : public FileSystem {
   std::string current_directory = "/home/user";
   std::string home_directory = "/home/user";
   long default_fail_write_at = -1;
+  std::map<std::string, long> fail_new_write_at;  // a file created here fails a write beyond this
   int opens_for_reading = 0;
 
  private:
@@ -375,6 +410,12 @@ class FakeFileSystem : public FileSystem {
     const auto found = files.find(Resolve(path));
     return found == files.end() ? nullptr : &found->second;
   }
+  // Asks `hook` `waits` times, as a wait for a file that is not ready does; false when it gave up.
+  static bool Wait(int waits, WaitHook* hook) {
+    for (int i = 0; i < waits && hook != nullptr; ++i)
+      if (!hook->KeepWaiting()) return false;
+    return true;
+  }
 
   class Reader : public InputFile {
    public:
@@ -383,7 +424,7 @@ class FakeFileSystem : public FileSystem {
       const auto total = static_cast<long>(file_.content.size());
       if (file_.largest_read >= 0) size = std::min(size, static_cast<std::size_t>(file_.largest_read));
       if (file_.fail_read_at >= 0 && offset_ + static_cast<long>(size) > file_.fail_read_at) {
-        if (offset_ >= file_.fail_read_at) return -1;
+        if (offset_ >= file_.fail_read_at) return file_.abandon_failed_read ? InputFile::kAbandoned : -1;
         size = static_cast<std::size_t>(file_.fail_read_at - offset_);
       }
       const long n = std::min<long>(static_cast<long>(size), total - offset_);
@@ -405,11 +446,16 @@ class FakeFileSystem : public FileSystem {
         : fs_(fs), path_(std::move(path)), fail_at_(fail_at), fail_close_(fail_close) {}
     bool Write(std::string_view bytes) override {
       if (failed_) return false;
+      if (!Wait(std::exchange(waits_, 0), hook_)) {
+        failed_ = abandoned_ = true;
+        return false;
+      }
       if (fail_at_ >= 0 && static_cast<long>(data_.size() + bytes.size()) > fail_at_) {
         failed_ = true;
         return false;
       }
       data_.append(bytes);
+      bytes_ += static_cast<std::int64_t>(bytes.size());
       return true;
     }
     bool Close() override {
@@ -422,7 +468,12 @@ class FakeFileSystem : public FileSystem {
     OutputStatus Status() const override {
       OutputStatus status;
       status.direct = direct_;
-      status.bytes_written = static_cast<std::int64_t>(data_.size());
+      status.bytes_written = bytes_;
+      if (abandoned_) {
+        status.target = TargetState::MayBeCut;
+        status.failed = OutputStep::Abandoned;
+        return status;
+      }
       if (failed_ || (closed_ && fail_close_)) {
         if (failure_status_) return *failure_status_;
         status.target = direct_ ? TargetState::MayBeCut : TargetState::Intact;
@@ -436,6 +487,8 @@ class FakeFileSystem : public FileSystem {
 
     bool direct_ = false;
     std::optional<OutputStatus> failure_status_;
+    int waits_ = 0;
+    WaitHook* hook_ = nullptr;
 
    private:
     bool closed_ = false;
@@ -445,6 +498,8 @@ class FakeFileSystem : public FileSystem {
     long fail_at_;
     bool fail_close_;
     bool failed_ = false;
+    bool abandoned_ = false;
+    std::int64_t bytes_ = 0;
   };
 
   std::uint64_t next_inode_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/real_file_system.h"
+#include "transform/line_continuation.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -129,6 +130,64 @@ TEST(SaveDataSet, SevenItemsWrittenOut) {
             "            G\r\n"
             "        1.000        2.000        3.000        4.000        5.000        6.000&\r\n"
             "            #\r\n");
+}
+
+// The lines of a saved text, without their CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(SaveDataSet, ALineThatTheNextItemWouldMakeTooLongIsContinuedFirst) {
+  // Six values of 23 characters make 138: the sixth goes on a line of its own.
+  const std::string wide = " -11000000000000000.000";
+  const auto six = DataSet({"A", "B", "C", "D", "E", "F"}, {std::vector<Obs>(6, -11000000000000000.0)});
+  Saving s;
+  const std::string names = Item("A") + Item("B") + Item("C") + Item("D") + Item("E") + Item("F") + "\r\n";
+  EXPECT_EQ(s.ToFile(*six), names + wide + wide + wide + wide + wide + "&\r\n" + wide + "\r\n");
+
+  // With /c15 ten items and the mark fill 131 characters; the group of fifteen still ends a line.
+  std::vector<std::string> many;
+  std::vector<Obs> row;
+  for (int v = 1; v <= 25; ++v) {
+    many.push_back(Numbered("V", v));
+    row.push_back(v);
+  }
+  const auto ws = DataSet(many, {row});
+  Saving c15(15);
+  std::string expected;
+  for (int v = 1; v <= 25; ++v) {
+    expected += Item(Numbered("V", v));
+    if (v == 10 || v == 15) expected += "&\r\n";
+  }
+  expected += "\r\n";
+  const std::string saved = c15.ToFile(*ws);
+  EXPECT_EQ(saved.substr(0, expected.size()), expected);
+  EXPECT_EQ(Lines(saved).size(), 6u);
+}
+
+TEST(SaveDataSet, NoSavedLinePassesTheLongestRowTheReaderTakes) {
+  const double values[] = {1.0, -11000000000000000.0, 123456789.5, -1.7e38};
+  for (int columns = 1; columns <= 15; ++columns) {
+    for (const double value : values) {
+      SCOPED_TRACE(std::to_string(columns) + " per line, " + std::to_string(value));
+      std::vector<std::string> names;
+      for (int v = 1; v <= 25; ++v) names.push_back(Numbered("VARIABLE", v));
+      const auto ws = DataSet(names, {std::vector<Obs>(25, value), std::vector<Obs>(25, M)});
+      Saving s(columns);
+      const std::vector<std::string> lines = Lines(s.ToFile(*ws));
+      for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(MaxSavedLineLength));
+      // Every line but each row's last ends in the continuation mark.
+      int marks = 0;
+      for (const std::string& line : lines) marks += line.back() == '&' ? 1 : 0;
+      EXPECT_EQ(marks, static_cast<int>(lines.size()) - 3);
+    }
+  }
 }
 
 std::unique_ptr<Workspace> ThreeBy(int observations) {

@@ -1,0 +1,54 @@
+#pragma once
+// The file questions on fakes: a scripted console, files in memory, and the texts and results
+// that the questions keep.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "dialogs/file_choice.h"
+#include "support/dialog.h"
+#include "support/fakes.h"
+
+namespace morvalix {
+
+inline void PrintTo(const ChoiceResult& r, std::ostream* os) {
+  *os << "{chosen " << r.chosen << ", end " << r.end << "}";
+}
+
+namespace testing {
+
+/// The questions of one test, asked in turn.
+struct Choosing : Dialog {
+  explicit Choosing(std::string_view typing) : Dialog(typing) {}
+  ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName, input); }
+  ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName, input); }
+  ChoiceResult Output() {
+    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output);
+  }
+  // The row (from 0) that holds `text`, -1 when none does.
+  int RowOf(std::string_view text) const {
+    const auto rows = console.Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] == text) return static_cast<int>(i);
+    return -1;
+  }
+
+  FakeFileSystem fs;  // current directory /home/user
+  FakeDirectoryLister lister;
+  FileChoiceTexts texts;
+  bool InputFromFile = true;
+  std::string InputFileName;
+  std::string OutputFileName;
+  bool OutputToFile = false;
+  InputOpening input;                  // the input file as the question opened it
+  std::unique_ptr<OutputFile> output;  // a FIFO opened by the output question
+};
+
+inline constexpr ChoiceResult kChosen{true, false};
+inline constexpr ChoiceResult kNotChosen{false, false};
+inline constexpr ChoiceResult kEnded{false, true};
+
+}  // namespace testing
+}  // namespace morvalix

@@ -1,0 +1,171 @@
+// Scripted runs of the built program that meet unusual inputs and outputs: FIFOs, a folder, a
+// file that may not be read, an answer longer than its question takes; and the exit code that
+// tells a script whether the run did all it was asked.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using morvalix::e2e::BinaryRun;
+using morvalix::e2e::ScreenLine;
+
+class ScriptOutcomes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = morvalix::testing::NewTempFolder("morvalix-script-");
+    ASSERT_FALSE(dir_.empty());
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  }
+  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    chmod(Path(name).c_str(), mode);
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  BinaryRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
+    return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
+  }
+  static bool Shows(const BinaryRun& run, const std::string& text) {
+    return run.output.find(text) != std::string::npos;
+  }
+
+  std::string dir_;
+};
+
+// A data file of two variables and `observations` rows.
+std::string DataFile(int observations) {
+  std::string text = "A B\n";
+  for (int i = 1; i <= observations; ++i) text += std::to_string(i) + " " + std::to_string(i * 3) + "\n";
+  return text;
+}
+
+TEST_F(ScriptOutcomes, AFifoInputIsReadWholeFromItsOneOpening) {
+  ASSERT_EQ(mkfifo(Path("in.pip").c_str(), 0644), 0);
+  const std::string data = DataFile(300);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    // A slow writer: the data comes in pieces, with pauses between them. It waits ten seconds at
+    // most for the program to open the FIFO, so that a program that never does cannot hold the test.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 500; ++tries) {
+      fd = open(Path("in.pip").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) usleep(20000);
+    }
+    if (fd >= 0) fcntl(fd, F_SETFL, 0);
+    for (std::size_t at = 0; fd >= 0 && at < data.size(); at += 700) {
+      const std::string piece = data.substr(at, 700);
+      if (write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) _exit(1);
+      usleep(20000);
+    }
+    _exit(fd >= 0 ? 0 : 1);
+  }
+  ASSERT_GT(writer, 0);
+  const BinaryRun run = Run({"/iin.pip"}, "\n\n\nout.dat\n\nsave\n\n");
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_FALSE(Shows(run, "NOT FOUND")) << run.output;
+  const std::string saved = Get("out.dat");
+  EXPECT_EQ(saved.size(), 301u * 28u) << "every observation";
+  EXPECT_EQ(saved.substr(saved.size() - 28), "      300.000      900.000\r\n");
+}
+
+TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithAReaderTakesTheSave) {
+  Put("data.dat", DataFile(3));
+  ASSERT_EQ(mkfifo(Path("out.pip").c_str(), 0644), 0);
+  const BinaryRun unread = Run({"/idata.dat"}, "\n\n\nout.pip\ny\nn\n");
+  EXPECT_EQ(unread.exit_code, 0) << unread.output;
+  EXPECT_TRUE(Shows(unread, "OVERWRITE (N,y)? y\n\a" + ScreenLine("FILE " + Path("out.pip") + " HAS NO READER") +
+                                "\nAGAIN (from output choice) (n,Y)? n\n"))
+      << unread.output;
+
+  // A reader that has the FIFO open: the pipe's buffer takes the small save whole.
+  const int reader = open(Path("out.pip").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const BinaryRun read = Run({"/idata.dat"}, "\n\n\nout.pip\ny\n\nsave\n\n");
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  close(reader);
+  EXPECT_EQ(read.exit_code, 0) << read.output;
+  EXPECT_EQ(received.size(), 4u * 28u);
+  // The size is what the FIFO was sent.
+  EXPECT_TRUE(Shows(read, ScreenLine("NEW DATA SAVED IN FILE " + Path("out.pip") + ", SIZE 112 BYTES") + "\n"))
+      << read.output;
+}
+
+TEST_F(ScriptOutcomes, AnInputThatCannotBeReadSaysWhy) {
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+  Put("secret.dat", DataFile(3), 0222);
+  const struct {
+    const char* name;
+    std::string message;
+  } cases[] = {{"sub", "FILE " + Path("sub") + " IS A DIRECTORY"},
+               {"secret.dat", "ACCESS TO " + Path("secret.dat") + " DENIED BY MS-DOS"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BinaryRun run = Run({std::string("/i") + c.name}, "\n\n\nn\n", true);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(Shows(run, "\a" + ScreenLine(c.message) + "\nDIRECTORY (N,y)? \nAGAIN (from beginning) (n,Y)? n\n"))
+        << run.output;
+  }
+}
+
+TEST_F(ScriptOutcomes, AnAnswerTooLongForItsQuestionEndsTheRunBeforeAnythingIsSaved) {
+  Put("data.dat", DataFile(3));
+  // 71 characters where the output question has room for 61.
+  std::string name;
+  for (int i = 0; i < 8; ++i) name += "d123456/";
+  name += "out.dat";
+  const BinaryRun run = Run({"/idata.dat"}, "\n\n\n" + name + "\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Shows(run, "OUTPUT FILE NAME? " + name.substr(0, 61) + "\n\aANSWER TOO LONG FOR THIS QUESTION\n DATE: "))
+      << run.output;
+  EXPECT_FALSE(Shows(run, "DISPLAY OBSERVATIONS"));
+  EXPECT_EQ(Get("d123456"), "<missing>") << "nothing made under a cut name";
+}
+
+TEST_F(ScriptOutcomes, TheExitCodeTellsWhetherTheRunReachedItsEnd) {
+  Put("data.dat", DataFile(3));
+  const struct {
+    const char* name;
+    const char* keys;
+    int exit_code;
+  } cases[] = {
+      {"the normal end", "\n\n\nout.dat\n\nsave\n\n", 0},
+      {"a confirmed abort", "\n\x03\t", 0},
+      {"the keys end at a question", "\n\n\n", 1},
+      {"the keys end at the abort question", "\n\x03", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(Path("out.dat").c_str());
+    const BinaryRun run = Run({"/idata.dat"}, c.keys);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_TRUE(Shows(run, " DATE: ")) << "the closing line in every case";
+  }
+}
+
+}  // namespace
