@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dataio/data_file_text.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_limits.h"
 #include "dataio/row_reader.h"
@@ -146,7 +147,14 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   testing::FakeFileSystem fs;
   fs.Add(std::string(kFile), bytes);
   const auto file = fs.OpenForReading(std::string(kFile));
-  TextFileReader reader(*file, static_cast<std::int64_t>(bytes.size()), ExtendedLineBytes);
+  WholeDataFile whole =
+      ReadWholeDataFile(dialog.console, *file, static_cast<std::int64_t>(bytes.size()), kFile);
+  if (whole.outcome != ReadOutcome::Accepted) {
+    screen = dialog.console.Text();
+    return false;
+  }
+  TextInMemory text(std::move(whole.text));
+  TextFileReader reader(text, -1, ExtendedLineBytes);
   RowSource source{dialog.io, &reader, kFile, ws, true};
   const bool read =
       ReadVariableNames(source) == ReadOutcome::Accepted && ReadObservations(source) == ReadOutcome::Accepted;
@@ -220,18 +228,7 @@ TEST(ExtendedRoundTrip, TheLongestRowsThereAreReadBack) {
   EXPECT_EQ(Difference(*saved, *read), "");
 }
 
-TEST(ExtendedRoundTrip, NamesWithTheNationalLettersAndUnderscores) {
-  // These names read back once the extended reader takes UTF-8 data files and "_" in names.
-  auto probe = std::make_unique<Workspace>();
-  probe->NumberOfVariables = 1;
-  probe->NumberOfObservations = 1;
-  probe->name(1) = "\x8e_\x99";
-  const auto read = std::make_unique<Workspace>();
-  std::string screen;
-  if (!ReadExtended(SaveExtended(*probe, 6, {}), *read, screen) || read->name(1) != probe->name(1))
-    GTEST_SKIP() << "the extended reader does not yet take UTF-8 names with \"_\": " << screen;
-  ExpectRoundTrips(kNational);
-}
+TEST(ExtendedRoundTrip, NamesWithTheNationalLettersAndUnderscores) { ExpectRoundTrips(kNational); }
 
 }  // namespace
 }  // namespace morvalix
