@@ -30,6 +30,58 @@ bool ParseSmallInteger(std::string_view text, std::int16_t& value) {
   return true;
 }
 
+// The fault of `parameter`, kept in `result`; the parse stops there.
+void Refuse(CommandLine& result, CommandLineFault fault, std::string_view parameter) {
+  result.fault = fault;
+  result.faulty_parameter = std::string(parameter);
+}
+
+// /c: the items per line, 6 without a value. False at a fault.
+bool TakeColumns(CommandLine& result, std::string_view parameter, std::string_view value) {
+  if (value.empty()) {
+    result.ColumnsPerRow = DefaultColumnsPerRow;
+    return true;
+  }
+  std::int16_t columns = 0;
+  if (!ParseSmallInteger(value, columns)) {
+    Refuse(result, CommandLineFault::InvalidSwitch, parameter);
+    return false;
+  }
+  result.ColumnsPerRow = columns;
+  if (columns < MinColumnsPerRow || columns > MaxColumnsPerRow) {
+    Refuse(result, CommandLineFault::ColumnsOutOfRange, parameter);
+    return false;
+  }
+  return true;
+}
+
+// One switch: a parameter that begins with "/". False at a fault.
+bool TakeSwitch(CommandLine& result, std::string_view parameter) {
+  const std::string switch_name = LowerCaseAscii(parameter.substr(0, 2));
+  const std::string_view value = parameter.size() > 2 ? parameter.substr(2) : std::string_view();
+  if (switch_name == "/h") {
+    result.HelpSwitch = true;
+  } else if (switch_name == "/c") {
+    return TakeColumns(result, parameter, value);
+  } else if (switch_name == "/x" || switch_name == "/r") {
+    // /x takes nothing after it; /r takes the name of its file and is nothing without one.
+    if ((switch_name == "/x") != value.empty()) {
+      Refuse(result, CommandLineFault::InvalidSwitch, parameter);
+      return false;
+    }
+    if (switch_name == "/x") {
+      result.Extended = true;
+    } else {
+      result.RecordName = std::string(value);
+    }
+  } else if (switch_name == "/i") {
+    if (!value.empty()) result.InputName = std::string(value);
+  } else if (switch_name == "/o") {
+    if (!value.empty()) result.OutputName = std::string(value);
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
@@ -41,50 +93,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
     if (parameter == "--help") {
       result.HelpSwitch = true;
       result.HelpOption = true;
-      continue;
-    }
-    if (parameter == "--version") {
+    } else if (parameter == "--version") {
       result.VersionSwitch = true;
-      continue;
-    }
-    if (parameter.empty() || parameter[0] != '/') continue;
-    const std::string switch_name = LowerCaseAscii(parameter.substr(0, 2));
-    const std::string_view value = parameter.size() > 2 ? parameter.substr(2) : std::string_view();
-    if (switch_name == "/h") {
-      result.HelpSwitch = true;
-    } else if (switch_name == "/c") {
-      if (value.empty()) {
-        result.ColumnsPerRow = DefaultColumnsPerRow;
-        continue;
-      }
-      std::int16_t columns = 0;
-      if (!ParseSmallInteger(value, columns)) {
-        result.fault = CommandLineFault::InvalidSwitch;
-        result.faulty_parameter = std::string(parameter);
-        return result;
-      }
-      result.ColumnsPerRow = columns;
-      if (columns < MinColumnsPerRow || columns > MaxColumnsPerRow) {
-        result.fault = CommandLineFault::ColumnsOutOfRange;
-        result.faulty_parameter = std::string(parameter);
-        return result;
-      }
-    } else if (switch_name == "/x" || switch_name == "/r") {
-      // /x takes nothing after it; /r takes the name of its file and is nothing without one.
-      if ((switch_name == "/x") != value.empty()) {
-        result.fault = CommandLineFault::InvalidSwitch;
-        result.faulty_parameter = std::string(parameter);
-        return result;
-      }
-      if (switch_name == "/x") {
-        result.Extended = true;
-      } else {
-        result.RecordName = std::string(value);
-      }
-    } else if (switch_name == "/i") {
-      if (!value.empty()) result.InputName = std::string(value);
-    } else if (switch_name == "/o") {
-      if (!value.empty()) result.OutputName = std::string(value);
+    } else if (!parameter.empty() && parameter[0] == '/' && !TakeSwitch(result, parameter)) {
+      return result;
     }
   }
   return result;
