@@ -6,16 +6,22 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 namespace morvalix::e2e {
 
@@ -30,14 +36,53 @@ struct BinaryRun {
 inline constexpr uid_t kNobodyUser = 65534;
 inline constexpr gid_t kNobodyGroup = 65534;
 
+/// True when the user nobody may start `binary` (every folder on its way may be entered).
+inline bool NobodyCanRun(const std::string& binary) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0) _exit(2);
+    _exit(access(binary.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// `binary`, or, when nobody may not reach it (the build lies in a folder only its owner may
+/// enter), a copy of it in a folder of the test's temporary folder that nobody may enter; the copy
+/// is made once per binary and test program. Empty, with the test failed, when there is no way.
+inline std::string BinaryForNobody(const std::string& binary) {
+  // The copies, and their folders removed when the test program ends.
+  static struct Copies : std::map<std::string, std::string> {
+    ~Copies() {
+      for (const auto& [original, copy] : *this) testing::RemoveTempFolder(std::filesystem::path(copy).parent_path());
+    }
+  } copies;
+  if (NobodyCanRun(binary)) return binary;
+  if (const auto found = copies.find(binary); found != copies.end()) return found->second;
+  const std::string folder = testing::NewTempFolder("morvalix-binary-");
+  std::error_code error;
+  const std::string copy = folder + "/" + std::filesystem::path(binary).filename().string();
+  if (folder.empty() || chmod(folder.c_str(), 0755) != 0 ||
+      !std::filesystem::copy_file(binary, copy, error) || chmod(copy.c_str(), 0755) != 0 || !NobodyCanRun(copy)) {
+    ADD_FAILURE() << "nobody may not start " << binary << ", nor a copy of it in " << folder
+                  << ": the test folder must be one that nobody may enter";
+    return std::string();
+  }
+  copies[binary] = copy;
+  return copy;
+}
+
 /// Runs `binary` in `folder` with `arguments` and `input` as its standard input, with the rights
 /// of nobody when `as_nobody` and the tests run as root. When the run cannot be set up, the test
 /// fails with the cause and the result is empty with exit code -1; a child that cannot enter
 /// `folder`, read its input or give up its rights ends with 126, one that cannot start the binary
 /// with 127.
-inline BinaryRun RunBinary(const std::string& binary, const std::string& folder,
+inline BinaryRun RunBinary(const std::string& built_binary, const std::string& folder,
                            const std::vector<std::string>& arguments, const std::string& input,
                            bool as_nobody = false) {
+  const bool drops_rights = as_nobody && geteuid() == 0;
+  const std::string binary = drops_rights ? BinaryForNobody(built_binary) : built_binary;
+  if (binary.empty()) return {};
   std::string input_path = ::testing::TempDir() + "morvalix-keys-XXXXXX";
   const int input_fd = mkstemp(input_path.data());
   if (input_fd < 0) {
