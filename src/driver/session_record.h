@@ -59,7 +59,7 @@ std::string ProgramForRecord(std::string_view invoked_as, std::string_view curre
 /// aside before the replay, so that the replay finds the name free as the session did and is
 /// not asked whether to overwrite it.
 struct OutputToSetAside {
-  std::string path;             // its full name in the machine's bytes
+  std::string path;               // its full name in the machine's bytes
   bool aside_name_taken = false;  // its name with "~" is a data file of the session or the record
                                   // itself, which the script never replaces
 };
