@@ -1,5 +1,6 @@
 #include "driver/main_loop.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,6 +133,9 @@ class Pass {
       if (output.end) return Next::Stop;
       if (output.chosen) {
         if (state_.OutputToFile) state_.DataFiles.push_back(state_.OutputFileName);
+        // Just chosen: a file there now was there at the question, which then asked to overwrite it.
+        state_.OutputIsNew = state_.OutputToFile && !IsDeviceName(state_.OutputFileName) &&
+                             !FileExists(p_.fs, state_.OutputFileName);
         return Next::Continue;
       }
       const Next again = AgainAnswer(AskYesNo(io_, "AGAIN (from output choice)", 'Y'));
@@ -180,6 +184,7 @@ class Pass {
       }
       if (*command == Command::Save) {
         const Next saved = Save();
+        NoteCreatedOutput();
         if (saved != Next::SaveFailed) return saved;
         // Nothing is lost: another output, and back to the menu with every variable.
         const Next output = ChooseOutputDestination();
@@ -267,6 +272,15 @@ class Pass {
     }
     ReportWhereTheFileStands(status, existed, written);
     return SaveOutcome(false);
+  }
+
+  // After a SAVE: an output that was not there when it was chosen and is there now was made by
+  // the session, and a replay of the session must find it missing again.
+  void NoteCreatedOutput() {
+    if (!state_.OutputIsNew || !FileExists(p_.fs, state_.OutputFileName)) return;
+    std::vector<std::string>& created = state_.CreatedOutputs;
+    if (std::find(created.begin(), created.end(), state_.OutputFileName) == created.end())
+      created.push_back(state_.OutputFileName);
   }
 
   // The output chosen: the FIFO that its question opened, or the file or device opened now.

@@ -29,6 +29,10 @@ struct ProgramState {
   std::string OutputFileName;      // the chosen output
   std::vector<std::string> DataFiles;  // every input file read and output chosen in this run,
                                        // which the record of the session may not replace
+  bool OutputIsNew = false;            // the output chosen last is a disk file that did not exist
+                                       // when it was chosen, so no overwrite question was asked
+  std::vector<std::string> CreatedOutputs;  // each disk file that a SAVE made where none was
+                                            // when it was chosen, once, in the order made
   bool LastSaveFailed = false;     // the last SAVE of the run failed: the exit code is 1
 
   // Recall texts: each holds the last answer given to its question.

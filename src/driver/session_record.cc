@@ -22,6 +22,11 @@ bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   return first.exists() && second.exists() && first.device == second.device && first.inode == second.inode;
 }
 
+// A message of the script on the standard error, then the end of the script with status 1.
+std::string ScriptFailure(const std::string& message) {
+  return "printf '%s\\n' " + ShellQuoted(message) + " >&2; exit 1";
+}
+
 void RecordNotWritten(Console& console, const std::string& record_path, std::string_view why) {
   console.Beep();
   console.Write("RECORD " + record_path + " NOT WRITTEN" + std::string(why) + "\n");
@@ -80,13 +85,47 @@ std::string ProgramForRecord(std::string_view invoked_as, std::string_view curre
   return path + std::string(invoked_as);
 }
 
+std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, const ProgramState& state,
+                                                const std::string& record_path) {
+  std::vector<OutputToSetAside> outputs;
+  for (const std::string& output : state.CreatedOutputs) {
+    const std::string aside = output + "~";
+    bool taken = SameFile(fs, aside, record_path);
+    for (const std::string& data_file : state.DataFiles) taken = taken || SameFile(fs, aside, data_file);
+    outputs.push_back({NameCodec().ToSystem(output), taken});
+  }
+  return outputs;
+}
+
+std::string SetAsideLines(std::span<const OutputToSetAside> outputs) {
+  if (outputs.empty()) return {};
+  std::string lines = "# Each output file that the session created is set aside first: renamed with \"~\" appended.\n";
+  for (const OutputToSetAside& output : outputs) {
+    const std::string aside = output.path + "~";
+    const std::string path = ShellQuoted(output.path);
+    const std::string cannot = "CANNOT SET ASIDE " + output.path + ": " + aside;
+    lines += "if [ -e " + path + " ] || [ -L " + path + " ]; then\n";
+    if (output.aside_name_taken) {
+      lines += "  " + ScriptFailure(cannot + " IS A DATA FILE OF THE SESSION") + "\n";
+    } else {
+      // mv would move the file into a folder of the "~" name instead of renaming it.
+      lines += "  if [ -d " + ShellQuoted(aside) + " ]; then " + ScriptFailure(cannot + " IS A DIRECTORY") + "; fi\n";
+      lines += "  mv -f " + path + " " + ShellQuoted(aside) + " || exit 1\n";
+    }
+    lines += "fi\n";
+  }
+  return lines;
+}
+
 std::string RecordScript(std::string_view program, std::span<const std::string> parameters,
-                         std::span<const std::string> key_lines, std::string_view recorded_at) {
+                         std::span<const std::string> key_lines, std::string_view recorded_at,
+                         std::span<const OutputToSetAside> set_aside) {
   const std::string delimiter = HereDocumentDelimiter(key_lines);
   std::string script = "#!/bin/sh\n";
   script += "# Recorded by " + LowerCaseAscii(ProgramTitle) + " " + std::string(ProgramVersion) + " on " +
             std::string(recorded_at) + ".\n";
   script += "# Run in the folder of the session, with its files as they were when it began, it repeats the session.\n";
+  script += SetAsideLines(set_aside);
   script += ShellQuoted(program);
   for (const std::string& parameter : parameters) script += " " + ShellQuoted(parameter);
   script += " <<'" + delimiter + "'\n";
@@ -118,7 +157,8 @@ bool FinishRecord(Console& console, FileSystem& fs, Clock& clock, const ProgramS
   const std::string current_directory = fs.CurrentDirectory();
   const std::string record_path = ExpandFileName(state.RecordName, current_directory);
   const std::string program = ProgramForRecord(invoked_as, NameCodec().ToSystem(current_directory));
-  const std::string script = RecordScript(program, state.ReplayParameters, record.KeyLines(), TimestampText(clock));
+  const std::string script = RecordScript(program, state.ReplayParameters, record.KeyLines(), TimestampText(clock),
+                                          OutputsToSetAside(fs, state, record_path));
   return WriteRecord(console, fs, record_path, script, state.DataFiles);
 }
 

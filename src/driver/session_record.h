@@ -55,11 +55,35 @@ std::string HereDocumentDelimiter(std::span<const std::string> lines);
 /// the shell finds as the program was found.
 std::string ProgramForRecord(std::string_view invoked_as, std::string_view current_directory);
 
+/// An output file that the session created where there was none: the record's script sets it
+/// aside before the replay, so that the replay finds the name free as the session did and is
+/// not asked whether to overwrite it.
+struct OutputToSetAside {
+  std::string path;               // its full name in the machine's bytes
+  bool aside_name_taken = false;  // its name with "~" is a data file of the session or the record
+                                  // itself, which the script never replaces
+};
+
+/// The outputs in `state.CreatedOutputs`, in order, as the record of a session written to
+/// `record_path` (the full name) sets them aside; a "~" name is taken when it names one of
+/// `state.DataFiles` or the record, under the same or another name.
+std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, const ProgramState& state,
+                                                const std::string& record_path);
+
+/// The lines of the script that set `outputs` aside: nothing for none; else a comment that says
+/// so, then for each, when its name is there (a link too): its rename to the name with "~"
+/// appended, which replaces an older file of that name; the script ends with status 1 and a
+/// line on the standard error instead when the "~" name is taken or a folder, or when the
+/// rename fails. Nothing is ever deleted.
+std::string SetAsideLines(std::span<const OutputToSetAside> outputs);
+
 /// The shell script: "#!/bin/sh", a comment with `recorded_at` (a date and time), a comment on
-/// where to run it, and the line that runs `program` with each of `parameters` quoted, reading
-/// its keys from a here-document that holds `key_lines`, one per line.
+/// where to run it, the lines that set `set_aside` aside, and the line that runs `program` with
+/// each of `parameters` quoted, reading its keys from a here-document that holds `key_lines`,
+/// one per line.
 std::string RecordScript(std::string_view program, std::span<const std::string> parameters,
-                         std::span<const std::string> key_lines, std::string_view recorded_at);
+                         std::span<const std::string> key_lines, std::string_view recorded_at,
+                         std::span<const OutputToSetAside> set_aside = {});
 
 /// Writes `script` as the record file `record_path` (the full name) with the safe save, as a
 /// file that may be run. Refuses a record that would replace one of `data_files` (the data
@@ -69,7 +93,8 @@ bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_pat
                  std::span<const std::string> data_files);
 
 /// The record at the end of the program: when /r was given, the script of `record`'s answers
-/// with the switches of `state`, written to the /r file (relative to the current directory).
+/// with the switches of `state`, setting aside the outputs that the session created, written to
+/// the /r file (relative to the current directory).
 /// True when no record was asked for or it was written.
 bool FinishRecord(Console& console, FileSystem& fs, Clock& clock, const ProgramState& state,
                   std::string_view invoked_as, const SessionRecord& record);

@@ -110,6 +110,57 @@ TEST(RecordScript, RunsTheProgramOnTheKeysOfAHereDocument) {
             "EOF1\n");
 }
 
+TEST(RecordScript, SetsAsideTheOutputsThatTheSessionCreatedBeforeItRunsTheProgram) {
+  const std::vector<OutputToSetAside> outputs = {{"/home/user/it's out.dat", false}, {"/home/user/new.dat", true}};
+  EXPECT_EQ(RecordScript("morvalix", std::vector<std::string>{"/x"}, std::vector<std::string>{"save"},
+                         "2026-12-22 10:04:31", outputs),
+            "#!/bin/sh\n"
+            "# Recorded by morvalix 1.7 on 2026-12-22 10:04:31.\n"
+            "# Run in the folder of the session, with its files as they were when it began, it repeats the "
+            "session.\n"
+            "# Each output file that the session created is set aside first: renamed with \"~\" appended.\n"
+            "if [ -e '/home/user/it'\\''s out.dat' ] || [ -L '/home/user/it'\\''s out.dat' ]; then\n"
+            "  if [ -d '/home/user/it'\\''s out.dat~' ]; then printf '%s\\n' 'CANNOT SET ASIDE "
+            "/home/user/it'\\''s out.dat: /home/user/it'\\''s out.dat~ IS A DIRECTORY' >&2; exit 1; fi\n"
+            "  mv -f '/home/user/it'\\''s out.dat' '/home/user/it'\\''s out.dat~' || exit 1\n"
+            "fi\n"
+            "if [ -e '/home/user/new.dat' ] || [ -L '/home/user/new.dat' ]; then\n"
+            "  printf '%s\\n' 'CANNOT SET ASIDE /home/user/new.dat: /home/user/new.dat~ IS A DATA FILE OF THE "
+            "SESSION' >&2; exit 1\n"
+            "fi\n"
+            "'morvalix' '/x' <<'EOF'\n"
+            "save\n"
+            "EOF\n");
+  EXPECT_EQ(SetAsideLines({}), "") << "a session that created no file sets nothing aside";
+}
+
+TEST(OutputsToSetAside, TheNameWithATildeMayNotBeADataFileOrTheRecord) {
+  FakeFileSystem fs;
+  fs.Add("/home/user/prices.dat", "X\r\n1\r\n");
+  fs.Link("/home/user/linked.dat~", "/home/user/prices.dat");
+  ProgramState state;
+  state.CreatedOutputs = {"/home/user/out.dat", "/home/user/a.dat", "/home/user/linked.dat", "/home/user/rec",
+                          "/home/user/free.dat"};
+  // The input out.dat~ was read; the others were chosen for the output.
+  state.DataFiles = {"/home/user/out.dat~",   "/home/user/prices.dat", "/home/user/out.dat", "/home/user/a.dat",
+                     "/home/user/linked.dat", "/home/user/rec",        "/home/user/free.dat"};
+  const std::vector<OutputToSetAside> outputs = OutputsToSetAside(fs, state, "/home/user/rec~");
+  ASSERT_EQ(outputs.size(), 5u);
+  const struct {
+    const char* path;
+    bool taken;
+  } expected[] = {{"/home/user/out.dat", true},
+                  {"/home/user/a.dat", false},
+                  {"/home/user/linked.dat", true},  // another name of the input read
+                  {"/home/user/rec", true},         // the record's own name
+                  {"/home/user/free.dat", false}};
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(expected[i].path);
+    EXPECT_EQ(outputs[i].path, expected[i].path);
+    EXPECT_EQ(outputs[i].aside_name_taken, expected[i].taken);
+  }
+}
+
 TEST(WriteRecord, AsAProgramWithTheSafeSave) {
   Dialog d;
   FakeFileSystem fs;
@@ -205,6 +256,51 @@ TEST(SessionRecord, AConfirmedAbortEndsTheReplayAsItEndedTheSession) {
   replay.console.TypeCodes(KeyCodesOf("\n\n\nout.dat\n\x03\t\n"));
   EXPECT_EQ(replay.Run(), LoopEnd::Stopped);
   EXPECT_EQ(replay.console.Text(), session.console.Text());
+}
+
+TEST(CreatedOutputs, TheFilesThatASaveMadeWhereNoneWasWhenTheyWereChosen) {
+  const std::string out = "/home/user/out.dat";
+  const std::string read = "<Enter><Enter><Enter>";                     // prices.dat, names in the file
+  const std::string again = "y<Enter><Enter>prices.dat<Enter><Enter>";  // the next pass reads it again
+  const struct {
+    const char* name;
+    std::string typing;
+    void (*prepare)(Program&);
+    std::vector<std::string> created;
+  } cases[] = {
+      {"a new file saved", read + "out.dat<Enter><Enter>save<Enter><Enter>", nullptr, {out}},
+      {"an existing file overwritten",
+       read + "out.dat<Enter>y<Enter><Enter>save<Enter><Enter>",
+       [](Program& p) { p.fs.Add("/home/user/out.dat", "old"); },
+       {}},
+      {"a new file that no save wrote", read + "out.dat<Enter><Enter>break<Enter><Enter>", nullptr, {}},
+      {"chosen new twice, saved the second time",
+       read + "out.dat<Enter><Enter>break<Enter>" + again + "out.dat<Enter><Enter>save<Enter><Enter>",
+       nullptr,
+       {out}},
+      {"saved, then saved over after the overwrite question",
+       read + "out.dat<Enter><Enter>save<Enter>" + again + "out.dat<Enter>y<Enter><Enter>save<Enter><Enter>",
+       nullptr,
+       {out}},
+      {"a save that failed, then another file",
+       read + "out.dat<Enter><Enter>save<Enter>good.dat<Enter>save<Enter><Enter>",
+       [](Program& p) { p.fs.fail_new_write_at["/home/user/out.dat"] = 30; },
+       {"/home/user/good.dat"}},
+      {"the name given with /o",
+       read + "<Enter><Enter>save<Enter><Enter>",
+       [](Program& p) { p.state.FileTexts.OutputNamePrefill = p.state.FileTexts.OutputNameRecall = "out.dat"; },
+       {out}},
+      {"a device", read + "nul<Enter><Enter>save<Enter><Enter>", nullptr, {}},
+      {"the screen", read + "<Enter><Enter>save<Enter><Enter>", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(c.typing);
+    if (c.prepare) c.prepare(p);
+    EXPECT_EQ(p.Run(), LoopEnd::Normal) << p.console.Text();
+    EXPECT_EQ(p.state.CreatedOutputs, c.created);
+    EXPECT_EQ(p.console.KeysLeft(), 0u) << p.console.Text();
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,10 +79,11 @@ TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
       << script;
   const std::string saved = Read(dir + "/out.dat");
   ASSERT_NE(saved, "");
-  ASSERT_EQ(std::rename((dir + "/out.dat").c_str(), (dir + "/first.dat").c_str()), 0);
+  // Replayed where the session's out.dat still is: the record sets it aside first.
   const morvalix::e2e::BinaryRun replay = morvalix::e2e::RunBinary(dir + "/rec.sh", dir, {}, "");
   EXPECT_EQ(replay.exit_code, 0) << replay.output;
   EXPECT_EQ(Read(dir + "/out.dat"), saved);
+  EXPECT_EQ(Read(dir + "/out.dat~"), saved);
 }
 
 }  // namespace
