@@ -16,6 +16,8 @@
 
 namespace {
 
+using morvalix::e2e::ScreenLine;
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing>";
@@ -73,7 +75,8 @@ TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
   const morvalix::e2e::BinaryRun run =
       morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, {}, "\nb\xc3\xa4.dat\n\n\xc3\xb6.dat\n\nsave\n\n");
   EXPECT_EQ(run.output.find("NOT FOUND"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xb6.dat, SIZE 164 BYTES"), std::string::npos)
+  EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xb6.dat, SIZE 164 BYTES")),
+            std::string::npos)
       << run.output;
   EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xb6.dat\n");
   EXPECT_EQ(ReadFile(dir_ + "/\xc3\xb6.dat").size(), 164u);
@@ -83,7 +86,8 @@ TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
       MORVALIX_BINARY, dir_, {"/ib\xc3\xa4.dat", "/o\xc3\xa5.dat"}, "\n\n\n\n\nsave\n\n");
   EXPECT_EQ(named.exit_code, 0) << named.output;
   EXPECT_NE(named.output.find("INPUT FILE NAME? b\xc3\xa4.dat\n"), std::string::npos) << named.output;
-  EXPECT_NE(named.output.find("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xa5.dat, SIZE 164 BYTES"), std::string::npos)
+  EXPECT_NE(named.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xa5.dat, SIZE 164 BYTES")),
+            std::string::npos)
       << named.output;
   EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xa5.dat\n\xc3\xb6.dat\n");
 }

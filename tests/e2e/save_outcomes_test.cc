@@ -43,7 +43,7 @@ const std::string kSaved =
 class SaveOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-outcomes-");
+    dir_ = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-outcomes-");
     ASSERT_FALSE(dir_.empty());
     // Open to nobody, who makes its temporary files here.
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);

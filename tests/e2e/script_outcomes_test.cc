@@ -25,7 +25,7 @@ using morvalix::e2e::ScreenLine;
 class ScriptOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-script-");
+    dir_ = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-script-");
     ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
   }

@@ -238,7 +238,10 @@ command -v lintian >/dev/null 2>&1 ||
 # The verdict is read off the tags: lintian's own --fail-on counts an overridden tag that is shown
 # as a reported one, so its exit status here says only whether it could check the package.
 status=0
-lintian --display-info --show-overrides --fail-on none "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+# Its temporary files go in the scratch folder, which goes at the end: lintian leaves some behind.
+mkdir -p "$scratch/lintian-tmp"
+TMPDIR=$scratch/lintian-tmp lintian --display-info --show-overrides --fail-on none "$deb" >"$scratch/lintian.log" 2>&1 ||
+  status=$?
 echo "lintian ${deb##*/}:"
 sed 's/^/  /' "$scratch/lintian.log"
 ((status == 0)) || fail "lintian could not check the package (exit status $status)"

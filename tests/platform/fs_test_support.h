@@ -44,7 +44,7 @@ inline int InChildWithoutPrivileges(const std::function<int()>& body) { return I
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-files-");
+    dir_ = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-files-");
     ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   }

@@ -2,7 +2,10 @@
 // Scratch folders for the tests that use the real file system. They go under the test's
 // temporary folder (TEST_TMPDIR or TMPDIR, else /tmp), which may have any path, of any length.
 
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,6 +33,32 @@ inline std::string NewTempFolder(std::string_view prefix, const std::string& par
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(pattern, error);
   return error ? pattern : real.string();
+}
+
+/// True when the user nobody (65534) may enter `folder` by its path. Tests that take nobody's
+/// rights need such a folder; the question only arises when the tests run as root.
+inline bool NobodyMayEnter(const std::string& folder) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// A new empty folder as NewTempFolder makes, for a test that takes the rights of the user nobody:
+/// under the test's temporary folder when nobody may enter it, otherwise (a temporary folder that
+/// only its owner may enter, as mktemp -d makes) under /tmp, which every user may enter.
+inline std::string NewTempFolderNobodyMayEnter(std::string_view prefix) {
+  if (::geteuid() != 0) return NewTempFolder(prefix);
+  const std::string base = ::testing::TempDir();
+  if (NobodyMayEnter(base)) return NewTempFolder(prefix);
+  if (!NobodyMayEnter("/tmp")) {
+    ADD_FAILURE() << "the user nobody may enter neither " << base << " nor /tmp, and this test takes nobody's rights";
+    return std::string();
+  }
+  return NewTempFolder(prefix, "/tmp");
 }
 
 /// Removes `folder` and everything in it, if `folder` is not empty; what cannot be removed stays.
