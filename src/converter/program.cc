@@ -40,6 +40,21 @@ constexpr std::string_view kUsage =
     "to floating-point numbers. Default output is con:\n"
     "Value range: 1E-15 ... 9.999E16\n";
 
+// What --help tells below the usage text.
+constexpr std::string_view kMoreOptions =
+    "\n"
+    "More options:\n"
+    "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "The standard output carries the converted data only; every message, and the\n"
+    "question whether to overwrite an existing Output.ext, goes to standard error.\n"
+    "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
+    "1 for anything else, such as no source given, a file that cannot be opened,\n"
+    "read or written, an output that is the source, a refused overwrite, or a\n"
+    "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
+    "keeps the output written before it.\n";
+
 // A message that names a file: its text before and after the name.
 struct NamedMessage {
   std::string_view before;
@@ -276,7 +291,10 @@ int RunProgram(int argc, const char* const* argv) {
   }
   // The conventions of Linux tools; a file of that name is reached as ./--help.
   const std::string_view first = argv[1];
-  if (first == "--help") return WriteToStandardOutput(kUsage, output_missing) ? kExitConverted : kExitFailed;
+  if (first == "--help") {
+    const std::string help = std::string(kUsage) + std::string(kMoreOptions);
+    return WriteToStandardOutput(help, output_missing) ? kExitConverted : kExitFailed;
+  }
   if (first == "--version") return WriteToStandardOutput(kVersion, output_missing) ? kExitConverted : kExitFailed;
   return RunConversion(argv[1], argc >= 3 ? argv[2] : nullptr, output_missing);
 }

@@ -139,17 +139,22 @@ void WriteUsage(std::string& out) {
 }
 
 void WriteMoreSwitches(std::string& out) {
-  out += "Also:\n";
-  out += "  /x        the extended mode: Linux file names, exact numbers, the words LDIFF,\n";
-  out += "            PCHNG, SDIFF, REBAS, MOVAV and UNDO, and the history rows in a SAVE\n";
-  out += "  /r<file>  when the program ends, write to <file> a shell script that repeats\n";
-  out += "            the session\n";
-  out += "  --help    this text\n";
-  out += "  --version the version\n";
-  out += "  NO_COLOR  in the environment, not empty: no colours on the terminal\n";
-  out += "Exit status: 0 after the normal end or a confirmed abort; 1 when the keys of a\n";
-  out += "script ended before the program did, when the last SAVE failed, or when the\n";
-  out += "record of /r could not be written.\n";
+  // A blank line first: the usage line above is the information screen's last line.
+  out += "\n";
+  out += "More switches and options:\n";
+  out += "  /x         the extended mode: Linux file names (long, with blanks, ~/ for the\n";
+  out += "             home folder), UTF-8 data files, the line number of a file error,\n";
+  out += "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n";
+  out += "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n";
+  out += "  /r<file>   when the program ends, write to <file> a shell script that repeats\n";
+  out += "             the session\n";
+  out += "  --help     this text\n";
+  out += "  --version  the version\n";
+  out += "  NO_COLOR   in the environment, not empty: no colours on the terminal\n";
+  out += "Exit status: 0 after the normal end, a confirmed abort, or an error that ends\n";
+  out += "the program at once (a wrong switch, too little memory, a read error of the\n";
+  out += "data file); 1 when the keys of a script ended before the program did, when the\n";
+  out += "last SAVE failed, or when the record of /r could not be written.\n";
 }
 
 }  // namespace morvalix

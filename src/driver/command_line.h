@@ -63,9 +63,9 @@ void WriteVersion(std::string& standard_output);
 /// line end.
 void WriteUsage(std::string& standard_output);
 
-/// Appends what --help tells below the usage line: the switches that the usage line leaves out
-/// (/x, /r, --help, --version, and NO_COLOR in the environment) and the exit codes, each line
-/// with its line end.
+/// Appends what --help tells below the usage line, after an empty line: the switches that the
+/// usage line leaves out (/x, /r, --help, --version, and NO_COLOR in the environment) and the
+/// exit codes, each line with its line end.
 void WriteMoreSwitches(std::string& standard_output);
 
 }  // namespace morvalix

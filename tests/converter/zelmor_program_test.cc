@@ -235,7 +235,25 @@ TEST_F(ZelmorProgram, HelpAndVersion) {
   const ZelmorRun usage = Zelmor(std::vector<std::string>{});
   const ZelmorRun help = Zelmor({"--help", "ignored"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out, usage.out);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out,
+            usage.out +
+                "\n"
+                "More options:\n"
+                "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
+                "  --help     this text\n"
+                "  --version  the version\n"
+                "The standard output carries the converted data only; every message, and the\n"
+                "question whether to overwrite an existing Output.ext, goes to standard error.\n"
+                "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
+                "1 for anything else, such as no source given, a file that cannot be opened,\n"
+                "read or written, an output that is the source, a refused overwrite, or a\n"
+                "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
+                "keeps the output written before it.\n");
+  // Each line fits a terminal of 80 columns without the cursor waiting in the last one.
+  std::size_t line_start = 0;
+  for (std::size_t end; (end = help.out.find('\n', line_start)) != std::string::npos; line_start = end + 1)
+    EXPECT_LE(end - line_start, 79U) << help.out.substr(line_start, end - line_start);
   const ZelmorRun version = Zelmor({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.substr(0, 12), "zelmor 1.01\n");

@@ -46,17 +46,21 @@ const char* const kInformationScreen =
 
 
 const char* const kMoreSwitches =
-    "Also:\n"
-    "  /x        the extended mode: Linux file names, exact numbers, the words LDIFF,\n"
-    "            PCHNG, SDIFF, REBAS, MOVAV and UNDO, and the history rows in a SAVE\n"
-    "  /r<file>  when the program ends, write to <file> a shell script that repeats\n"
-    "            the session\n"
-    "  --help    this text\n"
-    "  --version the version\n"
-    "  NO_COLOR  in the environment, not empty: no colours on the terminal\n"
-    "Exit status: 0 after the normal end or a confirmed abort; 1 when the keys of a\n"
-    "script ended before the program did, when the last SAVE failed, or when the\n"
-    "record of /r could not be written.\n";
+    "\n"
+    "More switches and options:\n"
+    "  /x         the extended mode: Linux file names (long, with blanks, ~/ for the\n"
+    "             home folder), UTF-8 data files, the line number of a file error,\n"
+    "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n"
+    "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n"
+    "  /r<file>   when the program ends, write to <file> a shell script that repeats\n"
+    "             the session\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "  NO_COLOR   in the environment, not empty: no colours on the terminal\n"
+    "Exit status: 0 after the normal end, a confirmed abort, or an error that ends\n"
+    "the program at once (a wrong switch, too little memory, a read error of the\n"
+    "data file); 1 when the keys of a script ended before the program did, when the\n"
+    "last SAVE failed, or when the record of /r could not be written.\n";
 
 const char* const kExtendedNote =
     "question.\n"
@@ -103,6 +107,11 @@ TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
     EXPECT_EQ(run.standard_output, c.output);
     EXPECT_EQ(run.consoles_opened, 0);  // no screen layout, no memory report
     EXPECT_TRUE(run.fs.programs.empty()) << "no session, no record";
+    // Each line fits a terminal of 80 columns without the cursor waiting in the last one.
+    std::size_t line_start = 0;
+    for (std::size_t end; (end = run.standard_output.find('\n', line_start)) != std::string::npos;
+         line_start = end + 1)
+      EXPECT_LE(end - line_start, 79U) << run.standard_output.substr(line_start, end - line_start);
   }
 }
 

@@ -58,7 +58,7 @@ TEST(MorvalixEndToEnd, InformationScreenForSlashHAndQuestionMark) {
   const Outcome long_help = RunMorvalix({"--help"}, "");
   EXPECT_EQ(long_help.exit_code, 0);
   EXPECT_EQ(long_help.output.substr(0, help.output.size()), help.output);
-  EXPECT_EQ(long_help.output.substr(help.output.size(), 6), "Also:\n");
+  EXPECT_EQ(long_help.output.substr(help.output.size(), 28), "\nMore switches and options:\n");
 }
 
 TEST(MorvalixEndToEnd, Version) {
