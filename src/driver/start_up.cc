@@ -64,6 +64,7 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
   FileChoiceTexts& texts = state.FileTexts;
   texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
   texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
+  state.RecordName = services.names.FromSystem(command_line.RecordName);
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.

@@ -81,15 +81,15 @@ TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
   EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xb6.dat\n");
   EXPECT_EQ(ReadFile(dir_ + "/\xc3\xb6.dat").size(), 164u);
 
-  // Given with /i and /o, in the locale's encoding as the shell passes them: the same names.
+  // Given with /i, /o and /r, in the locale's encoding as the shell passes them: the same names.
   const morvalix::e2e::BinaryRun named = morvalix::e2e::RunBinary(
-      MORVALIX_BINARY, dir_, {"/ib\xc3\xa4.dat", "/o\xc3\xa5.dat"}, "\n\n\n\n\nsave\n\n");
+      MORVALIX_BINARY, dir_, {"/ib\xc3\xa4.dat", "/o\xc3\xa5.dat", "/rr\xc3\xa9.sh"}, "\n\n\n\n\nsave\n\n");
   EXPECT_EQ(named.exit_code, 0) << named.output;
   EXPECT_NE(named.output.find("INPUT FILE NAME? b\xc3\xa4.dat\n"), std::string::npos) << named.output;
   EXPECT_NE(named.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xa5.dat, SIZE 164 BYTES")),
             std::string::npos)
       << named.output;
-  EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\n\xc3\xa5.dat\n\xc3\xb6.dat\n");
+  EXPECT_EQ(Names(dir_), "b\xc3\xa4.dat\nr\xc3\xa9.sh\n\xc3\xa5.dat\n\xc3\xb6.dat\n");
 }
 
 }  // namespace
