@@ -129,7 +129,7 @@ void WriteVersion(std::string& out) {
   out += LowerCaseAscii(ProgramTitle);
   out += ' ';
   out += ProgramVersion;
-  out += "\nTransformations on statistical observations in data files; morvalix --help tells more.\n";
+  out += "\nTransformations on statistical observations; morvalix --help tells more.\n";
 }
 
 void WriteUsage(std::string& out) {

@@ -122,7 +122,7 @@ TEST(StartUp, VersionGoesToTheStandardOutputOnly) {
     ProgramRun run;
     EXPECT_EQ(run.Main(arguments), 0);
     EXPECT_EQ(run.standard_output,
-              "morvalix 1.7\nTransformations on statistical observations in data files; morvalix --help tells more.\n");
+              "morvalix 1.7\nTransformations on statistical observations; morvalix --help tells more.\n");
     EXPECT_EQ(run.consoles_opened, 0);
   }
   // A fault of the command line comes first, as for /h.
