@@ -30,8 +30,6 @@ namespace morvalix {
 namespace {
 
 constexpr int kScreenColumns = 80;
-constexpr int kWindowTop = 4;
-constexpr int kWindowBottom = 24;
 constexpr int kEscapeWaitMs = 50;
 constexpr std::size_t kFlushAt = 8192;
 
@@ -86,8 +84,14 @@ std::string TerminalConsole::ShapeSequence(CursorShape shape) const {
   return options_.linux_console ? "\x1b[?0c" : "\x1b[0 q";
 }
 
-int TerminalConsole::WindowBottom() {
-  return std::min(kWindowBottom, terminal_.Rows());
+int TerminalConsole::MeasureWindowBottom() {
+  screen_rows_ = terminal_.Rows();
+  return std::min(WindowBottom, screen_rows_);
+}
+
+int TerminalConsole::WindowRows() const {
+  // Before the screen is laid out nothing pauses; the terminal is asked all the same.
+  return WindowRowsOfScreen(screen_rows_ > 0 ? screen_rows_ : terminal_.Rows());
 }
 
 void TerminalConsole::WriteBannerRows() {
@@ -114,9 +118,9 @@ void TerminalConsole::StartScreen(std::string_view banner) {
   out_ += kHome;
   out_ += kEraseScreen;
   WriteBannerRows();
-  const int bottom = WindowBottom();
+  const int bottom = MeasureWindowBottom();
   // On a screen of four rows or fewer there is no room for a window below the banner.
-  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  if (bottom > WindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   out_ += kWindowStart;
   column_ = 1;
   row_.clear();
@@ -132,8 +136,8 @@ void TerminalConsole::Relayout(bool resumed) {
   }
   if (!resumed) out_ += kSaveCursor;
   if (banner_foreground_ >= 0) out_ += ColourSequence(banner_foreground_, banner_background_);
-  const int bottom = WindowBottom();
-  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  const int bottom = MeasureWindowBottom();
+  if (bottom > WindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   WriteBannerRows();
   if (resumed) {
     // While the program was stopped others wrote to the screen, and the cursor may stand

@@ -33,6 +33,8 @@ class TerminalConsole : public Console {
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
   void SetColours(int foreground, int background) override;
+  /// The window of the screen's height as found at StartScreen and at each resize since.
+  int WindowRows() const override;
   void ClearWindow() override;
   void GoToColumn(int column) override;
   int Column() const override { return column_; }
@@ -48,7 +50,7 @@ class TerminalConsole : public Console {
   void Flush();
   void Relayout(bool resumed);
   void WriteBannerRows();
-  int WindowBottom();
+  int MeasureWindowBottom();
   std::string ColourSequence(int foreground, int background) const;
   std::string ShapeSequence(CursorShape shape) const;
   int Deliver(const DecodedKeys& keys);
@@ -69,6 +71,7 @@ class TerminalConsole : public Console {
   int background_ = -1;
   CursorShape shape_ = CursorShape::Default;
   bool screen_started_ = false;
+  int screen_rows_ = 0;  // the height found at the last layout; 0 before the first
   std::string banner_;
   int banner_foreground_ = -1;
   int banner_background_ = -1;
