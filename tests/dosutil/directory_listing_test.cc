@@ -120,6 +120,39 @@ TEST(ListDirectory, NothingFoundLongNamesAndUnknownSpace) {
   EXPECT_EQ(longer.console.Rows()[1], "a-long-file-name.txt b") << "a name past 15 columns keeps a blank after it";
 }
 
+TEST(ListDirectory, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
+  // 122 entries. A page fills the window but for the prompt's own row (and, on the first page,
+  // the heading's), in full lines, and holds no more than 80 entries; a full screen waits after
+  // the 80th whatever the window.
+  const struct {
+    int rows;
+    int first;
+    int later;
+  } cases[] = {{30, 80, 80}, {25, 80, 80}, {24, 80, 80}, {21, 80, 80}, {20, 75, 80}, {15, 50, 55},
+               {10, 25, 30}, {6, 5, 10},   {5, 5, 5},    {4, 10, 15},  {1, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Listing l;
+    l.console.screen_rows = c.rows;
+    std::vector<DirectoryEntry>& entries = l.lister.entries["/d/"];
+    for (int i = 0; i < 122; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%03d.dat", i);
+      entries.push_back(Entry(name));
+    }
+    ASSERT_TRUE(l.List({"/d/", "*.*"}));
+    // Each pause comes on a fresh line: the entries shown are five to each row below the heading.
+    std::vector<std::size_t> shown;
+    for (const std::size_t row : l.pause_rows) shown.push_back(5 * (row - 1));
+    std::vector<std::size_t> expected;
+    for (int at = c.first; at <= 122; at += c.later) expected.push_back(static_cast<std::size_t>(at));
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(l.full_screen_rows.size(), 1u);
+    EXPECT_EQ(5 * (l.full_screen_rows[0] - 1), 80u);
+    EXPECT_EQ(l.console.Rows().size(), 1 + 25 + 1 + 1u) << "no empty line at a pause";
+  }
+}
+
 class ListDirectoryFolder : public ::testing::Test {
  protected:
   void SetUp() override {

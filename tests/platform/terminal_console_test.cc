@@ -51,6 +51,35 @@ TEST(TerminalConsole, WindowEndsAtTheLastRowOfASmallScreen) {
   }
 }
 
+TEST(TerminalConsole, TheWindowsRowsFollowTheScreensHeight) {
+  // Rows 4 to 24, or to the last row; four rows or fewer leave no window: the whole screen scrolls.
+  const std::vector<std::pair<int, int>> cases = {{50, 21}, {25, 21}, {24, 21}, {23, 20}, {15, 12},
+                                                  {6, 3},   {5, 2},   {4, 4},   {2, 2},   {1, 1}};
+  for (const auto& [rows, window] : cases) {
+    SCOPED_TRACE(rows);
+    FakeTerminal terminal;
+    terminal.rows = rows;
+    TerminalConsole console(terminal, kUtf8);
+    EXPECT_EQ(console.WindowRows(), window) << "before the layout";
+    console.StartScreen("A\nB\nC");
+    EXPECT_EQ(console.WindowRows(), window);
+  }
+}
+
+TEST(TerminalConsole, TheWindowsRowsChangeWithAResizeOnceTheKeysAreRead) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.StartScreen("A\nB\nC");
+  terminal.SendResize(15);
+  terminal.Send("x");
+  EXPECT_EQ(console.WindowRows(), 21);
+  EXPECT_EQ(console.ReadKey(), 'x');
+  EXPECT_EQ(console.WindowRows(), 12);
+  terminal.SendResize(40);
+  EXPECT_FALSE(console.TakeInterrupt());
+  EXPECT_EQ(console.WindowRows(), 21) << "a look at the keys serves a resize as well";
+}
+
 TEST(TerminalConsole, PaletteColoursBecomeSgr) {
   const std::vector<std::pair<std::pair<int, int>, std::string>> cases = {
       {{14, 0}, "\x1b[93;40m"},  // normal text: yellow on black
