@@ -185,6 +185,9 @@ TEST(ScreenfulPause, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
 
 TEST(ScreenfulPause, TheRecordKeepsTheFullScreensPauses) {
   // The replay of a record runs as a full screen: it pauses after lines 18 and 36 of 40.
+  const std::string empty = "answer '' ready ''";
+  const std::string a = "answer 'a' ready ''";
+  const std::string b = "answer 'b' ready ''";
   const struct {
     const char* name;
     int rows;
@@ -192,14 +195,10 @@ TEST(ScreenfulPause, TheRecordKeepsTheFullScreensPauses) {
     Flow flow;
     std::vector<std::string> events;
   } cases[] = {
-      {"a full screen: the answers as typed", 25, "a<Enter>b<Enter>", Flow::Continue,
-       {"answer 'a' ready ''", "answer 'b' ready ''"}},
-      {"a smaller window: empty answers where a full screen pauses", 15, "a<Enter>b<Enter>c<Enter>", Flow::Continue,
-       {"answer '' ready ''", "answer '' ready ''"}},
-      {"an abort confirmed at a pause of the smaller window", 15, "a<Enter><CtrlC><Tab>", Flow::End,
-       {"answer '' ready ''", "abort"}},
-      {"an abort cancelled there leaves nothing", 15, "<CtrlC>x<Enter><Enter>", Flow::Continue,
-       {"answer '' ready ''", "answer '' ready ''"}},
+      {"a full screen: the answers as typed", 25, "a\nb\n", Flow::Continue, {a, b}},
+      {"a smaller window: empty answers where a full screen pauses", 15, "a\nb\nc\n", Flow::Continue, {empty, empty}},
+      {"an abort confirmed at a pause of the smaller window", 15, "a\n<CtrlC><Tab>", Flow::End, {empty, "abort"}},
+      {"an abort cancelled there leaves nothing", 15, "<CtrlC>x\n\n", Flow::Continue, {empty, empty}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -146,8 +146,8 @@ TEST(ShowDirectory, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
   EXPECT_EQ(rows[29], "f120.dat       f121.dat");
   EXPECT_EQ(rows[30], " 122 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/");
   // The record keeps the pause of a full screen, after the 80th entry, where the replay waits.
-  EXPECT_EQ(record.events, (std::vector<std::string>{"answer '' ready ''", "answer '' ready ''",
-                                                     "answer '0' ready ''"}));
+  EXPECT_EQ(record.events,
+            (std::vector<std::string>{"answer '' ready ''", "answer '' ready ''", "answer '0' ready ''"}));
 }
 
 TEST(ShowDirectory, TheEndOfInputAtThePauseEndsTheProgram) {

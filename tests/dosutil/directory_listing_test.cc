@@ -98,7 +98,8 @@ TEST(ListDirectory, AttributeLettersAndFullLines) {
   l.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry(".secret", false, true, true),
                                      Entry("ABCDEFGH.TXT", true, true, true), Entry("sub", true)};
   EXPECT_TRUE(l.List({"/home/user/", "*.*"}));
-  EXPECT_EQ(l.console.Text(), kHeading + "/home/user/*.*\n" + Item(".d") + Item("..d") + Item(".secrethr") + "ABCDEFGH.TXTdhr" + "subd" +
+  EXPECT_EQ(l.console.Text(), kHeading + "/home/user/*.*\n" + Item(".d") + Item("..d") + Item(".secrethr") +
+                                  "ABCDEFGH.TXTdhr" + "subd" +
                                   "\n   1 files, 4 directories, 1000 bytes free of 2000 bytes on /home/user/\n");
   EXPECT_TRUE(l.pause_rows.empty());
 }
@@ -107,7 +108,8 @@ TEST(ListDirectory, NothingFoundLongNamesAndUnknownSpace) {
   Listing none;
   none.lister.entries["/home/user/"] = {Entry(".", true), Entry("..", true), Entry("x")};
   EXPECT_TRUE(none.List({"/home/user/", "*.DAT"}));
-  EXPECT_EQ(none.console.Text(), kHeading + "/home/user/*.DAT\n   0 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/\n");
+  EXPECT_EQ(none.console.Text(),
+            kHeading + "/home/user/*.DAT\n   0 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/\n");
 
   Listing missing;
   missing.lister.space.reset();

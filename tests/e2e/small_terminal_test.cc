@@ -25,7 +25,9 @@ const std::string kReturnToContinue = "Return to continue";
 std::string Session(const std::string& arguments) {
   return "while [ ! -e \"$D/ready\" ]; do sleep 0.02; done\n"
          "cd \"$D\"\n"
-         "\"$M\" " + arguments + "\n"
+         "\"$M\" " +
+         arguments +
+         "\n"
          "echo $? > \"$D/status\"\n"
          "sleep 600\n";
 }
@@ -73,7 +75,8 @@ std::vector<std::string> DirectoryLines() {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < names.size(); i += 5) {
     std::string line;
-    for (std::size_t j = i; j < i + 5 && j < names.size(); ++j) line += names[j] + std::string(15 - names[j].size(), ' ');
+    for (std::size_t j = i; j < i + 5 && j < names.size(); ++j)
+      line += names[j] + std::string(15 - names[j].size(), ' ');
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(line);
   }
