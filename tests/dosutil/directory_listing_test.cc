@@ -155,6 +155,22 @@ TEST(ListDirectory, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
   }
 }
 
+TEST(ListDirectory, AResizeDuringAPauseIsTakenAtTheNextPage) {
+  // 122 entries on 25 rows: 80; then, on 6 rows, two lines a page.
+  Listing l;
+  std::vector<DirectoryEntry>& entries = l.lister.entries["/d/"];
+  for (int i = 0; i < 122; ++i) entries.push_back(Entry("f" + std::to_string(100 + i)));
+  bool resized = false;
+  std::vector<std::size_t> pause_rows;
+  ASSERT_TRUE(ListDirectory(l.console, l.lister, {"/d/", "*.*"}, DirectoryPageSize, [&](PageEnd end) {
+    if (end.waits_here) pause_rows.push_back(l.console.Rows().size() - 1);
+    if (!resized) l.console.screen_rows = 6;
+    resized = true;
+    return true;
+  }));
+  EXPECT_EQ(pause_rows, (std::vector<std::size_t>{17, 19, 21, 23, 25}));
+}
+
 class ListDirectoryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
