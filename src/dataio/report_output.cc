@@ -1,6 +1,9 @@
 #include "dataio/report_output.h"
 
+#include <algorithm>
+
 #include "dialogs/line_editor.h"
+#include "dialogs/page_waits.h"
 #include "dosutil/file_names.h"
 
 namespace morvalix {
@@ -19,10 +22,28 @@ Flow WriteFailure(ReportFile& report) {
   return ReportWriteFailure(report.io().console);
 }
 
-Flow CountLine(Interaction& io, bool output_to_file, LineCounter& counter) {
+constexpr int kFullScreenful = LinesBeforePause + 1;
+
+// The lines of a page of the report: on the screen, as many as the window holds above the row of
+// the pause prompt, and never more than a full screen's.
+int PageLines(const ReportFile& report) {
+  if (report.OutputToFile()) return kFullScreenful;
+  return std::clamp(report.io().console.WindowRows() - 1, 1, kFullScreenful);
+}
+
+// Counts a line, pausing after the last line of a page. The record of the session keeps to a
+// full screen's pauses (page_waits.h), where a smaller window pauses elsewhere.
+Flow CountLine(Interaction& io, bool output_to_file, int page_lines, LineCounter& counter) {
   ++counter.count;
-  if (counter.count > LinesBeforePause) return PauseScreen(io, output_to_file, counter);
-  return Flow::Continue;
+  const bool full_screen_pauses = ++counter.full_screen_count > LinesBeforePause;
+  if (full_screen_pauses) counter.full_screen_count = 0;
+  if (counter.count < page_lines) {
+    if (full_screen_pauses && !output_to_file) RecordFullScreenWait(io);
+    return Flow::Continue;
+  }
+  if (full_screen_pauses) return PauseScreen(io, output_to_file, counter);
+  const UnrecordedWait unrecorded(io);
+  return PauseScreen(io, output_to_file, counter);
 }
 
 }  // namespace
@@ -88,27 +109,27 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals) 
 
 Flow WriteReportLine(ReportFile& report, std::string_view text, LineCounter& counter) {
   if (!report.Write(text) || !report.EndLine()) return WriteFailure(report);
-  return CountLine(report.io(), report.OutputToFile(), counter);
+  return CountLine(report.io(), report.OutputToFile(), PageLines(report), counter);
 }
 
 Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCounter& counter) {
   const bool line_ends = item % report.ColumnsPerRow() == 0;
   if (!report.Write(text) || (line_ends && !report.EndLine())) return WriteFailure(report);
   if (!line_ends) return Flow::Continue;
-  return CountLine(report.io(), report.OutputToFile(), counter);
+  return CountLine(report.io(), report.OutputToFile(), PageLines(report), counter);
 }
 
 Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter) {
   io.console.Write(text);
   if (item % kScreenItemsPerLine != 0) return Flow::Continue;
   io.console.Write("\n");
-  return CountLine(io, false, counter);
+  return CountLine(io, false, kFullScreenful, counter);
 }
 
 Flow EndReportRow(ReportFile& report, int item_count, LineCounter& counter) {
   if (item_count % report.ColumnsPerRow() == 0) return Flow::Continue;
   if (!report.EndLine()) return WriteFailure(report);
-  return CountLine(report.io(), report.OutputToFile(), counter);
+  return CountLine(report.io(), report.OutputToFile(), PageLines(report), counter);
 }
 
 Flow PauseScreen(Interaction& io, bool output_to_file, LineCounter& counter) {

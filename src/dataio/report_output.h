@@ -17,9 +17,15 @@ namespace morvalix {
 /// The lines written since the last screenful pause; each listing or save keeps its own, from 0.
 struct LineCounter {
   int count = 0;
+  /// The lines since a full screen's last pause, where it differs from `count` on a smaller
+  /// window (the record of a session keeps to a full screen's pauses).
+  int full_screen_count = 0;
 };
 
-/// A screenful: the pause comes when the line counter passes this.
+/// A screenful of a full screen: the pause comes when the line counter passes this. On a smaller
+/// window a page holds no more lines than there are rows above the pause prompt's own, so that
+/// none has scrolled away when the pause comes; output to a file or a device keeps the full
+/// screenful.
 inline constexpr int LinesBeforePause = 17;
 
 /// The field width and the decimals of the numbers in the listing and in a saved data set.

@@ -3,6 +3,7 @@
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
 #include "dialogs/name_question.h"
+#include "dialogs/page_waits.h"
 #include "dialogs/screen_colours.h"
 #include "dosutil/directory_listing.h"
 
@@ -40,7 +41,15 @@ void WriteMaskPrompt(Console& con) {
 
 Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall,
                    bool extended) {
-  const PagePause pause = [&io] { return WaitForReturn(io); };
+  const PagePause pause = [&io](PageEnd end) {
+    if (!end.waits_here) {
+      RecordFullScreenWait(io);
+      return true;
+    }
+    if (end.waits_on_full_screen) return WaitForReturn(io);
+    const UnrecordedWait unrecorded(io);
+    return WaitForReturn(io);
+  };
   for (;;) {
     const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall, extended);
     if (!mask) return Flow::End;
@@ -49,7 +58,6 @@ Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std
                                     ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
                                     : SplitDirectoryMask(*mask, fs.CurrentDirectory());
     // One file tree without drives has no volume label, and so no volume line or legend.
-    io.console.Write("Directory using mask " + split.directory + split.pattern + "\n");
     if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause)) return Flow::End;
   }
 }

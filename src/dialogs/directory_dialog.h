@@ -15,7 +15,8 @@ namespace morvalix {
 inline constexpr std::string_view MaskTooLong = "DIRECTORY MASK TOO LONG FOR THIS QUESTION";
 
 /// Asks for masks and lists each one under the line "Directory using mask ", waiting for a line
-/// typed at "Return to continue " after every page of 80 entries, until the user enters 0;
+/// typed at "Return to continue " after every page of 80 entries (fewer on a window that holds
+/// fewer lines), until the user enters 0;
 /// `mask_recall` offers the last mask typed for CursorUp and is updated. In the extended mode a
 /// mask's directory part is a name of this file system (SplitExtendedDirectoryMask). Flow::End
 /// when the program has ended at a prompt.

@@ -1,5 +1,6 @@
 #include "dosutil/directory_listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::size_t kItemWidth = 15;
 constexpr int kItemsPerLine = 5;
+constexpr int kHeadingLines = 1;
 
 // The entry's name and attribute letters, in the columns of one item.
 std::string Item(const DirectoryEntry& entry) {
@@ -43,6 +45,14 @@ std::string Summary(DirectoryLister& lister, const std::string& directory, std::
   return line;
 }
 
+// The entries of a page that starts now: the page size, or as many full lines as the window
+// holds above the pause prompt's row and below `lines_above` lines of the page that are not
+// entries (at least one line).
+std::int32_t PageEntries(const Console& console, int page_size, int lines_above) {
+  const int lines = std::max(1, console.WindowRows() - 1 - lines_above);
+  return std::min(page_size, kItemsPerLine * lines);
+}
+
 // A device name in a mask is an entry of a directory like any other name.
 std::string MaskAsName(std::string_view mask) {
   return IsDeviceName(mask) ? "./" + std::string(mask) : std::string(mask);
@@ -71,9 +81,11 @@ DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view
 
 bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
                    const PagePause& pause) {
+  console.Write("Directory using mask " + mask.directory + mask.pattern + "\n");
   std::int32_t files = 0;
   std::int32_t directories = 0;
   std::int32_t shown = 0;
+  std::int32_t page_end = PageEntries(console, page_size, kHeadingLines);
   for (const DirectoryEntry& entry : lister.List(mask.directory)) {
     if (!MatchesDosPattern(mask.pattern, entry.name)) continue;
     if (entry.is_directory) {
@@ -84,10 +96,12 @@ bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMas
     console.Write(Item(entry));
     ++shown;
     if (shown % kItemsPerLine == 0) console.Write("\n");
-    if (page_size > 0 && shown % page_size == 0) {
-      if (shown % kItemsPerLine != 0) console.Write("\n");
-      if (!pause()) return false;
-    }
+    if (page_size <= 0) continue;
+    const PageEnd end{shown == page_end, shown % page_size == 0};
+    if (!end.waits_here && !end.waits_on_full_screen) continue;
+    if (end.waits_here && shown % kItemsPerLine != 0) console.Write("\n");
+    if (!pause(end)) return false;
+    if (end.waits_here) page_end = shown + PageEntries(console, page_size, 0);
   }
   if (shown % kItemsPerLine != 0) console.Write("\n");
   console.Write(Summary(lister, mask.directory, files, directories) + "\n");

@@ -21,9 +21,18 @@ struct DirectoryMask {
   std::string pattern;    // upper case; "*.*" when the mask names none
 };
 
-/// The pause after a page of entries, called on a fresh line; false when the program has ended
-/// there, which ends the listing at once.
-using PagePause = std::function<bool()>;
+/// The end of a page of entries: where the window holds no more lines above the row of the
+/// pause prompt, the listing waits (`waits_here`); where a full screen of 25 rows would wait,
+/// after every page size of entries, `waits_on_full_screen` says so (the replay of a recorded
+/// session runs as a full screen). On a full screen the two come together.
+struct PageEnd {
+  bool waits_here = false;
+  bool waits_on_full_screen = false;
+};
+
+/// Called at the end of a page, on a fresh line when it waits there; false when the program has
+/// ended there, which ends the listing at once.
+using PagePause = std::function<bool(PageEnd)>;
 
 /// The directory part of a mask (from `current_directory` when relative, "." and ".." resolved,
 /// a drive letter dropped) and its upper-cased name pattern, split after the last "/".
@@ -35,9 +44,13 @@ DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current
 DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view current_directory,
                                          std::string_view home);
 
-/// Writes the entries of `mask.directory` that match `mask.pattern` in the lister's order, five
-/// items of 15 columns a line, calling `pause` after every `page_size` entries, then the counts
-/// and the free space of the directory's file system. False when the pause ended the listing.
+/// Writes the heading "Directory using mask " with the mask, then the entries of
+/// `mask.directory` that match `mask.pattern` in the lister's order, five items of 15 columns a
+/// line, then the counts and the free space of the directory's file system. A page holds
+/// `page_size` entries (none pauses when it is 0 or less), or fewer, in full lines, when the
+/// window that the console has at the start of the page holds fewer lines above the pause
+/// prompt (on the first page, below the heading); `pause` is called at each page end. False
+/// when the pause ended the listing.
 [[nodiscard]] bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
                                  const PagePause& pause);
 

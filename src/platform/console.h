@@ -20,6 +20,21 @@ enum class CursorShape { Insert, Overwrite, Default };
 /// ReadKey's result when the input has ended (only a stream console ends).
 inline constexpr int KeyEndOfInput = -1;
 
+/// The working window under the three banner rows: rows 4 to 24 of the screen.
+inline constexpr int WindowTop = 4;
+inline constexpr int WindowBottom = 24;
+/// The rows of the working window on a screen of 25 rows or more (and of a console that has no
+/// screen to measure, such as a transcript).
+inline constexpr int FullWindowRows = WindowBottom - WindowTop + 1;
+
+/// The rows that output scrolls in on a screen of `screen_rows` rows: the working window, which
+/// ends at the screen's last row when that comes before row 24; on a screen of four rows or fewer,
+/// where no window fits below the banner, the whole screen scrolls (at least one row).
+constexpr int WindowRowsOfScreen(int screen_rows) {
+  if (screen_rows <= WindowTop) return screen_rows < 1 ? 1 : screen_rows;
+  return (screen_rows < WindowBottom ? screen_rows : WindowBottom) - WindowTop + 1;
+}
+
 /// PC key codes as the key tables use them.
 namespace key {
 inline constexpr int CtrlC = 3, BackSpace = 8, Tab = 9, Enter = 13, Esc = 27;
@@ -45,6 +60,10 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   /// Sets the text colour and the background colour (palette numbers).
   virtual void SetColours(int foreground, int background) = 0;
+  /// The rows that output scrolls in now (WindowRowsOfScreen of the screen's height): long
+  /// output pauses before more lines than these would push a line away unseen. After a resize the
+  /// answer changes once the console has next read the keys or looked at them.
+  virtual int WindowRows() const = 0;
   /// Clears the working window (the banner stays) and puts the cursor on its first row.
   virtual void ClearWindow() = 0;
   /// Moves the cursor to `column` (counted from 1) of the current row.

@@ -34,6 +34,9 @@ class StreamConsole : public Console {
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
   void SetColours(int, int) override {}
+  /// A transcript has no screen to measure: the window of a 25-row screen, so that long output
+  /// pauses where it does on a full screen.
+  int WindowRows() const override { return FullWindowRows; }
   void ClearWindow() override;
   void GoToColumn(int column) override;
   int Column() const override { return cursor_; }

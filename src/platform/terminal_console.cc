@@ -6,6 +6,8 @@
 //   ESC [ 4 ; b r      DECSTBM: rows 4 to b (24, or the last row of a smaller screen) scroll
 //   ESC [ r            DECSTBM: the whole screen scrolls again (way out)
 //   ESC [ 4 ; 1 H      cursor to the first row of the window
+//   ESC [ n ; 1 H      cursor to row n (the banner rows, and the cursor's row after a resize
+//                      that has made room below the window)
 //   ESC [ J            erase from the cursor to the end of the screen (clearing the window, and
 //                      after a stop, when the window starts afresh with the row being edited)
 //   ESC [ 2 K          erase the cursor's row (rewriting the banner)
@@ -30,8 +32,6 @@ namespace morvalix {
 namespace {
 
 constexpr int kScreenColumns = 80;
-constexpr int kWindowTop = 4;
-constexpr int kWindowBottom = 24;
 constexpr int kEscapeWaitMs = 50;
 constexpr std::size_t kFlushAt = 8192;
 
@@ -86,8 +86,14 @@ std::string TerminalConsole::ShapeSequence(CursorShape shape) const {
   return options_.linux_console ? "\x1b[?0c" : "\x1b[0 q";
 }
 
-int TerminalConsole::WindowBottom() {
-  return std::min(kWindowBottom, terminal_.Rows());
+int TerminalConsole::MeasureWindowBottom() {
+  screen_rows_ = terminal_.Rows();
+  return std::min(WindowBottom, screen_rows_);
+}
+
+int TerminalConsole::WindowRows() const {
+  // Before the screen is laid out nothing pauses; the terminal is asked all the same.
+  return WindowRowsOfScreen(screen_rows_ > 0 ? screen_rows_ : terminal_.Rows());
 }
 
 void TerminalConsole::WriteBannerRows() {
@@ -114,10 +120,11 @@ void TerminalConsole::StartScreen(std::string_view banner) {
   out_ += kHome;
   out_ += kEraseScreen;
   WriteBannerRows();
-  const int bottom = WindowBottom();
+  const int bottom = MeasureWindowBottom();
   // On a screen of four rows or fewer there is no room for a window below the banner.
-  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  if (bottom > WindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   out_ += kWindowStart;
+  cursor_row_ = std::min(WindowTop, ScrollBottom());
   column_ = 1;
   row_.clear();
   row_started_ = false;
@@ -130,35 +137,58 @@ void TerminalConsole::Relayout(bool resumed) {
     if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
     return;
   }
-  if (!resumed) out_ += kSaveCursor;
+  const int rows_before = screen_rows_;
+  const int bottom = MeasureWindowBottom();
+  // A terminal that grows may pull earlier rows back down from its history, the cursor with
+  // them: where that makes room below the window, the cursor may now stand there, where nothing
+  // would scroll.
+  const bool room_below = screen_rows_ > rows_before && screen_rows_ > WindowBottom;
+  if (!resumed && !room_below) out_ += kSaveCursor;
   if (banner_foreground_ >= 0) out_ += ColourSequence(banner_foreground_, banner_background_);
-  const int bottom = WindowBottom();
-  if (bottom > kWindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
+  if (bottom > WindowTop) out_ += "\x1b[4;" + std::to_string(bottom) + "r";
   WriteBannerRows();
   if (resumed) {
     // While the program was stopped others wrote to the screen, and the cursor may stand
     // anywhere, even below the window, where nothing would scroll: the window starts afresh
     // (erased in the colours in use) with the row being edited.
-    if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
-    out_ += kWindowStart;
-    out_ += kEraseBelow;
-    for (const char c : row_) AppendScreenCharacter(out_, static_cast<unsigned char>(c), options_.utf8);
-    out_ += "\x1b[" + std::to_string(column_) + "G";
+    cursor_row_ = WindowTop;
+    RedrawRowBeingEdited();
+  } else if (room_below) {
+    // The row being edited goes back to the row of the window where it was written.
+    RedrawRowBeingEdited();
   } else {
     out_ += kRestoreCursor;
+    // A terminal that shrinks keeps the cursor on the screen, pushing the rows above it away.
+    cursor_row_ = std::min(cursor_row_, ScrollBottom());
     if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
   }
   out_ += ShapeSequence(shape_);
   out_ += kShowCursor;
 }
 
+int TerminalConsole::ScrollBottom() const {
+  // On a screen of four rows or fewer the whole screen scrolls.
+  return screen_rows_ > WindowTop ? std::min(WindowBottom, screen_rows_) : std::max(1, screen_rows_);
+}
+
+void TerminalConsole::RedrawRowBeingEdited() {
+  if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
+  out_ += "\x1b[" + std::to_string(cursor_row_) + ";1H";
+  out_ += kEraseBelow;
+  for (const char c : row_) AppendScreenCharacter(out_, static_cast<unsigned char>(c), options_.utf8);
+  out_ += "\x1b[" + std::to_string(column_) + "G";
+}
+
+void TerminalConsole::NextRow() {
+  out_ += "\r\n";
+  column_ = 1;
+  row_.clear();
+  cursor_row_ = std::min(cursor_row_ + 1, ScrollBottom());
+}
+
 void TerminalConsole::Put(unsigned char byte) {
   // A row of the screen holds 80 columns; a wider terminal must not run on past them.
-  if (column_ > kScreenColumns) {
-    out_ += "\r\n";
-    column_ = 1;
-    row_.clear();
-  }
+  if (column_ > kScreenColumns) NextRow();
   AppendScreenCharacter(out_, byte, options_.utf8);
   if (row_.size() < static_cast<std::size_t>(column_)) row_.resize(static_cast<std::size_t>(column_), ' ');
   row_[static_cast<std::size_t>(column_ - 1)] = static_cast<char>(byte);
@@ -169,9 +199,7 @@ void TerminalConsole::Put(unsigned char byte) {
 void TerminalConsole::Write(std::string_view text) {
   for (const char c : text) {
     if (c == '\n') {
-      out_ += "\r\n";
-      column_ = 1;
-      row_.clear();
+      NextRow();
       row_started_ = false;
     } else {
       Put(static_cast<unsigned char>(c));
@@ -192,6 +220,7 @@ void TerminalConsole::SetColours(int foreground, int background) {
 void TerminalConsole::ClearWindow() {
   out_ += kWindowStart;
   out_ += kEraseBelow;
+  cursor_row_ = std::min(WindowTop, ScrollBottom());
   column_ = 1;
   row_.clear();
   row_started_ = false;

@@ -33,6 +33,8 @@ class TerminalConsole : public Console {
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
   void SetColours(int foreground, int background) override;
+  /// The window of the screen's height as found at StartScreen and at each resize since.
+  int WindowRows() const override;
   void ClearWindow() override;
   void GoToColumn(int column) override;
   int Column() const override { return column_; }
@@ -48,7 +50,13 @@ class TerminalConsole : public Console {
   void Flush();
   void Relayout(bool resumed);
   void WriteBannerRows();
-  int WindowBottom();
+  int MeasureWindowBottom();
+  // The last row that output reaches before the screen scrolls.
+  int ScrollBottom() const;
+  // Ends the cursor's row: the next row, scrolling at the bottom of the window.
+  void NextRow();
+  // Writes the row being edited again on the cursor's row, erasing what stands below it.
+  void RedrawRowBeingEdited();
   std::string ColourSequence(int foreground, int background) const;
   std::string ShapeSequence(CursorShape shape) const;
   int Deliver(const DecodedKeys& keys);
@@ -69,6 +77,8 @@ class TerminalConsole : public Console {
   int background_ = -1;
   CursorShape shape_ = CursorShape::Default;
   bool screen_started_ = false;
+  int screen_rows_ = 0;  // the height found at the last layout; 0 before the first
+  int cursor_row_ = 1;   // the screen row of the cursor as the output has moved it
   std::string banner_;
   int banner_foreground_ = -1;
   int banner_background_ = -1;

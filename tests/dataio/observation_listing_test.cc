@@ -72,6 +72,37 @@ TEST(ListObservations, PausesAfterEighteenLines) {
   EXPECT_EQ(rows.size(), 42u + 2u + 1u);
 }
 
+TEST(ListObservations, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
+  // 80 x 15: rows 4 to 15. Eleven lines and the prompt fill the window, in both modes.
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    Listing l(std::string(20, '\n'));
+    l.console.screen_rows = 15;
+    l.ws.NumberOfVariables = 2;
+    l.ws.NumberOfObservations = 60;
+    l.ws.name(1) = "X";
+    l.ws.name(2) = "Y";
+    for (int i = 1; i <= 60; ++i) l.ws.value(1, i) = i;
+    ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, extended), Flow::Continue);
+    const auto rows = l.console.Rows();
+    ASSERT_GE(rows.size(), 13u);
+    EXPECT_EQ(rows[0], "") << "the first line of the listing";
+    EXPECT_EQ(rows[1], "            X            Y");
+    EXPECT_EQ(rows[10], "OBSERVATION 5");
+    EXPECT_EQ(rows[11], "ENTER TO CONTINUE:");
+    EXPECT_EQ(rows[12], "        5.000        0.000") << "the next page";
+    // 122 lines make 11 pages of 11 and one line after the last pause.
+    std::size_t pauses = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i] != "ENTER TO CONTINUE:") continue;
+      ++pauses;
+      EXPECT_EQ(i % 12, 11u) << "row " << i;
+    }
+    EXPECT_EQ(pauses, 11u);
+    EXPECT_EQ(rows[rows.size() - 2], "       60.000        0.000");
+  }
+}
+
 TEST(ListVariableNames, SixToALine) {
   const struct {
     int names;
@@ -82,7 +113,10 @@ TEST(ListVariableNames, SixToALine) {
     Listing l("", 1);
     l.ws.NumberOfVariables = c.names;
     for (int v = 1; v <= c.names; ++v) l.ws.name(v) = "V" + std::to_string(v);
+    // Above the menu, the names never pause, even where the window is smaller than they are.
+    l.console.screen_rows = 5;
     ASSERT_EQ(ListVariableNames(l.io, l.ws), Flow::Continue);
+    EXPECT_EQ(l.console.keys_read, 0);
     const auto rows = l.console.Rows();
     ASSERT_EQ(rows.size(), c.lines + 1);
     EXPECT_EQ(rows.back(), "");

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_console.h"
 #include "support/dialog.h"
+#include "support/fake_terminal.h"
 #include "support/fakes.h"
 
 namespace morvalix {
@@ -125,17 +127,114 @@ TEST(ScreenfulPause, AfterThe18thAnd36thOf40ScreenLines) {
 }
 
 TEST(ScreenfulPause, NeverForAFile) {
-  Reporting r("<Enter><Enter>");
-  r.ToFile();
+  for (const int rows : {25, 15}) {
+    SCOPED_TRACE(rows);
+    Reporting r("<Enter><Enter>");
+    r.console.screen_rows = rows;
+    testing::TakenDown record;
+    r.io.recorder = &record;
+    r.ToFile();
+    LineCounter counter;
+    ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
+    EXPECT_EQ(r.console.keys_read, 0);
+    EXPECT_EQ(r.console.flushes, 0);
+    EXPECT_EQ(r.console.Text(), "");
+    EXPECT_EQ(counter.count, 4) << "the count starts again after each screenful all the same";
+    EXPECT_TRUE(record.events.empty());
+    std::string file;
+    for (int i = 1; i <= 40; ++i) file += Numbered("L", i) + "\r\n";
+    EXPECT_EQ(r.FileText(), file);
+  }
+}
+
+// The numbers of the lines after which the pauses came, among lines "L1", "L2", ... on the screen.
+std::vector<int> PausesAmongLines(const std::vector<std::string>& rows) {
+  std::vector<int> pauses;
+  int lines = 0;
+  for (const std::string& row : rows) {
+    if (row.rfind("ENTER TO CONTINUE:", 0) == 0) {
+      pauses.push_back(lines);
+    } else if (row.rfind('L', 0) == 0) {
+      ++lines;
+    }
+  }
+  return pauses;
+}
+
+TEST(ScreenfulPause, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
+  // The window is rows 4 to 24, or to the last row of a smaller screen; on four rows or fewer the
+  // whole screen scrolls. A page fills the window but for the prompt's own row, and no more than
+  // a full screen's 18 lines; on a single row every line is a page.
+  const struct {
+    int rows;
+    int page;
+  } cases[] = {{30, 18}, {25, 18}, {24, 18}, {22, 18}, {21, 17}, {15, 11}, {10, 6},
+               {6, 2},   {5, 1},   {4, 3},   {3, 2},   {2, 1},   {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Reporting r(std::string(40, '\n'));
+    r.console.screen_rows = c.rows;
+    LineCounter counter;
+    ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
+    std::vector<int> expected;
+    for (int line = c.page; line <= 40; line += c.page) expected.push_back(line);
+    EXPECT_EQ(PausesAmongLines(r.console.Rows()), expected);
+    EXPECT_EQ(r.console.flushes, static_cast<int>(expected.size()));
+  }
+}
+
+TEST(ScreenfulPause, TheRecordKeepsTheFullScreensPauses) {
+  // The replay of a record runs as a full screen: it pauses after lines 18 and 36 of 40.
+  const std::string empty = "answer '' ready ''";
+  const std::string a = "answer 'a' ready ''";
+  const std::string b = "answer 'b' ready ''";
+  const struct {
+    const char* name;
+    int rows;
+    const char* typing;
+    Flow flow;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a full screen: the answers as typed", 25, "a\nb\n", Flow::Continue, {a, b}},
+      {"a smaller window: empty answers where a full screen pauses", 15, "a\nb\nc\n", Flow::Continue, {empty, empty}},
+      {"an abort confirmed at a pause of the smaller window", 15, "a\n<CtrlC><Tab>", Flow::End, {empty, "abort"}},
+      {"an abort cancelled there leaves nothing", 15, "<CtrlC>x\n\n", Flow::Continue, {empty, empty}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reporting r(c.typing);
+    r.console.screen_rows = c.rows;
+    testing::TakenDown record;
+    r.io.recorder = &record;
+    LineCounter counter;
+    EXPECT_EQ(r.Lines(40, counter), c.flow);
+    EXPECT_EQ(record.events, c.events);
+    EXPECT_EQ(r.io.recorder, &record) << "the record is the session's again after each pause";
+  }
+}
+
+TEST(ScreenfulPause, AResizeDuringAPauseIsTakenAtTheNextPage) {
+  testing::FakeTerminal terminal;
+  TerminalConsole console(terminal, {});
+  console.StartScreen("A\nB\nC");
+  testing::FakeClock clock;
+  Interaction io{console, clock, 0.0};
+  ReportFile report(io, 6);
+  // The resize comes while the first pause waits; each Enter is typed after the pause has begun.
+  terminal.SendResize(15);
+  for (int i = 0; i < 3; ++i) terminal.Send("\r", 100);
   LineCounter counter;
-  ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
-  EXPECT_EQ(r.console.keys_read, 0);
-  EXPECT_EQ(r.console.flushes, 0);
-  EXPECT_EQ(r.console.Text(), "");
-  EXPECT_EQ(counter.count, 4) << "the count starts again after each screenful all the same";
-  std::string file;
-  for (int i = 1; i <= 40; ++i) file += Numbered("L", i) + "\r\n";
-  EXPECT_EQ(r.FileText(), file);
+  for (int i = 1; i <= 50; ++i) ASSERT_EQ(WriteReportLine(report, Numbered("L", i), counter), Flow::Continue);
+  // The last line written before each prompt.
+  std::vector<std::string> before_prompts;
+  const std::string& out = terminal.written;
+  for (std::size_t at = out.find("ENTER TO CONTINUE: "); at != std::string::npos;
+       at = out.find("ENTER TO CONTINUE: ", at + 1)) {
+    const std::size_t line = out.rfind('L', at);
+    before_prompts.push_back(out.substr(line, out.find('\r', line) - line));
+  }
+  EXPECT_EQ(before_prompts, (std::vector<std::string>{"L18", "L29", "L40"}))
+      << "18 lines on 25 rows, then 11 on 15 rows";
 }
 
 TEST(ScreenfulPause, CtrlCThenAnotherKeyContinues) {

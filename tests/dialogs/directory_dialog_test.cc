@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "dialogs/screen_colours.h"
 #include "support/dialog.h"
@@ -117,6 +119,35 @@ TEST(ShowDirectory, EightyOneEntriesWaitForALineAfterTheEightieth) {
   EXPECT_EQ(rows[23], "f80.dat") << "the 81st entry alone on its line";
   EXPECT_EQ(rows[24], "  81 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/");
   EXPECT_EQ(rows[25], kMaskPrompt);
+}
+
+TEST(ShowDirectory, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
+  // 80 x 15: rows 4 to 15. Below the mask prompt and its answer, the heading and ten lines; then
+  // eleven lines a page.
+  DirectoryDialog d("<Enter>a<Enter>b<Enter>0<Enter>");
+  d.console.screen_rows = 15;
+  testing::TakenDown record;
+  d.io.recorder = &record;
+  std::vector<DirectoryEntry>& entries = d.lister.entries["/home/user/"];
+  for (int i = 0; i < 122; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.dat", i);
+    entries.push_back(Entry(name));
+  }
+  EXPECT_EQ(d.Show(), Flow::Continue);
+  const auto rows = d.console.Rows();
+  ASSERT_EQ(rows.size(), 34u);
+  EXPECT_EQ(rows[2], "Directory using mask /home/user/*.*");
+  EXPECT_EQ(rows[3].substr(0, 7), "f000.da");
+  EXPECT_EQ(rows[13], "Return to continue a");
+  EXPECT_EQ(rows[14].substr(0, 7), "f050.da");
+  EXPECT_EQ(rows[25], "Return to continue b");
+  EXPECT_EQ(rows[26].substr(0, 7), "f105.da");
+  EXPECT_EQ(rows[29], "f120.dat       f121.dat");
+  EXPECT_EQ(rows[30], " 122 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/");
+  // The record keeps the pause of a full screen, after the 80th entry, where the replay waits.
+  EXPECT_EQ(record.events,
+            (std::vector<std::string>{"answer '' ready ''", "answer '' ready ''", "answer '0' ready ''"}));
 }
 
 TEST(ShowDirectory, TheEndOfInputAtThePauseEndsTheProgram) {

@@ -296,18 +296,6 @@ TEST(AskLine, TheFormOfTheQuestionNamesWhatIsTooLong) {
   EXPECT_EQ(AskLine(fits.io, std::string(77, 'P'), "", "d"), "xd") << "one character shorter leaves room for one";
 }
 
-// What the line editor tells the recorder, one text per event.
-struct TakenDown : AnswerRecorder {
-  void Accepted(std::string_view answer, std::string_view ready_typed) override {
-    events.push_back("answer '" + std::string(answer) + "' ready '" + std::string(ready_typed) + "'");
-  }
-  void LeftOut(std::string_view ready_typed) override {
-    events.push_back("left out, ready '" + std::string(ready_typed) + "'");
-  }
-  void AbortConfirmed() override { events.push_back("abort"); }
-  std::vector<std::string> events;
-};
-
 TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
   const struct {
     const char* name;
@@ -334,7 +322,7 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
-    TakenDown recorder;
+    testing::TakenDown recorder;
     e.io.recorder = &recorder;
     (void)AskLine(e.io, "Q? ", "", c.default_text, c.on_cancel);
     EXPECT_EQ(recorder.events, c.events);
@@ -343,7 +331,7 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
 
 TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
   Editing e("?<Enter>7<Enter>");
-  TakenDown recorder;
+  testing::TakenDown recorder;
   e.io.recorder = &recorder;
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "?");
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "7");
@@ -365,7 +353,7 @@ TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
-    TakenDown recorder;
+    testing::TakenDown recorder;
     e.io.recorder = &recorder;
     (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
     EXPECT_EQ(recorder.events, c.events);

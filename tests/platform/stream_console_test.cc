@@ -112,6 +112,14 @@ TEST(StreamConsole, PlainTextWithoutColoursOrLayout) {
                                  "\xe2\x98\xba\xe2\x86\x90\nafter clear\nlast");
 }
 
+TEST(StreamConsole, ATranscriptHasTheWindowOfAFullScreen) {
+  FakeByteChannel streams;
+  StreamConsole console(streams, true);
+  EXPECT_EQ(console.WindowRows(), 21) << "rows 4 to 24";
+  console.StartScreen("A\nB\nC");
+  EXPECT_EQ(console.WindowRows(), 21);
+}
+
 TEST(StreamConsole, MovingTheCursorBeyondTheTextKeepsTheBlanks) {
   FakeByteChannel streams;
   {

@@ -1,7 +1,9 @@
 #pragma once
 // What a test of a question needs: a scripted console, a clock, and the Interaction over them.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/interaction.h"
 #include "support/fakes.h"
@@ -19,6 +21,19 @@ struct Dialog {
   FakeConsole console;
   FakeClock clock;
   Interaction io{console, clock, 0.0};
+};
+
+/// A record of a session that keeps what it is told, one text per event: "answer 'A' ready
+/// 'R'", "left out, ready 'R'", "abort".
+struct TakenDown : AnswerRecorder {
+  void Accepted(std::string_view answer, std::string_view ready_typed) override {
+    events.push_back("answer '" + std::string(answer) + "' ready '" + std::string(ready_typed) + "'");
+  }
+  void LeftOut(std::string_view ready_typed) override {
+    events.push_back("left out, ready '" + std::string(ready_typed) + "'");
+  }
+  void AbortConfirmed() override { events.push_back("abort"); }
+  std::vector<std::string> events;
 };
 
 }  // namespace morvalix::testing

@@ -66,6 +66,7 @@ class FakeChannel : public Channel {
     int delay_ms;
     ReadStatus event;  // Byte, or the Relayout or Resumed that comes instead of one
     unsigned char byte;
+    int rows = 0;  // for a Relayout: the screen's new height (0: as it was)
   };
   static bool ArrivedByte(const Arrival& arrival) {
     return arrival.event == ReadStatus::Byte && arrival.delay_ms == 0;
@@ -84,6 +85,14 @@ class FakeTerminal : public FakeChannel<Terminal> {
  public:
   /// A resize of the window before the next byte.
   void SendRelayout() { arrivals_.push_back({0, ReadStatus::Relayout, 0}); }
+  /// A resize of the window to `new_rows` rows before the next byte: Rows answers `new_rows`
+  /// from the time the console reads the event.
+  void SendResize(int new_rows) { arrivals_.push_back({0, ReadStatus::Relayout, 0, new_rows}); }
+
+  ReadResult ReadByte(int timeout_ms) override {
+    if (!arrivals_.empty() && arrivals_.front().rows > 0) rows = arrivals_.front().rows;
+    return FakeChannel<Terminal>::ReadByte(timeout_ms);
+  }
   /// A return from a stop before the next byte.
   void SendResume() { arrivals_.push_back({0, ReadStatus::Resumed, 0}); }
 

@@ -98,6 +98,7 @@ class FakeConsole : public Console {
     foreground = fg;
     background = bg;
   }
+  int WindowRows() const override { return WindowRowsOfScreen(screen_rows); }
   void ClearWindow() override {
     ++clears;
     if (!rows_.back().empty()) rows_.emplace_back();
@@ -174,6 +175,7 @@ class FakeConsole : public Console {
     std::string text;
   };
   bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
+  int screen_rows = 25;     // the height of the screen, which WindowRows follows
   std::vector<Written> writes;
   std::string banner_;
   int foreground = 7;
