@@ -11,6 +11,9 @@ namespace morvalix {
 /// value, "0" before the point below 1), right-aligned in `width` characters, or wider when it needs more.
 std::string FixedPointText(double value, int width, int decimals);
 
+/// Appends FixedPointText(value, width, decimals) to `out`, without a string of its own.
+void AppendFixedPointText(std::string& out, double value, int width, int decimals);
+
 /// `value` as a blank (not negative) or "-", one digit, ".", ten digits, "E", the exponent's sign and
 /// at least two exponent digits: 17 characters, one more for an exponent of three digits.
 std::string ExponentText(double value);

@@ -361,6 +361,7 @@ class FakeFileSystem : public FileSystem {
     int timeout_ms;
   };
   std::vector<DeviceWrite> device_writes;
+  std::vector<std::size_t> write_sizes;  // the size of every Write to an output created here, in order
   std::string current_directory = "/home/user";
   std::string home_directory = "/home/user";
   long default_fail_write_at = -1;
@@ -404,6 +405,7 @@ class FakeFileSystem : public FileSystem {
     Writer(FakeFileSystem& fs, std::string path, long fail_at, bool fail_close)
         : fs_(fs), path_(std::move(path)), fail_at_(fail_at), fail_close_(fail_close) {}
     bool Write(std::string_view bytes) override {
+      fs_.write_sizes.push_back(bytes.size());
       if (failed_) return false;
       if (fail_at_ >= 0 && static_cast<long>(data_.size() + bytes.size()) > fail_at_) {
         failed_ = true;

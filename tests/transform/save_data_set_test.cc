@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataio/report_lines.h"
 #include "platform/real_file_system.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
@@ -166,6 +167,29 @@ TEST(SaveDataSet, AbortAtAPauseStopsTheSave) {
   Saving s(6, "<CtrlC><Tab>");
   EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
   EXPECT_EQ(s.console.Text().find("18.000"), std::string::npos);
+}
+
+TEST(SaveDataSet, AFullDataSetGoesToTheFileInAFewLargeWrites) {
+  std::vector<std::string> names;
+  for (int v = 1; v <= MaxVariables; ++v) names.push_back(Numbered("V", v));
+  std::vector<std::vector<Obs>> rows;
+  std::string expected;
+  for (int v = 1; v <= MaxVariables; ++v) expected += Item(names[v - 1]) + (v % 6 == 0 ? "&\r\n" : "");
+  expected += "\r\n";
+  for (int i = 1; i <= MaxObservations; ++i) {
+    std::vector<Obs> row;
+    for (int v = 1; v <= MaxVariables; ++v) {
+      const bool missing = (i + v) % 97 == 0;
+      row.push_back(missing ? Obs{} : Obs{i * 1000.0 + v + 0.5});
+      expected += Item(missing ? "#" : std::to_string(i * 1000 + v) + ".500") + (v % 6 == 0 ? "&\r\n" : "");
+    }
+    expected += "\r\n";
+    rows.push_back(row);
+  }
+  const auto ws = DataSet(names, rows);
+  Saving s;
+  EXPECT_EQ(s.ToFile(*ws), expected);
+  EXPECT_LE(s.fs.write_sizes.size(), expected.size() / ReportBlockBytes + 1);
 }
 
 TEST(SaveDataSet, AFailedWriteEndsTheSave) {
