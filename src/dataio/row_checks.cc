@@ -1,6 +1,8 @@
 #include "dataio/row_checks.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "dataio/data_messages.h"
 #include "dosutil/number_text.h"
@@ -16,16 +18,34 @@ constexpr std::string_view kMissingValue = "#";
 // The national capitals of code page 437: Ä, Å, Ö.
 constexpr unsigned char kCapitalADiaeresis = 142, kCapitalARing = 143, kCapitalODiaeresis = 153;
 
-bool IsLetter(char c) {
+constexpr bool IsLetter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'A' && u <= 'Z') || u == kCapitalADiaeresis || u == kCapitalARing || u == kCapitalODiaeresis;
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSeparator(char c) { return c == ' ' || c == ','; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsSeparator(char c) { return c == ' ' || c == ','; }
 
-bool InNamesSet(char c) { return IsLetter(c) || IsDigit(c) || IsSeparator(c); }
-bool InExtendedNamesSet(char c) { return InNamesSet(c) || c == '_'; }
-bool InValuesSet(char c) { return IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#'; }
+// The character sets of the rows, one bit each in a table of every byte.
+enum CharacterSet : std::uint8_t { kNamesSet = 1, kExtendedNamesSet = 2, kValuesSet = 4 };
+
+constexpr std::array<std::uint8_t, 256> kCharacterSets = [] {
+  std::array<std::uint8_t, 256> sets{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<char>(code);
+    std::uint8_t bits = 0;
+    if (IsLetter(c) || IsDigit(c) || IsSeparator(c)) bits |= kNamesSet | kExtendedNamesSet;
+    if (c == '_') bits |= kExtendedNamesSet;
+    if (IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#') bits |= kValuesSet;
+    sets[static_cast<std::size_t>(code)] = bits;
+  }
+  return sets;
+}();
+
+// The first character of `text` outside `set`; text.end() when there is none.
+std::string_view::const_iterator FirstOutside(std::string_view text, CharacterSet set) {
+  return std::find_if(text.begin(), text.end(),
+                      [set](char c) { return (kCharacterSets[static_cast<unsigned char>(c)] & set) == 0; });
+}
 
 // A message that always follows the "ERROR IN FILE" line for a row from the file.
 void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
@@ -58,10 +78,8 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
     WriteRowError(console, origin, kNoLetter);
     return false;
   }
-  // Direct calls rather than one through a pointer, so that each test is inlined.
-  const auto bad = kind == RowKind::Values ? std::find_if_not(text.begin(), text.end(), InValuesSet)
-                   : extended              ? std::find_if_not(text.begin(), text.end(), InExtendedNamesSet)
-                                           : std::find_if_not(text.begin(), text.end(), InNamesSet);
+  const CharacterSet set = kind == RowKind::Values ? kValuesSet : extended ? kExtendedNamesSet : kNamesSet;
+  const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
   WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
   return false;
@@ -73,11 +91,19 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
 }
 
 SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemTable& items) {
+  ItemViews views;
+  const SplitResult result = SplitItems(console, text, origin, views);
+  for (int i = 0; i < result.count; ++i) items[static_cast<std::size_t>(i)].assign(views[static_cast<std::size_t>(i)]);
+  return result;
+}
+
+SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemViews& items) {
   SplitResult result;
-  std::size_t i = 0;
+  const char* i = text.data();
+  const char* const end = i + text.size();
   for (;;) {
-    while (i < text.size() && IsSeparator(text[i])) ++i;
-    if (i == text.size()) {
+    while (i != end && IsSeparator(*i)) ++i;
+    if (i == end) {
       result.accepted = true;
       return result;
     }
@@ -85,9 +111,9 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
       WriteRowError(console, origin, kTooManyItems);
       return result;
     }
-    const std::size_t start = i;
-    while (i < text.size() && !IsSeparator(text[i])) ++i;
-    items[static_cast<std::size_t>(result.count)].assign(text.substr(start, i - start));
+    const char* const start = i;
+    while (i != end && !IsSeparator(*i)) ++i;
+    items[static_cast<std::size_t>(result.count)] = std::string_view(start, static_cast<std::size_t>(i - start));
     ++result.count;
   }
 }
@@ -139,14 +165,14 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
   return true;
 }
 
-bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
+bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                             std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
                             bool exact, const RowOrigin& origin) {
   if (count != variables) {
     WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
   }
-  const std::size_t n = Bounded(items, count);
+  const std::size_t n = count <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i] == kMissingValue) {
       missing[i] = 1;
@@ -155,7 +181,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
     missing[i] = 0;
     const NumberText number = ParseNumberText(items[i], exact);
     if (!number.accepted) {
-      WriteCheckError(console, origin, "ILLEGAL REAL VALUE " + items[i]);
+      WriteCheckError(console, origin, std::string("ILLEGAL REAL VALUE ").append(items[i]));
       return false;
     }
     values[i] = number.value;

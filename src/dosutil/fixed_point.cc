@@ -60,6 +60,34 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digits of `scaled`, a value x 10^decimals, with the point put in before its last
+// `decimals` digits and at least one digit before the point, written from just before `end`
+// back; the first character. Most values fit 32 bits, whose division by 100 is cheaper.
+template <typename Unsigned>
+char* PutScaledDigits(Unsigned scaled, int decimals, char* end) {
+  char* first = end;
+  const auto put_pair = [&] {
+    const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+    scaled /= 100;
+    *--first = kDigitPairs[pair + 1];
+    *--first = kDigitPairs[pair];
+  };
+  int decimals_left = decimals;
+  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
+  if (decimals_left == 1) {
+    *--first = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  if (decimals > 0) *--first = '.';
+  while (scaled >= 100) put_pair();
+  if (scaled >= 10) {
+    put_pair();
+  } else {
+    *--first = static_cast<char>('0' + scaled);
+  }
+  return first;
+}
+
 // The quick path of FixedPointText for the numbers that data files hold: |value| x 10^decimals
 // rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
 // would round (as std::to_chars and printf round it; the rounding is the same for either sign),
@@ -84,33 +112,19 @@ char* QuickFixedPointText(double value, int decimals, char* end) {
     const double error = std::fma(magnitude_value, scale, -product);
     if (error > 0.0 || (error == 0.0 && magnitude % 2 != 0)) ++magnitude;
   }
-  char* first = end;
-  const auto put_pair = [&] {
-    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-    magnitude /= 100;
-    *--first = kDigitPairs[pair + 1];
-    *--first = kDigitPairs[pair];
-  };
-  int decimals_left = decimals;
-  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
-  if (decimals_left == 1) {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
-  if (decimals > 0) *--first = '.';
-  while (magnitude >= 100) put_pair();
-  if (magnitude >= 10) {
-    put_pair();
-  } else {
-    *--first = static_cast<char>('0' + magnitude);
-  }
+  char* const first = magnitude <= UINT32_MAX ? PutScaledDigits(static_cast<std::uint32_t>(magnitude), decimals, end)
+                                              : PutScaledDigits(magnitude, decimals, end);
   // A negative value that rounds to zero keeps its sign, as printf writes it.
-  if (value < 0.0) *--first = '-';
+  if (value < 0.0) {
+    first[-1] = '-';
+    return first - 1;
+  }
   return first;
 }
 
-// The text of a value outside the quick path, without the field's blanks.
-std::string GeneralFixedPointText(double value, int decimals) {
+// The text of a value outside the quick path, without the field's blanks. Kept out of line: its
+// buffers would otherwise widen the frame of every quick call.
+[[gnu::noinline]] std::string GeneralFixedPointText(double value, int decimals) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (std::fabs(value) >= kWholeNumbersFrom) {
     std::string text = WholeNumberText(value);

@@ -42,5 +42,33 @@ TEST(NameChecks, OnATableAndATypedName) {
   }
 }
 
+TEST(RowCharacters, EveryByteOfEachSet) {
+  // Values: digits, blank, comma, sign, point and the missing mark. Names: the capitals with the
+  // national Ä, Å and Ö of code page 437, digits, blank and comma; the extended mode adds "_".
+  const auto digit_or_separator = [](unsigned char c) { return (c >= '0' && c <= '9') || c == ' ' || c == ','; };
+  const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == 142 || c == 143 || c == 153; };
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<unsigned char>(code);
+    SCOPED_TRACE(code);
+    const std::string value_row = std::string("1 ") + static_cast<char>(c);
+    const std::string name_row = std::string("A ") + static_cast<char>(c);
+    const bool in_values = digit_or_separator(c) || c == '+' || c == '-' || c == '.' || c == '#';
+    const bool in_names = digit_or_separator(c) || letter(c);
+    FakeConsole console;
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Values, value_row, RowOrigin{}, false), in_values);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, false), in_names);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, true), in_names || c == '_');
+    const int refused = (in_values ? 0 : 1) + (in_names ? 0 : 1) + (in_names || c == '_' ? 0 : 1);
+    const std::string text = console.Text();
+    int messages = 0;
+    for (std::size_t at = text.find("ILLEGAL CHARACTER"); at != std::string::npos; at = text.find("ILLEGAL", at + 1))
+      ++messages;
+    EXPECT_EQ(messages, refused);
+    if (c > ' ' && c < 127 && refused > 0) {
+      EXPECT_EQ(text.substr(0, 20), std::string("ILLEGAL CHARACTER ") + static_cast<char>(c) + "\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvalix
