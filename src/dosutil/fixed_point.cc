@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace morvalix {
@@ -67,10 +68,9 @@ template <typename Unsigned>
 char* PutScaledDigits(Unsigned scaled, int decimals, char* end) {
   char* first = end;
   const auto put_pair = [&] {
-    const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+    first -= 2;
+    std::memcpy(first, kDigitPairs + static_cast<std::size_t>(scaled % 100) * 2, 2);
     scaled /= 100;
-    *--first = kDigitPairs[pair + 1];
-    *--first = kDigitPairs[pair];
   };
   int decimals_left = decimals;
   for (; decimals_left >= 2; decimals_left -= 2) put_pair();
@@ -148,26 +148,33 @@ void AppendField(std::string& out, const char* text, std::size_t length, int wid
 
 }  // namespace
 
-void AppendFixedPointText(std::string& out, double value, int width, int decimals) {
+char* WriteQuickFixedPointText(char* out, double value, int width, int decimals) {
+  if (width > static_cast<int>(QuickFieldWidth)) return nullptr;
   if (decimals < 0) decimals = 0;
-  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
-  // The field made in blanks with the text at its end, and appended in one step: room for the
-  // widest field of the program's own numbers and for the longest text of the quick path.
-  constexpr int kQuickField = 32;
-  std::array<char, kQuickField> field;
-  field.fill(' ');
-  char* const field_end = field.data() + field.size();
-  if (width <= kQuickField) {
-    if (const char* first = QuickFixedPointText(value, decimals, field_end)) {
-      const auto length = static_cast<std::size_t>(field_end - first);
-      const std::size_t size = std::max(length, static_cast<std::size_t>(std::max(width, 0)));
-      out.append(field_end - size, size);
-      return;
-    }
+  // The field is made at the end of the first half, in blanks, and copied whole from where it
+  // begins: the second half is the room that the copy of a fixed size reads past its end.
+  std::array<char, 2 * QuickFieldWidth> field;
+  std::fill_n(field.begin(), QuickFieldWidth, ' ');
+  char* const field_end = field.data() + QuickFieldWidth;
+  const char* const first = QuickFixedPointText(value, decimals, field_end);
+  if (first == nullptr) return nullptr;
+  const auto length = static_cast<std::size_t>(field_end - first);
+  const std::size_t size = std::max(length, static_cast<std::size_t>(std::max(width, 0)));
+  std::memcpy(out, field_end - size, QuickFieldWidth);
+  return out + size;
+}
+
+void AppendFixedPointText(std::string& out, double value, int width, int decimals) {
+  std::array<char, QuickFieldWidth> field;
+  if (const char* end = WriteQuickFixedPointText(field.data(), value, width, decimals)) {
+    out.append(field.data(), static_cast<std::size_t>(end - field.data()));
+    return;
   }
-  const std::string text = GeneralFixedPointText(value, decimals);
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  const std::string text = GeneralFixedPointText(value == 0.0 ? 0.0 : value, decimals);
   AppendField(out, text.data(), text.size(), width);
 }
 

@@ -197,6 +197,32 @@ TEST(ExponentText, TenDigitsAndSignedExponent) {
   EXPECT_EQ(ExponentText(-2.5).size(), 17u);
 }
 
+TEST(FixedPointText, WrittenInPlaceWhereTheQuickWayTakesIt) {
+  const struct {
+    double value;
+    int width;
+    int decimals;
+    bool quick;
+  } cases[] = {
+      {1248.0, 12, 3, true},       {-0.0004, 12, 3, true},  {0.0, 0, 0, true},          {123456789012.3456, 12, 3, true},
+      {-2.5, 32, 15, true},        {1.5, 33, 3, false},     {1.5, 12, 16, false},       {4503599627370496.0, 12, 0, false},
+      {1e20, 12, 3, false},        {1e-300, 12, 3, false},  {INFINITY, 12, 3, false},   {NAN, 12, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.width) + " " + std::to_string(c.decimals));
+    std::array<char, QuickFieldWidth + 4> out;
+    out.fill('x');
+    const char* const end = WriteQuickFixedPointText(out.data(), c.value, c.width, c.decimals);
+    EXPECT_EQ(end != nullptr, c.quick);
+    if (end == nullptr) {
+      EXPECT_EQ(std::string(out.data(), out.size()), std::string(out.size(), 'x')) << "nothing is written";
+      continue;
+    }
+    EXPECT_EQ(std::string(static_cast<const char*>(out.data()), end), FixedPointText(c.value, c.width, c.decimals));
+    EXPECT_EQ(std::string(out.data() + QuickFieldWidth, 4), "xxxx") << "nothing beyond the room";
+  }
+}
+
 // Writes numbers with a comma as the decimal point, as several locales do.
 struct CommaPoint : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }

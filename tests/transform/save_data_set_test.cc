@@ -66,7 +66,7 @@ struct Saving : testing::Dialog {
 };
 
 // An item as it stands in a saved file: a blank and the text right-justified in 12 characters.
-std::string Item(const std::string& text) { return std::string(13 - text.size(), ' ') + text; }
+std::string Item(const std::string& text) { return std::string(text.size() < 12 ? 13 - text.size() : 1, ' ') + text; }
 
 TEST(SaveDataSet, NamesRowAndObservationRows) {
   const auto ws = DataSet({"X", "Y", "LNX"}, {{1, 10, 0}, {M, 20, 3.5}});
@@ -87,6 +87,26 @@ TEST(SaveDataSet, ValuesRoundedWideAndNegative) {
             "        2.303 123456789.500       -0.500\r\n"
             " -10000000.000 -9999999.999        0.000\r\n"
             "        0.000 100000000.000        7.000\r\n");
+}
+
+TEST(SaveDataSet, FieldsOfEveryWidthOnLinesOfAnyLength) {
+  // Fifteen items to a line, of values written whole far beyond the field (1E38 has 39 digits)
+  // and of values of the field's width, so that lines run to several hundred characters.
+  const std::vector<double> values = {-1e38, 1e20, 4503599627370.4995, 123.456, 9007199254740993.0, -0.0004};
+  const std::vector<std::string> texts = {"-100000000000000000000000000000000000000.000", "100000000000000000000.000",
+                                          "4503599627370.499", "123.456", "9007199254740992.000", "-0.000"};
+  std::vector<std::string> names;
+  std::vector<Obs> row;
+  std::string names_line, values_line;
+  for (int v = 1; v <= 15; ++v) {
+    names.push_back(Numbered("V", v));
+    row.push_back(values[static_cast<std::size_t>(v) % values.size()]);
+    names_line += Item(names.back());
+    values_line += Item(texts[static_cast<std::size_t>(v) % values.size()]);
+  }
+  const auto ws = DataSet(names, {row, row});
+  Saving s(15);
+  EXPECT_EQ(s.ToFile(*ws), names_line + "\r\n" + values_line + "\r\n" + values_line + "\r\n");
 }
 
 TEST(SaveDataSet, ItemsPerLineAndContinuationMarks) {
