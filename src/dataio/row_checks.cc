@@ -25,8 +25,8 @@ constexpr bool IsLetter(char c) {
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsSeparator(char c) { return c == ' ' || c == ','; }
 
-// The character sets of the rows, one bit each in a table of every byte.
-enum CharacterSet : std::uint8_t { kNamesSet = 1, kExtendedNamesSet = 2, kValuesSet = 4 };
+// The character sets of the rows, one bit each in a table of every byte, and the separators.
+enum CharacterSet : std::uint8_t { kNamesSet = 1, kExtendedNamesSet = 2, kValuesSet = 4, kSeparators = 8 };
 
 constexpr std::array<std::uint8_t, 256> kCharacterSets = [] {
   std::array<std::uint8_t, 256> sets{};
@@ -36,10 +36,13 @@ constexpr std::array<std::uint8_t, 256> kCharacterSets = [] {
     if (IsLetter(c) || IsDigit(c) || IsSeparator(c)) bits |= kNamesSet | kExtendedNamesSet;
     if (c == '_') bits |= kExtendedNamesSet;
     if (IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#') bits |= kValuesSet;
+    if (IsSeparator(c)) bits |= kSeparators;
     sets[static_cast<std::size_t>(code)] = bits;
   }
   return sets;
 }();
+
+bool InSet(char c, CharacterSet set) { return (kCharacterSets[static_cast<unsigned char>(c)] & set) != 0; }
 
 // The first character of `text` outside `set`; text.end() when there is none.
 std::string_view::const_iterator FirstOutside(std::string_view text, CharacterSet set) {
@@ -102,7 +105,7 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
   const char* i = text.data();
   const char* const end = i + text.size();
   for (;;) {
-    while (i != end && IsSeparator(*i)) ++i;
+    while (i != end && InSet(*i, kSeparators)) ++i;
     if (i == end) {
       result.accepted = true;
       return result;
@@ -112,7 +115,7 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
       return result;
     }
     const char* const start = i;
-    while (i != end && !IsSeparator(*i)) ++i;
+    while (i != end && !InSet(*i, kSeparators)) ++i;
     items[static_cast<std::size_t>(result.count)] = std::string_view(start, static_cast<std::size_t>(i - start));
     ++result.count;
   }
