@@ -19,8 +19,9 @@ constexpr std::size_t kMaxExactIntegerPart = 309;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The nearest double to a text that has passed the checks, given without its sign; refused when
-// it is beyond the largest double.
-NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
+// it is beyond the largest double. Kept out of line, so that the reading of the standard mode
+// needs no frame for its result.
+[[gnu::noinline]] NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
   double value = 0.0;
   const char* const last = unsigned_text.data() + unsigned_text.size();
   const auto [end, error] = std::from_chars(unsigned_text.data(), last, value, std::chars_format::fixed);
