@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "dataio/data_messages.h"
 #include "dosutil/number_text.h"
@@ -50,6 +52,38 @@ std::string_view::const_iterator FirstOutside(std::string_view text, CharacterSe
                       [set](char c) { return (kCharacterSets[static_cast<unsigned char>(c)] & set) == 0; });
 }
 
+// True when every character of `text` is in the values set. The loop has no early exit and no
+// table, so that the compiler tests many characters in one step.
+bool AllInValuesSet(std::string_view text) {
+  unsigned char outside = 0;
+  for (const char c : text) {
+    const bool digit = static_cast<unsigned char>(c - '0') < 10;
+    const bool other = c == ' ' || c == ',' || c == '+' || c == '-' || c == '.' || c == '#';
+    outside |= static_cast<unsigned char>(!(digit || other));
+  }
+  return outside == 0;
+}
+
+// The first character from `i` on that is not a separator (`separators`) or that is one; `end`
+// when there is none. Eight characters are tested at a time: 0x80 marks each byte of a word
+// that differs from both separators, as ((x & 0x7F..) + 0x7F..) | x marks every byte of x that
+// is not zero, with no carry from one byte into the next.
+const char* SkipSeparators(const char* i, const char* end, bool separators) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow = 0x7F7F7F7F7F7F7F7F, kHigh = 0x8080808080808080;
+    const auto nonzero = [](std::uint64_t x) { return (((x & kLow) + kLow) | x) & kHigh; };
+    for (; end - i >= 8; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, i, sizeof word);
+      std::uint64_t wanted = nonzero(word ^ (kOnes * ' ')) & nonzero(word ^ (kOnes * ','));
+      if (!separators) wanted ^= kHigh;
+      if (wanted != 0) return i + std::countr_zero(wanted) / 8;
+    }
+  }
+  while (i != end && InSet(*i, kSeparators) == separators) ++i;
+  return i;
+}
+
 // A message that always follows the "ERROR IN FILE" line for a row from the file.
 void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
   WriteFileErrorLine(console, origin);
@@ -81,6 +115,8 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
     WriteRowError(console, origin, kNoLetter);
     return false;
   }
+  // A row of values is most of a data file: a test of every character at once comes first.
+  if (kind == RowKind::Values && AllInValuesSet(text)) return true;
   const CharacterSet set = kind == RowKind::Values ? kValuesSet : extended ? kExtendedNamesSet : kNamesSet;
   const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
@@ -105,7 +141,7 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
   const char* i = text.data();
   const char* const end = i + text.size();
   for (;;) {
-    while (i != end && InSet(*i, kSeparators)) ++i;
+    i = SkipSeparators(i, end, true);
     if (i == end) {
       result.accepted = true;
       return result;
@@ -115,7 +151,7 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
       return result;
     }
     const char* const start = i;
-    while (i != end && !InSet(*i, kSeparators)) ++i;
+    i = SkipSeparators(i, end, false);
     items[static_cast<std::size_t>(result.count)] = std::string_view(start, static_cast<std::size_t>(i - start));
     ++result.count;
   }

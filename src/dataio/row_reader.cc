@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "dataio/data_messages.h"
@@ -34,19 +34,6 @@ std::size_t TrimmedLength(const char* text, std::size_t length) {
   return length;
 }
 
-// What a character of a row means to the reader: most are plain (digits, blanks, signs, points).
-enum class RowByte : std::uint8_t { Plain, Small, Comment, Mark };
-
-// Small: a character from "a" on, which UpperCaseChar may change; Comment: "!"; Mark: a
-// continuation mark, "&", "*" or "\\".
-constexpr std::array<RowByte, 256> kRowBytes = [] {
-  std::array<RowByte, 256> kinds{};
-  for (int c = 'a'; c < 256; ++c) kinds[static_cast<std::size_t>(c)] = RowByte::Small;
-  kinds['!'] = RowByte::Comment;
-  kinds['&'] = kinds['*'] = kinds['\\'] = RowByte::Mark;
-  return kinds;
-}();
-
 // A row's text up to its comment, turned into capitals, and where its first mark stands.
 struct RowText {
   std::size_t length;  // the characters before the first "!", or all
@@ -54,22 +41,37 @@ struct RowText {
   std::size_t mark;    // the index of the leftmost continuation mark before it, npos when there is none
 };
 
-// Turns the letters of text[0, length) into capitals up to the first "!", in one pass that also
-// finds the first continuation mark: what follows a "!" is a comment, and is dropped unread.
-RowText CapitalsToComment(char* text, std::size_t length) {
-  RowText row{length, false, std::string_view::npos};
-  for (std::size_t i = 0; i < length; ++i) {
-    const RowByte kind = kRowBytes[static_cast<unsigned char>(text[i])];
-    if (kind == RowByte::Plain) continue;
-    if (kind == RowByte::Small) {
-      text[i] = UpperCaseChar(text[i]);
-    } else if (kind == RowByte::Comment) {
-      return RowText{i, true, row.mark};
-    } else if (row.mark == std::string_view::npos) {
-      row.mark = i;
-    }
+// True when a character of the text is "a" or above, one that UpperCaseChar may change. The
+// highest character is found by a loop without an early exit, which the compiler turns into one
+// step for many characters: most rows have no such character at all.
+bool HasSmallLetters(const char* text, std::size_t length) {
+  unsigned char highest = 0;
+  for (std::size_t i = 0; i < length; ++i) highest = std::max(highest, static_cast<unsigned char>(text[i]));
+  return highest >= 'a';
+}
+
+// The index of the leftmost continuation mark ("&", "*" or "\\") of text[0, length), npos when
+// there is none.
+std::size_t FirstMark(const char* text, std::size_t length) {
+  std::size_t mark = std::string_view::npos;
+  for (const char c : {'&', '*', '\\'}) {
+    // The search for the next mark stops where the leftmost so far stands.
+    const std::size_t before = std::min(length, mark);
+    if (const void* at = std::memchr(text, c, before)) mark = static_cast<std::size_t>(static_cast<const char*>(at) - text);
   }
-  return row;
+  return mark;
+}
+
+// Turns the letters of text[0, length) into capitals up to the first "!" and finds the first
+// continuation mark before it: what follows a "!" is a comment, and is dropped unread.
+RowText CapitalsToComment(char* text, std::size_t length) {
+  const void* const comment = std::memchr(text, '!', length);
+  const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text) : length;
+  if (HasSmallLetters(text, kept)) {
+    for (std::size_t i = 0; i < kept; ++i)
+      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = UpperCaseChar(text[i]);
+  }
+  return RowText{kept, comment != nullptr, FirstMark(text, kept)};
 }
 
 // Position (from 1) of the first occurrence of `word`, 0 when there is none.
