@@ -105,9 +105,9 @@ char* QuickFixedPointText(double value, int decimals, char* end) {
   // The truncation of a product that is not negative is its floor, and the fraction is exact.
   auto magnitude = static_cast<std::uint64_t>(product);
   const double fraction = product - static_cast<double>(magnitude);
-  if (fraction > 0.5) {
-    ++magnitude;
-  } else if (fraction == 0.5) {
+  // Half of all values round up: an addition rather than a branch that guesses wrong.
+  magnitude += fraction > 0.5 ? 1 : 0;
+  if (fraction == 0.5) {
     // |value| x scale is exactly product + error: a tie only when the error is 0.
     const double error = std::fma(magnitude_value, scale, -product);
     if (error > 0.0 || (error == 0.0 && magnitude % 2 != 0)) ++magnitude;
