@@ -111,8 +111,6 @@ class CombinedRowReader {
 
  private:
   void Start() {
-    // Only what the last row used: the rest of the buffer is still blank.
-    std::fill_n(row_.chars.begin(), row_.length, ' ');
     row_.length = 0;
     row_.first_line = 0;
     continued_ = false;
