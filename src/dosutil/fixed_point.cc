@@ -72,13 +72,23 @@ char* PutScaledDigits(Unsigned scaled, int decimals, char* end) {
     std::memcpy(first, kDigitPairs + static_cast<std::size_t>(scaled % 100) * 2, 2);
     scaled /= 100;
   };
-  int decimals_left = decimals;
-  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
-  if (decimals_left == 1) {
-    *--first = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
+  if (decimals == 3) {
+    // The program's own numbers: the three decimals at once, apart from the digits before them.
+    const auto thousandths = static_cast<std::uint32_t>(scaled % 1000);
+    scaled /= 1000;
+    first -= 4;
+    first[0] = '.';
+    first[1] = static_cast<char>('0' + thousandths / 100);
+    std::memcpy(first + 2, kDigitPairs + static_cast<std::size_t>(thousandths % 100) * 2, 2);
+  } else {
+    int decimals_left = decimals;
+    for (; decimals_left >= 2; decimals_left -= 2) put_pair();
+    if (decimals_left == 1) {
+      *--first = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    if (decimals > 0) *--first = '.';
   }
-  if (decimals > 0) *--first = '.';
   while (scaled >= 100) put_pair();
   if (scaled >= 10) {
     put_pair();
@@ -103,8 +113,10 @@ char* QuickFixedPointText(double value, int decimals, char* end) {
   // Also false for an infinity and a NaN.
   if (!(product < kQuickPathBelow)) return nullptr;
   // The truncation of a product that is not negative is its floor, and the fraction is exact.
-  auto magnitude = static_cast<std::uint64_t>(product);
-  const double fraction = product - static_cast<double>(magnitude);
+  // Below 2 to the power 52 the signed conversions serve, which take one instruction each.
+  const auto whole = static_cast<std::int64_t>(product);
+  const double fraction = product - static_cast<double>(whole);
+  auto magnitude = static_cast<std::uint64_t>(whole);
   // Half of all values round up: an addition rather than a branch that guesses wrong.
   magnitude += fraction > 0.5 ? 1 : 0;
   if (fraction == 0.5) {
