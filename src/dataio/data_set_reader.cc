@@ -70,16 +70,18 @@ class ObservationReader {
     const std::string_view text = row_.Text();
     const RowOrigin origin = OriginOf(source_, row_);
     if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.extended)) return false;
-    const SplitResult split = SplitItems(con_, text, origin, ws_.RowItems);
+    // The items are only read: parts of the row's text rather than strings of their own.
+    const SplitResult split = SplitItems(con_, text, origin, items_);
     if (!split.accepted) return false;
-    return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, ws_.RowItems, ws_.RowValues,
-                                  ws_.RowMissing, source_.extended, origin);
+    return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, ws_.RowValues, ws_.RowMissing,
+                                  source_.extended, origin);
   }
 
   RowSource& source_;
   Workspace& ws_;
   Console& con_;
   CombinedRow row_;
+  ItemViews items_;
   int n_ = 0;
 };
 

@@ -89,7 +89,9 @@ bool ReportFile::Write(std::string_view text) {
   return false;
 }
 
-bool ReportFile::EndLine() { return file_ == nullptr ? Write("\n") : Write(kFileLineEnd); }
+bool ReportFile::EndLine() { return Write(LineEnd()); }
+
+std::string_view ReportFile::LineEnd() const { return file_ == nullptr ? "\n" : kFileLineEnd; }
 
 std::string RightAlignField(std::string_view text, int width) {
   if (width < 0) width = 0;

@@ -73,6 +73,8 @@ class ReportFile {
   bool Write(std::string_view text);
   /// Ends the line: CR LF in a file, a line end on the screen; false when the write failed.
   bool EndLine();
+  /// The line end that EndLine writes: CR LF in a file, "\n" on the screen.
+  std::string_view LineEnd() const;
 
  private:
   Interaction& io_;

@@ -1,6 +1,10 @@
 #include "dataio/row_checks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "dataio/data_messages.h"
 #include "dosutil/number_text.h"
@@ -16,16 +20,69 @@ constexpr std::string_view kMissingValue = "#";
 // The national capitals of code page 437: Ä, Å, Ö.
 constexpr unsigned char kCapitalADiaeresis = 142, kCapitalARing = 143, kCapitalODiaeresis = 153;
 
-bool IsLetter(char c) {
+constexpr bool IsLetter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'A' && u <= 'Z') || u == kCapitalADiaeresis || u == kCapitalARing || u == kCapitalODiaeresis;
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSeparator(char c) { return c == ' ' || c == ','; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsSeparator(char c) { return c == ' ' || c == ','; }
 
-bool InNamesSet(char c) { return IsLetter(c) || IsDigit(c) || IsSeparator(c); }
-bool InExtendedNamesSet(char c) { return InNamesSet(c) || c == '_'; }
-bool InValuesSet(char c) { return IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#'; }
+// The character sets of the rows, one bit each in a table of every byte, and the separators.
+enum CharacterSet : std::uint8_t { kNamesSet = 1, kExtendedNamesSet = 2, kValuesSet = 4, kSeparators = 8 };
+
+constexpr std::array<std::uint8_t, 256> kCharacterSets = [] {
+  std::array<std::uint8_t, 256> sets{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<char>(code);
+    std::uint8_t bits = 0;
+    if (IsLetter(c) || IsDigit(c) || IsSeparator(c)) bits |= kNamesSet | kExtendedNamesSet;
+    if (c == '_') bits |= kExtendedNamesSet;
+    if (IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#') bits |= kValuesSet;
+    if (IsSeparator(c)) bits |= kSeparators;
+    sets[static_cast<std::size_t>(code)] = bits;
+  }
+  return sets;
+}();
+
+bool InSet(char c, CharacterSet set) { return (kCharacterSets[static_cast<unsigned char>(c)] & set) != 0; }
+
+// The first character of `text` outside `set`; text.end() when there is none.
+std::string_view::const_iterator FirstOutside(std::string_view text, CharacterSet set) {
+  return std::find_if(text.begin(), text.end(),
+                      [set](char c) { return (kCharacterSets[static_cast<unsigned char>(c)] & set) == 0; });
+}
+
+// True when every character of `text` is in the values set. The loop has no early exit and no
+// table, so that the compiler tests many characters in one step.
+bool AllInValuesSet(std::string_view text) {
+  unsigned char outside = 0;
+  for (const char c : text) {
+    const bool digit = static_cast<unsigned char>(c - '0') < 10;
+    const bool other = c == ' ' || c == ',' || c == '+' || c == '-' || c == '.' || c == '#';
+    outside |= static_cast<unsigned char>(!(digit || other));
+  }
+  return outside == 0;
+}
+
+// The first character from `i` on that is not a separator (`separators`) or that is one; `end`
+// when there is none. Eight characters are tested at a time: 0x80 marks each byte of a word
+// that differs from both separators, as ((x & 0x7F..) + 0x7F..) | x marks every byte of x that
+// is not zero, with no carry from one byte into the next.
+const char* SkipSeparators(const char* i, const char* end, bool separators) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow = 0x7F7F7F7F7F7F7F7F, kHigh = 0x8080808080808080;
+    const auto nonzero = [](std::uint64_t x) { return (((x & kLow) + kLow) | x) & kHigh; };
+    for (; end - i >= 8; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, i, sizeof word);
+      std::uint64_t wanted = nonzero(word ^ (kOnes * ' ')) & nonzero(word ^ (kOnes * ','));
+      if (!separators) wanted ^= kHigh;
+      if (wanted != 0) return i + std::countr_zero(wanted) / 8;
+    }
+  }
+  while (i != end && InSet(*i, kSeparators) == separators) ++i;
+  return i;
+}
 
 // A message that always follows the "ERROR IN FILE" line for a row from the file.
 void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
@@ -58,10 +115,10 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
     WriteRowError(console, origin, kNoLetter);
     return false;
   }
-  // Direct calls rather than one through a pointer, so that each test is inlined.
-  const auto bad = kind == RowKind::Values ? std::find_if_not(text.begin(), text.end(), InValuesSet)
-                   : extended              ? std::find_if_not(text.begin(), text.end(), InExtendedNamesSet)
-                                           : std::find_if_not(text.begin(), text.end(), InNamesSet);
+  // A row of values is most of a data file: a test of every character at once comes first.
+  if (kind == RowKind::Values && AllInValuesSet(text)) return true;
+  const CharacterSet set = kind == RowKind::Values ? kValuesSet : extended ? kExtendedNamesSet : kNamesSet;
+  const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
   WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
   return false;
@@ -73,11 +130,19 @@ SplitResult SplitItems(Console& console, std::string_view text, bool from_file, 
 }
 
 SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemTable& items) {
+  ItemViews views;
+  const SplitResult result = SplitItems(console, text, origin, views);
+  for (int i = 0; i < result.count; ++i) items[static_cast<std::size_t>(i)].assign(views[static_cast<std::size_t>(i)]);
+  return result;
+}
+
+SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemViews& items) {
   SplitResult result;
-  std::size_t i = 0;
+  const char* i = text.data();
+  const char* const end = i + text.size();
   for (;;) {
-    while (i < text.size() && IsSeparator(text[i])) ++i;
-    if (i == text.size()) {
+    i = SkipSeparators(i, end, true);
+    if (i == end) {
       result.accepted = true;
       return result;
     }
@@ -85,9 +150,9 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
       WriteRowError(console, origin, kTooManyItems);
       return result;
     }
-    const std::size_t start = i;
-    while (i < text.size() && !IsSeparator(text[i])) ++i;
-    items[static_cast<std::size_t>(result.count)].assign(text.substr(start, i - start));
+    const char* const start = i;
+    i = SkipSeparators(i, end, false);
+    items[static_cast<std::size_t>(result.count)] = std::string_view(start, static_cast<std::size_t>(i - start));
     ++result.count;
   }
 }
@@ -139,14 +204,14 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
   return true;
 }
 
-bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
+bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                             std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
                             bool exact, const RowOrigin& origin) {
   if (count != variables) {
     WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
   }
-  const std::size_t n = Bounded(items, count);
+  const std::size_t n = count <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i] == kMissingValue) {
       missing[i] = 1;
@@ -155,7 +220,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
     missing[i] = 0;
     const NumberText number = ParseNumberText(items[i], exact);
     if (!number.accepted) {
-      WriteCheckError(console, origin, "ILLEGAL REAL VALUE " + items[i]);
+      WriteCheckError(console, origin, std::string("ILLEGAL REAL VALUE ").append(items[i]));
       return false;
     }
     values[i] = number.value;

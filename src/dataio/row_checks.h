@@ -19,6 +19,8 @@ enum class RowKind { Names, Values };
 
 /// The items of a combined row, as the Workspace's RowItems hold them.
 using ItemTable = std::array<std::string, MaxVariables>;
+/// The items of a combined row as parts of its text, valid while the text is.
+using ItemViews = std::array<std::string_view, MaxVariables>;
 
 /// Outcome of SplitItems.
 struct SplitResult {
@@ -42,6 +44,9 @@ struct SplitResult {
 /// The same for a row of `origin`.
 [[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
                                      ItemTable& items);
+/// The same into parts of `text`, for items that are only read.
+[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
+                                     ItemViews& items);
 
 // The checks below write their messages without the "ERROR IN FILE" line, unless `origin` names
 // the line of the file where the row began (the extended mode).
@@ -65,7 +70,7 @@ struct SplitResult {
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
 /// that is no number ("ILLEGAL REAL VALUE " and the item). With `exact` (the extended mode) each
 /// value is the double nearest to its text.
-[[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemTable& items,
+[[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                                           std::array<Real, MaxVariables>& values,
                                           std::array<std::uint8_t, MaxVariables>& missing, bool exact = false,
                                           const RowOrigin& origin = {});

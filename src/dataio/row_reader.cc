@@ -1,6 +1,8 @@
 #include "dataio/row_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 #include "dataio/data_messages.h"
@@ -32,10 +34,44 @@ std::size_t TrimmedLength(const char* text, std::size_t length) {
   return length;
 }
 
-// The index of the leftmost continuation mark, npos when there is none.
-std::size_t FirstMark(std::string_view text) {
-  const auto mark = std::find_if(text.begin(), text.end(), [](char c) { return c == '&' || c == '*' || c == '\\'; });
-  return mark == text.end() ? std::string_view::npos : static_cast<std::size_t>(mark - text.begin());
+// A row's text up to its comment, turned into capitals, and where its first mark stands.
+struct RowText {
+  std::size_t length;  // the characters before the first "!", or all
+  bool comment;        // a "!" ends the text
+  std::size_t mark;    // the index of the leftmost continuation mark before it, npos when there is none
+};
+
+// True when a character of the text is "a" or above, one that UpperCaseChar may change. The
+// highest character is found by a loop without an early exit, which the compiler turns into one
+// step for many characters: most rows have no such character at all.
+bool HasSmallLetters(const char* text, std::size_t length) {
+  unsigned char highest = 0;
+  for (std::size_t i = 0; i < length; ++i) highest = std::max(highest, static_cast<unsigned char>(text[i]));
+  return highest >= 'a';
+}
+
+// The index of the leftmost continuation mark ("&", "*" or "\\") of text[0, length), npos when
+// there is none.
+std::size_t FirstMark(const char* text, std::size_t length) {
+  std::size_t mark = std::string_view::npos;
+  for (const char c : {'&', '*', '\\'}) {
+    // The search for the next mark stops where the leftmost so far stands.
+    const std::size_t before = std::min(length, mark);
+    if (const void* at = std::memchr(text, c, before)) mark = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+  }
+  return mark;
+}
+
+// Turns the letters of text[0, length) into capitals up to the first "!" and finds the first
+// continuation mark before it: what follows a "!" is a comment, and is dropped unread.
+RowText CapitalsToComment(char* text, std::size_t length) {
+  const void* const comment = std::memchr(text, '!', length);
+  const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text) : length;
+  if (HasSmallLetters(text, kept)) {
+    for (std::size_t i = 0; i < kept; ++i)
+      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = UpperCaseChar(text[i]);
+  }
+  return RowText{kept, comment != nullptr, FirstMark(text, kept)};
 }
 
 // Position (from 1) of the first occurrence of `word`, 0 when there is none.
@@ -47,6 +83,10 @@ std::size_t FirstPosition(std::string_view text, std::string_view word) {
 // The later of the first LOPPU and the first END must have nothing but blanks in front: a first
 // word that begins with END ends the data, END behind other text does not.
 bool EndsData(std::string_view text) {
+  // So the text's first character other than a blank is that word's E or L: most rows, numbers
+  // all, need no search for the words.
+  const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+  if (first == text.end() || (*first != 'E' && *first != 'L')) return false;
   const std::size_t p = std::max(FirstPosition(text, "LOPPU"), FirstPosition(text, "END"));
   if (p == 0) return false;
   return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(p - 1), IsBlank);
@@ -71,8 +111,6 @@ class CombinedRowReader {
 
  private:
   void Start() {
-    // Only what the last row used: the rest of the buffer is still blank.
-    std::fill_n(row_.chars.begin(), row_.length, ' ');
     row_.length = 0;
     row_.first_line = 0;
     continued_ = false;
@@ -148,16 +186,13 @@ class CombinedRowReader {
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
       source_.workspace.InputComments.emplace_back(line);
 
-    std::array<char, ExtendedMaxRowLength> work{};
+    // Only the row's own characters are used: the rest of the work area needs no clearing.
+    std::array<char, ExtendedMaxRowLength> work;
     std::copy(line.begin(), line.end(), work.begin());
     if (source_.extended && from_file) std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
-    std::size_t length = TrimmedLength(work.data(), line.size());
-    // Only letters change case; digits, blanks and signs, most of a data file, stay as they are.
-    for (std::size_t i = 0; i < length; ++i)
-      if (static_cast<unsigned char>(work[i]) >= 'a') work[i] = UpperCaseChar(work[i]);
-    if (length > 0 && work[0] == '!') return true;
-    const std::size_t comment = std::string_view(work.data(), length).find('!');
-    if (comment != std::string_view::npos) length = TrimmedLength(work.data(), comment);
+    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()));
+    if (row.comment && row.length == 0) return true;
+    std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
 
     const std::string_view text(work.data(), length);
     if (mode_ == RowMode::Observations && EndsData(text)) {
@@ -167,7 +202,8 @@ class CombinedRowReader {
     if (length == 0) return true;
     if (row_.first_line == 0) row_.first_line = line_number;
 
-    const std::size_t mark = FirstMark(text);
+    // A mark stands before the comment, and is no blank: it lies within the trimmed text.
+    const std::size_t mark = row.mark;
     const bool has_mark = mark != std::string_view::npos;
     if (has_mark) {
       continued_ = true;

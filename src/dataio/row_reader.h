@@ -43,19 +43,13 @@ enum class [[nodiscard]] RowOutcome {
 
 /// The joined text of one combined row, in a fixed buffer that holds the longest of either mode.
 struct CombinedRow {
-  std::array<char, ExtendedMaxCombinedLength + 1> chars = Blanks();  // blanks behind the joined text
+  // Only the joined text is ever read: the rest of the buffer is left as it is, untouched.
+  std::array<char, ExtendedMaxCombinedLength + 1> chars;
   int length = 0;
   int first_line = 0;  // the line of the file where the combined row began; 0 at the keyboard
 
   /// The joined text.
   std::string_view Text() const { return std::string_view(chars.data(), static_cast<std::size_t>(length)); }
-
- private:
-  static constexpr std::array<char, ExtendedMaxCombinedLength + 1> Blanks() {
-    std::array<char, ExtendedMaxCombinedLength + 1> blanks{};
-    blanks.fill(' ');
-    return blanks;
-  }
 };
 
 /// Where `row`, read from `source`, came from: the line is named in the extended mode only.

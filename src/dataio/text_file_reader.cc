@@ -1,6 +1,7 @@
 #include "dataio/text_file_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morvalix {
 
@@ -8,14 +9,14 @@ TextState TextFileReader::Fill() {
   if (failed_) return abandoned_ ? TextState::Abandoned : TextState::ReadError;
   if (ended_) return TextState::AtEnd;
   if (position_ == filled_) {
-    const long n = file_.Read(buffer_.data(), buffer_.size());
+    const long n = file_.Read(buffer_.get(), kBufferSize);
     if (n < 0) {
       failed_ = true;
       abandoned_ = n == InputFile::kAbandoned;
       return abandoned_ ? TextState::Abandoned : TextState::ReadError;
     }
     position_ = 0;
-    filled_ = n > static_cast<long>(buffer_.size()) ? buffer_.size() : static_cast<std::size_t>(n);
+    filled_ = n > static_cast<long>(kBufferSize) ? kBufferSize : static_cast<std::size_t>(n);
     bytes_read_ += static_cast<std::int64_t>(filled_);
     if (filled_ == 0) {
       // A file that ends before the size it had when opened was cut short: its data is incomplete.
@@ -46,15 +47,24 @@ TextLine TextFileReader::ReadLine() {
     if (state == TextState::ReadError || state == TextState::Abandoned) return TextLine{{}, true};
     if (state == TextState::AtEnd) break;
     // The buffered bytes up to a line end or a Ctrl+Z go in one step; a Ctrl+Z is left in place
-    // for Fill to end the text at. Past the kept characters and a CR that may belong to the line end, the line is known to be
-    // too long. Its rest is skipped only when the next line is asked for: a device that sends
-    // bytes without end and never a line end (/dev/zero) must not hold the program here.
+    // for Fill to end the text at. Past the kept characters and a CR that may belong to the line
+    // end, the line is known to be too long. Its rest is skipped only when the next line is asked
+    // for: a device that sends bytes without end and never a line end (/dev/zero) must not hold
+    // the program here.
     const std::size_t room = kept_ + 2 - length;
-    const char* const begin = buffer_.data() + position_;
-    const char* const end = buffer_.data() + std::min(filled_, position_ + room);
-    const char* stop = begin;
-    while (stop != end && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const char* const begin = buffer_.get() + position_;
+    const char* const end = buffer_.get() + std::min(filled_, position_ + room);
+    const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    const char* stop = line_end != nullptr ? line_end : end;
+    if (const void* ctrl_z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(stop - begin)))
+      stop = static_cast<const char*>(ctrl_z);
     const auto taken = static_cast<std::size_t>(stop - begin);
+    if (length == 0 && stop == line_end) {
+      // The whole line is in the buffer, which stays as it is until the next call: no copy.
+      position_ += taken + 1;
+      const std::size_t size = taken > 0 && stop[-1] == '\r' ? taken - 1 : taken;
+      return TextLine{std::string_view(begin, std::min(size, kept_)), false};
+    }
     if (length < kept_) std::copy_n(begin, std::min(taken, kept_ - length), line_.begin() + length);
     if (taken > 0) last_was_cr = stop[-1] == '\r';
     length += taken;

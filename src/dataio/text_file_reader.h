@@ -1,10 +1,11 @@
 #pragma once
-// Lines of a text file read through a 2048-byte buffer: a line ends at LF, a CR just before the LF
+// Lines of a text file read through a 16 KiB buffer: a line ends at LF, a CR just before the LF
 // belongs to the line end, and a Ctrl+Z (26) ends the text as the physical end of the file does.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "dataio/row_limits.h"
@@ -36,6 +37,7 @@ class TextFileReader {
   explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1, std::size_t kept_length = MaxLineLength)
       : file_(file),
         expected_size_(expected_size),
+        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
         kept_(kept_length < ExtendedLineBytes ? kept_length : ExtendedLineBytes) {}
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
@@ -51,7 +53,9 @@ class TextFileReader {
   int LineNumber() const { return lines_read_; }
 
  private:
-  static constexpr std::size_t kBufferSize = 2048;
+  // A data file of the largest data set takes a few reads. The buffer is allocated: its pages
+  // serve the next large block the program needs (a save's) once the reader is gone.
+  static constexpr std::size_t kBufferSize = 16 * 1024;
   static constexpr char kCtrlZ = 26;
 
   // Makes sure a byte is buffered unless the text has ended or the file failed.
@@ -62,7 +66,7 @@ class TextFileReader {
   InputFile& file_;
   std::int64_t expected_size_;
   std::int64_t bytes_read_ = 0;
-  std::array<char, kBufferSize> buffer_{};
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace morvalix {
@@ -59,90 +61,139 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The quick path of FixedPointText for the numbers that data files hold: value x 10^decimals
-// rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
-// would round (as std::to_chars and printf round it), written with the point put in and
-// right-aligned in `width` into `out`. False, with `out` untouched, when the value is outside the
-// quick path.
-bool QuickFixedPointText(double value, int width, int decimals, std::string& out) {
-  if (decimals >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(value)) return false;
-  // Far below 1 the product's rounding error could itself underflow.
-  if (value != 0.0 && std::fabs(value) < 1e-290) return false;
-  const double scale = kPowersOfTen[decimals];
-  const double product = value * scale;
-  if (!(std::fabs(product) < kQuickPathBelow)) return false;
-  // value x scale is exactly product + error; the fraction of product is exact.
-  const double error = std::fma(value, scale, -product);
-  const double whole = std::floor(product);
-  const double fraction = product - whole;
-  bool up = fraction > 0.5;
-  if (fraction == 0.5) up = error > 0.0 || (error == 0.0 && std::fmod(whole, 2.0) != 0.0);
-  const auto scaled = static_cast<long long>(whole) + (up ? 1 : 0);
-  unsigned long long magnitude = scaled < 0 ? static_cast<unsigned long long>(-scaled)
-                                            : static_cast<unsigned long long>(scaled);
-  // The text from its last character back: the decimals, the point, at least one integer digit.
-  char text[40];
-  char* first = text + sizeof text;
+// The digits of `scaled`, a value x 10^decimals, with the point put in before its last
+// `decimals` digits and at least one digit before the point, written from just before `end`
+// back; the first character. Most values fit 32 bits, whose division by 100 is cheaper.
+template <typename Unsigned>
+char* PutScaledDigits(Unsigned scaled, int decimals, char* end) {
+  char* first = end;
   const auto put_pair = [&] {
-    const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-    magnitude /= 100;
-    *--first = kDigitPairs[pair + 1];
-    *--first = kDigitPairs[pair];
+    first -= 2;
+    std::memcpy(first, kDigitPairs + static_cast<std::size_t>(scaled % 100) * 2, 2);
+    scaled /= 100;
   };
-  int decimals_left = decimals;
-  for (; decimals_left >= 2; decimals_left -= 2) put_pair();
-  if (decimals_left == 1) {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
+  if (decimals == 3) {
+    // The program's own numbers: the three decimals at once, apart from the digits before them.
+    const auto thousandths = static_cast<std::uint32_t>(scaled % 1000);
+    scaled /= 1000;
+    first -= 4;
+    first[0] = '.';
+    first[1] = static_cast<char>('0' + thousandths / 100);
+    std::memcpy(first + 2, kDigitPairs + static_cast<std::size_t>(thousandths % 100) * 2, 2);
+  } else {
+    int decimals_left = decimals;
+    for (; decimals_left >= 2; decimals_left -= 2) put_pair();
+    if (decimals_left == 1) {
+      *--first = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    if (decimals > 0) *--first = '.';
   }
-  if (decimals > 0) *--first = '.';
-  while (magnitude >= 100) put_pair();
-  if (magnitude >= 10) {
+  while (scaled >= 100) put_pair();
+  if (scaled >= 10) {
     put_pair();
   } else {
-    *--first = static_cast<char>('0' + magnitude);
+    *--first = static_cast<char>('0' + scaled);
   }
+  return first;
+}
+
+// The quick path of FixedPointText for the numbers that data files hold: |value| x 10^decimals
+// rounded to the nearest integer, ties to even, as the exact decimal expansion of the double
+// would round (as std::to_chars and printf round it; the rounding is the same for either sign),
+// written with the point put in and the sign, from its last character back to just before `end`.
+// The first character; nullptr when the value is outside the quick path.
+char* QuickFixedPointText(double value, int decimals, char* end) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen))) return nullptr;
+  const double magnitude_value = std::fabs(value);
+  // Far below 1 the product's rounding error could itself underflow.
+  if (magnitude_value != 0.0 && magnitude_value < 1e-290) return nullptr;
+  const double scale = kPowersOfTen[decimals];
+  const double product = magnitude_value * scale;
+  // Also false for an infinity and a NaN.
+  if (!(product < kQuickPathBelow)) return nullptr;
+  // The truncation of a product that is not negative is its floor, and the fraction is exact.
+  // Below 2 to the power 52 the signed conversions serve, which take one instruction each.
+  const auto whole = static_cast<std::int64_t>(product);
+  const double fraction = product - static_cast<double>(whole);
+  auto magnitude = static_cast<std::uint64_t>(whole);
+  // Half of all values round up: an addition rather than a branch that guesses wrong.
+  magnitude += fraction > 0.5 ? 1 : 0;
+  if (fraction == 0.5) {
+    // |value| x scale is exactly product + error: a tie only when the error is 0.
+    const double error = std::fma(magnitude_value, scale, -product);
+    if (error > 0.0 || (error == 0.0 && magnitude % 2 != 0)) ++magnitude;
+  }
+  char* const first = magnitude <= UINT32_MAX ? PutScaledDigits(static_cast<std::uint32_t>(magnitude), decimals, end)
+                                              : PutScaledDigits(magnitude, decimals, end);
   // A negative value that rounds to zero keeps its sign, as printf writes it.
-  if (value < 0.0) *--first = '-';
-  const auto length = static_cast<std::size_t>(text + sizeof text - first);
-  const std::size_t field = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
-  out.assign(field, ' ');
-  // A dozen characters: a plain loop, not a call of memcpy.
-  char* to = out.data() + (field - length);
-  for (const char* from = first; from != text + sizeof text; ++from) *to++ = *from;
-  return true;
+  if (value < 0.0) {
+    first[-1] = '-';
+    return first - 1;
+  }
+  return first;
+}
+
+// The text of a value outside the quick path, without the field's blanks. Kept out of line: its
+// buffers would otherwise widen the frame of every quick call.
+[[gnu::noinline]] std::string GeneralFixedPointText(double value, int decimals) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (std::fabs(value) >= kWholeNumbersFrom) {
+    std::string text = WholeNumberText(value);
+    if (decimals > 0) {
+      text += '.';
+      text.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return text;
+  }
+  NumberBuffer buffer{};
+  char* const first = buffer.data();
+  const auto [end, error] = std::to_chars(first, first + buffer.size(), value, std::chars_format::fixed, decimals);
+  return error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
+}
+
+// Appends `text` right-aligned in `width` characters, or whole when it is wider.
+void AppendField(std::string& out, const char* text, std::size_t length, int width) {
+  if (width > 0 && static_cast<std::size_t>(width) > length) out.append(static_cast<std::size_t>(width) - length, ' ');
+  out.append(text, length);
 }
 
 }  // namespace
 
-std::string FixedPointText(double value, int width, int decimals) {
+char* WriteQuickFixedPointText(char* out, double value, int width, int decimals) {
+  if (width > static_cast<int>(QuickFieldWidth)) return nullptr;
   if (decimals < 0) decimals = 0;
-  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   // The data model has no negative zero: a zero result is written without a sign.
   if (value == 0.0) value = 0.0;
-  std::string text;
-  if (QuickFixedPointText(value, width, decimals, text)) return text;
-  if (std::isfinite(value)) {
-    NumberBuffer buffer{};
-    char* const first = buffer.data();
-    char* const last = buffer.data() + buffer.size();
-    if (std::fabs(value) < kWholeNumbersFrom) {
-      const auto [end, error] = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
-      text = error == std::errc{} ? std::string(first, end) : NonFiniteText(value);
-    } else {
-      text = WholeNumberText(value);
-      if (decimals > 0) {
-        text += '.';
-        text.append(static_cast<std::size_t>(decimals), '0');
-      }
-    }
-  } else {
-    text = NonFiniteText(value);
+  // The field is made at the end of the first half, in blanks, and copied whole from where it
+  // begins: the second half is the room that the copy of a fixed size reads past its end.
+  std::array<char, 2 * QuickFieldWidth> field;
+  std::fill_n(field.begin(), QuickFieldWidth, ' ');
+  char* const field_end = field.data() + QuickFieldWidth;
+  const char* const first = QuickFixedPointText(value, decimals, field_end);
+  if (first == nullptr) return nullptr;
+  const auto length = static_cast<std::size_t>(field_end - first);
+  const std::size_t size = std::max(length, static_cast<std::size_t>(std::max(width, 0)));
+  std::memcpy(out, field_end - size, QuickFieldWidth);
+  return out + size;
+}
+
+void AppendFixedPointText(std::string& out, double value, int width, int decimals) {
+  std::array<char, QuickFieldWidth> field;
+  if (const char* end = WriteQuickFixedPointText(field.data(), value, width, decimals)) {
+    out.append(field.data(), static_cast<std::size_t>(end - field.data()));
+    return;
   }
-  if (static_cast<int>(text.size()) >= width) return text;
-  std::string field(static_cast<std::size_t>(width) - text.size(), ' ');
-  field += text;
-  return field;
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  const std::string text = GeneralFixedPointText(value == 0.0 ? 0.0 : value, decimals);
+  AppendField(out, text.data(), text.size(), width);
+}
+
+std::string FixedPointText(double value, int width, int decimals) {
+  std::string text;
+  AppendFixedPointText(text, value, width, decimals);
+  return text;
 }
 
 std::string ExponentText(double value) {

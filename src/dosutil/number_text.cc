@@ -1,9 +1,11 @@
 #include "dosutil/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 namespace morvalix {
@@ -17,8 +19,9 @@ constexpr std::size_t kMaxExactIntegerPart = 309;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The nearest double to a text that has passed the checks, given without its sign; refused when
-// it is beyond the largest double.
-NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
+// it is beyond the largest double. Kept out of line, so that the reading of the standard mode
+// needs no frame for its result.
+[[gnu::noinline]] NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
   double value = 0.0;
   const char* const last = unsigned_text.data() + unsigned_text.size();
   const auto [end, error] = std::from_chars(unsigned_text.data(), last, value, std::chars_format::fixed);
@@ -34,41 +37,74 @@ NumberText NearestDouble(std::string_view unsigned_text, bool negative) {
   return NumberText{true, negative ? -value : value};
 }
 
+// The integer part's digits summed as integer_part = integer_part x 10 + digit. Up to 15 digits
+// every step is exact, so `whole`, the digits summed as a whole number, is that same double.
+double SummedIntegerPart(std::string_view digits, std::uint64_t whole) {
+  constexpr std::size_t kExactDigits = 15;
+  if (digits.size() <= kExactDigits) return static_cast<double>(whole);
+  double sum = 0.0;
+  for (const char c : digits) sum = sum * 10.0 + (c - '0');
+  return sum;
+}
+
+// digit / 10 for each digit, as the division gives it.
+constexpr std::array<double, 10> kTenths = [] {
+  std::array<double, 10> tenths{};
+  for (int d = 0; d < 10; ++d) tenths[static_cast<std::size_t>(d)] = d / 10.0;
+  return tenths;
+}();
+
+// The sum of two last digits ab of a fraction: b / 10 / 10 + a / 10, as the division gives it.
+constexpr std::array<double, 100> kLastTwoDigits = [] {
+  std::array<double, 100> sums{};
+  for (int ab = 0; ab < 100; ++ab)
+    sums[static_cast<std::size_t>(ab)] =
+        kTenths[static_cast<std::size_t>(ab % 10)] / 10.0 + kTenths[static_cast<std::size_t>(ab / 10)];
+  return sums;
+}();
+
+// The fraction's digits summed from the last back, as fraction = fraction / 10 + digit / 10, so
+// that each digit is scaled once; the last two come from a table of those same sums.
+double SummedFraction(std::string_view digits) {
+  std::size_t i = digits.size();
+  if (i == 0) return 0.0;
+  double fraction = 0.0;
+  if (i == 1) {
+    fraction = kTenths[static_cast<std::size_t>(digits[0] - '0')];
+    i = 0;
+  } else {
+    fraction = kLastTwoDigits[static_cast<std::size_t>((digits[i - 2] - '0') * 10 + (digits[i - 1] - '0'))];
+    i -= 2;
+  }
+  for (; i > 0; --i) fraction = fraction / 10.0 + kTenths[static_cast<std::size_t>(digits[i - 1] - '0')];
+  return fraction;
+}
+
 }  // namespace
 
 NumberText ParseNumberText(std::string_view text, bool exact) {
   const NumberText refused{};
   if (text.empty()) return refused;
-  bool has_digit = false;
-  std::size_t points = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+' || c == '-') {
-      if (i != 0) return refused;
-    } else if (c == '.') {
-      ++points;
-    } else if (IsDigit(c)) {
-      has_digit = true;
-    } else {
-      return refused;
-    }
-  }
-  if (!has_digit || points > 1) return refused;
-
+  const std::size_t size = text.size();
   const std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  const std::size_t point = text.find('.', start);
-  const std::size_t integer_end = point == std::string_view::npos ? text.size() : point;
+  // Digits, at most one point and digits again after the sign, and at least one digit. The
+  // integer part is summed on the way (past 19 digits the sum wraps round, and is not used).
+  std::size_t i = start;
+  std::uint64_t whole = 0;
+  for (; i < size && IsDigit(text[i]); ++i) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  const std::size_t integer_end = i;
+  const bool has_point = i < size;
+  if (has_point) {
+    if (text[i] != '.') return refused;
+    for (++i; i < size; ++i)
+      if (!IsDigit(text[i])) return refused;
+  }
+  if (size - start - (has_point ? 1 : 0) == 0) return refused;
   if (integer_end - start > (exact ? kMaxExactIntegerPart : kMaxIntegerPart)) return refused;
   if (exact) return NearestDouble(text.substr(start), text[0] == '-');
 
-  double integer_part = 0.0;
-  for (std::size_t i = start; i < integer_end; ++i) integer_part = integer_part * 10.0 + (text[i] - '0');
-  // The fraction is summed from its last digit back, so that each digit is scaled once.
-  double fraction = 0.0;
-  if (point != std::string_view::npos) {
-    for (std::size_t i = text.size(); i > point + 1; --i) fraction = fraction / 10.0 + (text[i - 1] - '0') / 10.0;
-  }
-  double value = integer_part + fraction;
+  double value = SummedIntegerPart(text.substr(start, integer_end - start), whole);
+  if (has_point) value += SummedFraction(text.substr(integer_end + 1));
   if (text[0] == '-' && value != 0.0) value = -value;
   return NumberText{true, value};
 }

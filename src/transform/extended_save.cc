@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dataio/report_lines.h"
 #include "dataio/row_limits.h"
 #include "dosutil/shortest_decimal.h"
 #include "platform/cp437.h"
@@ -45,8 +46,7 @@ void AppendCommentCharacter(std::string& out, char c) {
 
 // Writes one comment row as one or more rows of at most ExtendedMaxRowLength bytes in the file,
 // each further one beginning with "!".
-Flow SaveCommentRow(ReportFile& report, std::string_view row, LineCounter& counter) {
-  const bool to_file = report.OutputToFile();
+Flow SaveCommentRow(ReportLines& lines, bool to_file, std::string_view row) {
   const auto limit = static_cast<std::size_t>(ExtendedMaxRowLength);
   std::string line, character;
   std::size_t length = 0;
@@ -54,7 +54,7 @@ Flow SaveCommentRow(ReportFile& report, std::string_view row, LineCounter& count
     character.clear();
     AppendCommentCharacter(character, c);
     if (length + character.size() > limit) {
-      if (WriteReportLine(report, line, counter) == Flow::End) return Flow::End;
+      if (lines.Add(line) == Flow::End) return Flow::End;
       line.assign(1, kCommentMark);
       length = 1;
     }
@@ -66,14 +66,13 @@ Flow SaveCommentRow(ReportFile& report, std::string_view row, LineCounter& count
       line += BreaksRow(c) || c == kBell ? ' ' : c;
     }
   }
-  return WriteReportLine(report, line, counter);
+  return lines.Add(line);
 }
 
 // Writes one row of items (the names row or an observation), its lines broken by ExtendedItemStartsLine.
 template <typename ItemOf>
-Flow SaveRow(ReportFile& report, int variables, LineCounter& counter, ItemOf item_of) {
+Flow SaveRow(ReportLines& lines, int variables, int columns, ItemOf item_of) {
   if (variables <= 0) return Flow::Continue;
-  const int columns = report.ColumnsPerRow();
   std::string line;
   std::size_t line_length = 0;
   int on_line = 0;
@@ -81,7 +80,7 @@ Flow SaveRow(ReportFile& report, int variables, LineCounter& counter, ItemOf ite
     const SavedItem item = item_of(v);
     if (ExtendedItemStartsLine(on_line, line_length, item.length, v == variables, columns)) {
       line += kContinuationMark;
-      if (WriteReportLine(report, line, counter) == Flow::End) return Flow::End;
+      if (lines.Add(line) == Flow::End) return Flow::End;
       line.clear();
       line_length = 0;
       on_line = 0;
@@ -90,7 +89,7 @@ Flow SaveRow(ReportFile& report, int variables, LineCounter& counter, ItemOf ite
     line_length += item.length;
     ++on_line;
   }
-  return WriteReportLine(report, line, counter);
+  return lines.Add(line);
 }
 
 }  // namespace
@@ -105,27 +104,29 @@ bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::siz
 
 Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::span<const std::string> rows) {
   LineCounter counter;
-  for (const std::string& row : rows)
-    if (SaveCommentRow(report, row, counter) == Flow::End) return Flow::End;
-
+  ReportLines lines(report, counter);
   const bool to_file = report.OutputToFile();
+  for (const std::string& row : rows)
+    if (SaveCommentRow(lines, to_file, row) == Flow::End) return Flow::End;
+
   const int variables = workspace.NumberOfVariables;
+  const int columns = report.ColumnsPerRow();
   const auto name_of = [&](int v) {
     std::string item = Item(workspace.name(v));
     std::string utf8 = Cp437TextToUtf8(item);
     const std::size_t length = utf8.size();
     return SavedItem{to_file ? std::move(utf8) : std::move(item), length};
   };
-  if (SaveRow(report, variables, counter, name_of) == Flow::End) return Flow::End;
+  if (SaveRow(lines, variables, columns, name_of) == Flow::End) return Flow::End;
   for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
     const auto value_of = [&](int v) {
       std::string item = workspace.missing(v, i) != 0 ? Item("#") : Item(ShortestDecimalText(workspace.value(v, i)));
       const std::size_t length = item.size();
       return SavedItem{std::move(item), length};
     };
-    if (SaveRow(report, variables, counter, value_of) == Flow::End) return Flow::End;
+    if (SaveRow(lines, variables, columns, value_of) == Flow::End) return Flow::End;
   }
-  return Flow::Continue;
+  return lines.Finish();
 }
 
 }  // namespace morvalix

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "support/fakes.h"
 
 namespace morvalix {
@@ -39,6 +45,71 @@ TEST(NameChecks, OnATableAndATypedName) {
     EXPECT_TRUE(CheckReservedNames(console, table, 3));
     EXPECT_FALSE(CheckReservedNames(console, single, 1));
     EXPECT_EQ(console.Text(), "Name RESIDUAL1 is reserved\n");
+  }
+}
+
+TEST(RowCharacters, EveryByteOfEachSet) {
+  // Values: digits, blank, comma, sign, point and the missing mark. Names: the capitals with the
+  // national Ä, Å and Ö of code page 437, digits, blank and comma; the extended mode adds "_".
+  const auto digit_or_separator = [](unsigned char c) { return (c >= '0' && c <= '9') || c == ' ' || c == ','; };
+  const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == 142 || c == 143 || c == 153; };
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<unsigned char>(code);
+    SCOPED_TRACE(code);
+    const std::string value_row = std::string("1 ") + static_cast<char>(c);
+    const std::string name_row = std::string("A ") + static_cast<char>(c);
+    const bool in_values = digit_or_separator(c) || c == '+' || c == '-' || c == '.' || c == '#';
+    const bool in_names = digit_or_separator(c) || letter(c);
+    FakeConsole console;
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Values, value_row, RowOrigin{}, false), in_values);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, false), in_names);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, true), in_names || c == '_');
+    const int refused = (in_values ? 0 : 1) + (in_names ? 0 : 1) + (in_names || c == '_' ? 0 : 1);
+    const std::string text = console.Text();
+    int messages = 0;
+    for (std::size_t at = text.find("ILLEGAL CHARACTER"); at != std::string::npos; at = text.find("ILLEGAL", at + 1))
+      ++messages;
+    EXPECT_EQ(messages, refused);
+    if (c > ' ' && c < 127 && refused > 0) {
+      EXPECT_EQ(text.substr(0, 20), std::string("ILLEGAL CHARACTER ") + static_cast<char>(c) + "\n");
+    }
+  }
+}
+
+TEST(SplitItems, AtBlanksAndCommasWhereverTheyFall) {
+  // Rows of every length up to 120 made of blanks, commas and other characters (a tab and bytes
+  // of 0x20 + 0x80 or 0x2C + 0x80 are none of the separators), split as a character-by-character
+  // reading splits them.
+  const char alphabet[] = {' ', ' ', ' ', ',', '1', 'A', '.', '\t', '\xa0', '\xac', '\0'};
+  std::uint64_t state = 7;
+  for (int round = 0; round < 20000; ++round) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::string text(static_cast<std::size_t>((state >> 33) % 121), ' ');
+    for (char& c : text) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      c = alphabet[(state >> 33) % sizeof alphabet];
+    }
+    std::vector<std::string_view> expected;
+    for (std::size_t i = 0; i < text.size();) {
+      if (text[i] == ' ' || text[i] == ',') {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < text.size() && text[i] != ' ' && text[i] != ',') ++i;
+      expected.emplace_back(text.data() + start, i - start);
+    }
+    FakeConsole console;
+    ItemViews items;
+    const SplitResult split = SplitItems(console, text, RowOrigin{}, items);
+    const bool fits = expected.size() <= static_cast<std::size_t>(MaxVariables);
+    ASSERT_EQ(split.accepted, fits) << text;
+    ASSERT_EQ(console.Text(), fits ? "" : "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25\n");
+    ASSERT_EQ(static_cast<std::size_t>(split.count), std::min<std::size_t>(expected.size(), MaxVariables));
+    for (int i = 0; i < split.count; ++i) {
+      ASSERT_EQ(items[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << text;
+      ASSERT_EQ(items[static_cast<std::size_t>(i)].data(), expected[static_cast<std::size_t>(i)].data());
+    }
   }
 }
 

@@ -105,20 +105,24 @@ TEST(TextFileReader, KeepsTheLengthItIsGiven) {
 }
 
 TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
-  // After 227 lines of 9 bytes, the CR of the 228th line is the last byte of the first buffer
-  // and its LF the first byte of the next.
-  std::string content;
-  std::string expected;
-  for (int i = 0; i < 227; ++i) {
-    content += "1234567\r\n";
-    expected += "1234567|";
+  // Lines of 9 bytes, then one whose CR is the last byte of the first read and its LF the first
+  // byte of the next: reads of 2048 bytes (as a pipe may give) and reads of the whole buffer.
+  for (const std::size_t chunk : {std::size_t{2048}, std::size_t{16384}}) {
+    SCOPED_TRACE(chunk);
+    std::string content;
+    std::string expected;
+    while (content.size() + 9 < chunk - 1) {
+      content += "1234567\r\n";
+      expected += "1234567|";
+    }
+    const std::string split_line(chunk - 1 - content.size(), 'a');
+    content += split_line + "\r\nlast";
+    expected += split_line + "|last|";
+    ASSERT_EQ(content.find("\r\nlast"), chunk - 1);
+    ChunkedFile file(content, chunk);
+    TextFileReader reader(file);
+    EXPECT_EQ(AllLines(reader), expected);
   }
-  content += "abcd\r\nlast";
-  expected += "abcd|last|";
-  ASSERT_EQ(content.find("\r\nlast"), 2047u);
-  ChunkedFile file(content, 2048);
-  TextFileReader reader(file);
-  EXPECT_EQ(AllLines(reader), expected);
 }
 
 TEST(TextFileReader, CountsTheLinesItGives) {

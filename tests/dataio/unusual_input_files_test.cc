@@ -21,13 +21,16 @@ namespace {
 
 class ReadCutShort : public ::testing::Test {
  protected:
+  static constexpr int kRows = 5000;
+  static constexpr int kRowBytes = 12;
+
   void SetUp() override {
     dir_ = testing::NewTempFolder("morvalix-cut-");
     ASSERT_FALSE(dir_.empty());
     path_ = dir_ + "/data.dat";
-    // 500 rows of 12 characters: 6000 bytes, three buffers' worth.
+    // Rows of 12 characters: 60000 bytes, nearly four buffers' worth.
     std::ofstream out(path_, std::ios::binary);
-    for (int i = 0; i < 500; ++i) out << "1.0 2.0 3.\r\n";
+    for (int i = 0; i < kRows; ++i) out << "1.0 2.0 3.\r\n";
   }
   void TearDown() override { testing::RemoveTempFolder(dir_); }
 
@@ -41,7 +44,7 @@ class ReadCutShort : public ::testing::Test {
     o.file = fs_.OpenForReading(path_);
     const auto info = fs_.Examine(path_);
     if (!o.file || !info) return o;
-    EXPECT_EQ(info->size, 6000);
+    EXPECT_EQ(info->size, kRows * kRowBytes);
     o.reader = std::make_unique<TextFileReader>(*o.file, info->size);
     EXPECT_EQ(o.reader->ReadLine().text, "1.0 2.0 3.");
     return o;
@@ -63,14 +66,14 @@ class ReadCutShort : public ::testing::Test {
 };
 
 TEST_F(ReadCutShort, ATruncationAfterTheOpeningIsAReadError) {
-  for (const off_t cut : {off_t{3000}, off_t{0}}) {
+  for (const off_t cut : {off_t{kRows * kRowBytes / 2}, off_t{0}}) {
     SCOPED_TRACE(cut);
     Opened o = Open();
     ASSERT_NE(o.reader, nullptr);
     ASSERT_EQ(::truncate(path_.c_str(), cut), 0);
     const auto [lines, state] = ReadRest(*o.reader);
     EXPECT_EQ(state, TextState::ReadError);
-    EXPECT_LE(lines, 250) << "no line past the cut";
+    EXPECT_LE(lines, kRows / 2) << "no line past the cut";
     TearDown();
     SetUp();
   }
@@ -82,7 +85,7 @@ TEST_F(ReadCutShort, AFileThatGrowsWhileReadIsReadToItsEnd) {
   std::ofstream(path_, std::ios::binary | std::ios::app) << "4.0 5.0 6.\r\n";
   const auto [lines, state] = ReadRest(*o.reader);
   EXPECT_EQ(state, TextState::AtEnd);
-  EXPECT_EQ(lines, 501);
+  EXPECT_EQ(lines, kRows + 1);
 }
 
 TEST_F(ReadCutShort, AFileRemovedWhileReadIsReadWhole) {
@@ -91,7 +94,7 @@ TEST_F(ReadCutShort, AFileRemovedWhileReadIsReadWhole) {
   ASSERT_EQ(::unlink(path_.c_str()), 0);
   const auto [lines, state] = ReadRest(*o.reader);
   EXPECT_EQ(state, TextState::AtEnd);
-  EXPECT_EQ(lines, 500) << "the open file keeps its data";
+  EXPECT_EQ(lines, kRows) << "the open file keeps its data";
 }
 
 TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {

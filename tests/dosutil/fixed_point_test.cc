@@ -111,6 +111,69 @@ TEST(FixedPointText, AgreesWithTheStandardLibrary) {
   EXPECT_GT(compared, 40000);
 }
 
+// A value of one of the kinds that a save meets: a decimal text of a data file (often just off a
+// tie), a product of any magnitude, an exact tie, or one next to the quick path's limit.
+double SavedValue(std::uint64_t (&next)()) {
+  const std::uint64_t kind = next() % 4;
+  double value = 0.0;
+  if (kind == 0) {
+    value = static_cast<double>(next() % 100000000) / std::pow(10.0, static_cast<int>(next() % 8));
+  } else if (kind == 1) {
+    value = static_cast<double>(next()) / 9007199254740992.0 * std::pow(10.0, static_cast<int>(next() % 44) - 22);
+  } else if (kind == 2) {
+    value = static_cast<double>(next() % 1000000) / static_cast<double>(1 << (next() % 12));
+  } else {
+    value = std::nextafter(4503599627370496.0 / std::pow(10.0, static_cast<int>(next() % 16)),
+                           next() % 2 == 0 ? 0.0 : 1e300);
+  }
+  return next() % 2 == 0 ? -value : value;
+}
+
+std::uint64_t g_state = 2026;
+std::uint64_t NextRandom() {
+  g_state = g_state * 6364136223846793005ULL + 1442695040888963407ULL;
+  return g_state >> 11;
+}
+
+TEST(FixedPointText, AppendedFieldsAgreeWithTheExactExpansionOverAMillionValues) {
+  // The text rounded from the exact decimal expansion (std::to_chars), right-aligned in widths on
+  // both sides of what the quick path builds in place, appended behind what the line holds.
+  g_state = 2026;
+  std::string line = "prefix";
+  for (int i = 0; i < 1000000; ++i) {
+    const double value = SavedValue(NextRandom);
+    const int decimals = i % 4 != 0 ? 3 : static_cast<int>(NextRandom() % 16);
+    const int width = i % 8 != 0 ? 12 : static_cast<int>(NextRandom() % 40);
+    if (value == 0.0 || std::fabs(value) >= 9007199254740992.0) continue;
+    std::array<char, 400> exact{};
+    const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::fixed,
+                                      decimals);
+    ASSERT_EQ(result.ec, std::errc{});
+    std::string expected(exact.data(), result.ptr);
+    if (static_cast<int>(expected.size()) < width) expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
+    line.resize(6);
+    AppendFixedPointText(line, value, width, decimals);
+    ASSERT_EQ(line.substr(6), expected) << "value " << value << " width " << width << " decimals " << decimals;
+    ASSERT_EQ(line.substr(0, 6), "prefix");
+  }
+}
+
+TEST(FixedPointText, AppendsWhatItReturns) {
+  const double values[] = {0.0, -0.0, 1.5, -2.25, 1e-300, 1e20, -1e38, 9007199254740993.0, INFINITY, -INFINITY, NAN};
+  for (const double value : values) {
+    for (const int width : {-1, 0, 5, 12, 32, 33, 60}) {
+      for (const int decimals : {-2, 0, 3, 15, 16, 30, 31}) {
+        SCOPED_TRACE(std::to_string(value) + " " + std::to_string(width) + " " + std::to_string(decimals));
+        std::string line = "ab";
+        AppendFixedPointText(line, value, width, decimals);
+        EXPECT_EQ(line, "ab" + FixedPointText(value, width, decimals));
+      }
+    }
+  }
+  EXPECT_EQ(FixedPointText(NAN, 6, 3), "   NAN");
+  EXPECT_EQ(FixedPointText(-INFINITY, 0, 3), "-INF");
+}
+
 TEST(ExponentText, TenDigitsAndSignedExponent) {
   const struct {
     double value;
@@ -132,6 +195,32 @@ TEST(ExponentText, TenDigitsAndSignedExponent) {
     EXPECT_EQ(ExponentText(c.value), c.text);
   }
   EXPECT_EQ(ExponentText(-2.5).size(), 17u);
+}
+
+TEST(FixedPointText, WrittenInPlaceWhereTheQuickWayTakesIt) {
+  const struct {
+    double value;
+    int width;
+    int decimals;
+    bool quick;
+  } cases[] = {
+      {1248.0, 12, 3, true},       {-0.0004, 12, 3, true},  {0.0, 0, 0, true},          {123456789012.3456, 12, 3, true},
+      {-2.5, 32, 15, true},        {1.5, 33, 3, false},     {1.5, 12, 16, false},       {4503599627370496.0, 12, 0, false},
+      {1e20, 12, 3, false},        {1e-300, 12, 3, false},  {INFINITY, 12, 3, false},   {NAN, 12, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.width) + " " + std::to_string(c.decimals));
+    std::array<char, QuickFieldWidth + 4> out;
+    out.fill('x');
+    const char* const end = WriteQuickFixedPointText(out.data(), c.value, c.width, c.decimals);
+    EXPECT_EQ(end != nullptr, c.quick);
+    if (end == nullptr) {
+      EXPECT_EQ(std::string(out.data(), out.size()), std::string(out.size(), 'x')) << "nothing is written";
+      continue;
+    }
+    EXPECT_EQ(std::string(static_cast<const char*>(out.data()), end), FixedPointText(c.value, c.width, c.decimals));
+    EXPECT_EQ(std::string(out.data() + QuickFieldWidth, 4), "xxxx") << "nothing beyond the room";
+  }
 }
 
 // Writes numbers with a comma as the decimal point, as several locales do.

@@ -4,8 +4,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvalix {
 namespace {
@@ -48,6 +51,89 @@ std::uint64_t Bits(double x) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   return bits;
+}
+
+// The reading of the standard mode as it was first written, one division after another: the
+// reference that its quicker form must agree with, bit for bit.
+NumberText DigitByDigit(std::string_view text) {
+  if (text.empty()) return {};
+  bool has_digit = false;
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' || c == '-') {
+      if (i != 0) return {};
+    } else if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      has_digit = true;
+    } else {
+      return {};
+    }
+  }
+  if (!has_digit || points > 1) return {};
+  const std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t point = text.find('.', start);
+  const std::size_t integer_end = point == std::string_view::npos ? text.size() : point;
+  if (integer_end - start > 38) return {};
+  double integer_part = 0.0;
+  for (std::size_t i = start; i < integer_end; ++i) integer_part = integer_part * 10.0 + (text[i] - '0');
+  double fraction = 0.0;
+  if (point != std::string_view::npos) {
+    for (std::size_t i = text.size(); i > point + 1; --i) fraction = fraction / 10.0 + (text[i - 1] - '0') / 10.0;
+  }
+  double value = integer_part + fraction;
+  if (text[0] == '-' && value != 0.0) value = -value;
+  return NumberText{true, value};
+}
+
+// A text that a data file may hold, or one just beside it: a sign, digits, a point, more digits,
+// now and then a character out of place.
+std::string NumberLikeText(std::uint64_t (&next)()) {
+  static constexpr char kOdd[] = "+-.#E ,x";
+  std::string text;
+  const std::uint64_t sign = next() % 8;
+  if (sign == 0) text += '-';
+  if (sign == 1) text += '+';
+  const std::uint64_t long_part = next() % 64;
+  const std::size_t integer_digits = long_part == 0 ? 14 + next() % 26 : next() % 9;
+  for (std::size_t i = 0; i < integer_digits; ++i) text += static_cast<char>('0' + next() % 10);
+  if (next() % 4 != 0) {
+    text += '.';
+    const std::size_t fraction_digits = long_part == 1 ? 20 + next() % 300 : next() % 8;
+    for (std::size_t i = 0; i < fraction_digits; ++i) text += static_cast<char>('0' + next() % 10);
+  }
+  if (next() % 32 == 0 && !text.empty()) text[next() % text.size()] = kOdd[next() % (sizeof kOdd - 1)];
+  return text;
+}
+
+std::uint64_t g_state = 400;
+std::uint64_t NextRandom() {
+  g_state = g_state * 6364136223846793005ULL + 1442695040888963407ULL;
+  return g_state >> 11;
+}
+
+TEST(ParseNumberText, AgreesWithTheDigitByDigitSumBitForBit) {
+  std::vector<std::string> texts;
+  // Every fraction of up to three digits, behind integer parts short and long.
+  for (const std::string integer : {"", "0", "7", "123", "4503599627370495", "98765432109876543210"}) {
+    for (int f = 0; f < 1000; ++f) {
+      const std::string digits = std::to_string(f);
+      for (std::size_t width = digits.size(); width <= 3; ++width)
+        texts.push_back(integer + "." + std::string(width - digits.size(), '0') + digits);
+    }
+  }
+  g_state = 400;
+  for (int i = 0; i < 1000000; ++i) texts.push_back(NumberLikeText(NextRandom));
+  int accepted = 0;
+  for (const std::string& text : texts) {
+    const NumberText expected = DigitByDigit(text);
+    const NumberText got = ParseNumberText(text);
+    ASSERT_EQ(got.accepted, expected.accepted) << text;
+    ASSERT_EQ(Bits(got.value), Bits(expected.value)) << text;
+    accepted += got.accepted ? 1 : 0;
+  }
+  EXPECT_GT(accepted, 900000) << "most texts are numbers";
 }
 
 TEST(ParseNumberTextExactly, GivesTheNearestDouble) {

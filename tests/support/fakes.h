@@ -397,6 +397,7 @@ class FakeFileSystem : public FileSystem {
     int timeout_ms;
   };
   std::vector<DeviceWrite> device_writes;
+  std::vector<std::size_t> write_sizes;  // the size of every Write to an output created here, in order
   std::string current_directory = "/home/user";
   std::string home_directory = "/home/user";
   long default_fail_write_at = -1;
@@ -447,6 +448,7 @@ class FakeFileSystem : public FileSystem {
     Writer(FakeFileSystem& fs, std::string path, long fail_at, bool fail_close)
         : fs_(fs), path_(std::move(path)), fail_at_(fail_at), fail_close_(fail_close) {}
     bool Write(std::string_view bytes) override {
+      fs_.write_sizes.push_back(bytes.size());
       if (failed_) return false;
       if (!Wait(std::exchange(waits_, 0), hook_)) {
         failed_ = abandoned_ = true;

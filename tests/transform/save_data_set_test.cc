@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataio/report_lines.h"
 #include "platform/real_file_system.h"
 #include "transform/line_continuation.h"
 #include "support/dialog.h"
@@ -66,7 +67,7 @@ struct Saving : testing::Dialog {
 };
 
 // An item as it stands in a saved file: a blank and the text right-justified in 12 characters.
-std::string Item(const std::string& text) { return std::string(13 - text.size(), ' ') + text; }
+std::string Item(const std::string& text) { return std::string(text.size() < 12 ? 13 - text.size() : 1, ' ') + text; }
 
 TEST(SaveDataSet, NamesRowAndObservationRows) {
   const auto ws = DataSet({"X", "Y", "LNX"}, {{1, 10, 0}, {M, 20, 3.5}});
@@ -87,6 +88,43 @@ TEST(SaveDataSet, ValuesRoundedWideAndNegative) {
             "        2.303 123456789.500       -0.500\r\n"
             " -10000000.000 -9999999.999        0.000\r\n"
             "        0.000 100000000.000        7.000\r\n");
+}
+
+// The lines of one row of `items` when only the reader's 132 characters break it: a line is
+// continued with "&" before an item that would make it (with the "&" it may still need) longer.
+std::string BrokenAt132(const std::vector<std::string>& items) {
+  std::string text, line;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::size_t mark = k + 1 == items.size() ? 0 : 1;
+    if (!line.empty() && line.size() + items[k].size() + mark > 132) {
+      text += line + "&\r\n";
+      line.clear();
+    }
+    line += items[k];
+  }
+  return text + line + "\r\n";
+}
+
+TEST(SaveDataSet, FieldsOfEveryWidthOnLinesOfAnyLength) {
+  // Fifteen items to a line, of values written whole far beyond the field (1E38 has 39 digits)
+  // and of values of the field's width, so that rows run to several hundred characters and are
+  // continued where a line would pass 132.
+  const std::vector<double> values = {-1e38, 1e20, 4503599627370.4995, 123.456, 9007199254740993.0, -0.0004};
+  const std::vector<std::string> texts = {"-100000000000000000000000000000000000000.000", "100000000000000000000.000",
+                                          "4503599627370.499", "123.456", "9007199254740992.000", "-0.000"};
+  std::vector<std::string> names;
+  std::vector<Obs> row;
+  std::vector<std::string> name_items, value_items;
+  for (int v = 1; v <= 15; ++v) {
+    names.push_back(Numbered("V", v));
+    row.push_back(values[static_cast<std::size_t>(v) % values.size()]);
+    name_items.push_back(Item(names.back()));
+    value_items.push_back(Item(texts[static_cast<std::size_t>(v) % values.size()]));
+  }
+  const auto ws = DataSet(names, {row, row});
+  Saving s(15);
+  const std::string values_rows = BrokenAt132(value_items);
+  EXPECT_EQ(s.ToFile(*ws), BrokenAt132(name_items) + values_rows + values_rows);
 }
 
 TEST(SaveDataSet, ItemsPerLineAndContinuationMarks) {
@@ -225,6 +263,29 @@ TEST(SaveDataSet, AbortAtAPauseStopsTheSave) {
   Saving s(6, "<CtrlC><Tab>");
   EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
   EXPECT_EQ(s.console.Text().find("18.000"), std::string::npos);
+}
+
+TEST(SaveDataSet, AFullDataSetGoesToTheFileInAFewLargeWrites) {
+  std::vector<std::string> names;
+  for (int v = 1; v <= MaxVariables; ++v) names.push_back(Numbered("V", v));
+  std::vector<std::vector<Obs>> rows;
+  std::string expected;
+  for (int v = 1; v <= MaxVariables; ++v) expected += Item(names[v - 1]) + (v % 6 == 0 ? "&\r\n" : "");
+  expected += "\r\n";
+  for (int i = 1; i <= MaxObservations; ++i) {
+    std::vector<Obs> row;
+    for (int v = 1; v <= MaxVariables; ++v) {
+      const bool missing = (i + v) % 97 == 0;
+      row.push_back(missing ? Obs{} : Obs{i * 1000.0 + v + 0.5});
+      expected += Item(missing ? "#" : std::to_string(i * 1000 + v) + ".500") + (v % 6 == 0 ? "&\r\n" : "");
+    }
+    expected += "\r\n";
+    rows.push_back(row);
+  }
+  const auto ws = DataSet(names, rows);
+  Saving s;
+  EXPECT_EQ(s.ToFile(*ws), expected);
+  EXPECT_LE(s.fs.write_sizes.size(), expected.size() / ReportBlockBytes + 1);
 }
 
 TEST(SaveDataSet, AFailedWriteEndsTheSave) {

@@ -1,0 +1,32 @@
+#include "dataio/report_lines.h"
+
+namespace morvalix {
+
+ReportLines::ReportLines(ReportFile& report, LineCounter& counter) : report_(report), counter_(counter) {
+  if (report_.OutputToFile()) block_.reserve(ReportBlockBytes);
+}
+
+Flow ReportLines::Add(std::string_view line) {
+  if (!report_.OutputToFile()) return WriteReportLine(report_, line, counter_);
+  const std::string_view line_end = report_.LineEnd();
+  // The block is written before it would grow beyond its reserved size; nothing in a file pauses.
+  if (block_.size() + line.size() + line_end.size() > ReportBlockBytes && WriteBlock() == Flow::End)
+    return Flow::End;
+  block_.append(line);
+  block_.append(line_end);
+  return Flow::Continue;
+}
+
+Flow ReportLines::Finish() { return WriteBlock(); }
+
+Flow ReportLines::WriteBlock() {
+  if (block_.empty()) return Flow::Continue;
+  const bool written = report_.Write(block_);
+  block_.clear();
+  if (written) return Flow::Continue;
+  // A wait given up at the abort question has ended the program already: no message follows it.
+  if (report_.FileStatus().failed == OutputStep::Abandoned) return Flow::End;
+  return ReportWriteFailure(report_.io().console);
+}
+
+}  // namespace morvalix
