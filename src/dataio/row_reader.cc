@@ -177,10 +177,7 @@ class CombinedRowReader {
     const bool from_file = source_.FromFile();
     const int line_number = from_file ? source_.file->LineNumber() : 0;
     if (line.size() > static_cast<std::size_t>(limits_.row)) {
-      con_.Beep();
-      WriteFileErrorLine(con_, Origin(line_number));
-      WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
-      outcome = Refuse();
+      outcome = RefuseRowTooLong(line_number);
       return false;
     }
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
@@ -208,10 +205,7 @@ class CombinedRowReader {
     if (has_mark) {
       continued_ = true;
       if (mark != length - 1) {
-        WriteFileErrorLine(con_, Origin(line_number));
-        con_.Beep();
-        WriteMessageLine(con_, kMisplacedMark);
-        outcome = Refuse();
+        outcome = RefuseMisplacedMark(line_number);
         return false;
       }
       if (length == 1) return true;
@@ -221,11 +215,7 @@ class CombinedRowReader {
     }
 
     if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(limits_.combined)) {
-      WriteFileErrorLine(con_, Origin(row_.first_line));
-      const std::string limit = std::to_string(limits_.combined);
-      WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
-      con_.Beep();
-      outcome = Refuse();
+      outcome = RefuseCombinedTooLong();
       return false;
     }
     std::copy_n(work.begin(), length, row_.chars.begin() + row_.length);
@@ -233,6 +223,27 @@ class CombinedRowReader {
     if (has_mark) return true;
     outcome = RowOutcome::Row;
     return false;
+  }
+
+  // The refusals of a row, each with its message: what follows them is Refuse's.
+  std::optional<RowOutcome> RefuseRowTooLong(int line_number) {
+    con_.Beep();
+    WriteFileErrorLine(con_, Origin(line_number));
+    WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
+    return Refuse();
+  }
+  std::optional<RowOutcome> RefuseMisplacedMark(int line_number) {
+    WriteFileErrorLine(con_, Origin(line_number));
+    con_.Beep();
+    WriteMessageLine(con_, kMisplacedMark);
+    return Refuse();
+  }
+  std::optional<RowOutcome> RefuseCombinedTooLong() {
+    WriteFileErrorLine(con_, Origin(row_.first_line));
+    const std::string limit = std::to_string(limits_.combined);
+    WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
+    con_.Beep();
+    return Refuse();
   }
 
   // A file error abandons the data set; at the keyboard the row is asked for again from its start.
