@@ -167,60 +167,77 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
   return rewrite;
 }
 
-bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value) {
-  // The 0 at `limit` stops every scan below, and the padding behind it lets the digit scans
-  // read eight bytes at a time and the copies take fixed lengths.
-  const char* p = begin;
+namespace {
+
+// The parts of a number item as ScanNumber finds them.
+struct ScannedNumber {
   char sign = ' ';
-  if (IsSign(*p)) sign = *p++;
-  const char* const integer = p;
-  p = SkipDigits(p);
-  const std::size_t integer_count = static_cast<std::size_t>(p - integer);
-  const char* fraction = p;
+  const char* integer = nullptr;
+  std::size_t integer_count = 0;
+  const char* fraction = nullptr;
   std::size_t fraction_count = 0;
-  if (*p == '.') {
-    fraction = ++p;
-    p = SkipDigits(p);
-    fraction_count = static_cast<std::size_t>(p - fraction);
-  }
   std::int64_t exponent = 0;
+  const char* end = nullptr;  // the byte after the item
+};
+
+// Reads the sign, the digits, the point and the exponent of the item at `begin`; false when the
+// item is no number that the quick rewrite takes. The 0 at `limit` stops every scan.
+inline bool ScanNumber(const char* begin, const char* limit, ScannedNumber& n) {
+  const char* p = begin;
+  if (IsSign(*p)) n.sign = *p++;
+  n.integer = p;
+  p = SkipDigits(p);
+  n.integer_count = static_cast<std::size_t>(p - n.integer);
+  n.fraction = p;
+  if (*p == '.') {
+    n.fraction = ++p;
+    p = SkipDigits(p);
+    n.fraction_count = static_cast<std::size_t>(p - n.fraction);
+  }
   if (IsExponentMark(*p)) {
-    if (integer_count + fraction_count == 0) return false;  // "E5" means 1E5
+    if (n.integer_count + n.fraction_count == 0) return false;  // "E5" means 1E5
     ++p;
     const bool negative = *p == '-';
     if (IsSign(*p)) ++p;
     const char* const digits = p;
     while (IsDigit(*p)) {
       if (p - digits == 6) return false;
-      exponent = exponent * 10 + (*p - '0');
+      n.exponent = n.exponent * 10 + (*p - '0');
       ++p;
     }
     if (p == digits) return false;  // a mark without digits is left unread
-    if (negative) exponent = -exponent;
-    if (exponent > kLargestExponent) return false;
+    if (negative) n.exponent = -n.exponent;
+    if (n.exponent > kLargestExponent) return false;
   }
-  if (p == begin || p >= limit || !IsItemEnd(p) || integer_count + fraction_count > kTail) return false;
+  n.end = p;
+  return p != begin && p < limit && IsItemEnd(p) && n.integer_count + n.fraction_count <= kTail;
+}
 
-  // Each fixed-length copy below may take bytes behind the digits it is meant for; a later
-  // copy or the zeros written after the digits replace them.
-  if (exponent == 0 && integer_count >= 1 && integer_count < kValueWidth) {
+// Writes the digits of `n` in the field `value` with the point moved by the exponent; false when
+// the point would lie beyond the field. Each fixed-length copy may take bytes behind the digits it
+// is meant for (the padding behind the item allows it); a later copy or the zeros written after
+// the digits replace them.
+inline bool PlaceDigits(const ScannedNumber& n, char* value) {
+  const std::size_t integer_count = n.integer_count;
+  const std::size_t fraction_count = n.fraction_count;
+  const char* const fraction = n.fraction;
+  if (n.exponent == 0 && integer_count >= 1 && integer_count < kValueWidth) {
     // The point stays where it is: the item's own digits and point, then zeros.
-    value[0] = sign;
-    std::memcpy(value + 1, integer, kTail);
+    value[0] = n.sign;
+    std::memcpy(value + 1, n.integer, kTail);
     value[1 + integer_count] = '.';
     std::memset(value + 2 + integer_count + fraction_count, '0', kValueWidth);
-    *end = p;
     return true;
   }
   // Without integer digits the placement field shows the zero before the point, exactly as
   // if the integer digits were "0".
   static constexpr char kZeros[] = "0000000000000000000000000000000000000000";
-  const char* const digits = integer_count == 0 ? kZeros : integer;
+  const char* const digits = integer_count == 0 ? kZeros : n.integer;
   const std::int64_t a = integer_count == 0 ? 1 : static_cast<std::int64_t>(integer_count);
   const auto b = static_cast<std::int64_t>(fraction_count);
-  const std::int64_t point = a + exponent;
+  const std::int64_t point = a + n.exponent;
   if (point > static_cast<std::int64_t>(kValueWidth) - 1) return false;
-  value[0] = sign;
+  value[0] = n.sign;
   if (point <= 0) {  // "0." and zeros, then the digits unless they lie beyond the 15 places
     value[1] = '0';
     value[2] = '.';
@@ -246,7 +263,15 @@ bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end
     std::memcpy(value + 2 + point, fraction + moved, kTail);
     std::memset(value + 2 + point + std::max<std::int64_t>(b - moved, 0), '0', kValueWidth - 2);
   }
-  *end = p;
+  return true;
+}
+
+}  // namespace
+
+bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value) {
+  ScannedNumber n;
+  if (!ScanNumber(begin, limit, n) || !PlaceDigits(n, value)) return false;
+  *end = n.end;
   return true;
 }
 
