@@ -20,8 +20,8 @@ std::string DataFile() {
       if (item % 2 == 0) {
         text += std::to_string(r % 100000) + "." + std::to_string(r % 997);
       } else {
-        text += std::to_string(r % 9 + 1) + "." + std::to_string(r % 99991) + "E" +
-                (r % 3 == 0 ? "-" : "+") + std::to_string(r % 12);
+        text += std::to_string(r % 9 + 1) + "." + std::to_string(r % 99991) + "E" + (r % 3 == 0 ? "-" : "+") +
+                std::to_string(r % 12);
       }
       text += item == 5 ? "\r\n" : " ";
     }

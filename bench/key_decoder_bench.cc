@@ -14,11 +14,12 @@ std::string Typing() {
   const std::string answers[] = {
       "prices.dat\r\n",
       "logae\r",
-      "PRICEA\x1b[D\x1b[D\x1b[3~\r",   // Left, Left, Delete
+      "PRICEA\x1b[D\x1b[D\x1b[3~\r",    // Left, Left, Delete
       "\x1b[A\x1b[1;5C\x1b[H\x1b[F\r",  // CursorUp, Ctrl+Right, Home, End
-      "\x1bOP\x1b[15~\x1b[24~",          // F1, F5, F12
+      "\x1bOP\x1b[15~\x1b[24~",         // F1, F5, F12
       "s\xc3\xa4ilykkeet \xc3\x85\r",   // text with a-umlaut and A-ring
-      "12.5\x7f\x7f" "75\r",            // BackSpace twice
+      "12.5\x7f\x7f"
+      "75\r",  // BackSpace twice
   };
   std::string bytes;
   while (bytes.size() < 4096)

@@ -45,7 +45,8 @@ void BM_SaveDataSet(benchmark::State& state) {
   for (auto _ : state) {
     ReportFile report(dialog.io, DefaultColumnsPerRow);
     if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
-    if (SaveDataSet(report, *ws, NumberFieldWidth, NumberDecimals) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
+    if (SaveDataSet(report, *ws, NumberFieldWidth, NumberDecimals) == Flow::End || !report.Close())
+      state.SkipWithError("the save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].content.size()));
   state.SetItemsProcessed(state.iterations() * MaxVariables * MaxObservations);

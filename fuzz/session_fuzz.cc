@@ -32,7 +32,8 @@ const std::vector<std::vector<std::string>> kCommandLines = {
 };
 
 void AddFiles(testing::FakeFileSystem& fs, testing::FakeDirectoryLister& lister) {
-  fs.Add("/home/user/data.dat", "! prices\r\n  X  Y  Z\r\n1 2 3\r\n4 5 6\r\n7 8 -9\r\n10 11 12\r\n.5 # 1000\r\nEND\r\n");
+  fs.Add("/home/user/data.dat",
+         "! prices\r\n  X  Y  Z\r\n1 2 3\r\n4 5 6\r\n7 8 -9\r\n10 11 12\r\n.5 # 1000\r\nEND\r\n");
   fs.Add("/home/user/bad.dat", "A B &\r\nC\r\n1 2 3\r\nx y\x1b[2J z\r\n\x1a junk");
   fs.Add("/home/user/broken.dat", "A B\r\n1 2\r\n3 4\r\n5 6\r\n7 8\r\n").fail_read_at = 14;
   static const std::string wide = [] {
@@ -70,7 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = -1;
   {
     StreamConsole console(terminal, data[0] & 0x80);
-    Services services{clock, memory, fs, lister, [&console]() -> Console& { return console; },
+    Services services{clock,
+                      memory,
+                      fs,
+                      lister,
+                      [&console]() -> Console& { return console; },
                       [&standard_output](std::string_view bytes) { standard_output += bytes; }};
     std::vector<std::string> arguments = kCommandLines[data[0] % kCommandLines.size()];
     arguments.insert(arguments.begin(), "morvalix");

@@ -85,8 +85,7 @@ bool HoldsControl(std::string_view text) {
 }
 
 bool EndsItem(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '!' || c == '&' || c == '*' ||
-         c == '\\';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '!' || c == '&' || c == '*' || c == '\\';
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ class Conversion {
       ++end;
     }
     const char next = in_.At(end);
-    const bool dropped =
-        next == '!' || IsContinuationMark(next) || (at_line_start_ && line_ != 1 && StartsEndWord(end));
+    const bool dropped = next == '!' || IsContinuationMark(next) ||
+                         (at_line_start_ && line_ != 1 && StartsEndWord(end));
     return {end - offset, dropped};
   }
 

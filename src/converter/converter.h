@@ -15,14 +15,14 @@ namespace zelmor {
 
 /// How a conversion ended.
 enum class Outcome {
-  kComplete,        // the whole source was converted
-  kEndOfData,       // a row that begins with END or LOPPU ended the data; END was written
-  kValueTooLarge,   // a value was too large; its message was written
-  kNotANumber,      // an item was no number; its message was written
-  kOutputFailed,    // the output took not all bytes
-  kMessageFailed,   // the message sink took not all bytes of a data message
-  kSourceFailed,    // the source could not be read
-  kOutOfMemory,     // a buffer could not be allocated
+  kComplete,       // the whole source was converted
+  kEndOfData,      // a row that begins with END or LOPPU ended the data; END was written
+  kValueTooLarge,  // a value was too large; its message was written
+  kNotANumber,     // an item was no number; its message was written
+  kOutputFailed,   // the output took not all bytes
+  kMessageFailed,  // the message sink took not all bytes of a data message
+  kSourceFailed,   // the source could not be read
+  kOutOfMemory,    // a buffer could not be allocated
 };
 
 /// The longest item that is taken apart; a longer one is no number, whatever it holds.
@@ -56,7 +56,7 @@ struct TextConversion {
 };
 
 /// Converts `source`, delivered in reads of at most `chunk` bytes, with the given buffer sizes.
-TextConversion ConvertText(std::string_view source, std::size_t chunk = std::size_t{1} << 20,
-                           BufferSizes sizes = {}, NameDisplay names = NameDisplay::kAsRead);
+TextConversion ConvertText(std::string_view source, std::size_t chunk = std::size_t{1} << 20, BufferSizes sizes = {},
+                           NameDisplay names = NameDisplay::kAsRead);
 
 }  // namespace zelmor

@@ -15,9 +15,7 @@ constexpr std::size_t kSmallestLineBuffer = 2 + kInPlaceRoom;
 }  // namespace
 
 LineWriter::LineWriter(ByteSink& sink, std::size_t capacity)
-    : sink_(sink),
-      capacity_(std::max(capacity, kSmallestLineBuffer)),
-      buffer_(new (std::nothrow) char[capacity_]) {}
+    : sink_(sink), capacity_(std::max(capacity, kSmallestLineBuffer)), buffer_(new (std::nothrow) char[capacity_]) {}
 
 void LineWriter::PutValue(const char* value) {
   std::memcpy(NextValue(), value, kValueWidth);

@@ -73,8 +73,7 @@ std::size_t LeadingDigitsOfEight(const char* p) {
   const std::uint64_t offset = bytes ^ 0x3030303030303030u;  // a digit becomes 0 to 9
   // The high bit of each byte is set where the byte is no digit: at 10 and above the sum
   // reaches 0x80, and a byte of 0x80 and above has it already; no sum carries into the next.
-  const std::uint64_t other =
-      (((offset & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | offset) & 0x8080808080808080u;
+  const std::uint64_t other = (((offset & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | offset) & 0x8080808080808080u;
   if (other == 0) return 8;
   if constexpr (std::endian::native == std::endian::little) {
     return static_cast<std::size_t>(std::countr_zero(other)) / 8;

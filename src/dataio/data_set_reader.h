@@ -10,11 +10,14 @@
 namespace morvalix {
 
 /// Outcome of ReadVariableNames and ReadObservations.
+// clang-format 14 takes the attribute for a declaration and joins the braces to the name.
+// clang-format off
 enum class [[nodiscard]] ReadOutcome {
   Accepted,  // the names, or the observations up to the end of the data, are in the Workspace
   Error,     // an error in the file has been reported; the data set is to be abandoned
   Ended,     // the program has reached a way out; return at once
 };
+// clang-format on
 
 /// Reads and checks the names row and sets the names and NumberOfVariables. From the file the
 /// first error gives Error; at the keyboard each refused row is reported and asked for again.

@@ -10,8 +10,7 @@ Flow ReportLines::Add(std::string_view line) {
   if (!report_.OutputToFile()) return WriteReportLine(report_, line, counter_);
   const std::string_view line_end = report_.LineEnd();
   // The block is written before it would grow beyond its reserved size; nothing in a file pauses.
-  if (block_.size() + line.size() + line_end.size() > ReportBlockBytes && WriteBlock() == Flow::End)
-    return Flow::End;
+  if (block_.size() + line.size() + line_end.size() > ReportBlockBytes && WriteBlock() == Flow::End) return Flow::End;
   block_.append(line);
   block_.append(line_end);
   return Flow::Continue;

@@ -109,8 +109,7 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, b
   return CheckRowCharacters(console, kind, text, RowOrigin{from_file, input_file_name}, false);
 }
 
-bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                        bool extended) {
+bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin, bool extended) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
     WriteRowError(console, origin, kNoLetter);
     return false;
@@ -170,8 +169,7 @@ bool StoreVariableNames(Console& console, const ItemTable& items, int count,
   return true;
 }
 
-bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count,
-                         const RowOrigin& origin) {
+bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count, const RowOrigin& origin) {
   const std::size_t n = Bounded(names, count);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
@@ -184,8 +182,7 @@ bool CheckDuplicateNames(Console& console, std::span<const std::string> names, i
   return true;
 }
 
-bool CheckReservedNames(Console& console, std::span<const std::string> names, int count,
-                        const RowOrigin& origin) {
+bool CheckReservedNames(Console& console, std::span<const std::string> names, int count, const RowOrigin& origin) {
   const std::size_t n = Bounded(names, count);
   for (std::string_view reserved : {"END", "LOPPU", "N"}) {
     for (std::size_t i = 0; i < n; ++i) {

@@ -57,7 +57,8 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   for (const char c : {'&', '*', '\\'}) {
     // The search for the next mark stops where the leftmost so far stands.
     const std::size_t before = std::min(length, mark);
-    if (const void* at = std::memchr(text, c, before)) mark = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+    if (const void* at = std::memchr(text, c, before))
+      mark = static_cast<std::size_t>(static_cast<const char*>(at) - text);
   }
   return mark;
 }
@@ -66,7 +67,8 @@ std::size_t FirstMark(const char* text, std::size_t length) {
 // continuation mark before it: what follows a "!" is a comment, and is dropped unread.
 RowText CapitalsToComment(char* text, std::size_t length) {
   const void* const comment = std::memchr(text, '!', length);
-  const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text) : length;
+  const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
+                                              : length;
   if (HasSmallLetters(text, kept)) {
     for (std::size_t i = 0; i < kept; ++i)
       if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = UpperCaseChar(text[i]);
@@ -325,6 +327,5 @@ RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_numb
 RowOrigin OriginOf(const RowSource& source, const CombinedRow& row) {
   return RowOrigin{source.FromFile(), source.InputFileName, source.extended ? row.first_line : 0};
 }
-
 
 }  // namespace morvalix

@@ -34,12 +34,15 @@ struct RowSource {
 enum class RowMode { Names, Observations };
 
 /// Outcome of ReadCombinedRow.
+// clang-format 14 takes the attribute for a declaration and joins the braces to the name.
+// clang-format off
 enum class [[nodiscard]] RowOutcome {
   Row,        // a combined row is in the buffer
   EndOfData,  // the data has ended (END, LOPPU or the end of the file while observations are read)
   Error,      // an error in the file has been reported; the data set is to be abandoned
   Ended,      // the program has reached a way out (confirmed abort, end of input, read error)
 };
+// clang-format on
 
 /// The joined text of one combined row, in a fixed buffer that holds the longest of either mode.
 struct CombinedRow {

@@ -32,8 +32,7 @@ void ShowStartBanner(Console& console) {
   console.StartScreen(StartBannerText());
 }
 
-void InformationBanner(std::string& out, std::string_view title, std::string_view version,
-                       std::string_view date) {
+void InformationBanner(std::string& out, std::string_view title, std::string_view version, std::string_view date) {
   out += title;
   out += AuthorCredit();
   out += ", (Ver. ";
@@ -64,8 +63,8 @@ void ShowInformationScreen(std::string& out) {
   out += "   5.12 -4.21 9.18\n";
   out += "   14.2 5.11 0.31\n";
   out += "   END\n";
-  out += "The maximum number of variables is " + std::to_string(MaxVariables) +
-         ". The maximum number of observations\n";
+  out +=
+      "The maximum number of variables is " + std::to_string(MaxVariables) + ". The maximum number of observations\n";
   out += "is " + std::to_string(MaxObservations) + " (for each variable).\n";
   out += "Includes a built-in help system, which can be invoked by ? at each interactive\n";
   out += "question.";
@@ -84,8 +83,7 @@ void ShowExtendedInformation(std::string& out) {
   out += "history of the data set in comment rows before the names row.";
 }
 
-void ErrorBanner(Console& console, std::string_view title, std::string_view version,
-                 std::string_view date) {
+void ErrorBanner(Console& console, std::string_view title, std::string_view version, std::string_view date) {
   std::string text(title);
   text += AuthorCredit();
   text += ", (Ver. ";

@@ -47,12 +47,11 @@ void ShowExtendedInformation(std::string& standard_output);
 
 /// Appends the information banner to `standard_output`: the title, the credit and the version
 /// on one line, the address and the date on the next.
-void InformationBanner(std::string& standard_output, std::string_view title,
-                       std::string_view version, std::string_view date);
+void InformationBanner(std::string& standard_output, std::string_view title, std::string_view version,
+                       std::string_view date);
 
 /// Writes the error banner at the cursor: the title, credit, version and date; the address; the
 /// contact line; each ended by a line end.
-void ErrorBanner(Console& console, std::string_view title, std::string_view version,
-                 std::string_view date);
+void ErrorBanner(Console& console, std::string_view title, std::string_view version, std::string_view date);
 
 }  // namespace morvalix

@@ -39,8 +39,7 @@ void WriteMaskPrompt(Console& con) {
 
 }  // namespace
 
-Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall,
-                   bool extended) {
+Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall, bool extended) {
   const PagePause pause = [&io](PageEnd end) {
     if (!end.waits_here) {
       RecordFullScreenWait(io);
@@ -54,9 +53,8 @@ Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std
     const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall, extended);
     if (!mask) return Flow::End;
     if (*mask == kExitMask) return Flow::Continue;
-    const DirectoryMask split = extended
-                                    ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
-                                    : SplitDirectoryMask(*mask, fs.CurrentDirectory());
+    const DirectoryMask split = extended ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
+                                         : SplitDirectoryMask(*mask, fs.CurrentDirectory());
     // One file tree without drives has no volume label, and so no volume line or legend.
     if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause)) return Flow::End;
   }

@@ -101,8 +101,7 @@ std::string InputRefusal(OpenFailure failure, std::string_view name) {
 // is written; empty when nothing stands against it yet. A file is saved by writing its new content
 // beside it first, so a folder that takes no new file refuses it (a link's own folder is not the
 // one that counts, and is left to the save).
-std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe,
-                               std::string_view name) {
+std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe, std::string_view name) {
   switch (probe.kind) {
     case PathKind::Directory:
       return OutputRefusal(OpenFailure::IsDirectory, name);
@@ -195,8 +194,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, InputOpening& input,
-                         bool extended) {
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input, bool extended) {
   for (;;) {
     const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
     if (!answer) return kEnded;
@@ -275,9 +273,8 @@ ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& text
   return result;
 }
 
-ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
-                               std::string_view InputFileName, std::string& OutputFileName,
-                               std::unique_ptr<OutputFile>& output, bool extended) {
+ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
+                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output, bool extended) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {

@@ -37,8 +37,7 @@ inline constexpr std::string_view FileNameTooLong = "FILE NAME TOO LONG FOR THIS
 /// Asks "INPUT FROM FILE" (default from `InputFromFile`, which takes the answer) and, for a file,
 /// its name; chosen for the keyboard or a file that could be opened, which is then in `input`.
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, InputOpening& input,
-                         bool extended = false);
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input, bool extended = false);
 
 /// Asks "INPUT FILE NAME? " until a name passes the checks, stores its full path in
 /// `InputFileName`, and opens that file once into `input`, waiting with io.FileWait for a FIFO's
@@ -64,9 +63,8 @@ ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& text
 /// existing file or device the user will not overwrite. A FIFO is opened at once into `output`,
 /// kept open until the save, so that one without a reader is refused now. The extended mode takes
 /// the names as AskInputFileName does, and CursorUp offers a refused name with its letter case kept.
-ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts,
-                               std::string_view InputFileName, std::string& OutputFileName,
-                               std::unique_ptr<OutputFile>& output, bool extended = false);
+ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
+                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output, bool extended = false);
 
 /// The message line (without its line end) for an output that cannot be opened, `name` as the
 /// program shows it: "FILE name IS A DIRECTORY", "FILE name IS A BROKEN LINK", "FILE name HAS NO

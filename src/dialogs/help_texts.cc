@@ -26,8 +26,7 @@ constexpr std::string_view kExtendedNames[] = {
     "blanks inside the name, several dots. Folders are separated by /, and ~/ at",
     "the start stands for your home folder. A name must fit on the answer line.",
 };
-constexpr std::string_view kExtendedDevices =
-    "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
+constexpr std::string_view kExtendedDevices = "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
 
 constexpr std::string_view kExtendedLayout[] = {
     "Extended mode (/x): the file may be in UTF-8 (a byte-order mark is skipped) or",

@@ -15,7 +15,10 @@ namespace morvalix {
 class WaitHook;
 
 /// Whether the program goes on after a routine, or has reached one of its ways out.
+// clang-format 14 takes the attribute for a declaration and joins the braces to the name.
+// clang-format off
 enum class [[nodiscard]] Flow { Continue, End };
+// clang-format on
 
 /// Takes down the answers of a session, so that a record of it can repeat it. The line editor
 /// tells it of every editing call that ends with an answer, of every asking that is to be asked

@@ -12,7 +12,11 @@ constexpr std::string_view kAnswerTooLong = "ANSWER TOO LONG FOR THIS QUESTION";
 class LineEditor {
  public:
   LineEditor(Interaction& io, std::string_view prompt, std::string_view recall, int width)
-      : io_(io), con_(io.console), prompt_(prompt), recall_(recall), width_(width),
+      : io_(io),
+        con_(io.console),
+        prompt_(prompt),
+        recall_(recall),
+        width_(width),
         start_(static_cast<int>(prompt.size()) + 1) {}
 
   EditResult Run(std::string_view default_text, std::string_view too_long_message) {
@@ -278,8 +282,8 @@ std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std
                                    std::optional<std::string_view> default_text, OnCancel on_cancel) {
   // A pause takes any answer, and the directory dialog's questions (the form without a default)
   // take "?" as a mask: there "?" asks for no help.
-  const QuestionMark question_mark =
-      default_text && on_cancel != OnCancel::Return ? QuestionMark::Help : QuestionMark::Answer;
+  const QuestionMark question_mark = default_text && on_cancel != OnCancel::Return ? QuestionMark::Help
+                                                                                   : QuestionMark::Answer;
   std::optional<LineAnswer> answer =
       AskUntilAnswered(io, prompt, recall, default_text, on_cancel, question_mark, CutAnswer::Taken);
   if (!answer) return std::nullopt;

@@ -8,9 +8,9 @@ namespace morvalix {
 namespace {
 
 constexpr std::string_view kWeekdays = "SunMonTueWedThuFriSat";
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
 constexpr double kSecondsPerDay = 86400.0;
 
 // Two digits, tens then units, as whole numbers.
@@ -63,8 +63,7 @@ std::string ElapsedTimeText(double start, double now) {
   w = WholeRemainder(w, 3600);
   const double minutes = WholeQuotient(w, 60);
   const double seconds = WholeRemainder(w, 60);
-  return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." +
-         TwoDigits(h);
+  return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + TwoDigits(h);
 }
 
 void WriteDateAndTime(Console& console, Clock& clock) {

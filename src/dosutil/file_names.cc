@@ -51,8 +51,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 bool IsFileNameChar(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   return c == 33 || (c >= 35 && c <= 41) || c == 45 || c == 46 || c == 47 || (c >= 48 && c <= 58) ||
-         (c >= 64 && c <= 90) || c == 92 || (c >= 95 && c <= 123) || c == 125 || c == 126 ||
-         (c >= 128 && c <= 254);
+         (c >= 64 && c <= 90) || c == 92 || (c >= 95 && c <= 123) || c == 125 || c == 126 || (c >= 128 && c <= 254);
 }
 
 bool HasDrive(std::string_view name) {

@@ -51,7 +51,8 @@ std::string WholeNumberText(double value) {
 }
 
 // The powers of ten that a double holds exactly, for the decimals of the quick path.
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 // Below 2 to the power 52 a double's fraction and its distance to the next integers are exact.
 constexpr double kQuickPathBelow = 4503599627370496.0;
 

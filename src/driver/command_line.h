@@ -27,10 +27,10 @@ struct CommandLine {
   bool HelpOption = false;     // --help: the help with the switches and exit codes of this system
   bool VersionSwitch = false;  // --version
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
-  std::string InputName;   // the /i value as typed, or empty
-  std::string OutputName;  // the /o value as typed, or empty
-  bool Extended = false;   // /x: the extended mode
-  std::string RecordName;  // the /r value: where the record of the session goes, or empty
+  std::string InputName;                      // the /i value as typed, or empty
+  std::string OutputName;                     // the /o value as typed, or empty
+  bool Extended = false;                      // /x: the extended mode
+  std::string RecordName;                     // the /r value: where the record of the session goes, or empty
   std::vector<std::string> ReplayParameters;  // the parameters but /r, as given, for the record
   CommandLineFault fault = CommandLineFault::None;
   std::string faulty_parameter;  // the whole parameter of the fault, as typed

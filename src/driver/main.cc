@@ -20,12 +20,14 @@ int main(int argc, char** argv) {
   morvalix::RealDirectoryLister lister;
   // The console is opened only when the screen is needed, and restores the terminal when it goes.
   std::unique_ptr<morvalix::Console> console;
-  morvalix::Services services{
-      clock, memory, fs, lister,
-      [&console]() -> morvalix::Console& {
-        if (!console) console = morvalix::OpenConsole();
-        return *console;
-      },
-      [](std::string_view bytes) { morvalix::WriteAll(STDOUT_FILENO, bytes); }};
+  morvalix::Services services{clock,
+                              memory,
+                              fs,
+                              lister,
+                              [&console]() -> morvalix::Console& {
+                                if (!console) console = morvalix::OpenConsole();
+                                return *console;
+                              },
+                              [](std::string_view bytes) { morvalix::WriteAll(STDOUT_FILENO, bytes); }};
   return morvalix::RunMorvalix(argc, argv, services);
 }

@@ -110,7 +110,8 @@ class Pass {
   // The names and the observations, from `from_file` (null for the keyboard) as the answers say.
   Next ReadNamesAndObservations(TextFileReader* from_file) {
     const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
-    if (state_.InputFromFile && !state_.NamesInFile) con_.Write("You have chosen to give the variable names from the keyboard\n");
+    if (state_.InputFromFile && !state_.NamesInFile)
+      con_.Write("You have chosen to give the variable names from the keyboard\n");
     RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_, state_.Extended};
     const ReadOutcome names_read = ReadVariableNames(names);
     if (names_read == ReadOutcome::Ended) return Next::Stop;
@@ -217,8 +218,8 @@ class Pass {
     CopySourceToColumn(ws_, variables + 1);
     if (state_.Extended) con_.Write(SummaryLine(ws_.SourceColumn, observations) + "\n");
     for (;;) {
-      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall,
-                                          state_.Extended);
+      const auto named =
+          NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall, state_.Extended);
       if (!named) return Next::Stop;
       if (!named->help) break;
       HelpNewVariableName(con_);
@@ -251,8 +252,7 @@ class Pass {
       }
       report.Bind(std::move(opening.file));
     }
-    if (WriteDataSet(report) == Flow::End && !report.WriteFailed())
-      return Next::Stop;
+    if (WriteDataSet(report) == Flow::End && !report.WriteFailed()) return Next::Stop;
     const bool written = !report.WriteFailed();
     const bool closed = report.Close();
     const OutputStatus status = report.FileStatus();

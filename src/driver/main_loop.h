@@ -23,7 +23,10 @@ struct MainLoopContext {
 /// How the main loop ended: the user declined to start again (the normal end, which releases the
 /// workspace and writes the closing line), or the program has already ended on its way (an abort,
 /// the end of the input, a fatal stop).
+// clang-format 14 takes the attribute for a declaration and joins the braces to the name.
+// clang-format off
 enum class [[nodiscard]] LoopEnd { Normal, Stopped };
+// clang-format on
 
 /// Runs passes of the dialog until the user answers no to an AGAIN question.
 LoopEnd RunMainLoop(MainLoopContext& program);

@@ -11,8 +11,8 @@ namespace morvalix {
 std::string TimestampText(Clock& clock) {
   const ClockReading now = clock.Now();
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour, now.minute,
+                now.second);
   return text;
 }
 

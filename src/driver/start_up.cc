@@ -27,8 +27,7 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   return state;
 }
 
-std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters,
-                                      Services& services) {
+std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters, Services& services) {
   const double start_time = SecondsSinceMidnight(services.clock);
   // Ctrl+C and Ctrl+Break cannot stop the program by themselves: the terminal console reads the
   // keyboard with the terminal's signal keys off, so Ctrl+C arrives as the key 3.
@@ -94,8 +93,7 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   OfferAbortWhileWaiting(io, wait);
   MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
-  const bool recorded =
-      FinishRecord(program->console, services.fs, services.clock, program->state, invoked_as, record);
+  const bool recorded = FinishRecord(program->console, services.fs, services.clock, program->state, invoked_as, record);
   // A script can tell a run that did all it was asked from one that did not.
   return io.ScriptCutShort || program->state.LastSaveFailed || !recorded ? 1 : 0;
 }

@@ -50,8 +50,7 @@ ProgramState StateFromCommandLine(const CommandLine& command_line);
 /// when both are asked for), or lays out the screen, allocates the workspace and shows the
 /// notice about "?". Empty when the program has ended on the way (the information screen, the
 /// version, a command-line error, "OUT OF MEMORY").
-std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters,
-                                      Services& services);
+std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters, Services& services);
 
 /// The normal end: gives the workspace back and writes the closing line.
 void EndProgram(StartedProgram& program, Clock& clock);

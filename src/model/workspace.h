@@ -17,15 +17,15 @@ namespace morvalix {
 
 /// The data set and its working buffers; allocated once at start-up.
 struct Workspace {
-  std::array<Column, MaxVariables> columns{};             // values and missing flags
+  std::array<Column, MaxVariables> columns{};  // values and missing flags
   std::array<Real, MaxVariables> RowValues{};
-  std::array<std::string, MaxVariables> names{};          // stored in upper case, 1 to 10 characters
+  std::array<std::string, MaxVariables> names{};  // stored in upper case, 1 to 10 characters
   std::array<std::string, MaxVariables> NameScratch{};
   std::array<std::string, MaxVariables> RowItems{};
   std::array<std::uint8_t, MaxVariables> RowMissing{};
   Column SourceColumn{};
   Column OperandColumn{};
-  std::array<std::string, RecallLines> RecallTexts{};     // keyboard rows of a combined row
+  std::array<std::string, RecallLines> RecallTexts{};  // keyboard rows of a combined row
   /// The comment rows that stood before the names row of the input file, as they were (code page
   /// 437, without their line ends); empty for the keyboard.
   std::vector<std::string> InputComments;

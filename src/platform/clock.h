@@ -6,9 +6,9 @@ namespace morvalix {
 /// A reading of the local clock.
 struct ClockReading {
   int year = 1970;
-  int month = 1;      // 1 to 12
-  int day = 1;        // 1 to 31
-  int weekday = 4;    // 0 Sunday to 6 Saturday
+  int month = 1;    // 1 to 12
+  int day = 1;      // 1 to 31
+  int weekday = 4;  // 0 Sunday to 6 Saturday
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -56,8 +56,7 @@ std::unique_ptr<Console> OpenConsole() {
     if (std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(STDIN_FILENO, STDOUT_FILENO))
       return std::make_unique<StreamConsole>(std::move(terminal), utf8, true);
   }
-  return std::make_unique<StreamConsole>(
-      std::make_unique<StandardStreams>(STDIN_FILENO, STDOUT_FILENO), utf8);
+  return std::make_unique<StreamConsole>(std::make_unique<StandardStreams>(STDIN_FILENO, STDOUT_FILENO), utf8);
 }
 
 }  // namespace morvalix

@@ -64,12 +64,12 @@ enum class OutputStep {
 struct OutputStatus {
   TargetState target = TargetState::Pending;
   OutputStep failed = OutputStep::None;
-  int error = 0;                  // errno of the failure, 0 when there is none
-  bool direct = false;            // a device or a FIFO, written directly instead of replaced
+  int error = 0;                   // errno of the failure, 0 when there is none
+  bool direct = false;             // a device or a FIFO, written directly instead of replaced
   std::int64_t bytes_written = 0;  // bytes the output took so far (for a device or a FIFO, what
                                    // was sent: the size to report, not the device's size)
-  std::string kept_copy;          // with MayBeCut after writing in place: the path of the
-                                  // complete copy of the previous content, beside the target
+  std::string kept_copy;           // with MayBeCut after writing in place: the path of the
+                                   // complete copy of the previous content, beside the target
 };
 
 /// A file or device opened for writing.
@@ -95,29 +95,29 @@ struct PathInfo {
 
 /// What kind of thing a name stands for, as stat and lstat tell it.
 enum class PathKind {
-  Missing,          // no such name, or a folder on the way is missing
-  Unreachable,      // the system would not tell (a folder on the way may not be searched, a
-                    // loop of links, a name too long)
-  DanglingLink,     // a symbolic link to a name that does not exist
+  Missing,       // no such name, or a folder on the way is missing
+  Unreachable,   // the system would not tell (a folder on the way may not be searched, a
+                 // loop of links, a name too long)
+  DanglingLink,  // a symbolic link to a name that does not exist
   Regular,
   Directory,
   Fifo,
   CharacterDevice,
   BlockDevice,
-  Other,            // a socket
+  Other,  // a socket
 };
 
 /// The facts of a name asked of the file system without opening it; links are followed.
 struct PathProbe {
   PathKind kind = PathKind::Missing;
-  bool is_link = false;      // the name itself is a symbolic link
-  bool readable = false;     // this user may open it for reading (checked with the effective ids)
-  bool writable = false;     // this user may open it for writing (likewise)
+  bool is_link = false;   // the name itself is a symbolic link
+  bool readable = false;  // this user may open it for reading (checked with the effective ids)
+  bool writable = false;  // this user may open it for writing (likewise)
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::uint64_t links = 0;   // hard links of the file
-  std::int64_t size = 0;     // bytes (meaningful for a regular file)
-  int error = 0;             // errno of the failed stat, for Missing and Unreachable
+  std::uint64_t links = 0;  // hard links of the file
+  std::int64_t size = 0;    // bytes (meaningful for a regular file)
+  int error = 0;            // errno of the failed stat, for Missing and Unreachable
 
   /// True when the name stands for an existing file, folder or device; false for Missing,
   /// Unreachable and DanglingLink.
@@ -145,8 +145,8 @@ enum class OpenFailure {
 struct InputFacts {
   bool is_regular = false;
   bool is_fifo = false;
-  bool is_device = false;    // a character or block device
-  std::int64_t size = -1;    // bytes of a regular file; -1 for anything else
+  bool is_device = false;  // a character or block device
+  std::int64_t size = -1;  // bytes of a regular file; -1 for anything else
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };

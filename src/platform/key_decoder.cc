@@ -68,9 +68,7 @@ int LookUp(std::string_view bytes) {
   return key::Unknown;
 }
 
-void Deliver(DecodedKeys& out, int code) {
-  out.codes[static_cast<std::size_t>(out.count++)] = code;
-}
+void Deliver(DecodedKeys& out, int code) { out.codes[static_cast<std::size_t>(out.count++)] = code; }
 
 void DeliverExtended(DecodedKeys& out, int scan) {
   Deliver(out, key::Extended);

@@ -211,9 +211,7 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& 
   return OpenOutput(path, nullptr).file;
 }
 
-OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook) {
-  return Open(name, hook, false);
-}
+OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook) { return Open(name, hook, false); }
 
 OutputOpening RealFileSystem::OpenProgramOutput(const std::string& name) { return Open(name, nullptr, true); }
 
@@ -294,8 +292,8 @@ std::string RealFileSystem::HomeDirectory() {
   std::string home;
   if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
     home = variable;
-  } else if (const passwd* account = ::getpwuid(::geteuid()); account != nullptr && account->pw_dir != nullptr &&
-                                                                account->pw_dir[0] == '/') {
+  } else if (const passwd* account = ::getpwuid(::geteuid());
+             account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/') {
     home = account->pw_dir;
   }
   while (home.size() > 1 && home.back() == '/') home.pop_back();

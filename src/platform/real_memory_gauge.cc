@@ -57,8 +57,7 @@ std::int64_t ProcField(std::string_view text, std::string_view name) {
   while (at < text.size()) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view line = text.substr(at, end - at);
-    if (line.size() > name.size() && line.substr(0, name.size()) == name &&
-        line[name.size()] == ':') {
+    if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ':') {
       std::int64_t value = 0;
       bool digits = false;
       std::size_t i = name.size() + 1;

@@ -12,11 +12,11 @@ namespace morvalix {
 
 /// The facts the memory figure is made of; -1 where a fact is unknown or a limit is not set.
 struct MemoryFacts {
-  std::int64_t available = -1;         // MemAvailable of /proc/meminfo, in bytes
-  std::int64_t address_limit = -1;     // RLIMIT_AS
-  std::int64_t address_used = -1;      // VmSize of /proc/self/status, in bytes
-  std::int64_t data_limit = -1;        // RLIMIT_DATA
-  std::int64_t data_used = -1;         // VmData of /proc/self/status, in bytes
+  std::int64_t available = -1;      // MemAvailable of /proc/meminfo, in bytes
+  std::int64_t address_limit = -1;  // RLIMIT_AS
+  std::int64_t address_used = -1;   // VmSize of /proc/self/status, in bytes
+  std::int64_t data_limit = -1;     // RLIMIT_DATA
+  std::int64_t data_used = -1;      // VmData of /proc/self/status, in bytes
 };
 
 /// Room kept out of the figure for the run-time: what the workspace's own structures take beyond

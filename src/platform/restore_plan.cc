@@ -16,8 +16,6 @@ std::string RestorePlan::UndoBytes() const {
   return bytes;
 }
 
-std::string RestorePlan::Bytes() const {
-  return (row_started_ ? std::string("\r\n") : std::string()) + UndoBytes();
-}
+std::string RestorePlan::Bytes() const { return (row_started_ ? std::string("\r\n") : std::string()) + UndoBytes(); }
 
 }  // namespace morvalix

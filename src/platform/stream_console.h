@@ -64,7 +64,7 @@ class StreamConsole : public Console {
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool ended_ = false;
-  std::string row_;    // the current row as the program has drawn it (code page 437)
+  std::string row_;  // the current row as the program has drawn it (code page 437)
   int cursor_ = 1;
   std::string shown_;  // the current row as the transcript shows it
   std::string out_;

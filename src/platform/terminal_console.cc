@@ -40,12 +40,21 @@ constexpr char kEraseScreen[] = "\x1b[2J";
 constexpr char kEraseBelow[] = "\x1b[J";
 constexpr char kEraseRow[] = "\x1b[2K";
 constexpr char kWindowStart[] = "\x1b[4;1H";
-constexpr char kSaveCursor[] = "\x1b" "7";
-constexpr char kRestoreCursor[] = "\x1b" "8";
+constexpr char kSaveCursor[] =
+    "\x1b"
+    "7";
+constexpr char kRestoreCursor[] =
+    "\x1b"
+    "8";
 constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kAttributesOff[] = "\x1b[0m";
 // The full scroll region, keeping the cursor where it is.
-constexpr char kFullScrollRegion[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
+constexpr char kFullScrollRegion[] =
+    "\x1b"
+    "7"
+    "\x1b[r"
+    "\x1b"
+    "8";
 
 // PC palette order (blue 1, red 4) to ANSI order (red 1, blue 4).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -11,9 +11,22 @@ namespace morvalix {
 
 /// A command of the menu: a transformation that makes a new variable, or an action.
 enum class Command {
-  Logae, Logar, Power, Roots, Scale, Multi, Defla, Diffe, Lagld,  // in every run
-  Ldiff, Pchng, Sdiff, Rebas, Movav,                              // the extended mode's series words
-  Save, Break,
+  Logae,
+  Logar,
+  Power,
+  Roots,
+  Scale,
+  Multi,
+  Defla,
+  Diffe,
+  Lagld,  // in every run
+  Ldiff,
+  Pchng,
+  Sdiff,
+  Rebas,
+  Movav,  // the extended mode's series words
+  Save,
+  Break,
   Undo,  // the extended mode's way back: removes the variable created last
 };
 
@@ -53,9 +66,7 @@ inline constexpr auto CommandTable = std::to_array<CommandWord>({
 });
 
 /// True when `row` is on the menu of a run in the extended mode (`extended`) or not.
-constexpr bool OnMenu(const CommandWord& row, bool extended) {
-  return extended || row.mode == CommandMode::Always;
-}
+constexpr bool OnMenu(const CommandWord& row, bool extended) { return extended || row.mode == CommandMode::Always; }
 
 /// The word of `command` as the menu shows it, upper case.
 std::string_view WordOf(Command command);

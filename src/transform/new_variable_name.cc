@@ -55,10 +55,10 @@ std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view p
 }
 
 void HelpNewVariableName(Console& console) {
-  ShowHelp(console, {"A transformation will leave the values of the original variable unchanged.",
-                     "The transformed values are assigned to a new variable. Give the new,",
-                     "transformed variable a new, unique name. The program will check that the new",
-                     "name is acceptable"});
+  ShowHelp(console,
+           {"A transformation will leave the values of the original variable unchanged.",
+            "The transformed values are assigned to a new variable. Give the new,",
+            "transformed variable a new, unique name. The program will check that the new", "name is acceptable"});
 }
 
 }  // namespace morvalix

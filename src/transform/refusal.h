@@ -16,10 +16,10 @@ namespace morvalix {
 
 /// What a pass finds at one observation, or (with `failing`) over all of them.
 struct Refusal {
-  std::string_view message;    // e.g. "NON-POSITIVE OBSERVATION"
-  std::optional<Real> value;   // the value the message names; none for a message that stands alone
-  int observation = 0;         // the observation that holds the value (counted from 1)
-  int failing = 0;             // the observations of the pass whose test gives the same message
+  std::string_view message;   // e.g. "NON-POSITIVE OBSERVATION"
+  std::optional<Real> value;  // the value the message names; none for a message that stands alone
+  int observation = 0;        // the observation that holds the value (counted from 1)
+  int failing = 0;            // the observations of the pass whose test gives the same message
 };
 
 /// A count test that was not met: fewer valid results than the data set needs.

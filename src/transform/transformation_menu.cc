@@ -103,31 +103,28 @@ std::optional<std::int16_t> EnterIntegerWithHelp(Interaction& io, std::string_vi
 }
 
 std::optional<std::int16_t> EnterSeriesLag(Interaction& io) {
-  return EnterIntegerWithHelp(
-      io, "LAG (1 TO 24)? ", 1, 24,
-      {"Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with",
-       "x(i-k), the observation k places earlier; the first k results are missing.",
-       "For the change over a year give 12 with monthly data and 4 with quarterly data."});
+  return EnterIntegerWithHelp(io, "LAG (1 TO 24)? ", 1, 24,
+                              {"Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with",
+                               "x(i-k), the observation k places earlier; the first k results are missing.",
+                               "For the change over a year give 12 with monthly data and 4 with quarterly data."});
 }
 
 // The base observation of REBAS, from 1 to the number of observations.
 std::optional<std::int16_t> EnterBaseObservation(Interaction& io, int observations) {
   const auto last = static_cast<std::int16_t>(observations);
-  return EnterIntegerWithHelp(
-      io, "BASE OBSERVATION (1 TO " + std::to_string(observations) + ")? ", 1, last,
-      {"Enter an integer value, the number of the base observation b at which the",
-       "index is 100: each result is 100*x(i)/x(b). The value of the variable at the",
-       "base observation must be present and not near zero."});
+  return EnterIntegerWithHelp(io, "BASE OBSERVATION (1 TO " + std::to_string(observations) + ")? ", 1, last,
+                              {"Enter an integer value, the number of the base observation b at which the",
+                               "index is 100: each result is 100*x(i)/x(b). The value of the variable at the",
+                               "base observation must be present and not near zero."});
 }
 
 std::optional<std::int16_t> EnterTerms(Interaction& io) {
-  return EnterIntegerWithHelp(
-      io, "TERMS (2 TO 25)? ", 2, 25,
-      {"Enter an integer value from 2 to 25, the number of terms k of the average.",
-       "An odd k averages x(i) with the (k-1)/2 observations on either side of it.",
-       "An even k (4 for quarterly, 12 for monthly data) averages the k+1 observations",
-       "from x(i-k/2) to x(i+k/2), the two outer ones with half weight. The first and",
-       "the last results, which lack observations on one side, are missing."});
+  return EnterIntegerWithHelp(io, "TERMS (2 TO 25)? ", 2, 25,
+                              {"Enter an integer value from 2 to 25, the number of terms k of the average.",
+                               "An odd k averages x(i) with the (k-1)/2 observations on either side of it.",
+                               "An even k (4 for quarterly, 12 for monthly data) averages the k+1 observations",
+                               "from x(i-k/2) to x(i+k/2), the two outer ones with half weight. The first and",
+                               "the last results, which lack observations on one side, are missing."});
 }
 
 // The root of ROOTS: -1, 0 and 1 are refused and asked again.

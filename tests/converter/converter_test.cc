@@ -48,28 +48,29 @@ const std::string kWholeFileOutput =
 TEST(Convert, WholeFileExample) {
   ExpectConversion({"LF", kWholeFile, kWholeFileOutput, "", Outcome::kComplete});
   ExpectConversion({"CR LF and Ctrl+Z",
-                    "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a" "1 2 3\r\n",
+                    "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a"
+                    "1 2 3\r\n",
                     kWholeFileOutput, "", Outcome::kComplete});
 }
 
 TEST(Convert, LineNumberAndTheFirstLine) {
   const Case cases[] = {
-      {"comments in the first column keep the names on line 1", "!a\n!b\nX\n1\n",
-       "\n\n" + kX + "\n" + k1 + "\n", "", Outcome::kComplete},
-      {"an empty first line puts the names on line 2", "\nX\n", "\n",
-       "\n* Line 002 Not a number   :'X'\n", Outcome::kNotANumber},
+      {"comments in the first column keep the names on line 1", "!a\n!b\nX\n1\n", "\n\n" + kX + "\n" + k1 + "\n", "",
+       Outcome::kComplete},
+      {"an empty first line puts the names on line 2", "\nX\n", "\n", "\n* Line 002 Not a number   :'X'\n",
+       Outcome::kNotANumber},
       {"an indented comment counts a line", "  !a\nX\n", "\n", "\n* Line 002 Not a number   :'X'\n",
        Outcome::kNotANumber},
       {"CR LF empty lines count once", "\r\n\r\n\nX\r\n", "\n", "\n* Line 002 Not a number   :'X'\n",
        Outcome::kNotANumber},
       {"a number on line 1 is rewritten", "X E1\n", Name("X") + k10 + "\n", "", Outcome::kComplete},
       {"continued names stay on line 1", "X &\nY\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
-      {"a comment behind values counts a line", "X !n\nY\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'Y'\n", Outcome::kNotANumber},
-      {"blank lines between count apart", "X\n \nY\n", Name("X") + "\n\n",
+      {"a comment behind values counts a line", "X !n\nY\n", Name("X") + "\n", "\n* Line 002 Not a number   :'Y'\n",
+       Outcome::kNotANumber},
+      {"blank lines between count apart", "X\n \nY\n", Name("X") + "\n\n", "\n* Line 003 Not a number   :'Y'\n",
+       Outcome::kNotANumber},
+      {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nY\n", Name("X") + "\n" + k1 + "\n\n\n",
        "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
-      {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nY\n",
-       Name("X") + "\n" + k1 + "\n\n\n", "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
       {"a long name is written whole", "ABCDEFGHIJKLMNOPQRSTU 1\n", " ABCDEFGHIJKLMNOPQRSTU " + k1 + "\n", "",
        Outcome::kComplete},
       {"a name of 17 characters fills its columns", "ABCDEFGHIJKLMNOPQ\n", " ABCDEFGHIJKLMNOPQ \n", "",
@@ -85,10 +86,10 @@ TEST(Convert, LinesItemsAndContinuation) {
        Outcome::kComplete},
       {"continued rows join into one output line", "X\n1 2 &\n3 \\\n1 *\n2\n",
        Name("X") + "\n" + k1 + k2 + k3 + k1 + "&\n" + k2 + "\n", "", Outcome::kComplete},
-      {"everything behind a continuation mark is dropped", "X\n1 & 2\n3\n", Name("X") + "\n" + k1 + k3 + "\n",
+      {"everything behind a continuation mark is dropped", "X\n1 & 2\n3\n", Name("X") + "\n" + k1 + k3 + "\n", "",
+       Outcome::kComplete},
+      {"a mark right behind a value ends it and continues the line", "X\n1&\n2\n", Name("X") + "\n" + k1 + k2 + "\n",
        "", Outcome::kComplete},
-      {"a mark right behind a value ends it and continues the line", "X\n1&\n2\n",
-       Name("X") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
       {"a comma separates items", "X\n1,2\n", Name("X") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
       {"a run of empty lines becomes one line end", "X\n\n\n\n1\n", Name("X") + "\n" + k1 + "\n", "",
        Outcome::kComplete},
@@ -107,16 +108,17 @@ TEST(Convert, LinesItemsAndContinuation) {
 
 TEST(Convert, LineEndsAndEndOfText) {
   const Case cases[] = {
-      {"CR LF ends a line", "X\r\n1\r\n2\r\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "",
-       Outcome::kComplete},
-      {"a CR without LF belongs to the item", "X\n1\r2\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'1\\x0d2'\n", Outcome::kNotANumber},
+      {"CR LF ends a line", "X\r\n1\r\n2\r\n", Name("X") + "\n" + k1 + "\n" + k2 + "\n", "", Outcome::kComplete},
+      {"a CR without LF belongs to the item", "X\n1\r2\n", Name("X") + "\n", "\n* Line 002 Not a number   :'1\\x0d2'\n",
+       Outcome::kNotANumber},
       {"a CR at the end of the source ends the line as trailing blanks do", "X\n1\r", Name("X") + "\n" + k1, "",
        Outcome::kComplete},
       {"a CR before a blank and more items belongs to the item", "X\n1\r 2\n", Name("X") + "\n",
        "\n* Line 002 Not a number   :'1\\x0d'\n", Outcome::kNotANumber},
-      {"Ctrl+Z ends the source inside an item", "X\n12\x1a" "3 4\n", Name("X") + "\n" + " 12.00000000000000 ",
-       "", Outcome::kComplete},
+      {"Ctrl+Z ends the source inside an item",
+       "X\n12\x1a"
+       "3 4\n",
+       Name("X") + "\n" + " 12.00000000000000 ", "", Outcome::kComplete},
       {"Ctrl+Z ends a comment", "X !c\x1a\nY", Name("X") + "\n", "", Outcome::kComplete},
       {"Ctrl+Z at the start", "\x1aX", "", "", Outcome::kComplete},
   };
@@ -127,10 +129,10 @@ TEST(Convert, MessagesEndTheConversionAndKeepTheOutput) {
   const Case cases[] = {
       {"exponent above 32", "X\n1 2\n3 1.5E33 1\n", Name("X") + "\n" + k1 + k2 + "\n" + k3,
        "\n* Line 003 Value too large:1.5E33\n", Outcome::kValueTooLarge},
-      {"exponent text with its sign", "X\n-1E+0040\n", Name("X") + "\n",
-       "\n* Line 002 Value too large:1.E+0040\n", Outcome::kValueTooLarge},
-      {"exponent above 32 even on line 1 and before junk", "X E33x\n", Name("X"),
-       "\n* Line 001 Value too large:.E33\n", Outcome::kValueTooLarge},
+      {"exponent text with its sign", "X\n-1E+0040\n", Name("X") + "\n", "\n* Line 002 Value too large:1.E+0040\n",
+       Outcome::kValueTooLarge},
+      {"exponent above 32 even on line 1 and before junk", "X E33x\n", Name("X"), "\n* Line 001 Value too large:.E33\n",
+       Outcome::kValueTooLarge},
       {"too large behind a value on its line", "X\n1 2.5E17 3\n", kX + "\n" + k1,
        "\n* Line 002 Value too large:2.5E17\n", Outcome::kValueTooLarge},
       {"too many digits behind a value on its line", "X\n1 123456789012345678\n", kX + "\n" + k1,
@@ -145,8 +147,8 @@ TEST(Convert, MessagesEndTheConversionAndKeepTheOutput) {
        "\n* Line 002 Value too large:123456789012345678.9E\n", Outcome::kValueTooLarge},
       {"exponent text too long for 16 bits", "X\n1E99999999999999999999\n", Name("X") + "\n",
        "\n* Line 002 Value too large:1.E99999999999999999999\n", Outcome::kValueTooLarge},
-      {"nothing after the message is read", "X\n5E\n1E99\n", Name("X") + "\n",
-       "\n* Line 002 Not a number   :'5E'\n", Outcome::kNotANumber},
+      {"nothing after the message is read", "X\n5E\n1E99\n", Name("X") + "\n", "\n* Line 002 Not a number   :'5E'\n",
+       Outcome::kNotANumber},
   };
   for (const Case& c : cases) ExpectConversion(c);
 }
@@ -194,7 +196,8 @@ TEST(Convert, BufferBoundariesChangeNothing) {
   const std::string long_item(700, '5');
   const std::vector<std::string> sources = {
       kWholeFile,
-      "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a" "1\r\n",
+      "! sample data\r\nX Y Z\r\n1.5E2 -2.5e-3 3\r\n4E0 .5 6E1 7 8 &\r\n9\r\n\x1a"
+      "1\r\n",
       "X\r\n\r\n\r\n1\r2 3\r\n\r",
       "X\n1 !" + long_item + "\n2 &" + long_item + "\n3\n!" + long_item + "\n4\n",
       "X\n" + long_item + ".5E-690 " + long_item + "\n",

@@ -42,10 +42,10 @@ void ExpectConversions(const std::vector<Case>& cases) {
 
 TEST(DataFormat, MissingValuesAreWrittenLikeNames) {
   ExpectConversions({
-      {"on any line", "X Y\n1 #\n# 2\n", Name("X") + Name("Y") + "\n" + k1 + kMissing + "\n" + kMissing + k2 + "\n",
-       "", Outcome::kComplete},
-      {"with the continuation rule", "A\n1 2 # 1 #\n", Name("A") + "\n" + k1 + k2 + kMissing + k1 + "&\n" + kMissing + "\n",
-       "", Outcome::kComplete},
+      {"on any line", "X Y\n1 #\n# 2\n", Name("X") + Name("Y") + "\n" + k1 + kMissing + "\n" + kMissing + k2 + "\n", "",
+       Outcome::kComplete},
+      {"with the continuation rule", "A\n1 2 # 1 #\n",
+       Name("A") + "\n" + k1 + k2 + kMissing + k1 + "&\n" + kMissing + "\n", "", Outcome::kComplete},
       {"right-aligned as a save writes it", "X\r\n           #\r\n", kX + kMissing + "\n", "", Outcome::kComplete},
       {"a mark with more behind it is no number", "X\n#5\n", kX, "\n* Line 002 Not a number   :'#5'\n",
        Outcome::kNotANumber},
@@ -79,8 +79,7 @@ TEST(DataFormat, CommasAndMarksEndItems) {
       {"commas between names", "X,Y\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
       {"& right behind a value", "X\n1&\n2\n", kX + k1 + k2 + "\n", "", Outcome::kComplete},
       {"& right behind a name", "X&\nY\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
-      {"* and the backslash right behind a value", "X\n1*\n2\\\n3\n", kX + k1 + k2 + k3 + "\n", "",
-       Outcome::kComplete},
+      {"* and the backslash right behind a value", "X\n1*\n2\\\n3\n", kX + k1 + k2 + k3 + "\n", "", Outcome::kComplete},
       {"a comment right behind a value counts a line", "X\n1!c\nY\n", kX + k1 + "\n",
        "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
       {"a number with an exponent right before a mark", "X\n1.5E2&\n-2.5e-3,3\n",
@@ -96,8 +95,8 @@ TEST(DataFormat, CommentAndEmptyRowsInsideAContinuedRowAreSkipped) {
       {"continued names", "X &\n! note\nY\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
       {"a comment behind the last value ends the row", "X\n1 &\n2 ! note\n3\n", kX + k1 + k2 + "\n" + k3 + "\n", "",
        Outcome::kComplete},
-      {"the line numbers count as before", "X\n1 &\n  ! note\n\nY\n", kX + k1,
-       "\n* Line 004 Not a number   :'Y'\n", Outcome::kNotANumber},
+      {"the line numbers count as before", "X\n1 &\n  ! note\n\nY\n", kX + k1, "\n* Line 004 Not a number   :'Y'\n",
+       Outcome::kNotANumber},
   });
 }
 
@@ -105,7 +104,12 @@ TEST(DataFormat, AByteOrderMarkAtTheStartIsSkipped) {
   ExpectConversions({
       {"before the names", "\xef\xbb\xbfX\r\n1\r\n", kX + k1 + "\n", "", Outcome::kComplete},
       {"before a comment in the first column", "\xef\xbb\xbf!c\nX\n", "\n" + kX, "", Outcome::kComplete},
-      {"elsewhere it is part of an item", "X\n\xef\xbb\xbf" "1\n", kX, "\n* Line 002 Not a number   :'\xef\xbb\xbf" "1'\n",
+      {"elsewhere it is part of an item",
+       "X\n\xef\xbb\xbf"
+       "1\n",
+       kX,
+       "\n* Line 002 Not a number   :'\xef\xbb\xbf"
+       "1'\n",
        Outcome::kNotANumber},
       {"a cut mark is part of an item", "\xef\xbbX\n", Name("\xef\xbbX") + "\n", "", Outcome::kComplete},
   });
@@ -119,10 +123,12 @@ TEST(DataFormat, ControlCharactersAtTheEndOfARowAreDropped) {
       {"before a comment", "X\n1\x01!c\n", kX + k1 + "\n", "", Outcome::kComplete},
       {"before a continuation mark", "X\n1\x01 &\n2\n", kX + k1 + k2 + "\n", "", Outcome::kComplete},
       {"a row of them alone", "X\n\x0c\n1\n", kX + "\n" + k1 + "\n", "", Outcome::kComplete},
-      {"inside an item they belong to it", "X\n1\x1b" "2\n", kX, "\n* Line 002 Not a number   :'1\\x1b2'\n",
+      {"inside an item they belong to it",
+       "X\n1\x1b"
+       "2\n",
+       kX, "\n* Line 002 Not a number   :'1\\x1b2'\n", Outcome::kNotANumber},
+      {"before a further item they belong to the item", "X\n1\x01 2\n", kX, "\n* Line 002 Not a number   :'1\\x01'\n",
        Outcome::kNotANumber},
-      {"before a further item they belong to the item", "X\n1\x01 2\n", kX,
-       "\n* Line 002 Not a number   :'1\\x01'\n", Outcome::kNotANumber},
       {"at the start of a row before a value", "X\n\x01 1\n", kX, "\n* Line 002 Not a number   :'\\x01'\n",
        Outcome::kNotANumber},
   });
@@ -132,12 +138,15 @@ TEST(DataFormat, MessagesShowControlCharactersVisibly) {
   ExpectConversions({
       {"title and bell", "X\n\x1b]0;title\x07x\n", kX, "\n* Line 002 Not a number   :'\\x1b]0;title\\x07x'\n",
        Outcome::kNotANumber},
-      {"DEL and a C1 byte", "X\n\x7f\x9b" "2J\n", kX, "\n* Line 002 Not a number   :'\\x7f\\x9b2J'\n",
-       Outcome::kNotANumber},
-      {"a C1 control in UTF-8", "X\n\xc2\x9b" "2J\n", kX, "\n* Line 002 Not a number   :'\\xc2\\x9b2J'\n",
-       Outcome::kNotANumber},
-      {"UTF-8 letters stay", "X\n\xc3\x85r\n", kX, "\n* Line 002 Not a number   :'\xc3\x85r'\n",
-       Outcome::kNotANumber},
+      {"DEL and a C1 byte",
+       "X\n\x7f\x9b"
+       "2J\n",
+       kX, "\n* Line 002 Not a number   :'\\x7f\\x9b2J'\n", Outcome::kNotANumber},
+      {"a C1 control in UTF-8",
+       "X\n\xc2\x9b"
+       "2J\n",
+       kX, "\n* Line 002 Not a number   :'\\xc2\\x9b2J'\n", Outcome::kNotANumber},
+      {"UTF-8 letters stay", "X\n\xc3\x85r\n", kX, "\n* Line 002 Not a number   :'\xc3\x85r'\n", Outcome::kNotANumber},
   });
 }
 
@@ -145,12 +154,17 @@ TEST(DataFormat, MessagesShowControlCharactersVisibly) {
 std::string Padded(const std::string& shown) { return " " + shown + std::string(17 - shown.size(), ' ') + " "; }
 
 TEST(DataFormat, NamesOnATerminalShowControlCharactersVisibly) {
-  const std::string source = "\x1b[2J \xc2\x9d" "0;t\x07X 1\n";
+  const std::string source =
+      "\x1b[2J \xc2\x9d"
+      "0;t\x07X 1\n";
   const TextConversion visible = ConvertText(source, 1 << 20, {}, NameDisplay::kVisible);
   EXPECT_EQ(visible.output, Padded("\\x1b[2J") + Padded("\\xc2\\x9d0;t\\x07X") + k1 + "\n");
   // Written to a file, the names are copied as they are, and take as many columns as they have bytes.
   const TextConversion as_read = ConvertText(source);
-  EXPECT_EQ(as_read.output, Padded("\x1b[2J") + Padded("\xc2\x9d" "0;t\x07X") + k1 + "\n");
+  EXPECT_EQ(as_read.output, Padded("\x1b[2J") +
+                                Padded("\xc2\x9d"
+                                       "0;t\x07X") +
+                                k1 + "\n");
 }
 
 TEST(DataFormat, ItemsLongerThanTheLimitAreNoNumber) {
@@ -163,11 +177,13 @@ TEST(DataFormat, ItemsLongerThanTheLimitAreNoNumber) {
       {"a name too", std::string(kLongestItem + 1, 'N') + "\n", "",
        "\n* Line 001 Not a number   :'" + std::string(60, 'N') + "'\n", Outcome::kNotANumber},
       {"control characters without end", "X\n" + std::string(kLongestItem + 5, '\0'), kX,
-       "\n* Line 002 Not a number   :'" + [] {
-         std::string shown;
-         for (int i = 0; i < 60; ++i) shown += "\\x00";
-         return shown;
-       }() + "'\n",
+       "\n* Line 002 Not a number   :'" +
+           [] {
+             std::string shown;
+             for (int i = 0; i < 60; ++i) shown += "\\x00";
+             return shown;
+           }() +
+           "'\n",
        Outcome::kNotANumber},
       {"long runs of blanks and line ends stream through",
        "X\n1" + std::string(3 * kLongestItem, ' ') + "2" + std::string(3 * kLongestItem, '\n') + "3\n",

@@ -46,7 +46,8 @@ ino_t InodeOf(const fs::path& path) {
 
 class ZelmorOutput : public ::testing::Test {
  protected:
-  ZelmorRun Zelmor(const std::vector<std::string>& args, const std::string& input = "\n", long long file_size_limit = -1) {
+  ZelmorRun Zelmor(const std::vector<std::string>& args, const std::string& input = "\n",
+                   long long file_size_limit = -1) {
     Launch launch;
     launch.args = args;
     launch.input = input;
@@ -88,8 +89,9 @@ TEST_F(ZelmorOutput, AFileSizeLimitLeavesThePreviousOutput) {
   WriteFile(dir_ / "out.dat", PreviousContent());
   ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n", 65536);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
-                     "Cannot write output file 'out.dat': File too large\n");
+  EXPECT_EQ(run.err,
+            "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
+            "Cannot write output file 'out.dat': File too large\n");
   EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
   EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
 
@@ -104,8 +106,9 @@ TEST_F(ZelmorOutput, AFullDeviceIsReported) {
   WriteFile(dir_ / "in.dat", "X\n1\n");
   const ZelmorRun run = Zelmor({"in.dat", "/dev/full"}, "\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Output file '/dev/full' already exist, owerwrite it? (Y,n) \n"
-                     "Cannot write output file '/dev/full': No space left on device\n");
+  EXPECT_EQ(run.err,
+            "Output file '/dev/full' already exist, owerwrite it? (Y,n) \n"
+            "Cannot write output file '/dev/full': No space left on device\n");
 }
 
 // A small tmpfs of the test's own, so that the output meets a full file system for real.
@@ -152,8 +155,9 @@ TEST_F(ZelmorOutput, AFullFileSystemLeavesThePreviousOutput) {
     ASSERT_TRUE(disk.FillLeaving(room));
     const ZelmorRun run = Zelmor({"in.dat", "disk/out.dat"}, "y\n");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "Output file 'disk/out.dat' already exist, owerwrite it? (Y,n) \n"
-                       "Cannot write output file 'disk/out.dat': No space left on device\n");
+    EXPECT_EQ(run.err,
+              "Output file 'disk/out.dat' already exist, owerwrite it? (Y,n) \n"
+              "Cannot write output file 'disk/out.dat': No space left on device\n");
     EXPECT_EQ(ReadFile(dir_ / "disk" / "out.dat"), PreviousContent());
     std::string left;
     for (const auto& entry : fs::directory_iterator(dir_ / "disk")) {

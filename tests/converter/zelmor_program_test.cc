@@ -154,8 +154,9 @@ TEST_F(ZelmorProgram, AFileTheUserMayNotWriteIsNotReplaced) {
   fs::permissions(dir_ / "out.dat", fs::perms::owner_read);
   const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
-                     "Cannot open output file 'out.dat': Permission denied\n");
+  EXPECT_EQ(run.err,
+            "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
+            "Cannot open output file 'out.dat': Permission denied\n");
   EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
 }
 
@@ -168,8 +169,8 @@ TEST_F(ZelmorProgram, TheOverwriteQuestion) {
     bool overwrites;
   };
   const AnswerCase cases[] = {
-      {"Enter", "\n", true}, {"y", "y\n", true},         {"blank", " ", true}, {"e", "e\n", false},
-      {"E", "E", false},     {"n", "n\n", false},        {"N", "N", false},    {"end of input", "", false},
+      {"Enter", "\n", true}, {"y", "y\n", true},  {"blank", " ", true}, {"e", "e\n", false},
+      {"E", "E", false},     {"n", "n\n", false}, {"N", "N", false},    {"end of input", "", false},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,8 +207,8 @@ TEST_F(ZelmorProgram, AnExistingOutputIsKeptWhenTheSourceIsStandardInput) {
   }
   // The same file as standard input, under its own name.
   WriteFile(dir_ / "out.dat", "keep me\n");
-  const std::string command = "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY +
-                              "' in.dat out.dat < in.dat 2> message";
+  const std::string command =
+      "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY + "' in.dat out.dat < in.dat 2> message";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -219,8 +220,8 @@ TEST_F(ZelmorProgram, RefusesTheSourceAsOutputUnderAnyName) {
   WriteFile(dir_ / "in.dat", kSource);
   fs::create_hard_link(dir_ / "in.dat", dir_ / "hard.dat");
   fs::create_symlink("in.dat", dir_ / "soft.dat");
-  const std::string outputs[] = {"in.dat", "./in.dat", "../" + dir_.path().filename().string() + "/in.dat",
-                                 "hard.dat", "soft.dat"};
+  const std::string outputs[] = {"in.dat", "./in.dat", "../" + dir_.path().filename().string() + "/in.dat", "hard.dat",
+                                 "soft.dat"};
   for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
     const ZelmorRun run = Zelmor({"in.dat", output}, "\n");
@@ -236,20 +237,19 @@ TEST_F(ZelmorProgram, HelpAndVersion) {
   const ZelmorRun help = Zelmor({"--help", "ignored"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out,
-            usage.out +
-                "\n"
-                "More options:\n"
-                "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
-                "  --help     this text\n"
-                "  --version  the version\n"
-                "The standard output carries the converted data only; every message, and the\n"
-                "question whether to overwrite an existing Output.ext, goes to standard error.\n"
-                "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
-                "1 for anything else, such as no source given, a file that cannot be opened,\n"
-                "read or written, an output that is the source, a refused overwrite, or a\n"
-                "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
-                "keeps the output written before it.\n");
+  EXPECT_EQ(help.out, usage.out +
+                          "\n"
+                          "More options:\n"
+                          "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
+                          "  --help     this text\n"
+                          "  --version  the version\n"
+                          "The standard output carries the converted data only; every message, and the\n"
+                          "question whether to overwrite an existing Output.ext, goes to standard error.\n"
+                          "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
+                          "1 for anything else, such as no source given, a file that cannot be opened,\n"
+                          "read or written, an output that is the source, a refused overwrite, or a\n"
+                          "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
+                          "keeps the output written before it.\n");
   // Each line fits a terminal of 80 columns without the cursor waiting in the last one.
   std::size_t line_start = 0;
   for (std::size_t end; (end = help.out.find('\n', line_start)) != std::string::npos; line_start = end + 1)

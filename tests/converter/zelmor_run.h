@@ -67,9 +67,9 @@ class ScratchFolder {
 /// How zelmor is started.
 struct Launch {
   std::vector<std::string> args;
-  std::string input;          // the bytes of standard input, a regular file
-  std::string stdout_path;    // standard output goes to this file instead of being caught
-  bool close_stdout = false;  // standard output is closed, as by ">&-"
+  std::string input;               // the bytes of standard input, a regular file
+  std::string stdout_path;         // standard output goes to this file instead of being caught
+  bool close_stdout = false;       // standard output is closed, as by ">&-"
   long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, -1 for none
 };
 
@@ -83,8 +83,8 @@ struct ZelmorRun {
 /// Runs zelmor in `folder`; the files that catch its streams are named .stdin, .stdout and .stderr there.
 inline ZelmorRun RunZelmor(const std::filesystem::path& folder, const Launch& launch) {
   const std::filesystem::path in = folder / ".stdin";
-  const std::filesystem::path out =
-      launch.stdout_path.empty() ? folder / ".stdout" : std::filesystem::path(launch.stdout_path);
+  const std::filesystem::path out = launch.stdout_path.empty() ? folder / ".stdout"
+                                                               : std::filesystem::path(launch.stdout_path);
   const std::filesystem::path err = folder / ".stderr";
   WriteFile(in, launch.input);
   const pid_t child = ::fork();

@@ -52,8 +52,8 @@ const std::vector<NamesCase>& NamesCases() {
       {"blanks and commas", "X1,X2 X3", "X1 X2 X3", "", false},
       {"a comma in front", ",X1", "X1", "", false},
       {"a comma behind", "X1,", "X1", "", false},
-      {"25 names", "A B C D E F G H I J K L M O P Q R S T U V W X Y Z", "A B C D E F G H I J K L M O P Q R S T U V W X Y Z",
-       "", false},
+      {"25 names", "A B C D E F G H I J K L M O P Q R S T U V W X Y Z",
+       "A B C D E F G H I J K L M O P Q R S T U V W X Y Z", "", false},
       {"25 names and a comma", "A B C D E F G H I J K L M O P Q R S T U V W X Y Z,",
        "A B C D E F G H I J K L M O P Q R S T U V W X Y Z", "", false},
       {"26 names", "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z", "",
@@ -231,9 +231,10 @@ TEST(ReadObservations, AtTheKeyboardOnlyEndFollowsThe400thObservation) {
   EXPECT_EQ(r.ws->value(1, 401), -7.0) << "nothing is stored in the spare slot";
   EXPECT_EQ(r.ws->missing(1, 401), 1);
   const std::string screen = r.console.Text();
-  EXPECT_EQ(screen.substr(screen.find("OBSERV400> ")),
-            "OBSERV400> 400\nOBSERV401> 401\n" + kCapacity + "TYPE END\nOBSERV401> ! a comment\nOBSERV401> 8 &\n"
-            "         > 9\n" + kCapacity + "TYPE END\nOBSERV401> loppu\n");
+  EXPECT_EQ(screen.substr(screen.find("OBSERV400> ")), "OBSERV400> 400\nOBSERV401> 401\n" + kCapacity +
+                                                           "TYPE END\nOBSERV401> ! a comment\nOBSERV401> 8 &\n"
+                                                           "         > 9\n" +
+                                                           kCapacity + "TYPE END\nOBSERV401> loppu\n");
   EXPECT_EQ(r.console.beeps, 2);
   EXPECT_EQ(screen.find("ERROR IN FILE"), std::string::npos);
 }
@@ -299,8 +300,9 @@ TEST(ReadDataSet, NamesTypedWhileTheObservationsComeFromTheFile) {
   ASSERT_EQ(ReadVariableNames(keyboard), ReadOutcome::Accepted);
   RowSource file = r.FromFile();
   EXPECT_EQ(ReadObservations(file), ReadOutcome::Error);
-  EXPECT_EQ(r.console.Text(), "VARIABLES> 1 2\nVARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\nVARIABLES> A B\n" +
-                                  FileErrorLine() + "ILLEGAL CHARACTER X\n");
+  EXPECT_EQ(r.console.Text(),
+            "VARIABLES> 1 2\nVARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\nVARIABLES> A B\n" +
+                FileErrorLine() + "ILLEGAL CHARACTER X\n");
   EXPECT_EQ(r.ws->NumberOfObservations, 1) << "the observations before the error stay in place";
 }
 

@@ -224,7 +224,7 @@ TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
     std::string bytes;
     int line;
     std::string message;
-    bool standard_file_line;        // the standard mode writes "ERROR IN FILE" too
+    bool standard_file_line;            // the standard mode writes "ERROR IN FILE" too
     std::string standard_message = {};  // when it differs
   } cases[] = {
       {"a row too long", "X\n1\n" + row330 + "\n", 3, too_long, true, standard_too_long},

@@ -74,7 +74,8 @@ TEST(ReportLines, AFileGetsItsLinesInBlocksOfAtMostTheBlockSize) {
     }
     EXPECT_EQ(total, expected.size());
     const std::size_t fewest = (expected.size() + ReportBlockBytes - 1) / ReportBlockBytes;
-    EXPECT_LE(t.fs.write_sizes.size(), c.length + 2 > ReportBlockBytes ? static_cast<std::size_t>(c.count) : fewest + 1);
+    EXPECT_LE(t.fs.write_sizes.size(),
+              c.length + 2 > ReportBlockBytes ? static_cast<std::size_t>(c.count) : fewest + 1);
     EXPECT_EQ(t.console.Text(), "");
   }
 }

@@ -270,7 +270,8 @@ TEST(ReportWriteFailure, EveryWriterStopsAtAFailedWrite) {
       {"line", [](ReportFile& f, LineCounter& c) { return WriteReportLine(f, "abcdef", c); }},
       {"item", [](ReportFile& f, LineCounter& c) { return WriteReportItem(f, 1, "abcdef", c); }},
       {"line end of an item", [](ReportFile& f, LineCounter& c) { return WriteReportItem(f, 6, "abcd", c); }},
-      {"row end", [](ReportFile& f, LineCounter& c) {
+      {"row end",
+       [](ReportFile& f, LineCounter& c) {
          if (WriteReportItem(f, 1, "abcd", c) == Flow::End) return Flow::End;
          return EndReportRow(f, 1, c);
        }},

@@ -17,10 +17,14 @@ using testing::Reading;
 
 const char* OutcomeName(RowOutcome outcome) {
   switch (outcome) {
-    case RowOutcome::Row: return "Row";
-    case RowOutcome::EndOfData: return "EndOfData";
-    case RowOutcome::Error: return "Error";
-    case RowOutcome::Ended: return "Ended";
+    case RowOutcome::Row:
+      return "Row";
+    case RowOutcome::EndOfData:
+      return "EndOfData";
+    case RowOutcome::Error:
+      return "Error";
+    case RowOutcome::Ended:
+      return "Ended";
   }
   return "?";
 }
@@ -46,8 +50,7 @@ Rows ReadAll(RowSource source, RowMode mode, int limit = 5) {
   return rows;
 }
 
-const std::string kRowTooLong =
-    "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n";
+const std::string kRowTooLong = "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n";
 const std::string kMisplaced = "MISPLACED CONTINUATION MARK (& or * or \\)\n";
 const std::string kCombinedTooLong = "THE COMBINED ROW EXCEEDS 1023 CHARACTERS\n";
 
@@ -81,25 +84,60 @@ TEST(ReadCombinedRowFromFile, RowsAndErrors) {
   } cases[] = {
       {"a row of 132 characters", values, row132 + "\r\n", row132 + "|", "EndOfData", "", {}},
       {"a row of 133 characters", values, row132 + "1\r\n", "", "Error", FileErrorLine() + kRowTooLong, {0}},
-      {"133 counted before the blanks are removed", values, "1" + std::string(132, ' ') + "\r\n", "", "Error",
-       FileErrorLine() + kRowTooLong, {0}},
-      {"a comment row of 133 characters", values, "!" + std::string(132, 'c') + "\r\n", "", "Error",
-       FileErrorLine() + kRowTooLong, {0}},
-      {"the help's continued row", values, "   7.12 -8.45 &\r\n   4.55\r\n", "   7.12 -8.45,   4.55|", "EndOfData",
-       "", {}},
+      {"133 counted before the blanks are removed",
+       values,
+       "1" + std::string(132, ' ') + "\r\n",
+       "",
+       "Error",
+       FileErrorLine() + kRowTooLong,
+       {0}},
+      {"a comment row of 133 characters",
+       values,
+       "!" + std::string(132, 'c') + "\r\n",
+       "",
+       "Error",
+       FileErrorLine() + kRowTooLong,
+       {0}},
+      {"the help's continued row",
+       values,
+       "   7.12 -8.45 &\r\n   4.55\r\n",
+       "   7.12 -8.45,   4.55|",
+       "EndOfData",
+       "",
+       {}},
       {"star and backslash continue too", values, "1*\r\n2 \\\r\n3\r\n", "1,2,3|", "EndOfData", "", {}},
       {"a mark before further values", values, "1 & 2\r\n3\r\n", "", "Error", FileErrorLine() + kMisplaced, {1}},
       {"a mark before a comment", values, "1 2 & ! more\r\n3\r\n", "1 2,3|", "EndOfData", "", {}},
       {"a row of the mark alone adds nothing", values, "1 &\r\n&\r\n2\r\n", "1,2|", "EndOfData", "", {}},
-      {"a last row with a mark", values, "1 2\r\n3 &\r\n", "1 2|", "Error",
-       "PREMATURE END OF FILE " + std::string(kDataFile) + "\n", {1}},
-      {"a last row with the mark alone", values, "3\r\n&\r\n", "3|", "Error",
-       "PREMATURE END OF FILE " + std::string(kDataFile) + "\n", {1}},
+      {"a last row with a mark",
+       values,
+       "1 2\r\n3 &\r\n",
+       "1 2|",
+       "Error",
+       "PREMATURE END OF FILE " + std::string(kDataFile) + "\n",
+       {1}},
+      {"a last row with the mark alone",
+       values,
+       "3\r\n&\r\n",
+       "3|",
+       "Error",
+       "PREMATURE END OF FILE " + std::string(kDataFile) + "\n",
+       {1}},
       {"the end of the file ends the data", values, "1 2\r\n3 4", "1 2|3 4|", "EndOfData", "", {}},
-      {"an empty file read for names", names, "", "", "Error",
-       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)\n", {1}},
-      {"only comments read for names", names, "! a\r\n!! b\r\n\r\n   ! c\r\n\t \r\n", "", "Error",
-       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)\n", {1}},
+      {"an empty file read for names",
+       names,
+       "",
+       "",
+       "Error",
+       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)\n",
+       {1}},
+      {"only comments read for names",
+       names,
+       "! a\r\n!! b\r\n\r\n   ! c\r\n\t \r\n",
+       "",
+       "Error",
+       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)\n",
+       {1}},
       {"blanks and end in lower case", values, "1\r\n   end\r\n2\r\n", "1|", "EndOfData", "", {}},
       {"LOPPU", values, "loppu\r\n2\r\n", "", "EndOfData", "", {}},
       {"a first word beginning with END", values, "ENDING here\r\n2\r\n", "", "EndOfData", "", {}},
@@ -108,21 +146,58 @@ TEST(ReadCombinedRowFromFile, RowsAndErrors) {
       {"END is a name in the names row", names, "end x\r\n", "END X|", "limit", "", {}},
       {"a tab before END", values, "1\r\n\tEnd\r\n2\r\n", "1|", "EndOfData", "", {}},
       {"END and LOPPU in one row do not end the data", values, "END LOPPU\r\n", "END LOPPU|", "EndOfData", "", {}},
-      {"a first word beginning with E or L but neither word", values, "else 1 lo\r\n", "ELSE 1 LO|", "EndOfData",
-       "", {}},
-      {"a mark behind the comment mark is part of the comment", values, "1 2 ! & x\r\n3\r\n", "1 2|3|",
-       "EndOfData", "", {}},
+      {"a first word beginning with E or L but neither word",
+       values,
+       "else 1 lo\r\n",
+       "ELSE 1 LO|",
+       "EndOfData",
+       "",
+       {}},
+      {"a mark behind the comment mark is part of the comment",
+       values,
+       "1 2 ! & x\r\n3\r\n",
+       "1 2|3|",
+       "EndOfData",
+       "",
+       {}},
       {"only the first mark counts", values, "1 * 2 &\r\n3\r\n", "", "Error", FileErrorLine() + kMisplaced, {1}},
-      {"comments and blank rows", values, "!! title\r\n  ! note\r\n\r\n1 2 ! c\r\n!!x\r\n3\r\n", "1 2|3|",
-       "EndOfData", "", {}},
-      {"upper case with the national letters", names, "x1 \x86\x84\x94 \x8f\r\n", "X1 \x8f\x8e\x99 \x8f|", "limit",
-       "", {}},
+      {"comments and blank rows",
+       values,
+       "!! title\r\n  ! note\r\n\r\n1 2 ! c\r\n!!x\r\n3\r\n",
+       "1 2|3|",
+       "EndOfData",
+       "",
+       {}},
+      {"upper case with the national letters",
+       names,
+       "x1 \x86\x84\x94 \x8f\r\n",
+       "X1 \x8f\x8e\x99 \x8f|",
+       "limit",
+       "",
+       {}},
       {"trailing control characters are removed", values, "1 2\t\x01\r\n", "1 2|", "EndOfData", "", {}},
-      {"a combined row of 1023 characters", values, TenContinuedRows() + "111\r\n", TenJoinedRows() + "111|",
-       "EndOfData", "", {}},
-      {"a combined row of 1024 characters", values, TenContinuedRows() + "1111\r\n", "", "Error",
-       FileErrorLine() + kCombinedTooLong, {2}},
-      {"Ctrl+Z ends the file", values, "1 2\r\n\x1a" "3 4\r\n", "1 2|", "EndOfData", "", {}},
+      {"a combined row of 1023 characters",
+       values,
+       TenContinuedRows() + "111\r\n",
+       TenJoinedRows() + "111|",
+       "EndOfData",
+       "",
+       {}},
+      {"a combined row of 1024 characters",
+       values,
+       TenContinuedRows() + "1111\r\n",
+       "",
+       "Error",
+       FileErrorLine() + kCombinedTooLong,
+       {2}},
+      {"Ctrl+Z ends the file",
+       values,
+       "1 2\r\n\x1a"
+       "3 4\r\n",
+       "1 2|",
+       "EndOfData",
+       "",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +312,9 @@ TEST(ReadCombinedRowAtKeyboard, AbortRequests) {
     RowSource source = r.FromKeyboard();
     ASSERT_EQ(ReadCombinedRow(source, RowMode::Observations, 4, row), RowOutcome::Row);
     EXPECT_EQ(row.Text(), "1,2") << "a cancelled abort asks the same row again";
-    EXPECT_EQ(r.console.Text(), "OBSERV004> 1 &\n         >\nYou requested program abort\n"
-                                "Press TAB to confirm, any other key to cancel\n         > 2\n");
+    EXPECT_EQ(r.console.Text(),
+              "OBSERV004> 1 &\n         >\nYou requested program abort\n"
+              "Press TAB to confirm, any other key to cancel\n         > 2\n");
   }
   for (const char* typing : {"1 &\n<CtrlC><Tab>", "1 &\n"}) {
     SCOPED_TRACE(typing);

@@ -56,8 +56,14 @@ TEST(TextFileReader, LineEndsAndTheEndOfTheText) {
       {"a final line without a line end", "a\r\nb", "a|b|"},
       {"empty lines count", "a\r\n\r\n\nb\r\n", "a|||b|"},
       {"an empty file has no line", "", ""},
-      {"Ctrl+Z at the start", "\x1a" "a\r\n", ""},
-      {"Ctrl+Z inside a line ends it and the text", "a\r\nb\x1a" "c\r\nd\r\n", "a|b|"},
+      {"Ctrl+Z at the start",
+       "\x1a"
+       "a\r\n",
+       ""},
+      {"Ctrl+Z inside a line ends it and the text",
+       "a\r\nb\x1a"
+       "c\r\nd\r\n",
+       "a|b|"},
       {"Ctrl+Z after the last line end", "a\r\n\x1a\r\n", "a|"},
       {"a lone CR belongs to the line", "a\rb\r\n", "a\rb|"},
       {"a CR at the end of the file belongs to the line", "a\r", "a\r|"},
@@ -135,7 +141,10 @@ TEST(TextFileReader, CountsTheLinesItGives) {
       {"CR LF and an empty line", "a\r\n\r\nb\r\n", 3},
       {"a final line without a line end", "a\nb", 2},
       {"a long line is one line", std::string(600, 'x') + "\r\nb\r\n", 2},
-      {"Ctrl+Z ends the count", "a\r\n\x1a" "b\r\n", 1},
+      {"Ctrl+Z ends the count",
+       "a\r\n\x1a"
+       "b\r\n",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,8 +185,8 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   }
   {
     fs.Add("/g", "abc\r\ndef");
-    for (const auto& [size, after] : {std::pair{std::int64_t{8}, TextState::AtEnd},
-                                      std::pair{std::int64_t{20}, TextState::ReadError}}) {
+    for (const auto& [size, after] :
+         {std::pair{std::int64_t{8}, TextState::AtEnd}, std::pair{std::int64_t{20}, TextState::ReadError}}) {
       SCOPED_TRACE(size);
       auto file = fs.OpenForReading("/g");
       TextFileReader reader(*file, size);

@@ -117,7 +117,7 @@ TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
     CombinedRow row;
     EXPECT_EQ(ReadCombinedRow(source, RowMode::Names, 0, row), RowOutcome::Error);
     EXPECT_EQ(d.console.Text(), std::string("ERROR IN FILE ") + device +
-                                  "\nA ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n");
+                                    "\nA ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n");
   }
 }
 

@@ -36,7 +36,8 @@ TEST(Banners, InformationBannerPadsTheDateToElevenColumns) {
     InformationBanner(out, "MORVALIX", "1.7", date);
     EXPECT_EQ(out,
               "MORVALIX by the MORVALIX developers, (Ver. 1.7)\n"
-              "MORVALIX project, tools for statistical data" + shown + "\n");
+              "MORVALIX project, tools for statistical data" +
+                  shown + "\n");
   }
 }
 

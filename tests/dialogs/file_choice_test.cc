@@ -91,8 +91,9 @@ TEST(AskInputFileName, DeviceNamesAreRefusedWithOneBeep) {
     const char* name;
     std::vector<std::string> lines;
   } cases[] = {
-      {"con", {"CON IS NOT ACCEPTABLE FOR INPUT",
-               "TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION"}},
+      {"con",
+       {"CON IS NOT ACCEPTABLE FOR INPUT",
+        "TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION"}},
       {"Prn", {"PRN IS NOT ACCEPTABLE FOR INPUT"}},
       {"nul", {"NUL IS NOT ACCEPTABLE FOR INPUT"}},
       {"clock$", {"FILENAME clock$ ILLEGAL", "CLOCK$ IS NOT ACCEPTABLE FOR INPUT"}},
@@ -138,8 +139,9 @@ TEST(AskInputFileName, AbortAsksTheSameQuestionOrEnds) {
 }
 
 TEST(AskInputFileName, DirectoryOnYesWithAMaskRecallOfThisCallOnly) {
-  Choosing c("none.dat<Enter>y<Enter>*.dat<Enter>0<Enter>"
-             "none.dat<Enter>y<Enter><Up>0<Enter>");
+  Choosing c(
+      "none.dat<Enter>y<Enter>*.dat<Enter>0<Enter>"
+      "none.dat<Enter>y<Enter><Up>0<Enter>");
   c.lister.entries["/home/user/"] = {{".", true, false, false}, {"..", true, false, false}, {"b.dat"}};
   EXPECT_EQ(c.Input(), kNotChosen);
   EXPECT_EQ(c.lister.listed, std::vector<std::string>{"/home/user/"});
@@ -230,8 +232,9 @@ TEST(ChooseOutput, AnExistingFileOnlyWhenOverwriteIsAnsweredYes) {
   refused.fs.Add("/home/user/Out.dat", "old");
   EXPECT_EQ(refused.Output(), kNotChosen);
   EXPECT_FALSE(refused.OutputToFile);
-  EXPECT_EQ(refused.console.Text(), "OUTPUT FILE NAME? Out.dat\nFILE /home/user/Out.dat ALREADY EXISTS\n"
-                                    "OVERWRITE (N,y)?\n");
+  EXPECT_EQ(refused.console.Text(),
+            "OUTPUT FILE NAME? Out.dat\nFILE /home/user/Out.dat ALREADY EXISTS\n"
+            "OVERWRITE (N,y)?\n");
   EXPECT_EQ(refused.console.beeps, 0);
 
   Choosing accepted("Out.dat<Enter>y<Enter>");
@@ -313,8 +316,7 @@ TEST(ChooseOutput, RecallPrefillAndHelp) {
   help.texts.OutputNameRecall = "out.dat";
   help.texts.LastAnswerRecall = "PRICE";
   EXPECT_EQ(help.Output(), kChosen);
-  EXPECT_EQ(help.console.TextInColour(HelpColour).rfind("Output can be directed to the screen or to a file.\n", 0),
-            0u);
+  EXPECT_EQ(help.console.TextInColour(HelpColour).rfind("Output can be directed to the screen or to a file.\n", 0), 0u);
   EXPECT_EQ(help.OutputFileName, "/home/user/out.dat");
 
   Choosing bad("toolongname.dat<Enter><Up><BS><BS><BS><BS><BS><BS><BS><BS>.dat<Enter>");

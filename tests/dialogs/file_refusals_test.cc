@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/abortable_wait.h"
 #include "choosing.h"
+#include "dialogs/abortable_wait.h"
 #include "dialogs/file_choice.h"
 
 namespace morvalix {

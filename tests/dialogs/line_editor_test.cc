@@ -45,8 +45,14 @@ TEST(LineEditor, EditingKeys) {
       {"esc erases; the typed text comes back", "ABC<Esc><Up><Enter>", "old", "ABC", 0},
       {"esc before typing keeps the caller's recall", "<Esc><Up><Enter>", "old", "old", 0},
       {"esc after a recall only keeps the caller's recall", "<Up>x<Esc><Up><Enter>", "old", "oldx", 0},
-      {"unserved keys beep", "<Tab><PgUp><Down><PgDn><F1>\x01" "a<Enter>", "", "a", 6},
-      {"character 255 beeps", "\xff" "a<Enter>", "", "a", 1},
+      {"unserved keys beep",
+       "<Tab><PgUp><Down><PgDn><F1>\x01"
+       "a<Enter>",
+       "", "a", 6},
+      {"character 255 beeps",
+       "\xff"
+       "a<Enter>",
+       "", "a", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,16 +314,24 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
       {"the ready-typed text goes with it", "x<Enter>", "DATA", OnCancel::AskAgain, {"answer 'xDATA' ready 'DATA'"}},
       {"a help request is left out", "<Esc>?<Enter>", "DATA", OnCancel::AskAgain, {"left out, ready 'DATA'"}},
       {"at a pause \"?\" is an answer", "?<Enter>", "", OnCancel::Return, {"answer '?' ready ''"}},
-      {"through the form without a default \"?\" is an answer", "?<Enter>", NoDefault, OnCancel::AskAgain,
+      {"through the form without a default \"?\" is an answer",
+       "?<Enter>",
+       NoDefault,
+       OnCancel::AskAgain,
        {"answer '?' ready ''"}},
-      {"a cancelled abort is left out; the answer after it has no ready-typed text", "<CtrlC>n<Enter>", "DATA",
-       OnCancel::AskAgain, {"left out, ready 'DATA'", "answer '' ready ''"}},
-      {"a pause that a cancelled abort ended has an empty answer", "<CtrlC>n", "", OnCancel::Return,
+      {"a cancelled abort is left out; the answer after it has no ready-typed text",
+       "<CtrlC>n<Enter>",
+       "DATA",
+       OnCancel::AskAgain,
+       {"left out, ready 'DATA'", "answer '' ready ''"}},
+      {"a pause that a cancelled abort ended has an empty answer",
+       "<CtrlC>n",
+       "",
+       OnCancel::Return,
        {"left out, ready ''", "answer '' ready ''"}},
       {"a confirmed abort", "a<CtrlC><Tab>", "", OnCancel::AskAgain, {"left out, ready ''", "abort"}},
       {"the end of the input is no answer", "abc", "", OnCancel::AskAgain, {}},
-      {"nor is the end of the input at the confirmation", "<CtrlC>", "", OnCancel::AskAgain,
-       {"left out, ready ''"}},
+      {"nor is the end of the input at the confirmation", "<CtrlC>", "", OnCancel::AskAgain, {"left out, ready ''"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

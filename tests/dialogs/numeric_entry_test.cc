@@ -18,16 +18,31 @@ TEST(ParseIntegerText, AcceptsSixteenBitWholeNumbers) {
   const struct {
     std::string text;
     int value;
-  } accepted[] = {{"+7", 7}, {"-0", 0}, {"0005", 5}, {"32767", 32767}, {"-32768", -32768},
-                  {std::string(37, '0') + "5", 5}, {"-" + std::string(35, '0') + "5", -5}};
+  } accepted[] = {{"+7", 7},
+                  {"-0", 0},
+                  {"0005", 5},
+                  {"32767", 32767},
+                  {"-32768", -32768},
+                  {std::string(37, '0') + "5", 5},
+                  {"-" + std::string(35, '0') + "5", -5}};
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.text);
     const auto v = ParseIntegerText(c.text);
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(*v, c.value);
   }
-  const std::string refused[] = {"32768", "-32769", "1.0", "1e3", "5 ", "+", "-", "", "1-", "++1",
-                                 std::string(38, '0') + "5", "-" + std::string(36, '0') + "5"};
+  const std::string refused[] = {"32768",
+                                 "-32769",
+                                 "1.0",
+                                 "1e3",
+                                 "5 ",
+                                 "+",
+                                 "-",
+                                 "",
+                                 "1-",
+                                 "++1",
+                                 std::string(38, '0') + "5",
+                                 "-" + std::string(36, '0') + "5"};
   for (const std::string& text : refused) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseIntegerText(text).has_value());
@@ -65,8 +80,8 @@ TEST(EnterInteger, AnAbortRequestLeavesNothingToRecall) {
 
 TEST(EnterRealInRange, BoundsInFixedPointAndTheRunWideRecall) {
   Asking a("1000000.5<Enter>1E6<Enter><Up><BS><BS><Enter>");
-  const auto x = EnterRealInRange(a.io, a.real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0,
-                                  1000000.0);
+  const auto x =
+      EnterRealInRange(a.io, a.real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0, 1000000.0);
   ASSERT_TRUE(x.has_value());
   EXPECT_EQ(*x, 1.0);
   const auto rows = a.console.Rows();

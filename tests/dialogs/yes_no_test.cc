@@ -22,8 +22,8 @@ TEST(AskYesNo, AnswersAndDefaults) {
     char default_letter;
     bool yes;
   } cases[] = {
-      {"<Enter>", 'Y', true}, {"<Enter>", 'N', false}, {"y<Enter>", 'N', true}, {"n<Enter>", 'Y', false},
-      {"Y<Enter>", 'N', true}, {"<Enter>", 'y', true},
+      {"<Enter>", 'Y', true},   {"<Enter>", 'N', false}, {"y<Enter>", 'N', true},
+      {"n<Enter>", 'Y', false}, {"Y<Enter>", 'N', true}, {"<Enter>", 'y', true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typing) + " default " + c.default_letter);
@@ -84,9 +84,9 @@ TEST(AskYesNoWithHelp, QuestionMarkReturnsAHelpRequest) {
 TEST(HelpTexts, ShownInHelpColourThenBackToText) {
   FakeConsole console;
   HelpNotice(console);
-  EXPECT_EQ(console.TextInColour(HelpColour),
-            "\xc9" + std::string(43, '\xcd') + "\xbb\n\xba Enter ? for information on any item below \xba\n\xc8" +
-                std::string(43, '\xcd') + "\xbc\n");
+  EXPECT_EQ(console.TextInColour(HelpColour), "\xc9" + std::string(43, '\xcd') +
+                                                  "\xbb\n\xba Enter ? for information on any item below \xba\n\xc8" +
+                                                  std::string(43, '\xcd') + "\xbc\n");
   EXPECT_EQ(console.foreground, TextColour);
   FakeConsole obs;
   HelpObservationEntry(obs);

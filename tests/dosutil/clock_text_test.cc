@@ -35,7 +35,12 @@ TEST(ClockText, DateAndTimeTexts) {
   FakeClock midnight({At(0, 0, 0, 0)});
   EXPECT_EQ(CurrentDateText(midnight), "Wed-23-September-1992");
   EXPECT_EQ(CurrentTimeText(midnight), "00:00:00");
-  FakeClock december({[] { ClockReading r = At(23, 59, 59, 0); r.month = 12; r.weekday = 6; return r; }()});
+  FakeClock december({[] {
+    ClockReading r = At(23, 59, 59, 0);
+    r.month = 12;
+    r.weekday = 6;
+    return r;
+  }()});
   EXPECT_EQ(CurrentDateText(december), "Sat-23-December-1992");
 }
 

@@ -99,8 +99,8 @@ TEST(FixedPointText, AgreesWithTheStandardLibrary) {
     if (next() % 2 == 0) value = -value;
     const int decimals = static_cast<int>(next() % 16);
     std::array<char, 400> expected{};
-    const auto result = std::to_chars(expected.data(), expected.data() + expected.size(), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(expected.data(), expected.data() + expected.size(), value, std::chars_format::fixed, decimals);
     ASSERT_EQ(result.ec, std::errc{});
     const std::string expected_text(expected.data(), result.ptr);
     // Zero has no sign here; from 2 to the power 53 on the text is made another way.
@@ -146,11 +146,12 @@ TEST(FixedPointText, AppendedFieldsAgreeWithTheExactExpansionOverAMillionValues)
     const int width = i % 8 != 0 ? 12 : static_cast<int>(NextRandom() % 40);
     if (value == 0.0 || std::fabs(value) >= 9007199254740992.0) continue;
     std::array<char, 400> exact{};
-    const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::fixed,
-                                      decimals);
+    const auto result =
+        std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::fixed, decimals);
     ASSERT_EQ(result.ec, std::errc{});
     std::string expected(exact.data(), result.ptr);
-    if (static_cast<int>(expected.size()) < width) expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
+    if (static_cast<int>(expected.size()) < width)
+      expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
     line.resize(6);
     AppendFixedPointText(line, value, width, decimals);
     ASSERT_EQ(line.substr(6), expected) << "value " << value << " width " << width << " decimals " << decimals;
@@ -179,15 +180,9 @@ TEST(ExponentText, TenDigitsAndSignedExponent) {
     double value;
     const char* text;
   } cases[] = {
-      {0.5, " 5.0000000000E-01"},
-      {0.0, " 0.0000000000E+00"},
-      {-0.0, " 0.0000000000E+00"},
-      {-4.0, "-4.0000000000E+00"},
-      {20000000000.0, " 2.0000000000E+10"},
-      {1.0E-11, " 1.0000000000E-11"},
-      {1.0E-30, " 1.0000000000E-30"},
-      {123456.789, " 1.2345678900E+05"},
-      {9.999999999996, " 1.0000000000E+01"},
+      {0.5, " 5.0000000000E-01"},       {0.0, " 0.0000000000E+00"},           {-0.0, " 0.0000000000E+00"},
+      {-4.0, "-4.0000000000E+00"},      {20000000000.0, " 2.0000000000E+10"}, {1.0E-11, " 1.0000000000E-11"},
+      {1.0E-30, " 1.0000000000E-30"},   {123456.789, " 1.2345678900E+05"},    {9.999999999996, " 1.0000000000E+01"},
       {-1.0E100, "-1.0000000000E+100"},
   };
   for (const auto& c : cases) {
@@ -204,9 +199,9 @@ TEST(FixedPointText, WrittenInPlaceWhereTheQuickWayTakesIt) {
     int decimals;
     bool quick;
   } cases[] = {
-      {1248.0, 12, 3, true},       {-0.0004, 12, 3, true},  {0.0, 0, 0, true},          {123456789012.3456, 12, 3, true},
-      {-2.5, 32, 15, true},        {1.5, 33, 3, false},     {1.5, 12, 16, false},       {4503599627370496.0, 12, 0, false},
-      {1e20, 12, 3, false},        {1e-300, 12, 3, false},  {INFINITY, 12, 3, false},   {NAN, 12, 3, false},
+      {1248.0, 12, 3, true}, {-0.0004, 12, 3, true}, {0.0, 0, 0, true},        {123456789012.3456, 12, 3, true},
+      {-2.5, 32, 15, true},  {1.5, 33, 3, false},    {1.5, 12, 16, false},     {4503599627370496.0, 12, 0, false},
+      {1e20, 12, 3, false},  {1e-300, 12, 3, false}, {INFINITY, 12, 3, false}, {NAN, 12, 3, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.width) + " " + std::to_string(c.decimals));

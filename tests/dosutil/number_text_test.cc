@@ -18,9 +18,18 @@ TEST(ParseNumberText, AcceptsPlainDecimalNotation) {
     std::string text;
     double value;
   } cases[] = {
-      {"12", 12.0},   {"+12", 12.0}, {"-12.5", -12.5}, {".5", 0.5},       {"-.5", -0.5},
-      {"5.", 5.0},    {"007", 7.0},  {"-0", 0.0},      {"0.125", 0.125}, {"9119.8", 9119.8},
-      {std::string(38, '9'), 1e38},  {"1." + std::string(300, '0') + "1", 1.0},
+      {"12", 12.0},
+      {"+12", 12.0},
+      {"-12.5", -12.5},
+      {".5", 0.5},
+      {"-.5", -0.5},
+      {"5.", 5.0},
+      {"007", 7.0},
+      {"-0", 0.0},
+      {"0.125", 0.125},
+      {"9119.8", 9119.8},
+      {std::string(38, '9'), 1e38},
+      {"1." + std::string(300, '0') + "1", 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -33,9 +42,23 @@ TEST(ParseNumberText, AcceptsPlainDecimalNotation) {
 
 TEST(ParseNumberText, RefusesEverythingElse) {
   const std::string refused[] = {
-      "",    "+",   "-",     ".",     "12-", "1+2", "1.2.3", "1E5", "1.5D3",
-      "1 2", "1,5", "+-1",   "--1",   "#",
-      std::string(39, '9'),  std::string(39, '9') + ".5", "-" + std::string(39, '1'),
+      "",
+      "+",
+      "-",
+      ".",
+      "12-",
+      "1+2",
+      "1.2.3",
+      "1E5",
+      "1.5D3",
+      "1 2",
+      "1,5",
+      "+-1",
+      "--1",
+      "#",
+      std::string(39, '9'),
+      std::string(39, '9') + ".5",
+      "-" + std::string(39, '1'),
   };
   for (const std::string& text : refused) {
     SCOPED_TRACE(text);
@@ -186,9 +209,26 @@ TEST(ParseNumberTextExactly, ZeroHasNoSignAndTooSmallIsZero) {
 
 TEST(ParseNumberTextExactly, KeepsTheChecksOfTheTextAndRefusesWhatNoDoubleHolds) {
   const std::string refused[] = {
-      "",  "+", "-", ".", "12-", "1+2", "1.2.3", "1E5", "1.5D3", "1 2", "1,5", "+-1", "#", "inf", "nan", "0x1p3",
+      "",
+      "+",
+      "-",
+      ".",
+      "12-",
+      "1+2",
+      "1.2.3",
+      "1E5",
+      "1.5D3",
+      "1 2",
+      "1,5",
+      "+-1",
+      "#",
+      "inf",
+      "nan",
+      "0x1p3",
       // Beyond the largest double, and more integer digits than it has.
-      "2" + std::string(308, '0'), "1" + std::string(309, '0'), std::string(310, '0'),
+      "2" + std::string(308, '0'),
+      "1" + std::string(309, '0'),
+      std::string(310, '0'),
   };
   for (const std::string& text : refused) {
     SCOPED_TRACE(text);

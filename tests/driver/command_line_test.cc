@@ -67,7 +67,14 @@ TEST(CommandLine, ParsesEverySwitch) {
       {"--help", {"--help"}, true, 6, "", "", None, ""},
       {"--help among switches", {"/iIN", "--help", "/c9"}, true, 9, "IN", "", None, ""},
       {"an error after --help is still an error", {"--help", "/c0"}, true, 0, "", "", Range, "/c0"},
-      {"--HELP, -h and --hel are words without a slash", {"--HELP", "-h", "--hel", "-help"}, false, 6, "", "", None, ""},
+      {"--HELP, -h and --hel are words without a slash",
+       {"--HELP", "-h", "--hel", "-help"},
+       false,
+       6,
+       "",
+       "",
+       None,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +121,11 @@ TEST(CommandLine, ExtendedModeAndRecordSwitches) {
       {"/x", {"/x"}, true, "", None, {"/x"}},
       {"/X", {"/X", "/c3"}, true, "", None, {"/X", "/c3"}},
       {"/x with more after it", {"/xy"}, false, "", Invalid, {"/xy"}},
-      {"/r names the record and is left out of the replay", {"/x", "/rrun.sh", "/iA"}, true, "run.sh", None,
+      {"/r names the record and is left out of the replay",
+       {"/x", "/rrun.sh", "/iA"},
+       true,
+       "run.sh",
+       None,
        {"/x", "/iA"}},
       {"/R", {"/Rrun.sh"}, false, "run.sh", None, {}},
       {"/r alone", {"/r"}, false, "", Invalid, {}},

@@ -21,7 +21,6 @@ constexpr const char* kOutput = "/home/user/out.dat";
 const std::string kDataText = "A B\r\n1 2\r\n3 4\r\n5 6\r\n";
 const std::string kPrevious = "the file that was there\r\n";
 
-
 // Reads data.dat, names out.dat (which exists), agrees to overwrite it, declines the display and
 // saves; after the failure names `second` as the output and saves again, then ends.
 std::string SaveOverOutputThenTo(const std::string& second) {
@@ -86,8 +85,9 @@ TEST(IoFailure, AReadErrorOnTheDataFileEndsTheProgramWithTheFileName) {
     program.fs.Add(kData, kDataText).fail_read_at = fail_at;
     EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
     const std::string text = program.console.Text();
-    const std::string ending = "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
-                               "I/O ERROR WHILE READING FILE /home/user/data.dat\n";
+    const std::string ending =
+        "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
+        "I/O ERROR WHILE READING FILE /home/user/data.dat\n";
     ASSERT_GE(text.size(), ending.size());
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
     EXPECT_EQ(program.console.beeps, 1);

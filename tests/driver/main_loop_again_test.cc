@@ -65,18 +65,18 @@ TEST(MainLoop, AgainClearsTheWindowAndKeepsTheAnswersAsDefaults) {
 }
 
 TEST(MainLoop, ASecondSmallerDataSetShowsNothingOfTheFirst) {
-  Program p("<Enter><Enter><Enter>out.dat<Enter><Enter>lagld<Enter>-1<Enter>price<Enter>lead<Enter><Enter>"
-            "save<Enter>y<Enter>"
-            "<Enter>small.dat<Enter><Enter>small2.dat<Enter>y<Enter>lagld<Enter>1<Enter>x<Enter>lag<Enter>y<Enter>"
-            "save<Enter><Enter>");
+  Program p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>lagld<Enter>-1<Enter>price<Enter>lead<Enter><Enter>"
+      "save<Enter>y<Enter>"
+      "<Enter>small.dat<Enter><Enter>small2.dat<Enter>y<Enter>lagld<Enter>1<Enter>x<Enter>lag<Enter>y<Enter>"
+      "save<Enter><Enter>");
   std::string data = "PRICE QUANT INDEX\r\n";
   for (int i = 1; i <= 8; ++i) data += std::to_string(i) + " " + std::to_string(10 * i) + " 7\r\n";
   p.fs.Add("/home/user/prices.dat", data);
   p.fs.Add("/home/user/small.dat", "X\r\n1\r\n2\r\n3\r\n4\r\n");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   ASSERT_NE(p.Saved("/home/user/out.dat"), nullptr);
-  EXPECT_EQ(p.Saved("/home/user/out.dat")->substr(0, 54),
-            "        PRICE        QUANT        INDEX         LEAD\r\n");
+  EXPECT_EQ(p.Saved("/home/user/out.dat")->substr(0, 54), "        PRICE        QUANT        INDEX         LEAD\r\n");
   const int second = p.RowOf("<clear>");
   ASSERT_GT(second, 0) << p.console.Text();
   const auto rows = p.console.Rows();
@@ -116,7 +116,8 @@ TEST(MainLoop, ASecondSmallerDataSetShowsNothingOfTheFirst) {
       "        4.000        3.000",
       "            X          LAG",
   };
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[static_cast<std::size_t>(second) + 1 + i], expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(rows[static_cast<std::size_t>(second) + 1 + i], expected[i]);
   ASSERT_NE(p.Saved("/home/user/small2.dat"), nullptr);
   EXPECT_EQ(*p.Saved("/home/user/small2.dat"),
             "            X          LAG\r\n"
@@ -127,8 +128,7 @@ TEST(MainLoop, ASecondSmallerDataSetShowsNothingOfTheFirst) {
 }
 
 TEST(MainLoop, AScriptThatEndsAnywhereEndsTheProgramOnceWithTheClosingLine) {
-  const std::string script =
-      "\n\n\nout.dat\ny\nmulti\nquant\nprice\npq\n\nsave\ny\nn\na\n1\n2\n3\nend\n\n\nbreak\n\n";
+  const std::string script = "\n\n\nout.dat\ny\nmulti\nquant\nprice\npq\n\nsave\ny\nn\na\n1\n2\n3\nend\n\n\nbreak\n\n";
   for (std::size_t cut = 0; cut < script.size(); ++cut) {
     SCOPED_TRACE(cut);
     Program p(script.substr(0, cut));

@@ -64,9 +64,10 @@ SavedFile TakeApart(const std::string& bytes) {
 }
 
 TEST(ExtendedMainLoop, UndoGoesBackToTheVariablesReadAndThenHasNothingToUndo) {
-  ExtendedProgram p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
-                    "scale<Enter>2<Enter>quant<Enter>q2<Enter><Enter>undo<Enter>undo<Enter>undo<Enter>"
-                    "save<Enter><Enter>");
+  ExtendedProgram p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
+      "scale<Enter>2<Enter>quant<Enter>q2<Enter><Enter>undo<Enter>undo<Enter>undo<Enter>"
+      "save<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   const int undone = p.RowOf("SELECT TRANSFORMATION OR ACTION? undo");
   ASSERT_GT(undone, 0) << p.console.Text();
@@ -104,9 +105,10 @@ TEST(ExtendedMainLoop, UndoGoesBackToTheVariablesReadAndThenHasNothingToUndo) {
 }
 
 TEST(ExtendedMainLoop, ASaveAfterAnUndoHoldsExactlyTheVariablesLeft) {
-  ExtendedProgram p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
-                    "scale<Enter>2<Enter>quant<Enter>q2<Enter><Enter>undo<Enter>"
-                    "logae<Enter>q2<Enter>quant<Enter>q2<Enter><Enter>save<Enter><Enter>");
+  ExtendedProgram p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
+      "scale<Enter>2<Enter>quant<Enter>q2<Enter><Enter>undo<Enter>"
+      "logae<Enter>q2<Enter>quant<Enter>q2<Enter><Enter>save<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_TRUE(p.Shows("VARIABLE Q2 NOT FOUND")) << "the look-up no longer knows it";
   EXPECT_FALSE(p.Shows("DUPLICATE NAME")) << "its name is free again";
@@ -128,8 +130,9 @@ TEST(ExtendedMainLoop, TheVariableLimitCountsWhatIsLeftAfterAnUndo) {
     names += "V" + std::to_string(v) + " ";
     row += std::to_string(v) + " ";
   }
-  ExtendedProgram p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>v2<Enter>l1<Enter><Enter>"
-                    "logae<Enter>undo<Enter>logae<Enter>v3<Enter>l1<Enter><Enter>break<Enter><Enter>");
+  ExtendedProgram p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>v2<Enter>l1<Enter><Enter>"
+      "logae<Enter>undo<Enter>logae<Enter>v3<Enter>l1<Enter><Enter>break<Enter><Enter>");
   p.fs.Add("/home/user/prices.dat", names + "\r\n" + row + "\r\n" + row + "\r\n" + row + "\r\n");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   const int full = p.RowOf("THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES");
@@ -142,8 +145,9 @@ TEST(ExtendedMainLoop, TheVariableLimitCountsWhatIsLeftAfterAnUndo) {
 }
 
 TEST(ExtendedMainLoop, TheSummaryComesBeforeTheName) {
-  ExtendedProgram p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>quant<Enter>?<Enter>lq<Enter><Enter>"
-                    "break<Enter><Enter>");
+  ExtendedProgram p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>quant<Enter>?<Enter>lq<Enter><Enter>"
+      "break<Enter><Enter>");
   p.fs.Add("/home/user/prices.dat", "PRICE QUANT\r\n10 5\r\n20 #\r\n40 2\r\n80 1\r\n");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   const int asked = p.RowOf("LOGAE TRANSFORMATION ON WHICH VARIABLE? quant");
@@ -157,10 +161,11 @@ TEST(ExtendedMainLoop, TheSummaryComesBeforeTheName) {
 }
 
 TEST(ExtendedMainLoop, TheHistoryRowsNameEveryVariableMadeAndWhereTheDataCameFrom) {
-  ExtendedProgram p("n<Enter>X Y<Enter>1 2<Enter>3 4<Enter>5 6<Enter>END<Enter>out.dat<Enter><Enter>"
-                    "scale<Enter>2.5<Enter>x<Enter>x2<Enter><Enter>defla<Enter>y<Enter>x<Enter>d<Enter><Enter>"
-                    "power<Enter>2<Enter>x2<Enter>sq<Enter><Enter>save<Enter><Enter>",
-                    true);
+  ExtendedProgram p(
+      "n<Enter>X Y<Enter>1 2<Enter>3 4<Enter>5 6<Enter>END<Enter>out.dat<Enter><Enter>"
+      "scale<Enter>2.5<Enter>x<Enter>x2<Enter><Enter>defla<Enter>y<Enter>x<Enter>d<Enter><Enter>"
+      "power<Enter>2<Enter>x2<Enter>sq<Enter><Enter>save<Enter><Enter>",
+      true);
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   ASSERT_NE(p.Saved("/home/user/out.dat"), nullptr) << p.console.Text();
   EXPECT_EQ(TakeApart(*p.Saved("/home/user/out.dat")).comments,
@@ -173,8 +178,9 @@ TEST(ExtendedMainLoop, TheHistoryRowsNameEveryVariableMadeAndWhereTheDataCameFro
 }
 
 TEST(ExtendedMainLoop, AFilesHistoryGrowsOverTwoRuns) {
-  ExtendedProgram first("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
-                        "save<Enter><Enter>");
+  ExtendedProgram first(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
+      "save<Enter><Enter>");
   EXPECT_EQ(first.Run(), LoopEnd::Normal);
   ASSERT_NE(first.Saved("/home/user/out.dat"), nullptr) << first.console.Text();
   const std::string saved_once = *first.Saved("/home/user/out.dat");
@@ -182,9 +188,10 @@ TEST(ExtendedMainLoop, AFilesHistoryGrowsOverTwoRuns) {
   ASSERT_EQ(first_rows.size(), 2u);
 
   // The second run reads what the first saved; the reader keeps its comment rows as they were.
-  ExtendedProgram second("<Enter>out.dat<Enter><Enter>again.dat<Enter><Enter>scale<Enter>2<Enter>lnp<Enter>"
-                         "l2<Enter><Enter>save<Enter><Enter>",
-                         true);
+  ExtendedProgram second(
+      "<Enter>out.dat<Enter><Enter>again.dat<Enter><Enter>scale<Enter>2<Enter>lnp<Enter>"
+      "l2<Enter><Enter>save<Enter><Enter>",
+      true);
   second.clock = testing::FakeClock({ClockReading{2026, 12, 23, 3, 9, 0, 0, 0}});
   second.fs.Add("/home/user/out.dat", saved_once);
   second.ws->InputComments = first_rows;
@@ -201,9 +208,10 @@ TEST(ExtendedMainLoop, AFilesHistoryGrowsOverTwoRuns) {
 }
 
 TEST(ExtendedMainLoop, ANewDataSetOfTheRunHasMadeNoVariableYet) {
-  ExtendedProgram p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
-                    "save<Enter>y<Enter>"
-                    "<Enter>prices.dat<Enter><Enter>out2.dat<Enter><Enter>undo<Enter>save<Enter><Enter>");
+  ExtendedProgram p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnp<Enter><Enter>"
+      "save<Enter>y<Enter>"
+      "<Enter>prices.dat<Enter><Enter>out2.dat<Enter><Enter>undo<Enter>save<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_TRUE(p.Shows("NOTHING TO UNDO")) << p.console.Text();
   ASSERT_NE(p.Saved("/home/user/out2.dat"), nullptr);

@@ -15,8 +15,9 @@ using testing::kMenu;
 using testing::Program;
 
 TEST(MainLoop, TypicalRunFromTheDataFileToSave) {
-  Program p("<Enter><Enter><Enter>prices2.dat<Enter><Enter>logae<Enter>price<Enter>lnprice<Enter><Enter>"
-            "save<Enter><Enter>");
+  Program p(
+      "<Enter><Enter><Enter>prices2.dat<Enter><Enter>logae<Enter>price<Enter>lnprice<Enter><Enter>"
+      "save<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_EQ(p.console.Text(),
             "INPUT FROM FILE (n,Y)?\n"
@@ -72,13 +73,14 @@ TEST(MainLoop, AnErrorInTheFileOrTooFewCompleteObservationsAbandonTheDataSet) {
     const char* content;
     std::vector<std::string> messages;
   } cases[] = {
-      {"names", "PRICE QU_ANT\r\n1 2\r\n3 4\r\n5 6\r\n",
+      {"names",
+       "PRICE QU_ANT\r\n1 2\r\n3 4\r\n5 6\r\n",
        {"ERROR IN FILE /home/user/prices.dat", "ILLEGAL CHARACTER _"}},
       {"reserved name", "PRICE END\r\n1 2\r\n3 4\r\n5 6\r\n", {"Name END is reserved"}},
       {"empty file", "", {"PREMATURE END OF FILE /home/user/prices.dat (MAY BE EMPTY)"}},
-      {"observations", "PRICE QUANT\r\n1 2\r\n3 4 5\r\n5 6\r\n",
-       {"EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION"}},
-      {"value", "PRICE QUANT\r\n1 2\r\n3 1E4\r\n5 6\r\n",
+      {"observations", "PRICE QUANT\r\n1 2\r\n3 4 5\r\n5 6\r\n", {"EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION"}},
+      {"value",
+       "PRICE QUANT\r\n1 2\r\n3 1E4\r\n5 6\r\n",
        {"ERROR IN FILE /home/user/prices.dat", "ILLEGAL CHARACTER E"}},
       {"complete", "PRICE QUANT\r\n1 2\r\n3 #\r\n5 6\r\n", {"ONLY 2 COMPLETE OBSERVATIONS, NO ANALYSIS"}},
   };
@@ -160,7 +162,8 @@ TEST(MainLoop, ARefusedTransformationLeavesTheDataSetAsItWasAndGoesBackToTheMenu
       "AGAIN (from the beginning of the program) (N,y)?",
   };
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(asked) + 1 + expected.size() + 1);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[static_cast<std::size_t>(asked) + 1 + i], expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(rows[static_cast<std::size_t>(asked) + 1 + i], expected[i]);
   EXPECT_FALSE(p.Shows("NAME FOR THE NEW VARIABLE"));
   EXPECT_EQ(p.ws->NumberOfVariables, 2);
   EXPECT_EQ(p.ws->value(2, 2), 0.0);
@@ -216,8 +219,9 @@ TEST(MainLoop, SaveToTheScreenPausesAndWritesNoSizeLine) {
 }
 
 TEST(MainLoop, BreakSavesNothingEvenAfterTransformations) {
-  Program p("<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnprice<Enter><Enter>"
-            "power<Enter>2<Enter>quant<Enter>?<Enter>sq<Enter><Enter>break<Enter><Enter>");
+  Program p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>price<Enter>lnprice<Enter><Enter>"
+      "power<Enter>2<Enter>quant<Enter>?<Enter>sq<Enter><Enter>break<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   const auto rows = p.console.Rows();
   const int named = p.RowOf("NAME FOR THE NEW VARIABLE? ?");
@@ -236,8 +240,9 @@ TEST(MainLoop, BreakSavesNothingEvenAfterTransformations) {
 }
 
 TEST(MainLoop, TheVariableQuestionsAnswerNEndAndHelp) {
-  Program p("<Enter><Enter><Enter>out.dat<Enter><Enter>multi<Enter>n<Enter>quant<Enter>logae<Enter>?<Enter>"
-            "end<Enter> price<Enter>pri<Enter><Up>ce<Enter>pq<Enter><Enter>break<Enter><Enter>");
+  Program p(
+      "<Enter><Enter><Enter>out.dat<Enter><Enter>multi<Enter>n<Enter>quant<Enter>logae<Enter>?<Enter>"
+      "end<Enter> price<Enter>pri<Enter><Up>ce<Enter>pq<Enter><Enter>break<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   const int asked = p.RowOf("MULTIPLICATION BY WHICH VARIABLE? n");
   ASSERT_GT(asked, 0) << p.console.Text();
@@ -263,7 +268,8 @@ TEST(MainLoop, TheVariableQuestionsAnswerNEndAndHelp) {
       "DISPLAY OBSERVATIONS (N,y)?",
       "        PRICE        QUANT           PQ",
   };
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[static_cast<std::size_t>(asked) + 1 + i], expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(rows[static_cast<std::size_t>(asked) + 1 + i], expected[i]);
   EXPECT_EQ(p.console.TextInColour(HelpColour),
             "Select from the list above the variable you want to transform.\n"
             "The transformation will leave the values of the variable unchanged.\n"
@@ -298,7 +304,8 @@ TEST(MainLoop, DisplayListsTheDataSetAndHasItsHelp) {
       "        2.000",
       "        PRICE        QUANT",  // the variable list keeps six to a line
   };
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[static_cast<std::size_t>(display) + 1 + i], expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(rows[static_cast<std::size_t>(display) + 1 + i], expected[i]);
   EXPECT_EQ(p.console.TextInColour(HelpColour), "Displays the variable names and the observations on the screen.\n");
 }
 

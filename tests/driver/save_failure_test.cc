@@ -43,35 +43,58 @@ TEST(SaveFailure, AnotherOutputAndTheMenuWithEveryVariable) {
     const char* previous;               // out.dat afterwards; null when there is none
   };
   const Case cases[] = {
-      {"refused at the opening", [](FakeFileSystem& fs) { fs.refuse_create.insert(kOut); }, false,
-       {"ACCESS TO /home/user/out.dat DENIED BY MS-DOS"}, 1, nullptr},
+      {"refused at the opening",
+       [](FakeFileSystem& fs) { fs.refuse_create.insert(kOut); },
+       false,
+       {"ACCESS TO /home/user/out.dat DENIED BY MS-DOS"},
+       1,
+       nullptr},
       {"a FIFO without a reader by now",
-       [](FakeFileSystem& fs) { fs.output_refusals[kOut] = OpenFailure::NoReader; }, false,
-       {"FILE /home/user/out.dat HAS NO READER"}, 1, nullptr},
-      {"a write fails", [](FakeFileSystem& fs) { fs.Add(kOut, "old").fail_write_at = 30; }, true,
-       {"I/O error: Device not ready or is full", "THE PREVIOUS FILE IS KEPT AS IT WAS"}, 0, "old"},
-      {"a write to a new file fails", [](FakeFileSystem& fs) { fs.fail_new_write_at[kOut] = 30; }, false,
-       {"I/O error: Device not ready or is full"}, 0, nullptr},
+       [](FakeFileSystem& fs) { fs.output_refusals[kOut] = OpenFailure::NoReader; },
+       false,
+       {"FILE /home/user/out.dat HAS NO READER"},
+       1,
+       nullptr},
+      {"a write fails",
+       [](FakeFileSystem& fs) { fs.Add(kOut, "old").fail_write_at = 30; },
+       true,
+       {"I/O error: Device not ready or is full", "THE PREVIOUS FILE IS KEPT AS IT WAS"},
+       0,
+       "old"},
+      {"a write to a new file fails",
+       [](FakeFileSystem& fs) { fs.fail_new_write_at[kOut] = 30; },
+       false,
+       {"I/O error: Device not ready or is full"},
+       0,
+       nullptr},
       {"a write to a device fails",
        [](FakeFileSystem& fs) {
          FakeFileSystem::File& device = fs.Add(kOut, "");
          device.device = true;
          device.fail_write_at = 30;
        },
-       true, {"I/O error: Device not ready or is full"}, 0, ""},
-      {"the close fails, the previous file intact", [](FakeFileSystem& fs) { fs.Add(kOut, "old").fail_close = true; },
-       true, {"FAILED TO CLOSE /home/user/out.dat PROPERLY", "THE PREVIOUS FILE IS KEPT AS IT WAS"}, 0, "old"},
+       true,
+       {"I/O error: Device not ready or is full"},
+       0,
+       ""},
+      {"the close fails, the previous file intact",
+       [](FakeFileSystem& fs) { fs.Add(kOut, "old").fail_close = true; },
+       true,
+       {"FAILED TO CLOSE /home/user/out.dat PROPERLY", "THE PREVIOUS FILE IS KEPT AS IT WAS"},
+       0,
+       "old"},
       {"the close fails, the file may be cut",
        [](FakeFileSystem& fs) {
          FakeFileSystem::File& out = fs.Add(kOut, "old");
          out.fail_close = true;
-         out.failure_status = OutputStatus{TargetState::MayBeCut, OutputStep::Place, 5, false, 0,
-                                           "/home/user/.morvalix-copy-Ab12Cd"};
+         out.failure_status =
+             OutputStatus{TargetState::MayBeCut, OutputStep::Place, 5, false, 0, "/home/user/.morvalix-copy-Ab12Cd"};
        },
        true,
        {"FAILED TO CLOSE /home/user/out.dat PROPERLY", "DISK FULL(?), FILE MAY BE TRUNCATED",
         "THE PREVIOUS CONTENT IS KEPT IN /home/user/.morvalix-copy-Ab12Cd"},
-       0, "old"},
+       0,
+       "old"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,9 +110,9 @@ TEST(SaveFailure, AnotherOutputAndTheMenuWithEveryVariable) {
     const std::size_t question = at + c.messages.size();
     EXPECT_EQ(rows[question], "OUTPUT FILE NAME? good.dat");
     EXPECT_EQ(rows[question + 1], "        PRICE        QUANT          LNP") << "the menu with every variable";
-    EXPECT_TRUE(p.console.Text().ends_with(
-        "save\nNEW DATA SAVED IN FILE /home/user/good.dat, SIZE 164 BYTES\n"
-        "AGAIN (from the beginning of the program) (N,y)?\n"))
+    EXPECT_TRUE(
+        p.console.Text().ends_with("save\nNEW DATA SAVED IN FILE /home/user/good.dat, SIZE 164 BYTES\n"
+                                   "AGAIN (from the beginning of the program) (N,y)?\n"))
         << p.console.Text();
     ASSERT_EQ(p.console.beeps, 1);
     EXPECT_EQ(p.console.beep_rows[0], static_cast<int>(at) + c.beep_line);
@@ -148,7 +171,8 @@ TEST(SaveFailure, AWaitForTheOutputCanBeLeftAtTheAbortQuestion) {
     p.console.interrupts = 1;
     EXPECT_EQ(p.Run(), confirm ? LoopEnd::Stopped : LoopEnd::Normal);
     const std::string text = p.console.Text();
-    EXPECT_TRUE(p.Shows("save\n\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n")) << text;
+    EXPECT_TRUE(p.Shows("save\n\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n"))
+        << text;
     EXPECT_EQ(p.Shows("NEW DATA SAVED IN FILE /home/user/pipe"), !confirm);
     EXPECT_EQ(p.Shows(" DATE: "), confirm);
     EXPECT_FALSE(p.Shows("I/O error")) << "a wait given up is no write error";

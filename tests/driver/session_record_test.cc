@@ -231,9 +231,8 @@ TEST(SessionRecord, TheRecordOfASessionRepeatsIt) {
   ASSERT_NE(session.console.TextInColour(HelpColour), "");
   // The help requests and the cancelled abort are left out; the name accepted after them is the
   // ready-typed one, which the replay accepts with Enter.
-  const std::vector<std::string> keys = {"",      "",     "",     "out.dat", "",  "logae", "price",
-                                         "lnp",   "y",    "undo", "undo",    "scale", "1.5", "quant",
-                                         "q",     "",     "save", ""};
+  const std::vector<std::string> keys = {"",     "",     "",      "out.dat", "",      "logae", "price", "lnp",  "y",
+                                         "undo", "undo", "scale", "1.5",     "quant", "q",     "",      "save", ""};
   EXPECT_EQ(session.record.KeyLines(), keys);
 
   std::string script;

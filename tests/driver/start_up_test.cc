@@ -13,10 +13,11 @@ namespace {
 
 using testing::ProgramRun;
 
-const std::string kNotice =
-    "\xc9" + std::string(43, '\xcd') + "\xbb\n"
-    "\xba Enter ? for information on any item below \xba\n"
-    "\xc8" + std::string(43, '\xcd') + "\xbc\n";
+const std::string kNotice = "\xc9" + std::string(43, '\xcd') +
+                            "\xbb\n"
+                            "\xba Enter ? for information on any item below \xba\n"
+                            "\xc8" +
+                            std::string(43, '\xcd') + "\xbc\n";
 
 const char* const kInformationScreen =
     "\n"
@@ -43,7 +44,6 @@ const char* const kInformationScreen =
     "Includes a built-in help system, which can be invoked by ? at each interactive\n"
     "question.\n"
     "Usage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
-
 
 const char* const kMoreSwitches =
     "\n"
@@ -109,8 +109,7 @@ TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
     EXPECT_TRUE(run.fs.programs.empty()) << "no session, no record";
     // Each line fits a terminal of 80 columns without the cursor waiting in the last one.
     std::size_t line_start = 0;
-    for (std::size_t end; (end = run.standard_output.find('\n', line_start)) != std::string::npos;
-         line_start = end + 1)
+    for (std::size_t end; (end = run.standard_output.find('\n', line_start)) != std::string::npos; line_start = end + 1)
       EXPECT_LE(end - line_start, 79U) << run.standard_output.substr(line_start, end - line_start);
   }
 }

@@ -70,7 +70,8 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
       << run.output;
   const std::string saved = ReadFile(dir_ + "/my data/saved prices.dat");
   EXPECT_TRUE(saved.starts_with("! Monthly prices, Jyv\xc3\xa4skyl\xc3\xa4\r\n"))
-      << "the input file's comment row comes first, as it was\n" << saved;
+      << "the input file's comment row comes first, as it was\n"
+      << saved;
   EXPECT_NE(saved.find("PRICE_A"), std::string::npos) << saved;
   EXPECT_NE(saved.find("        1.270      101.900            #"), std::string::npos) << saved;
 

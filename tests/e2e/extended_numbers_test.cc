@@ -132,8 +132,7 @@ TEST_F(ExtendedNumbers, AWideValueIsListedWhole) {
       << extended.output;
   EXPECT_EQ(extended.output.find("*"), std::string::npos) << extended.output;
   const BinaryRun standard = Morvalix({"/iwide.dat"}, keys);
-  EXPECT_NE(standard.output.find("OBSERVATION 1\n ********.*** ********.***\n"), std::string::npos)
-      << standard.output;
+  EXPECT_NE(standard.output.find("OBSERVATION 1\n ********.*** ********.***\n"), std::string::npos) << standard.output;
 }
 
 }  // namespace

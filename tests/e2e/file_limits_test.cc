@@ -57,9 +57,9 @@ TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
   std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(200);
   std::ofstream(dir_ + "/out.dat", std::ios::binary) << "previous\r\n";
   // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
-  const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(
-      "/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
-      "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n");
+  const morvalix::e2e::BinaryRun run =
+      morvalix::e2e::RunBinary("/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
+                               "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n");
   EXPECT_EQ(run.exit_code, 1) << "the last save failed; SIGXFSZ would give " << 128 + 25;
   EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\nTHE PREVIOUS FILE IS KEPT AS IT WAS\n"
                             "OUTPUT FILE NAME? \n"),

@@ -48,8 +48,8 @@ TEST(KeyboardInTmux, KeysComeFromTheTerminalInRawModeWhateverTheScreenIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Tmux tmux(80, 25, std::string("stty -g > \"$D/before\"\n") + c.run +
-                          "stty -g > \"$D/after\"\necho FINISHED\nsleep 600\n");
+    Tmux tmux(80, 25,
+              std::string("stty -g > \"$D/before\"\n") + c.run + "stty -g > \"$D/after\"\necho FINISHED\nsleep 600\n");
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
     // One answer, shown once: the terminal echoes nothing of its own.

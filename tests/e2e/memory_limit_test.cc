@@ -22,18 +22,18 @@ namespace {
 constexpr std::int64_t kRequired = 85474;
 
 struct Start {
-  bool started = false;       // the memory line was written
-  std::int64_t figure = -1;   // the HEAP AVAILABLE figure
+  bool started = false;      // the memory line was written
+  std::int64_t figure = -1;  // the HEAP AVAILABLE figure
   bool out_of_memory = false;
-  bool asked = false;         // the first question came: the workspace was allocated
+  bool asked = false;  // the first question came: the workspace was allocated
   int exit_code = -1;
 };
 
 // Starts morvalix under `limit` (a ulimit option and its value in KiB) and answers the first
 // question with the keyboard.
 Start StartUnder(const std::string& limit) {
-  const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(
-      "/bin/sh", "/", {"-c", "ulimit " + limit + " && exec \"$0\"", MORVALIX_BINARY}, "n\n");
+  const morvalix::e2e::BinaryRun run =
+      morvalix::e2e::RunBinary("/bin/sh", "/", {"-c", "ulimit " + limit + " && exec \"$0\"", MORVALIX_BINARY}, "n\n");
   Start start;
   start.exit_code = run.exit_code;
   const std::string marker = "HEAP AVAILABLE: ";

@@ -44,8 +44,7 @@ TEST(MorvalixEndToEnd, InformationScreenForSlashHAndQuestionMark) {
       "MORVALIX project, tools for statistical data  23-Sep-92\n\n"
       "This particular program performs transformations on statistical observations.\n";
   EXPECT_EQ(help.output.substr(0, start.size()), start);
-  const std::string ending =
-      "question.\nUsage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
+  const std::string ending = "question.\nUsage: MORVALIX [/h(elp)] [/iInputFile] [/oOutputFile] [/cColumnsPerRow]\n";
   ASSERT_GE(help.output.size(), ending.size());
   EXPECT_EQ(help.output.substr(help.output.size() - ending.size()), ending);
   EXPECT_EQ(help.output.find('\x1b'), std::string::npos);

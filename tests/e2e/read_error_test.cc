@@ -42,8 +42,8 @@ TEST(ReadErrorEndToEnd, AnEioOnATerminalLeavesTheTerminalAsFound) {
             "sleep 600\n");
   ASSERT_TRUE(tmux.started());
   // The three questions before the first read: the input, its name, the names row.
-  for (const char* question : {"INPUT FROM FILE (n,Y)?", "INPUT FILE NAME? /proc/self/mem",
-                               "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?"}) {
+  for (const char* question :
+       {"INPUT FROM FILE (n,Y)?", "INPUT FILE NAME? /proc/self/mem", "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?"}) {
     ASSERT_TRUE(tmux.WaitForRow(question)) << question;
     tmux.SendKeys("Enter");
   }

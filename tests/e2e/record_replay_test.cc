@@ -92,14 +92,13 @@ class RecordReplay : public ::testing::Test {
 
 // The date and time of the history row put in words.
 std::string WithoutTimes(const std::string& text) {
-  return std::regex_replace(text, std::regex("on [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"),
-                            "on <time>");
+  return std::regex_replace(text, std::regex("on [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "on <time>");
 }
 
 TEST_F(RecordReplay, ASessionOfTheStandardModeWithAHelpRequest) {
   Put("it's.dat", kPrices);
-  const std::string saved = SessionAndReplay(
-      {"/iit's.dat", "/rrec.sh"}, "\n\n\nout.dat\n?\n\nlogae\nPRICE\nlnp\n\nsave\n\n");
+  const std::string saved =
+      SessionAndReplay({"/iit's.dat", "/rrec.sh"}, "\n\n\nout.dat\n?\n\nlogae\nPRICE\nlnp\n\nsave\n\n");
   EXPECT_EQ(saved.substr(0, 41), "        PRICE        QUANT          LNP\r\n");
   EXPECT_EQ(Get("out.dat"), saved);
   EXPECT_NE(Get("rec.sh").find(" '/iit'\\''s.dat' <<'EOF'\n\n\n\nout.dat\n\nlogae\n"), std::string::npos);
@@ -107,17 +106,17 @@ TEST_F(RecordReplay, ASessionOfTheStandardModeWithAHelpRequest) {
 
 TEST_F(RecordReplay, ASessionOfTheExtendedModeWithUndoAndAnEditedReadyTypedName) {
   Put("prices.dat", kPrices);
-  const std::string saved = SessionAndReplay(
-      {"/x", "/iwrong.dat", "/c3", "/rrec.sh"},
-      "\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nundo\nscale\n2\nQUANT\nq2\n\nsave\n\n");
+  const std::string saved =
+      SessionAndReplay({"/x", "/iwrong.dat", "/c3", "/rrec.sh"},
+                       "\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nundo\nscale\n2\nQUANT\nq2\n\nsave\n\n");
   EXPECT_EQ(WithoutTimes(saved.substr(0, saved.find("\r\n        PRICE"))),
             "! Saved by morvalix 1.7 on <time> from " + Path("prices.dat") + "\r\n! Q2 = SCALE(QUANT, 2)");
   EXPECT_EQ(WithoutTimes(Get("out.dat")), WithoutTimes(saved));
 }
 
 TEST_F(RecordReplay, ASessionThatReadFromTheKeyboard) {
-  const std::string saved = SessionAndReplay(
-      {"/rrec.sh"}, "n\nX Y\n1 2\n3 4\n5 6\nEND\nout.dat\n\nlogae\nX\nlnx\n\nsave\n\n");
+  const std::string saved =
+      SessionAndReplay({"/rrec.sh"}, "n\nX Y\n1 2\n3 4\n5 6\nEND\nout.dat\n\nlogae\nX\nlnx\n\nsave\n\n");
   EXPECT_EQ(saved.substr(0, 41), "            X            Y          LNX\r\n");
   EXPECT_EQ(Get("out.dat"), saved);
 }

@@ -62,8 +62,8 @@ inline std::string BinaryForNobody(const std::string& binary) {
   const std::string folder = testing::NewTempFolder("morvalix-binary-");
   std::error_code error;
   const std::string copy = folder + "/" + std::filesystem::path(binary).filename().string();
-  if (folder.empty() || chmod(folder.c_str(), 0755) != 0 ||
-      !std::filesystem::copy_file(binary, copy, error) || chmod(copy.c_str(), 0755) != 0 || !NobodyCanRun(copy)) {
+  if (folder.empty() || chmod(folder.c_str(), 0755) != 0 || !std::filesystem::copy_file(binary, copy, error) ||
+      chmod(copy.c_str(), 0755) != 0 || !NobodyCanRun(copy)) {
     ADD_FAILURE() << "nobody may not start " << binary << ", nor a copy of it in " << folder
                   << ": the test folder must be one that nobody may enter";
     return std::string();

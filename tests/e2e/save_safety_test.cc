@@ -99,9 +99,9 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFileAndTheDataSetFor
     disk.Write("out.dat", PreviousContent());
     ASSERT_TRUE(disk.FillLeaving(c.room));
     // After the failure: LNX, and a save that works, to the run's own folder.
-    const Outcome run = RunIn(dir_, {"/idata.dat"},
-                              "\n\n\n" + disk.dir().substr(dir_.size() + 1) +
-                                  "/out.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n");
+    const Outcome run = RunIn(
+        dir_, {"/idata.dat"},
+        "\n\n\n" + disk.dir().substr(dir_.size() + 1) + "/out.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n");
     EXPECT_EQ(run.exit_code, 0) << "the last save worked";
     std::string message = "\n\aI/O error: Device not ready or is full\n";
     if (c.at_close) message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") + "\n";

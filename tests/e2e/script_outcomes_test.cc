@@ -107,7 +107,8 @@ TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithARe
   const BinaryRun read = Run({"/idata.dat"}, "\n\n\nout.pip\ny\n\nsave\n\n");
   std::string received;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<std::size_t>(n));
   close(reader);
   EXPECT_EQ(read.exit_code, 0) << read.output;
   EXPECT_EQ(received.size(), 4u * 28u);

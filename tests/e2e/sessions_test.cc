@@ -108,8 +108,8 @@ std::string Rendered(const std::string& raw) {
 // The transcript with the two things that vary from run to run put in words: the memory figure
 // and the closing line of date, time and elapsed time (whose shape is checked here).
 std::string Transcript(const Session& run) {
-  std::string text = std::regex_replace(Rendered(run.screen), std::regex("HEAP AVAILABLE: [0-9]+,"),
-                                        "HEAP AVAILABLE: <n>,");
+  std::string text =
+      std::regex_replace(Rendered(run.screen), std::regex("HEAP AVAILABLE: [0-9]+,"), "HEAP AVAILABLE: <n>,");
   const std::regex closing(
       " DATE: (Sun|Mon|Tue|Wed|Thu|Fri|Sat)-[1-9][0-9]?-(January|February|March|April|May|June|July|August|"
       "September|October|November|December)-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}   ELAPSED: [0-9]{2}:[0-9]{2}:"
@@ -123,17 +123,21 @@ const std::string kStart =
     std::string(80, '-') +
     "\n"
     "HEAP AVAILABLE: <n>, REQUIRED: 85474\n"
-    "\xe2\x95\x94" + [] {
+    "\xe2\x95\x94" +
+    [] {
       std::string line;
       for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
       return line;
-    }() + "\xe2\x95\x97\n"
+    }() +
+    "\xe2\x95\x97\n"
     "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"
-    "\xe2\x95\x9a" + [] {
+    "\xe2\x95\x9a" +
+    [] {
       std::string line;
       for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
       return line;
-    }() + "\xe2\x95\x9d\n";
+    }() +
+    "\xe2\x95\x9d\n";
 
 const std::string kMenu =
     "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \n"
@@ -157,10 +161,10 @@ const std::string kPrices =
 TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
   scratch.Write("prices.dat", kPrices);
   const Session run = scratch.Morvalix({"/iprices.dat"},
-                                   // The first pass: the data file, LOGAE of PRICE, saved.
-                                   "\n\n\nprices2.dat\n\nlogae\nprice\nlnprice\n\nsave\n"
-                                   // AGAIN yes: the saved file, displayed and saved to the screen.
-                                   "y\n\nprices2.dat\n\n\ny\nsave\n\n");
+                                       // The first pass: the data file, LOGAE of PRICE, saved.
+                                       "\n\n\nprices2.dat\n\nlogae\nprice\nlnprice\n\nsave\n"
+                                       // AGAIN yes: the saved file, displayed and saved to the screen.
+                                       "y\n\nprices2.dat\n\n\ny\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0);
   const std::string saved =
       "        PRICE        INDEX      LNPRICE\r\n"
@@ -172,61 +176,59 @@ TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
       "       16.000        4.000        2.773\r\n";
   EXPECT_EQ(scratch.Read("prices2.dat"), saved);
   const std::string dir = scratch.dir();
-  EXPECT_EQ(Transcript(run),
-            kStart +
-                "INPUT FROM FILE (n,Y)? \n"
-                "INPUT FILE NAME? prices.dat\n"
-                "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n"
-                ".\n"
-                "OUTPUT FILE NAME? prices2.dat\n"
-                "DISPLAY OBSERVATIONS (N,y)? \n"
-                "        PRICE        INDEX\n" +
-                kMenu +
-                "logae\n"
-                "LOGAE TRANSFORMATION ON WHICH VARIABLE? price\n"
-                "NAME FOR THE NEW VARIABLE? lnprice\n"
-                "DISPLAY OBSERVATIONS (N,y)? \n"
-                "        PRICE        INDEX      LNPRICE\n" +
-                kMenu +
-                "save\n" +
-                ScreenLine("NEW DATA SAVED IN FILE " + dir + "/prices2.dat, SIZE 287 BYTES") +
-                "\n"
-                "AGAIN (from the beginning of the program) (N,y)? y\n"
-                // The second pass reads exactly what the first one saved.
-                "INPUT FROM FILE (n,Y)? \n"
-                "INPUT FILE NAME? prices2.dat\n"
-                "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n"
-                ".\n"
-                "OUTPUT FILE NAME? \n"
-                "OUTPUT DIRECTED TO SCREEN\n"
-                "\aIN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n"
-                "DISPLAY OBSERVATIONS (N,y)? y\n"
-                "\n"
-                "        PRICE        INDEX      LNPRICE\n"
-                "OBSERVATION 1\n"
-                "        2.000        1.000        0.693\n"
-                "OBSERVATION 2\n"
-                "        4.000        1.250        1.386\n"
-                "OBSERVATION 3\n"
-                "        5.000      missing        1.609\n"
-                "OBSERVATION 4\n"
-                "        8.000        2.000        2.079\n"
-                "OBSERVATION 5\n"
-                "       10.000        2.500        2.303\n"
-                "OBSERVATION 6\n"
-                "       16.000        4.000        2.773\n"
-                "        PRICE        INDEX      LNPRICE\n" +
-                kMenu +
-                "save\n"
-                "        PRICE        INDEX      LNPRICE\n"
-                "        2.000        1.000        0.693\n"
-                "        4.000        1.250        1.386\n"
-                "        5.000            #        1.609\n"
-                "        8.000        2.000        2.079\n"
-                "       10.000        2.500        2.303\n"
-                "       16.000        4.000        2.773\n"
-                "AGAIN (from the beginning of the program) (N,y)? \n"
-                "<closing line>\n");
+  EXPECT_EQ(Transcript(run), kStart +
+                                 "INPUT FROM FILE (n,Y)? \n"
+                                 "INPUT FILE NAME? prices.dat\n"
+                                 "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n"
+                                 ".\n"
+                                 "OUTPUT FILE NAME? prices2.dat\n"
+                                 "DISPLAY OBSERVATIONS (N,y)? \n"
+                                 "        PRICE        INDEX\n" +
+                                 kMenu +
+                                 "logae\n"
+                                 "LOGAE TRANSFORMATION ON WHICH VARIABLE? price\n"
+                                 "NAME FOR THE NEW VARIABLE? lnprice\n"
+                                 "DISPLAY OBSERVATIONS (N,y)? \n"
+                                 "        PRICE        INDEX      LNPRICE\n" +
+                                 kMenu + "save\n" +
+                                 ScreenLine("NEW DATA SAVED IN FILE " + dir + "/prices2.dat, SIZE 287 BYTES") +
+                                 "\n"
+                                 "AGAIN (from the beginning of the program) (N,y)? y\n"
+                                 // The second pass reads exactly what the first one saved.
+                                 "INPUT FROM FILE (n,Y)? \n"
+                                 "INPUT FILE NAME? prices2.dat\n"
+                                 "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n"
+                                 ".\n"
+                                 "OUTPUT FILE NAME? \n"
+                                 "OUTPUT DIRECTED TO SCREEN\n"
+                                 "\aIN MORVALIX PROGRAM THE CHOICE IS RATIONAL FOR TESTING ONLY\n"
+                                 "DISPLAY OBSERVATIONS (N,y)? y\n"
+                                 "\n"
+                                 "        PRICE        INDEX      LNPRICE\n"
+                                 "OBSERVATION 1\n"
+                                 "        2.000        1.000        0.693\n"
+                                 "OBSERVATION 2\n"
+                                 "        4.000        1.250        1.386\n"
+                                 "OBSERVATION 3\n"
+                                 "        5.000      missing        1.609\n"
+                                 "OBSERVATION 4\n"
+                                 "        8.000        2.000        2.079\n"
+                                 "OBSERVATION 5\n"
+                                 "       10.000        2.500        2.303\n"
+                                 "OBSERVATION 6\n"
+                                 "       16.000        4.000        2.773\n"
+                                 "        PRICE        INDEX      LNPRICE\n" +
+                                 kMenu +
+                                 "save\n"
+                                 "        PRICE        INDEX      LNPRICE\n"
+                                 "        2.000        1.000        0.693\n"
+                                 "        4.000        1.250        1.386\n"
+                                 "        5.000            #        1.609\n"
+                                 "        8.000        2.000        2.079\n"
+                                 "       10.000        2.500        2.303\n"
+                                 "       16.000        4.000        2.773\n"
+                                 "AGAIN (from the beginning of the program) (N,y)? \n"
+                                 "<closing line>\n");
   EXPECT_EQ(scratch.Entries(), (std::set<std::string>{"prices.dat", "prices2.dat"}));
 }
 
@@ -244,17 +246,17 @@ TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
   scratch.Write("nine.dat", kNine);
   // DIFFE and LAGLD come first: they need two more valid observations than there are variables.
   const Session run = scratch.Morvalix({"/inine.dat", "/onine2.dat"},
-                                   "\n\n\n\n\n"
-                                   "diffe\nprice\ndprice\n\n"
-                                   "lagld\n1\nprice\nlprice\n\n"
-                                   "logae\nprice\nlnprice\n\n"
-                                   "logar\n10\nprice\nlgprice\n\n"
-                                   "power\n2\nprice\nsqprice\n\n"
-                                   "roots\n2\nprice\nrtprice\n\n"
-                                   "scale\n2.5\nprice\nscprice\n\n"
-                                   "multi\nindex\nprice\nmprice\n\n"
-                                   "defla\nindex\nprice\nrprice\n\n"
-                                   "save\n\n");
+                                       "\n\n\n\n\n"
+                                       "diffe\nprice\ndprice\n\n"
+                                       "lagld\n1\nprice\nlprice\n\n"
+                                       "logae\nprice\nlnprice\n\n"
+                                       "logar\n10\nprice\nlgprice\n\n"
+                                       "power\n2\nprice\nsqprice\n\n"
+                                       "roots\n2\nprice\nrtprice\n\n"
+                                       "scale\n2.5\nprice\nscprice\n\n"
+                                       "multi\nindex\nprice\nmprice\n\n"
+                                       "defla\nindex\nprice\nrprice\n\n"
+                                       "save\n\n");
   EXPECT_EQ(run.exit_code, 0);
   // Eleven variables: each row on two lines, the first ending in "&"; "#" for each missing value.
   EXPECT_EQ(scratch.Read("nine2.dat"),
@@ -291,9 +293,7 @@ TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
       "DISPLAY OBSERVATIONS (N,y)? \n"
       "        PRICE        INDEX       DPRICE       LPRICE      LNPRICE      LGPRICE\n"
       "      SQPRICE      RTPRICE      SCPRICE       MPRICE       RPRICE\n" +
-      kMenu +
-      "save\n" +
-      ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/nine2.dat, SIZE 1036 BYTES") +
+      kMenu + "save\n" + ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/nine2.dat, SIZE 1036 BYTES") +
       "\n"
       "AGAIN (from the beginning of the program) (N,y)? \n"
       "<closing line>\n";
@@ -418,9 +418,9 @@ const std::string kConverted =
 void ExpectReadAndSavedBack(const Scratch& scratch, const std::string& name) {
   const Session back = scratch.Morvalix({}, "y\n" + name + "\n\nback.dat\n\nsave\n\n");
   EXPECT_EQ(back.exit_code, 0);
-  EXPECT_NE(Transcript(back).find(ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/back.dat, SIZE 268 BYTES") +
-                                  "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      Transcript(back).find(ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/back.dat, SIZE 268 BYTES") + "\n"),
+      std::string::npos)
       << Transcript(back);
   EXPECT_EQ(scratch.Read("back.dat"),
             "           V1           V2           V3           V4           V5\r\n"

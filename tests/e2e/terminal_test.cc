@@ -85,7 +85,13 @@ void ExpectBanner(const std::vector<std::string>& rows) {
 
 // The undo of the cursor shape and of the window, last made first: the terminal's own cursor
 // shape, then the whole screen scrolling (the cursor kept where it is).
-const std::string kShapeAndRegionUndo = "\x1b[0 q" "\x1b" "7" "\x1b[r" "\x1b" "8";
+const std::string kShapeAndRegionUndo =
+    "\x1b[0 q"
+    "\x1b"
+    "7"
+    "\x1b[r"
+    "\x1b"
+    "8";
 
 // The undo of every mode change in the output from `from` on, before the shell's FINISHED:
 // cursor shape and scroll region, attributes off, a visible cursor.
@@ -136,16 +142,11 @@ TEST(TerminalInTmux, LineEditorKeysCursorShapesAndBeeps) {
     int column;  // the cursor's column afterwards, counted from 0
   };
   const std::vector<Step> steps = {
-      {"End", false, "examples/prices.dat", 36},
-      {"X", true, "examples/prices.datX", 37},
-      {"Home", false, "examples/prices.datX", 17},
-      {"ab", true, "abexamples/prices.datX", 19},
-      {"End", false, "abexamples/prices.datX", 39},
-      {"Left", false, "abexamples/prices.datX", 38},
-      {"Left", false, "abexamples/prices.datX", 37},
-      {"BSpace", false, "abexamples/prices.dtX", 36},
-      {"DC", false, "abexamples/prices.dX", 36},
-      {"Right", false, "abexamples/prices.dX", 37},
+      {"End", false, "examples/prices.dat", 36},     {"X", true, "examples/prices.datX", 37},
+      {"Home", false, "examples/prices.datX", 17},   {"ab", true, "abexamples/prices.datX", 19},
+      {"End", false, "abexamples/prices.datX", 39},  {"Left", false, "abexamples/prices.datX", 38},
+      {"Left", false, "abexamples/prices.datX", 37}, {"BSpace", false, "abexamples/prices.dtX", 36},
+      {"DC", false, "abexamples/prices.dX", 36},     {"Right", false, "abexamples/prices.dX", 37},
       {"Y", true, "abexamples/prices.dXY", 38},
   };
   for (const Step& step : steps) {
@@ -265,7 +266,8 @@ TEST(TerminalInTmux, ResizeStopAndContinue) {
   }
   ASSERT_TRUE(WaitUntil([&] {
     return tmux.Row(7) == "INPUT FROM FILE (n,Y)? ?" && tmux.Row(23) == "INPUT FROM FILE (n,Y)?";
-  })) << tmux.Row(7) << "|" << tmux.Row(23);
+  })) << tmux.Row(7)
+      << "|" << tmux.Row(23);
   std::vector<std::string> screen = tmux.Capture();
   ExpectBanner(screen);
   EXPECT_EQ(screen.size() > 24 ? screen[24] : "", "") << "row 25 is not used";

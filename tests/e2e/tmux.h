@@ -170,9 +170,7 @@ class Tmux {
 
  private:
   std::string Prefix() const { return "LC_ALL=C.UTF-8 tmux -f /dev/null -L " + socket_ + " "; }
-  int Command(const std::string& arguments) {
-    return std::system((Prefix() + arguments + " >/dev/null 2>&1").c_str());
-  }
+  int Command(const std::string& arguments) { return std::system((Prefix() + arguments + " >/dev/null 2>&1").c_str()); }
   std::string Output(const std::string& arguments) {
     std::string text;
     FILE* pipe = popen((Prefix() + arguments + " 2>/dev/null").c_str(), "r");

@@ -57,8 +57,8 @@ class RoundTrip : public ::testing::Test {
   std::string SavedByMorvalix(const std::string& input, int columns) {
     const std::string output = "save" + std::to_string(++saves_) + ".dat";
     // Input from the file named with /i, its names in it, a new output file, no display, SAVE, no new pass.
-    const int code = RunMorvalix(dir_.path(), {"/i" + input, "/c" + std::to_string(columns)},
-                                 "\n\n\n" + output + "\n\nsave\nn\n");
+    const int code =
+        RunMorvalix(dir_.path(), {"/i" + input, "/c" + std::to_string(columns)}, "\n\n\n" + output + "\n\nsave\nn\n");
     EXPECT_EQ(code, 0) << input;
     return ReadFile(dir_ / output);
   }
@@ -99,10 +99,11 @@ TEST_F(RoundTrip, EveryFileThatMorvalixReadsConvertsAndReadsBackToTheSameValues)
       {"marks right behind items", "X&\nY\n1&\n2\n3*\n4\n5\\\n6\n", ""},
       {"comment and empty rows inside continued rows", "X &\n! names go on\nY\n1 &\n\n  ! note\n2\n3 4\n5 6\n", ""},
       {"comments", "! title\nX Y ! names\n1 2\n  ! indented\n3 4 !behind\n5 6!attached\n", ""},
-      {"control characters at the ends of rows", "X Y\x0c\n1 2\x01\n3 4\t\x0b\n5 6 \x1a\n7 8\n", "X Y\n1 2\n3 4\n5 6\n"},
+      {"control characters at the ends of rows", "X Y\x0c\n1 2\x01\n3 4\t\x0b\n5 6 \x1a\n7 8\n",
+       "X Y\n1 2\n3 4\n5 6\n"},
       {"a CR at the very end", "X Y\n1 2\n3 4\n5 6\r", ""},
-      {"more values than fit an output line", "A B C D E F G\n1 2 3 4 5 6 7\n8 # 10 11 12 13 14\n15 16 17 18 19 20 21\n22 23 24 25 26 27 28\n",
-       ""},
+      {"more values than fit an output line",
+       "A B C D E F G\n1 2 3 4 5 6 7\n8 # 10 11 12 13 14\n15 16 17 18 19 20 21\n22 23 24 25 26 27 28\n", ""},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);

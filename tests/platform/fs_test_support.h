@@ -55,8 +55,8 @@ class ScratchFolder : public ::testing::Test {
     for (auto it = std::filesystem::recursive_directory_iterator(dir_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
       if (it->is_directory(ignored) && !it->is_symlink(ignored))
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
     morvalix::testing::RemoveTempFolder(dir_);
   }
 

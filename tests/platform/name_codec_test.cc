@@ -49,7 +49,10 @@ TEST(NameCodec, WhatCodePage437CannotShowComesBackAsAQuestionMark) {
   };
   const Case cases[] = {
       {"a character outside code page 437", "\xe6\x97\xa5.dat", "?.dat", true},
-      {"a character of four bytes", "a\xf0\x9f\x98\x80" "b", "a?b", true},
+      {"a character of four bytes",
+       "a\xf0\x9f\x98\x80"
+       "b",
+       "a?b", true},
       {"a stray byte of another encoding", "b\xe4.dat", "b?.dat", false},
       {"a sequence cut short", "x\xc3", "x?", false},
       {"an overlong form of the slash", "\xc0\xaf", "??", false},

@@ -48,9 +48,11 @@ TEST_F(RealDirectoryListerTest, DotEntriesFirstThenByteOrderWithAttributes) {
 
   const auto entries = lister_.List(dir_ + "/");
   const Expected expected[] = {
-      {".", true, false},      {"..", true, false},     {".hidden", false, true},   {"B.dat", false, false},
-      {"a.dat", false, false}, {"b.dat", false, false}, {"dangling", false, false}, {"link", true, false},
-      {"sub", true, false},    {"\xc3\xa4.dat", false, false},
+      {".", true, false},         {"..", true, false},
+      {".hidden", false, true},   {"B.dat", false, false},
+      {"a.dat", false, false},    {"b.dat", false, false},
+      {"dangling", false, false}, {"link", true, false},
+      {"sub", true, false},       {"\xc3\xa4.dat", false, false},
   };
   ASSERT_EQ(entries.size(), std::size(expected));
   for (std::size_t i = 0; i < entries.size(); ++i) {

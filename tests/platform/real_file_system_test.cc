@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -264,7 +264,7 @@ TEST(RealFileSystemHome, HomeFromTheEnvironmentOrTheAccount) {
   RealFileSystem fs{NameCodec(NameEncoding::AsIs)};
   struct Case {
     const char* name;
-    const char* home;  // null: unset
+    const char* home;      // null: unset
     std::string expected;  // empty: the account's folder
   };
   const Case cases[] = {

@@ -60,9 +60,7 @@ TEST(RealMemoryGauge, TheLargestBlockIsMeasuredToThePageByTrying) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto can_allocate = [&c](std::size_t size) {
-      return static_cast<std::int64_t>(size) <= c.fits;
-    };
+    const auto can_allocate = [&c](std::size_t size) { return static_cast<std::int64_t>(size) <= c.fits; };
     EXPECT_EQ(LargestAllocatable(c.estimate, can_allocate), c.figure);
   }
 }

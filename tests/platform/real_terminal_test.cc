@@ -114,7 +114,10 @@ TEST_F(PseudoTerminal, SigtermRestoresAndEndsTheProgram) {
   if (child == 0) {
     std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(slave_, slave_);
     if (!terminal) _exit(3);
-    terminal->RegisterUndo("\x1b" "7\x1b[r\x1b" "8");
+    terminal->RegisterUndo(
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8");
     terminal->Write("waiting");
     terminal->NoteRowStarted(true);
     raise(SIGTERM);
@@ -125,7 +128,10 @@ TEST_F(PseudoTerminal, SigtermRestoresAndEndsTheProgram) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   ExpectSettingsAsBefore();
-  EXPECT_EQ(ReadMaster(), "waiting\r\r\n\x1b" "7\x1b[r\x1b" "8");
+  EXPECT_EQ(ReadMaster(),
+            "waiting\r\r\n\x1b"
+            "7\x1b[r\x1b"
+            "8");
 }
 
 }  // namespace

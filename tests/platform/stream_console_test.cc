@@ -13,8 +13,8 @@
 namespace morvalix {
 namespace {
 
-using testing::FakeClock;
 using testing::FakeByteChannel;
+using testing::FakeClock;
 
 // The transcript as a terminal shows it: CR goes back to column 1, LF to the next row, BEL is
 // silent; characters overwrite.
@@ -57,7 +57,10 @@ TEST(StreamConsole, TypingAtTheEndOfARowIsPlainAppending) {
 
 TEST(StreamConsole, ARowThatChangesIsWrittenAgainFromColumnOne) {
   std::string answer;
-  const std::string transcript = Ask("abc\x7f" "d\r", "NAME? ", "", &answer);
+  const std::string transcript =
+      Ask("abc\x7f"
+          "d\r",
+          "NAME? ", "", &answer);
   EXPECT_EQ(answer, "abd");
   EXPECT_EQ(transcript, "NAME? abc\rNAME? ab \rNAME? abd\n");
   EXPECT_EQ(Shown(transcript), (std::vector<std::string>{"NAME? abd", ""}));
@@ -186,7 +189,9 @@ TEST(StreamConsole, KeysAreDecodedAsOnATerminal) {
 
 TEST(StreamConsole, AScriptIsNeverLookedAtOutOfTurn) {
   FakeByteChannel streams;
-  streams.Send("\x03" "a");
+  streams.Send(
+      "\x03"
+      "a");
   StreamConsole console(streams, true);
   EXPECT_TRUE(console.KeysFromScript());
   EXPECT_FALSE(console.TakeInterrupt());

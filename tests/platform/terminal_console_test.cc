@@ -32,8 +32,8 @@ TEST(TerminalConsole, StartScreenWritesTheBannerAndSetsTheWindowInOneWrite) {
             "\x1b[?25h\x1b[H\x1b[2J"
             "\x1b[1;1H\x1b[2KTITLE"
             "\x1b[2;1H\x1b[2KADDRESS"
-            "\x1b[3;1H\x1b[2K" + Dashes() +
-            "\x1b[4;24r\x1b[4;1H");
+            "\x1b[3;1H\x1b[2K" +
+                Dashes() + "\x1b[4;24r\x1b[4;1H");
 }
 
 TEST(TerminalConsole, WindowEndsAtTheLastRowOfASmallScreen) {
@@ -82,8 +82,7 @@ TEST(TerminalConsole, CursorShapesInBothForms) {
       console.SetCursorShape(CursorShape::Overwrite);
       console.SetCursorShape(CursorShape::Default);
     }
-    EXPECT_EQ(terminal.written,
-              linux_console ? "\x1b[?6c\x1b[?2c\x1b[?0c" : "\x1b[2 q\x1b[4 q\x1b[0 q");
+    EXPECT_EQ(terminal.written, linux_console ? "\x1b[?6c\x1b[?2c\x1b[?0c" : "\x1b[2 q\x1b[4 q\x1b[0 q");
   }
 }
 
@@ -144,11 +143,13 @@ TEST(TerminalConsole, RestoreUndoesEveryChangeInReverseOrder) {
     console.Write("half a row");
   }
   EXPECT_EQ(terminal.plan.Bytes(),
-            "\r\n"                        // the started row is ended
-            "\x1b[0 q"                    // default cursor shape
-            "\x1b" "7\x1b[r\x1b" "8"      // full scroll region, cursor kept
-            "\x1b[?25h"                   // visible cursor
-            "\x1b[0m");                   // attributes off
+            "\r\n"      // the started row is ended
+            "\x1b[0 q"  // default cursor shape
+            "\x1b"
+            "7\x1b[r\x1b"
+            "8"          // full scroll region, cursor kept
+            "\x1b[?25h"  // visible cursor
+            "\x1b[0m");  // attributes off
 }
 
 TEST(TerminalConsole, RestoreEndsNoRowThatHoldsNothing) {
@@ -217,13 +218,15 @@ TEST(TerminalConsole, ResizeSetsTheWindowAgainAndRewritesTheBanner) {
   terminal.Send("r");
   EXPECT_EQ(console.ReadKey(), 'r');
   EXPECT_EQ(terminal.TakeWritten(),
-            "\x1b" "7"                      // keep the cursor
-            "\x1b[93;40m"                   // the banner in its own colours
+            "\x1b"
+            "7"            // keep the cursor
+            "\x1b[93;40m"  // the banner in its own colours
             "\x1b[4;22r"
             "\x1b[1;1H\x1b[2KA\x1b[2;1H\x1b[2KB\x1b[3;1H\x1b[2KC"
-            "\x1b" "8"
-            "\x1b[96;40m"                   // back to the colours in use
-            "\x1b[4 q"                      // and the cursor shape in use
+            "\x1b"
+            "8"
+            "\x1b[96;40m"  // back to the colours in use
+            "\x1b[4 q"     // and the cursor shape in use
             "\x1b[?25h");
 }
 
@@ -236,7 +239,9 @@ TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
   // The editor's redraw: blanks over the row, then the prompt and the entry from column 1.
   console.Write(std::string(12, ' '));
   console.GoToColumn(1);
-  console.Write("NAME? \x84" "bc");
+  console.Write(
+      "NAME? \x84"
+      "bc");
   console.GoToColumn(8);
   console.SetCursorShape(CursorShape::Overwrite);
   terminal.Send("q");
@@ -250,9 +255,10 @@ TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
             "\x1b[4;24r"
             "\x1b[1;1H\x1b[2KA\x1b[2;1H\x1b[2KB\x1b[3;1H\x1b[2KC"
             "\x1b[93;40m"
-            "\x1b[4;1H\x1b[J"            // the window erased, from its first row
-            "NAME? \xc3\xa4" "bc   "       // the row again, as the screen showed it
-            "\x1b[8G"                     // the cursor back on its column
+            "\x1b[4;1H\x1b[J"  // the window erased, from its first row
+            "NAME? \xc3\xa4"
+            "bc   "    // the row again, as the screen showed it
+            "\x1b[8G"  // the cursor back on its column
             "\x1b[4 q"
             "\x1b[?25h");
 }
@@ -299,7 +305,8 @@ TEST(TerminalConsole, WithoutColoursTheLayoutCursorAndShapesStay) {
   // output gives the uncoloured one.
   std::string stripped = coloured.written;
   for (const std::string sgr : {"\x1b[93;40m", "\x1b[96;40m", "\x1b[30;42m"}) {
-    for (std::size_t at = stripped.find(sgr); at != std::string::npos; at = stripped.find(sgr)) stripped.erase(at, sgr.size());
+    for (std::size_t at = stripped.find(sgr); at != std::string::npos; at = stripped.find(sgr))
+      stripped.erase(at, sgr.size());
   }
   EXPECT_EQ(uncoloured.written, stripped);
   EXPECT_FALSE(HasSgr(uncoloured.written)) << uncoloured.written;
@@ -308,7 +315,10 @@ TEST(TerminalConsole, WithoutColoursTheLayoutCursorAndShapesStay) {
   EXPECT_NE(uncoloured.written.find("\x1b[10G"), std::string::npos);    // cursor control
   EXPECT_NE(uncoloured.written.find("\x1b[2 q"), std::string::npos);    // the insert cursor
   // The way out restores the shape, the scroll region and the cursor; no attributes to undo.
-  EXPECT_EQ(uncoloured.plan.Bytes(), "\x1b[0 q\x1b" "7\x1b[r\x1b" "8\x1b[?25h");
+  EXPECT_EQ(uncoloured.plan.Bytes(),
+            "\x1b[0 q\x1b"
+            "7\x1b[r\x1b"
+            "8\x1b[?25h");
 }
 
 TEST(TerminalConsole, FlushKeyboardDiscardsTypedAheadKeys) {
@@ -340,7 +350,11 @@ TEST(TerminalConsole, TakeInterruptLooksAtTheKeysTypedMeanwhileWithoutWaiting) {
     std::vector<int> left;  // the keys that the next reads deliver
   } cases[] = {
       {"nothing typed", "", false, {}},
-      {"Ctrl+C takes the keys before it", "ab\x03" "cd", true, {'c', 'd'}},
+      {"Ctrl+C takes the keys before it",
+       "ab\x03"
+       "cd",
+       true,
+       {'c', 'd'}},
       {"other keys stay", "x\x1b[A", false, {'x', 0, key::Up}},
       {"after an extended key", "\x1b[3~\x03", true, {}},
   };

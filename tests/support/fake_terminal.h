@@ -68,9 +68,7 @@ class FakeChannel : public Channel {
     unsigned char byte;
     int rows = 0;  // for a Relayout: the screen's new height (0: as it was)
   };
-  static bool ArrivedByte(const Arrival& arrival) {
-    return arrival.event == ReadStatus::Byte && arrival.delay_ms == 0;
-  }
+  static bool ArrivedByte(const Arrival& arrival) { return arrival.event == ReadStatus::Byte && arrival.delay_ms == 0; }
   std::deque<Arrival> arrivals_;
 
  private:

@@ -30,12 +30,23 @@ namespace morvalix::testing {
 /// standard error and ends the test program, since typing it literally would hide the typo.
 inline std::vector<int> Keys(std::string_view typing) {
   static const std::map<std::string, std::vector<int>, std::less<>> named = {
-      {"Enter", {key::Enter}},       {"Tab", {key::Tab}},           {"Esc", {key::Esc}},
-      {"BS", {key::BackSpace}},      {"CtrlC", {key::CtrlC}},       {"Home", {0, key::Home}},
-      {"End", {0, key::End}},        {"Up", {0, key::Up}},          {"Down", {0, key::Down}},
-      {"Left", {0, key::Left}},      {"Right", {0, key::Right}},    {"Ins", {0, key::Insert}},
-      {"Del", {0, key::Delete}},     {"PgUp", {0, key::PgUp}},      {"PgDn", {0, key::PgDn}},
-      {"F1", {0, key::F1}},          {"Lt", {'<'}},
+      {"Enter", {key::Enter}},
+      {"Tab", {key::Tab}},
+      {"Esc", {key::Esc}},
+      {"BS", {key::BackSpace}},
+      {"CtrlC", {key::CtrlC}},
+      {"Home", {0, key::Home}},
+      {"End", {0, key::End}},
+      {"Up", {0, key::Up}},
+      {"Down", {0, key::Down}},
+      {"Left", {0, key::Left}},
+      {"Right", {0, key::Right}},
+      {"Ins", {0, key::Insert}},
+      {"Del", {0, key::Delete}},
+      {"PgUp", {0, key::PgUp}},
+      {"PgDn", {0, key::PgDn}},
+      {"F1", {0, key::F1}},
+      {"Lt", {'<'}},
   };
   std::vector<int> codes;
   for (std::size_t i = 0; i < typing.size(); ++i) {
@@ -219,20 +230,20 @@ class FakeFileSystem : public FileSystem {
  public:
   struct File {
     std::string content;
-    long fail_read_at = -1;   // a read that reaches this offset fails
+    long fail_read_at = -1;            // a read that reaches this offset fails
     bool abandon_failed_read = false;  // that read ends as abandoned (a wait given up) instead
-    long largest_read = -1;   // a read gives at most this many bytes
-    long fail_write_at = -1;  // a write that goes beyond this size fails
+    long largest_read = -1;            // a read gives at most this many bytes
+    long fail_write_at = -1;           // a write that goes beyond this size fails
     bool fail_close = false;
-    bool device = false;      // written directly, not replaced
+    bool device = false;  // written directly, not replaced
     std::uint64_t inode = 0;
-    bool readable = true;     // what Probe says, and whether OpenInput opens it
-    bool writable = true;     // what Probe says, and whether OpenOutput opens it
-    bool fifo = false;        // Probe and OpenInput tell a FIFO (written directly, like a device)
-    bool no_reader = false;   // a FIFO that OpenOutput refuses with NoReader
-    int waits = 0;            // OpenInput, and the first write, ask the hook this often before the
-                              // file is ready (a FIFO waiting for its writer or reader); a hook
-                              // that gives up makes them end as abandoned
+    bool readable = true;                        // what Probe says, and whether OpenInput opens it
+    bool writable = true;                        // what Probe says, and whether OpenOutput opens it
+    bool fifo = false;                           // Probe and OpenInput tell a FIFO (written directly, like a device)
+    bool no_reader = false;                      // a FIFO that OpenOutput refuses with NoReader
+    int waits = 0;                               // OpenInput, and the first write, ask the hook this often before the
+                                                 // file is ready (a FIFO waiting for its writer or reader); a hook
+                                                 // that gives up makes them end as abandoned
     std::optional<OutputStatus> failure_status;  // what Status says after a failed write or close
   };
 
@@ -257,9 +268,9 @@ class FakeFileSystem : public FileSystem {
     if (refuse_create.count(path) != 0 || directories.count(path) != 0) return nullptr;
     File* existing = Find(path);
     const auto new_fail = fail_new_write_at.find(path);
-    long fail_at = existing                          ? existing->fail_write_at
+    long fail_at = existing                              ? existing->fail_write_at
                    : new_fail != fail_new_write_at.end() ? new_fail->second
-                                                     : default_fail_write_at;
+                                                         : default_fail_write_at;
     bool fail_close = existing ? existing->fail_close : false;
     auto writer = std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
     if (existing != nullptr) {
@@ -376,21 +387,21 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, File> files;
   std::map<std::string, std::string> aliases;
   std::set<std::string> directories;
-  std::set<std::string> read_only_directories;          // folders (also in `directories`) that
-                                                        // Probe says the user may not write
+  std::set<std::string> read_only_directories;  // folders (also in `directories`) that
+                                                // Probe says the user may not write
   std::set<std::string> refuse_create;
   std::set<std::string> ready_devices;
-  std::set<std::string> dangling_links;                 // names that are links to nothing
+  std::set<std::string> dangling_links;                // names that are links to nothing
   std::map<std::string, OpenFailure> output_refusals;  // OpenOutput refuses these so
-  std::vector<std::string> opened_inputs;               // paths given to OpenInput
-  std::vector<std::string> probed;                      // paths given to Probe
+  std::vector<std::string> opened_inputs;              // paths given to OpenInput
+  std::vector<std::string> probed;                     // paths given to Probe
   std::vector<std::string> created;
-  std::vector<std::string> programs;                    // paths given to OpenProgramOutput
+  std::vector<std::string> programs;  // paths given to OpenProgramOutput
   struct OutputOpened {
     std::string path;
     WaitHook* hook;
   };
-  std::vector<OutputOpened> outputs_opened;             // every call of OpenOutput
+  std::vector<OutputOpened> outputs_opened;  // every call of OpenOutput
   struct DeviceWrite {
     std::string path;
     std::string bytes;

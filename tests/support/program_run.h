@@ -18,7 +18,10 @@ struct ProgramRun {
       : clock({ClockReading{1992, 9, 23, 3, 10, 0, 0, 0}, ClockReading{1992, 9, 23, 3, 10, 0, 5, 25}}),
         memory(memory_figure),
         console(typing),
-        services{clock, memory, fs, lister,
+        services{clock,
+                 memory,
+                 fs,
+                 lister,
                  [this]() -> Console& {
                    ++consoles_opened;
                    return console;

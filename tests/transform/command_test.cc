@@ -12,10 +12,9 @@ TEST(CommandOfWord, OnlyTheWholeWordInUpperCase) {
     const char* word;
     std::optional<Command> command;
   } cases[] = {
-      {"LOGAE", Command::Logae}, {"LAGLD", Command::Lagld}, {"SAVE", Command::Save},
-      {"BREAK", Command::Break}, {"logae", std::nullopt},   {"LOGA", std::nullopt},
-      {"LOGAEX", std::nullopt},  {"SAVE ", std::nullopt},   {" SAVE", std::nullopt},
-      {"", std::nullopt},
+      {"LOGAE", Command::Logae}, {"LAGLD", Command::Lagld}, {"SAVE", Command::Save},  {"BREAK", Command::Break},
+      {"logae", std::nullopt},   {"LOGA", std::nullopt},    {"LOGAEX", std::nullopt}, {"SAVE ", std::nullopt},
+      {" SAVE", std::nullopt},   {"", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

@@ -147,8 +147,7 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   testing::FakeFileSystem fs;
   fs.Add(std::string(kFile), bytes);
   const auto file = fs.OpenForReading(std::string(kFile));
-  WholeDataFile whole =
-      ReadWholeDataFile(dialog.console, *file, static_cast<std::int64_t>(bytes.size()), kFile);
+  WholeDataFile whole = ReadWholeDataFile(dialog.console, *file, static_cast<std::int64_t>(bytes.size()), kFile);
   if (whole.outcome != ReadOutcome::Accepted) {
     screen = dialog.console.Text();
     return false;
@@ -156,8 +155,8 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   TextInMemory text(std::move(whole.text));
   TextFileReader reader(text, -1, ExtendedLineBytes);
   RowSource source{dialog.io, &reader, kFile, ws, true};
-  const bool read =
-      ReadVariableNames(source) == ReadOutcome::Accepted && ReadObservations(source) == ReadOutcome::Accepted;
+  const bool read = ReadVariableNames(source) == ReadOutcome::Accepted &&
+                    ReadObservations(source) == ReadOutcome::Accepted;
   screen = dialog.console.Text();
   return read;
 }
@@ -171,8 +170,7 @@ std::string Difference(const Workspace& saved, const Workspace& read) {
     for (int i = 1; i <= saved.NumberOfObservations; ++i) {
       const std::string where = "variable " + std::to_string(v) + ", observation " + std::to_string(i);
       if (read.missing(v, i) != saved.missing(v, i)) return "missing flag of " + where;
-      if (saved.missing(v, i) == 0 && Bits(read.value(v, i)) != Bits(saved.value(v, i)))
-        return "value of " + where;
+      if (saved.missing(v, i) == 0 && Bits(read.value(v, i)) != Bits(saved.value(v, i))) return "value of " + where;
     }
   }
   return "";

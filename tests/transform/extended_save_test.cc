@@ -179,7 +179,8 @@ TEST(SaveDataSetExtended, ACommentRowCannotBreakTheFile) {
     Saving s;
     const std::string file = s.ToFile(*ws, {"! from /tmp/a\nEVIL\r\x1a.dat"});
     EXPECT_EQ(file,
-              "! from /tmp/a\xe2\x97\x99" "EVIL\xe2\x99\xaa\xe2\x86\x92.dat\r\n"
+              "! from /tmp/a\xe2\x97\x99"
+              "EVIL\xe2\x99\xaa\xe2\x86\x92.dat\r\n"
               "            X\r\n"
               "        1.000\r\n");
   }

@@ -12,13 +12,12 @@ TEST(ContinuesBeforeItem, TheLineKeepsRoomForItsMark) {
     bool last_of_row;
     bool continues;
   } cases[] = {
-      {0, 200, false, false},   // a new line takes any item
-      {117, 13, false, false},  // ten items and the mark: 131
-      {118, 13, false, false},  // with the mark exactly 132
-      {119, 13, false, true},   // the mark would make it 133
-      {119, 13, true, false},   // the row's last item needs no mark: exactly 132
-      {120, 13, true, true},
-      {115, 23, true, true},    // the sixth of six values of -11000000000000000
+      {0, 200, false, false},                          // a new line takes any item
+      {117, 13, false, false},                         // ten items and the mark: 131
+      {118, 13, false, false},                         // with the mark exactly 132
+      {119, 13, false, true},                          // the mark would make it 133
+      {119, 13, true, false},                          // the row's last item needs no mark: exactly 132
+      {120, 13, true, true},   {115, 23, true, true},  // the sixth of six values of -11000000000000000
       {92, 23, false, false},
   };
   for (const auto& c : cases) {

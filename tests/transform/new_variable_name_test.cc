@@ -19,7 +19,9 @@ struct Naming : testing::Dialog {
     ws.name(2) = "QUANT";
     ws.name(3) = "STALE";  // what the slot held before: never compared with
   }
-  std::optional<NewNameAnswer> Ask() { return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall, extended); }
+  std::optional<NewNameAnswer> Ask() {
+    return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall, extended);
+  }
   // Everything written, blanks at the ends of rows included.
   std::string Written() const {
     std::string text;
@@ -93,16 +95,9 @@ TEST(NameNewVariable, AcceptedNamesAreStoredInUpperCase) {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"lnx", "LNX"},
-      {"lnx   ", "LNX"},
-      {"abcdefghij", "ABCDEFGHIJ"},
-      {"abcdefghij  ", "ABCDEFGHIJ"},
-      {"x1992", "X1992"},
-      {"1992x", "1992X"},
-      {"stale", "STALE"},  // the slot's old name belongs to no variable
-      {"ENDE", "ENDE"},
-      {"residua", "RESIDUA"},
-      {"\x84r", "\x8eR"},  // a lower-case a-umlaut becomes the capital
+      {"lnx", "LNX"},     {"lnx   ", "LNX"},      {"abcdefghij", "ABCDEFGHIJ"}, {"abcdefghij  ", "ABCDEFGHIJ"},
+      {"x1992", "X1992"}, {"1992x", "1992X"},     {"stale", "STALE"},  // the slot's old name belongs to no variable
+      {"ENDE", "ENDE"},   {"residua", "RESIDUA"}, {"\x84r", "\x8eR"},  // a lower-case a-umlaut becomes the capital
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -10,9 +10,9 @@
 
 #include "dataio/report_lines.h"
 #include "platform/real_file_system.h"
-#include "transform/line_continuation.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
+#include "transform/line_continuation.h"
 
 namespace morvalix {
 namespace {
@@ -80,8 +80,9 @@ TEST(SaveDataSet, NamesRowAndObservationRows) {
 }
 
 TEST(SaveDataSet, ValuesRoundedWideAndNegative) {
-  const auto ws = DataSet({"A", "PRICEINDEX", "C"},
-                          {{2.302585, 123456789.5, -0.5}, {-10000000.0, -9999999.9994, -0.0}, {0.0004, 99999999.9996, 7}});
+  const auto ws =
+      DataSet({"A", "PRICEINDEX", "C"},
+              {{2.302585, 123456789.5, -0.5}, {-10000000.0, -9999999.9994, -0.0}, {0.0004, 99999999.9996, 7}});
   Saving s;
   EXPECT_EQ(s.ToFile(*ws),
             "            A   PRICEINDEX            C\r\n"
@@ -110,8 +111,12 @@ TEST(SaveDataSet, FieldsOfEveryWidthOnLinesOfAnyLength) {
   // and of values of the field's width, so that rows run to several hundred characters and are
   // continued where a line would pass 132.
   const std::vector<double> values = {-1e38, 1e20, 4503599627370.4995, 123.456, 9007199254740993.0, -0.0004};
-  const std::vector<std::string> texts = {"-100000000000000000000000000000000000000.000", "100000000000000000000.000",
-                                          "4503599627370.499", "123.456", "9007199254740992.000", "-0.000"};
+  const std::vector<std::string> texts = {"-100000000000000000000000000000000000000.000",
+                                          "100000000000000000000.000",
+                                          "4503599627370.499",
+                                          "123.456",
+                                          "9007199254740992.000",
+                                          "-0.000"};
   std::vector<std::string> names;
   std::vector<Obs> row;
   std::vector<std::string> name_items, value_items;

@@ -33,8 +33,8 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
     Command command;
     int refusals;
   } cases[] = {
-      {"logae\n", Command::Logae, 0},    {"LogAe\n", Command::Logae, 0},
-      {"save\n", Command::Save, 0},      {"break\n", Command::Break, 0},
+      {"logae\n", Command::Logae, 0},      {"LogAe\n", Command::Logae, 0},
+      {"save\n", Command::Save, 0},        {"break\n", Command::Break, 0},
       {"LOG\nlagld\n", Command::Lagld, 1}, {"LOGAE \n LOGAE\nDefla\n", Command::Defla, 2},
   };
   for (const auto& c : cases) {
@@ -52,7 +52,8 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
   EXPECT_EQ(rows[1], "SAVE  BREAK");
   EXPECT_EQ(rows[3], "UNKNOWN TRANSFORMATION OR ACTION LOGAE");
   EXPECT_EQ(rows[4], "SELECT TRANSFORMATION OR ACTION? x") << "the menu is not written again";
-  EXPECT_EQ(m.console.TextInColour(MenuColour), "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \nSAVE  BREAK\n");
+  EXPECT_EQ(m.console.TextInColour(MenuColour),
+            "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \nSAVE  BREAK\n");
 }
 
 TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
@@ -89,8 +90,9 @@ TEST(SelectTransformation, TheExtendedMenu) {
   EXPECT_EQ(rows[1], "LDIFF PCHNG SDIFF REBAS MOVAV");
   EXPECT_EQ(rows[2], "SAVE  BREAK  UNDO");
   EXPECT_EQ(rows[4], "UNKNOWN TRANSFORMATION OR ACTION UNDO");
-  EXPECT_EQ(m.console.TextInColour(MenuColour),
-            "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \nLDIFF PCHNG SDIFF REBAS MOVAV \nSAVE  BREAK  UNDO\n");
+  EXPECT_EQ(
+      m.console.TextInColour(MenuColour),
+      "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \nLDIFF PCHNG SDIFF REBAS MOVAV \nSAVE  BREAK  UNDO\n");
 }
 
 TEST(SelectTransformation, TheExtendedWordsAreUnknownOtherwise) {
@@ -131,12 +133,19 @@ TEST(EnterParameters, TheSeriesQuestions) {
     std::int16_t parameter;
     std::vector<std::string> rows;
   } cases[] = {
-      {Command::Ldiff, "0\n25\n4\n", 4,
+      {Command::Ldiff,
+       "0\n25\n4\n",
+       4,
        {"LAG (1 TO 24)? 0", "MINIMUM 1 MAXIMUM 24", "LAG (1 TO 24)? 25", "MINIMUM 1 MAXIMUM 24", "LAG (1 TO 24)? 4"}},
       {Command::Pchng, "12\n", 12, {"LAG (1 TO 24)? 12"}},
       {Command::Sdiff, "four\n1\n", 1, {"LAG (1 TO 24)? four", "ERROR IN INTEGER VALUE", "LAG (1 TO 24)? 1"}},
-      {Command::Rebas, "4\n3\n", 3, {"BASE OBSERVATION (1 TO 3)? 4", "MINIMUM 1 MAXIMUM 3", "BASE OBSERVATION (1 TO 3)? 3"}},
-      {Command::Movav, "1\n26\n25\n", 25,
+      {Command::Rebas,
+       "4\n3\n",
+       3,
+       {"BASE OBSERVATION (1 TO 3)? 4", "MINIMUM 1 MAXIMUM 3", "BASE OBSERVATION (1 TO 3)? 3"}},
+      {Command::Movav,
+       "1\n26\n25\n",
+       25,
        {"TERMS (2 TO 25)? 1", "MINIMUM 2 MAXIMUM 25", "TERMS (2 TO 25)? 26", "MINIMUM 2 MAXIMUM 25",
         "TERMS (2 TO 25)? 25"}},
   };
@@ -182,8 +191,8 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
        "Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with", 3},
       {Command::Rebas, "BASE OBSERVATION (1 TO 3)? ",
        "Enter an integer value, the number of the base observation b at which the", 3},
-      {Command::Movav, "TERMS (2 TO 25)? ", "Enter an integer value from 2 to 25, the number of terms k of the average.",
-       5},
+      {Command::Movav, "TERMS (2 TO 25)? ",
+       "Enter an integer value from 2 to 25, the number of terms k of the average.", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prompt);
@@ -269,8 +278,9 @@ TEST(VariableLimitReached, OnlyAtTwentyFiveVariables) {
   EXPECT_FALSE(VariableLimitReached(console, 24));
   EXPECT_EQ(console.Text(), "");
   EXPECT_TRUE(VariableLimitReached(console, 25));
-  EXPECT_EQ(console.Text(),
-            "THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
+  EXPECT_EQ(
+      console.Text(),
+      "THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
   EXPECT_EQ(console.beeps, 1);
 }
 
