@@ -55,6 +55,10 @@ void ShowHelp(Console& console, std::initializer_list<std::string_view> lines) {
   ShowHelpLines(console, std::vector<std::string_view>(lines));
 }
 
+void ShowHelp(Console& console, std::span<const std::string_view> lines) {
+  ShowHelpLines(console, std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
 void HelpNotice(Console& console) { ShowHelp(console, {kDoubleTop, kDoubleMiddle, kDoubleBottom}); }
 
 void HelpInputSource(Console& console) {

@@ -2,6 +2,7 @@
 // The help texts that "?" shows at the questions, and the notice about "?" at start-up.
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "platform/console.h"
@@ -10,6 +11,8 @@ namespace morvalix {
 
 /// Writes each line and a line end in HelpColour, then returns to TextColour on BackColour.
 void ShowHelp(Console& console, std::initializer_list<std::string_view> lines);
+/// The same for lines put together by the caller.
+void ShowHelp(Console& console, std::span<const std::string_view> lines);
 
 /// The box with "Enter ? for information on any item below", shown once at start-up.
 void HelpNotice(Console& console);

@@ -31,7 +31,8 @@ std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   return static_cast<std::int16_t>(v);
 }
 
-std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt) {
+std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt,
+                                         std::initializer_list<std::string_view> help) {
   // Every line the editor returns becomes the recall, the empty line of an abort request too.
   std::string recall;
   for (;;) {
@@ -39,7 +40,7 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
     if (!typed) return std::nullopt;
     recall = *typed;
     if (*typed == "?") {
-      ShowHelp(io.console, {"Enter an integer value"});
+      ShowHelp(io.console, help);
       continue;
     }
     if (const auto value = ParseIntegerText(*typed)) return value;
@@ -49,9 +50,9 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
 }
 
 std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
-                                                std::int16_t upper) {
+                                                std::int16_t upper, std::initializer_list<std::string_view> help) {
   for (;;) {
-    const auto v = EnterInteger(io, prompt);
+    const auto v = EnterInteger(io, prompt, help);
     if (!v) return std::nullopt;
     if (*v >= lower && *v <= upper) return v;
     io.console.Beep();

@@ -2,6 +2,7 @@
 // Questions for whole and real numbers, asked until the answer converts and lies within bounds.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,18 @@ namespace morvalix {
 /// signed 16-bit integer; empty when the text is refused or the value lies outside -32768 to 32767.
 std::optional<std::int16_t> ParseIntegerText(std::string_view text);
 
-/// Asks `prompt` until the answer is a whole number; empty when the program has ended.
-std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt);
-/// Asks until the answer is a whole number from `lower` to `upper`; empty when the program has ended.
+/// The help of a whole-number question that has no help of its own.
+inline constexpr std::string_view IntegerHelp = "Enter an integer value";
+
+/// Asks `prompt` until the answer is a whole number, answering "?" with the lines of `help`;
+/// empty when the program has ended.
+std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt,
+                                         std::initializer_list<std::string_view> help = {IntegerHelp});
+/// Asks until the answer is a whole number from `lower` to `upper`, answering "?" with `help`;
+/// empty when the program has ended.
 std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
-                                                std::int16_t upper);
+                                                std::int16_t upper,
+                                                std::initializer_list<std::string_view> help = {IntegerHelp});
 /// Asks `prompt` until the answer is a real, with `recall` (shared by every real question of a run)
 /// for CursorUp; empty when the program has ended.
 std::optional<double> EnterReal(Interaction& io, std::string& recall, std::string_view prompt);

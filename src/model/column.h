@@ -23,6 +23,16 @@ struct Column {
   std::uint8_t flag(int i) const { return missing[static_cast<std::size_t>(i - 1)]; }
   /// True when observation i (counted from 1) is missing.
   bool is_missing(int i) const { return flag(i) != 0; }
+  /// Makes observation i (counted from 1) present with `v`.
+  void set(int i, Real v) {
+    value(i) = v;
+    flag(i) = 0;
+  }
+  /// Makes observation i (counted from 1) missing; its value is 0.
+  void set_missing(int i) {
+    value(i) = 0.0;
+    flag(i) = 1;
+  }
 };
 
 }  // namespace morvalix

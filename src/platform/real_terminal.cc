@@ -79,22 +79,10 @@ void DrainWake() {
   }
 }
 
-void RaiseWithDefault(int signal_number) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  raise(signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
 void OnFatalSignal(int signal_number) {
   RestoreFromSignal();
   RemoveRegisteredFiles();
-  RaiseWithDefault(signal_number);
+  RaiseWithDefaultAction(signal_number);
 }
 
 void Install(int signal_number, void (*handler)(int));
@@ -102,7 +90,7 @@ void Install(int signal_number, void (*handler)(int));
 void OnStop(int signal_number) {
   const int saved_errno = errno;
   RestoreFromSignal();
-  RaiseWithDefault(signal_number);  // stops here until SIGCONT
+  RaiseWithDefaultAction(signal_number);  // stops here until SIGCONT
   Install(signal_number, OnStop);
   // In an orphaned process group the stop is discarded and no SIGCONT follows: raw mode and
   // the layout must come back all the same.

@@ -22,15 +22,7 @@ Slot g_slots[kCleanupSlots];
 
 void OnFatalSignal(int signal_number) {
   RemoveRegisteredFiles();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  raise(signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  RaiseWithDefaultAction(signal_number);
 }
 
 sigset_t FatalSignals() {
@@ -76,6 +68,18 @@ void CleanupRegistration::Release() {
   g_slots[slot_].used = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   slot_ = -1;
+}
+
+void RaiseWithDefaultAction(int signal_number) noexcept {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  raise(signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void RemoveRegisteredFiles() noexcept {

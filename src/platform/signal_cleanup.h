@@ -40,6 +40,10 @@ class CleanupRegistration {
 /// the program call it, the terminal's included.
 void RemoveRegisteredFiles() noexcept;
 
+/// Takes `signal_number` again with its default action (ending or stopping the program), from
+/// inside its handler. Async-signal-safe.
+void RaiseWithDefaultAction(int signal_number) noexcept;
+
 /// Installs handlers for SIGTERM, SIGHUP, SIGINT and SIGQUIT that remove the registered files
 /// and then end the program as the signal's default action does (a signal ignored when the
 /// program started stays ignored), and ignores SIGXFSZ, so that a file-size limit makes a write

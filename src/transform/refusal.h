@@ -14,6 +14,9 @@
 
 namespace morvalix {
 
+/// The refusal of a logarithm (LOGAE, LOGAR, LDIFF) of a value of 0 or less.
+inline constexpr std::string_view NonPositiveObservationMessage = "NON-POSITIVE OBSERVATION";
+
 /// What a pass finds at one observation, or (with `failing`) over all of them.
 struct Refusal {
   std::string_view message;   // e.g. "NON-POSITIVE OBSERVATION"

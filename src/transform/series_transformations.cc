@@ -5,7 +5,6 @@
 namespace morvalix {
 namespace {
 
-constexpr std::string_view kNonPositive = "NON-POSITIVE OBSERVATION";
 constexpr std::string_view kNearZeroBase = "NEAR ZERO BASE";
 constexpr std::string_view kMissingBase = "MISSING BASE VALUE";
 
@@ -13,20 +12,10 @@ bool Present(const Column& column, int i, int observations) {
   return i >= 1 && i <= observations && !column.is_missing(i);
 }
 
-void SetResult(Column& column, int i, Real value) {
-  column.value(i) = value;
-  column.flag(i) = 0;
-}
-
-void SetMissing(Column& column, int i) {
-  column.value(i) = 0.0;
-  column.flag(i) = 1;
-}
-
 // LDIFF, like LOGAE: every present observation, whether or not a result takes it.
 std::optional<Refusal> NonPositiveObservation(int observations, const Column& x) {
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
-    if (Present(x, i, observations) && x.value(i) <= 0.0) return Refusal{kNonPositive, x.value(i), i};
+    if (Present(x, i, observations) && x.value(i) <= 0.0) return Refusal{NonPositiveObservationMessage, x.value(i), i};
     return std::nullopt;
   });
 }
@@ -52,9 +41,9 @@ template <class Result>
 void AtLag(int lag, int observations, const Column& x, Column& r, Result result) {
   for (int i = 1; i <= observations; ++i) {
     if (Present(x, i, observations) && Present(x, i - lag, observations)) {
-      SetResult(r, i, result(x.value(i), x.value(i - lag)));
+      r.set(i, result(x.value(i), x.value(i - lag)));
     } else {
-      SetMissing(r, i);
+      r.set_missing(i);
     }
   }
 }
@@ -63,9 +52,9 @@ void Rebase(int base, int observations, const Column& x, Column& r) {
   const bool base_present = Present(x, base, observations);
   for (int i = 1; i <= observations; ++i) {
     if (base_present && Present(x, i, observations)) {
-      SetResult(r, i, 100.0 * x.value(i) / x.value(base));
+      r.set(i, 100.0 * x.value(i) / x.value(base));
     } else {
-      SetMissing(r, i);
+      r.set_missing(i);
     }
   }
 }
@@ -85,9 +74,9 @@ void MovingAverage(int terms, int observations, const Column& x, Column& r) {
       if (complete) sum += even && (j == i - half || j == i + half) ? x.value(j) / 2.0 : x.value(j);
     }
     if (complete) {
-      SetResult(r, i, sum / static_cast<Real>(terms));
+      r.set(i, sum / static_cast<Real>(terms));
     } else {
-      SetMissing(r, i);
+      r.set_missing(i);
     }
   }
 }
@@ -95,27 +84,9 @@ void MovingAverage(int terms, int observations, const Column& x, Column& r) {
 }  // namespace
 
 bool IsSeriesCommand(Command command) {
-  switch (command) {
-    case Command::Ldiff:
-    case Command::Pchng:
-    case Command::Sdiff:
-    case Command::Rebas:
-    case Command::Movav:
-      return true;
-    case Command::Logae:
-    case Command::Logar:
-    case Command::Power:
-    case Command::Roots:
-    case Command::Scale:
-    case Command::Multi:
-    case Command::Defla:
-    case Command::Diffe:
-    case Command::Lagld:
-    case Command::Save:
-    case Command::Break:
-    case Command::Undo:
-      return false;
-  }
+  // The series words are the transformations that only the extended mode's menu offers.
+  for (const CommandWord& row : CommandTable)
+    if (row.command == command) return row.kind == CommandKind::Transformation && row.mode == CommandMode::ExtendedOnly;
   return false;
 }
 

@@ -10,7 +10,6 @@
 namespace morvalix {
 namespace {
 
-constexpr std::string_view kNonPositive = "NON-POSITIVE OBSERVATION";
 constexpr std::string_view kNegative = "NEGATIVE OBSERVATION";
 constexpr std::string_view kNearZero = "NEAR ZERO OBSERVATION";
 constexpr std::string_view kOverflow = "FLOATING OVERFLOW FOR OBSERVATION";
@@ -18,16 +17,6 @@ constexpr std::string_view kUnderflow = "FLOATING UNDERFLOW FOR OBSERVATION";
 constexpr std::string_view kNearZeroDeflator = "NEAR ZERO DEFLATOR";
 
 bool Present(const Column& column, int i) { return !column.is_missing(i); }
-
-void SetResult(Column& column, int i, Real value) {
-  column.value(i) = value;
-  column.flag(i) = 0;
-}
-
-void SetMissing(Column& column, int i) {
-  column.value(i) = 0.0;
-  column.flag(i) = 1;
-}
 
 // The range test on the natural logarithm of a result's magnitude.
 std::optional<std::string_view> RangeFailure(Real log_magnitude) {
@@ -45,7 +34,7 @@ std::optional<Refusal> At(const std::optional<std::string_view>& message, const 
 // LOGAE and LOGAR.
 std::optional<Refusal> NonPositivePass(const Column& x, int observations) {
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
-    return At(Present(x, i) && x.value(i) <= 0.0 ? std::optional(kNonPositive) : std::nullopt, x, i);
+    return At(Present(x, i) && x.value(i) <= 0.0 ? std::optional(NonPositiveObservationMessage) : std::nullopt, x, i);
   });
 }
 
@@ -168,9 +157,9 @@ template <class Result>
 void EachPresent(Column& source, int observations, Result result) {
   for (int i = 1; i <= observations; ++i) {
     if (Present(source, i)) {
-      SetResult(source, i, result(source.value(i)));
+      source.set(i, result(source.value(i)));
     } else {
-      SetMissing(source, i);
+      source.set_missing(i);
     }
   }
 }
@@ -181,9 +170,9 @@ template <class Result>
 void EachPresentPair(const Column& operand, Column& source, int observations, Result result) {
   for (int i = 1; i <= observations; ++i) {
     if (Present(source, i) && Present(operand, i)) {
-      SetResult(source, i, result(operand.value(i), source.value(i)));
+      source.set(i, result(operand.value(i), source.value(i)));
     } else {
-      SetMissing(source, i);
+      source.set_missing(i);
     }
   }
 }
@@ -192,12 +181,12 @@ void EachPresentPair(const Column& operand, Column& source, int observations, Re
 // an input.
 void Differences(Column& operand, int observations, Column& source) {
   operand = source;
-  SetMissing(source, 1);
+  source.set_missing(1);
   for (int i = 2; i <= observations; ++i) {
     if (Present(operand, i) && Present(operand, i - 1)) {
-      SetResult(source, i, operand.value(i) - operand.value(i - 1));
+      source.set(i, operand.value(i) - operand.value(i - 1));
     } else {
-      SetMissing(source, i);
+      source.set_missing(i);
     }
   }
 }
@@ -206,11 +195,11 @@ void Differences(Column& operand, int observations, Column& source) {
 // from later; results that receive nothing are missing.
 void LagOrLead(int lag, Column& operand, int observations, Column& source) {
   operand = source;
-  for (int j = 1; j <= observations; ++j) SetMissing(source, j);
+  for (int j = 1; j <= observations; ++j) source.set_missing(j);
   for (int i = 1; i <= observations; ++i) {
     const int j = i + lag;
     if (j < 1 || j > observations) continue;
-    if (Present(operand, i)) SetResult(source, j, operand.value(i));
+    if (Present(operand, i)) source.set(j, operand.value(i));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "transform/transformation_menu.h"
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "dataio/observation_listing.h"
 #include "dataio/variable_lookup.h"
@@ -33,98 +35,73 @@ void ShowMenu(Console& console, bool extended) {
   console.SetColours(TextColour, BackColour);
 }
 
-void HelpMenu(Console& console) {
-  ShowHelp(console, {
-                        "Select from the list above the transformation you wish to perform.",
-                        "Alternatively choose an action (save or break). Save is for saving your",
-                        "transformed data to the output file. Break aborts the program.",
-                        "LOGAE is ln(x(i)),       i.e. takes the natural logarithm.",
-                        "LOGAR is log(x(i)),      i.e. takes the logarithm in the given base.",
-                        "POWER is x(i)^a,         i.e. raises to the given power.",
-                        "SCALE is a*x(i),         i.e. scaling with a constant coefficient.",
-                        "MULTI is y(i)*x(i),      i.e. multiplies a variable with another variable.",
-                        "DEFLA is y(n)/y(i)*x(i), i.e. deflates a variable with another variable.",
-                        "DIFFE is x(i)-x(i-1),    i.e. takes differences.",
-                        "LAGLD is x(i+lag),       i.e. a lag or a lead.",
-                        "Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.",
-                    });
-}
-
-// The menu help of the extended mode: the same words, UNDO among the actions, and the series words.
-void HelpExtendedMenu(Console& console) {
-  ShowHelp(console, {
-                        "Select from the list above the transformation you wish to perform.",
-                        "Alternatively choose an action (save, break or undo). Save is for saving your",
-                        "transformed data to the output file. Break aborts the program. Undo removes",
-                        "the variable created last; repeated, it goes back to the variables read.",
-                        "LOGAE is ln(x(i)),       i.e. takes the natural logarithm.",
-                        "LOGAR is log(x(i)),      i.e. takes the logarithm in the given base.",
-                        "POWER is x(i)^a,         i.e. raises to the given power.",
-                        "SCALE is a*x(i),         i.e. scaling with a constant coefficient.",
-                        "MULTI is y(i)*x(i),      i.e. multiplies a variable with another variable.",
-                        "DEFLA is y(n)/y(i)*x(i), i.e. deflates a variable with another variable.",
-                        "DIFFE is x(i)-x(i-1),    i.e. takes differences.",
-                        "LAGLD is x(i+lag),       i.e. a lag or a lead.",
-                        "LDIFF is ln(x(i))-ln(x(i-k)),      i.e. the log-difference at lag k.",
-                        "PCHNG is 100*(x(i)-x(i-k))/x(i-k), i.e. the percent change at lag k.",
-                        "SDIFF is x(i)-x(i-k),              i.e. the difference at lag k.",
-                        "REBAS is 100*x(i)/x(b),            i.e. an index that is 100 at observation b.",
-                        "MOVAV is the mean of k terms,      i.e. a centred moving average around x(i).",
-                        "Results that lack an observation (the first k, or the outer ones) are missing.",
-                        "Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.",
-                    });
-}
-
-// A whole number from `lower` to `upper` whose question answers "?" with `help`; otherwise asked
-// as EnterIntegerInRange asks: the recall text lives for one asking, a text that does not convert
-// gets "ERROR IN INTEGER VALUE" and one out of bounds the bound line.
-std::optional<std::int16_t> EnterIntegerWithHelp(Interaction& io, std::string_view prompt, std::int16_t lower,
-                                                 std::int16_t upper, std::initializer_list<std::string_view> help) {
-  for (;;) {
-    std::string recall;
-    std::optional<std::int16_t> value;
-    while (!value) {
-      EditResult r = EDREABLN(io, prompt, recall, "", EditWidth);
-      if (r.end) return std::nullopt;
-      recall = r.text;
-      if (r.abort) {
-        if (ConfirmAbort(io) == Flow::End) return std::nullopt;
-      } else if (r.text == "?") {
-        ShowHelp(io.console, help);
-      } else if (!(value = ParseIntegerText(r.text))) {
-        io.console.Beep();
-        io.console.Write("ERROR IN INTEGER VALUE\n");
-      }
-    }
-    if (*value >= lower && *value <= upper) return value;
-    io.console.Beep();
-    io.console.Write("MINIMUM " + std::to_string(lower) + " MAXIMUM " + std::to_string(upper) + "\n");
+// The menu help: what to choose, a line for each transformation, in the extended mode UNDO and the
+// series words too, and the editing keys.
+void HelpMenu(Console& console, bool extended) {
+  static constexpr std::string_view kChoice[] = {
+      "Select from the list above the transformation you wish to perform.",
+      "Alternatively choose an action (save or break). Save is for saving your",
+      "transformed data to the output file. Break aborts the program.",
+  };
+  static constexpr std::string_view kExtendedChoice[] = {
+      "Select from the list above the transformation you wish to perform.",
+      "Alternatively choose an action (save, break or undo). Save is for saving your",
+      "transformed data to the output file. Break aborts the program. Undo removes",
+      "the variable created last; repeated, it goes back to the variables read.",
+  };
+  static constexpr std::string_view kWords[] = {
+      "LOGAE is ln(x(i)),       i.e. takes the natural logarithm.",
+      "LOGAR is log(x(i)),      i.e. takes the logarithm in the given base.",
+      "POWER is x(i)^a,         i.e. raises to the given power.",
+      "SCALE is a*x(i),         i.e. scaling with a constant coefficient.",
+      "MULTI is y(i)*x(i),      i.e. multiplies a variable with another variable.",
+      "DEFLA is y(n)/y(i)*x(i), i.e. deflates a variable with another variable.",
+      "DIFFE is x(i)-x(i-1),    i.e. takes differences.",
+      "LAGLD is x(i+lag),       i.e. a lag or a lead.",
+  };
+  static constexpr std::string_view kSeriesWords[] = {
+      "LDIFF is ln(x(i))-ln(x(i-k)),      i.e. the log-difference at lag k.",
+      "PCHNG is 100*(x(i)-x(i-k))/x(i-k), i.e. the percent change at lag k.",
+      "SDIFF is x(i)-x(i-k),              i.e. the difference at lag k.",
+      "REBAS is 100*x(i)/x(b),            i.e. an index that is 100 at observation b.",
+      "MOVAV is the mean of k terms,      i.e. a centred moving average around x(i).",
+      "Results that lack an observation (the first k, or the outer ones) are missing.",
+  };
+  std::vector<std::string_view> lines;
+  if (extended) {
+    lines.assign(std::begin(kExtendedChoice), std::end(kExtendedChoice));
+  } else {
+    lines.assign(std::begin(kChoice), std::end(kChoice));
   }
+  lines.insert(lines.end(), std::begin(kWords), std::end(kWords));
+  if (extended) lines.insert(lines.end(), std::begin(kSeriesWords), std::end(kSeriesWords));
+  lines.push_back("Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.");
+  ShowHelp(console, lines);
 }
 
 std::optional<std::int16_t> EnterSeriesLag(Interaction& io) {
-  return EnterIntegerWithHelp(io, "LAG (1 TO 24)? ", 1, 24,
-                              {"Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with",
-                               "x(i-k), the observation k places earlier; the first k results are missing.",
-                               "For the change over a year give 12 with monthly data and 4 with quarterly data."});
+  return EnterIntegerInRange(io, "LAG (1 TO 24)? ", 1, 24,
+                             {"Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with",
+                              "x(i-k), the observation k places earlier; the first k results are missing.",
+                              "For the change over a year give 12 with monthly data and 4 with quarterly data."});
 }
 
 // The base observation of REBAS, from 1 to the number of observations.
 std::optional<std::int16_t> EnterBaseObservation(Interaction& io, int observations) {
   const auto last = static_cast<std::int16_t>(observations);
-  return EnterIntegerWithHelp(io, "BASE OBSERVATION (1 TO " + std::to_string(observations) + ")? ", 1, last,
-                              {"Enter an integer value, the number of the base observation b at which the",
-                               "index is 100: each result is 100*x(i)/x(b). The value of the variable at the",
-                               "base observation must be present and not near zero."});
+  return EnterIntegerInRange(io, "BASE OBSERVATION (1 TO " + std::to_string(observations) + ")? ", 1, last,
+                             {"Enter an integer value, the number of the base observation b at which the",
+                              "index is 100: each result is 100*x(i)/x(b). The value of the variable at the",
+                              "base observation must be present and not near zero."});
 }
 
 std::optional<std::int16_t> EnterTerms(Interaction& io) {
-  return EnterIntegerWithHelp(io, "TERMS (2 TO 25)? ", 2, 25,
-                              {"Enter an integer value from 2 to 25, the number of terms k of the average.",
-                               "An odd k averages x(i) with the (k-1)/2 observations on either side of it.",
-                               "An even k (4 for quarterly, 12 for monthly data) averages the k+1 observations",
-                               "from x(i-k/2) to x(i+k/2), the two outer ones with half weight. The first and",
-                               "the last results, which lack observations on one side, are missing."});
+  return EnterIntegerInRange(io, "TERMS (2 TO 25)? ", 2, 25,
+                             {"Enter an integer value from 2 to 25, the number of terms k of the average.",
+                              "An odd k averages x(i) with the (k-1)/2 observations on either side of it.",
+                              "An even k (4 for quarterly, 12 for monthly data) averages the k+1 observations",
+                              "from x(i-k/2) to x(i+k/2), the two outer ones with half weight. The first and",
+                              "the last results, which lack observations on one side, are missing."});
 }
 
 // The root of ROOTS: -1, 0 and 1 are refused and asked again.
@@ -147,11 +124,7 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
       const auto answer = AskLine(io, "SELECT TRANSFORMATION OR ACTION? ", menu_recall);
       if (!answer) return std::nullopt;
       if (*answer == "?") {
-        if (extended) {
-          HelpExtendedMenu(io.console);
-        } else {
-          HelpMenu(io.console);
-        }
+        HelpMenu(io.console, extended);
         if (ListVariableNames(io, ws) == Flow::End) return std::nullopt;
         break;
       }
