@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include "converter/zelmor_run.h"
+#include "support/shell_word.h"
 
 namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using morvalix::testing::ShellWord;
 
 const std::string kSource = "X Y\n1.5E2 -2.5e-3\n";
 const std::string kConverted =
@@ -207,8 +209,8 @@ TEST_F(ZelmorProgram, AnExistingOutputIsKeptWhenTheSourceIsStandardInput) {
   }
   // The same file as standard input, under its own name.
   WriteFile(dir_ / "out.dat", "keep me\n");
-  const std::string command =
-      "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY + "' in.dat out.dat < in.dat 2> message";
+  const std::string command = "cd " + ShellWord(dir_.path().string()) + " && " + ShellWord(ZELMOR_BINARY) +
+                              " in.dat out.dat < in.dat 2> message";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -266,7 +268,7 @@ TEST_F(ZelmorProgram, HelpAndVersion) {
 TEST_F(ZelmorProgram, RefusesToAppendToItsOwnSource) {
   WriteFile(dir_ / "in.dat", kSource);
   const std::string command =
-      "cd '" + dir_.path().string() + "' && '" + ZELMOR_BINARY + "' in.dat >> in.dat 2> message";
+      "cd " + ShellWord(dir_.path().string()) + " && " + ShellWord(ZELMOR_BINARY) + " in.dat >> in.dat 2> message";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

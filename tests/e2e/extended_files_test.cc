@@ -17,13 +17,7 @@ namespace {
 using morvalix::e2e::BinaryRun;
 using morvalix::e2e::ScreenLine;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
 
 // Monthly prices as an editor of this system writes them: UTF-8 with a byte-order mark, tabs,
 // underscores and national letters in the names.

@@ -18,22 +18,9 @@ namespace {
 
 using morvalix::e2e::ScreenLine;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
 
-std::string Names(const std::string& dir) {
-  std::string names;
-  FILE* p = popen(("ls -A '" + dir + "'").c_str(), "r");
-  char buffer[256];
-  while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr) names += buffer;
-  if (p != nullptr) pclose(p);
-  return names;
-}
+std::string Names(const std::string& dir) { return morvalix::testing::FolderNames(dir); }
 
 // A data file of three variables and `observations` rows.
 std::string DataFile(int observations) {

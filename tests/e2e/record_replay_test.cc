@@ -15,9 +15,12 @@
 
 #include "driver/session_record.h"
 #include "e2e/run_binary.h"
+#include "support/shell_word.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using morvalix::testing::ShellWord;
 
 using morvalix::OutputToSetAside;
 using morvalix::SetAsideLines;
@@ -74,8 +77,9 @@ class RecordReplay : public ::testing::Test {
     const std::string script = Get("rec.sh");
     EXPECT_EQ(script.substr(0, 10), "#!/bin/sh\n");
     EXPECT_NE(script.find("\n'" + std::string(MORVALIX_BINARY) + "' "), std::string::npos) << script;
-    EXPECT_NE(script.find("\n  mv -f '" + Path("out.dat") + "' '" + Path("out.dat~") + "' || exit 1\n"),
-              std::string::npos)
+    EXPECT_NE(
+        script.find("\n  mv -f " + ShellWord(Path("out.dat")) + " " + ShellWord(Path("out.dat~")) + " || exit 1\n"),
+        std::string::npos)
         << script;
 
     Put("out.dat~", "an older copy\n");

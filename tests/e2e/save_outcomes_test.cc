@@ -56,31 +56,14 @@ class SaveOutcomes : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     chmod(Path(name).c_str(), mode);
   }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
   struct stat Stat(const std::string& name) const {
     struct stat st {};
     EXPECT_EQ(stat(Path(name).c_str(), &st), 0) << name;
     return st;
   }
   // The names in the folder, sorted, one a line.
-  std::string Names() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir_.c_str())) {
-      while (const dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const std::string& n : names) text += n + "\n";
-    return text;
-  }
+  std::string Names() const { return morvalix::testing::FolderNames(dir_); }
   BinaryRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
     return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
   }

@@ -26,13 +26,7 @@ using morvalix::testing::SmallTmpfs;
 
 using Outcome = morvalix::e2e::BinaryRun;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
 
 // Runs morvalix in `dir` with `arguments` and `input` as its standard input.
 Outcome RunIn(const std::string& dir, const std::vector<std::string>& arguments, const std::string& input) {

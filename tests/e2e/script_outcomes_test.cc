@@ -36,13 +36,7 @@ class ScriptOutcomes : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     chmod(Path(name).c_str(), mode);
   }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
   BinaryRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
     return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
   }

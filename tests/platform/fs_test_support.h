@@ -64,23 +64,9 @@ class ScratchFolder : public ::testing::Test {
   void Put(const std::string& name, const std::string& content) const {
     std::ofstream(Path(name), std::ios::binary) << content;
   }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
   /// The names in the folder, sorted, one a line.
-  std::string Names() const {
-    std::string names;
-    FILE* p = ::popen(("ls -A '" + dir_ + "'").c_str(), "r");
-    if (p == nullptr) return "<unlisted>";
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p) != nullptr) names += buffer;
-    ::pclose(p);
-    return names;
-  }
+  std::string Names() const { return morvalix::testing::FolderNames(dir_); }
   struct stat Stat(const std::string& name) const {
     struct stat st {};
     ::lstat(Path(name).c_str(), &st);

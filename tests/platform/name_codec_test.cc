@@ -87,7 +87,7 @@ class Utf8Names : public ::testing::Test {
     if (!cwd_.empty()) {
       EXPECT_EQ(::chdir(cwd_.c_str()), 0);
     }
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    morvalix::testing::RemoveTempFolder(dir_);
   }
   void Touch(const std::string& raw_name) {
     const int fd = ::open((dir_ + "/" + raw_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,28 @@ inline std::string NewTempFolderNobodyMayEnter(std::string_view prefix) {
     return std::string();
   }
   return NewTempFolder(prefix, "/tmp");
+}
+
+/// The bytes of the file at `path`; "<missing>" when it cannot be opened.
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// The names in `folder`, "." and ".." left out, sorted in byte order, one a line (read directly,
+/// never through a shell, so a folder of any name will do).
+inline std::string FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
 }
 
 /// Removes `folder` and everything in it, if `folder` is not empty; what cannot be removed stays.
