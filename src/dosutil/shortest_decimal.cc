@@ -9,10 +9,11 @@
 
 namespace morvalix {
 
-std::string ShortestDecimalText(double value) {
+std::string ShortestDecimalText(double value, int min_decimals) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0.0) return "0.000";
+  const auto least = static_cast<std::size_t>(min_decimals);
+  if (value == 0.0) return least == 0 ? "0" : "0." + std::string(least, '0');
   // The shortest digits that give the value back, with their power of ten: d.ddddde-XX. The
   // plain text is made from them, so a large whole number ends in zeros rather than in the
   // digits of its exact binary value, which add nothing.
@@ -43,7 +44,7 @@ std::string ShortestDecimalText(double value) {
     if (digits.size() <= integer_digits) {
       text += digits;
       text.append(integer_digits - digits.size(), '0');
-      text += '.';
+      if (least > 0) text += '.';
     } else {
       text.append(digits, 0, integer_digits);
       text += '.';
@@ -51,7 +52,6 @@ std::string ShortestDecimalText(double value) {
       fraction_digits = digits.size() - integer_digits;
     }
   }
-  const auto least = static_cast<std::size_t>(ShortestDecimalMinDecimals);
   if (fraction_digits < least) text.append(least - fraction_digits, '0');
   return text;
 }

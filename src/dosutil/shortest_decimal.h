@@ -19,7 +19,8 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 /// the point below 1, never an exponent) with the fewest significant digits that read back
 /// (correctly rounded) as exactly `value`, and at least ShortestDecimalMinDecimals decimals: 5 is
 /// 5.000, 0.0000123 is 0.0000123, 1E20 is 100000000000000000000.000. Zero, negative zero
-/// included, is 0.000; a value that is not finite is INF, -INF or NAN.
-std::string ShortestDecimalText(double value);
+/// included, is 0.000; a value that is not finite is INF, -INF or NAN. With `min_decimals` 0 a
+/// whole number has no point: 5, 2.5, 0.
+std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
 
 }  // namespace morvalix
