@@ -37,6 +37,7 @@ class ObservationReader {
         WriteFileErrorLine(con_, OriginOf(source_, row_));
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
+        NoteRefusal(source_.io);
         return ReadOutcome::Error;
       }
       const RowOutcome outcome = ReadCombinedRow(source_, RowMode::Observations, n_ + 1, row_);
@@ -48,11 +49,13 @@ class ObservationReader {
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
         WriteMessageLine(con_, kTypeEnd);
+        NoteRefusal(source_.io);
         continue;
       }
 
       if (!CheckRow()) {
         con_.Beep();
+        NoteRefusal(source_.io);
         if (from_file) return ReadOutcome::Error;
         continue;
       }
@@ -112,6 +115,7 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     }
     if (accepted) return ReadOutcome::Accepted;
     con.Beep();
+    NoteRefusal(source.io);
     if (from_file) return ReadOutcome::Error;
   }
 }

@@ -250,6 +250,7 @@ class CombinedRowReader {
 
   // A file error abandons the data set; at the keyboard the row is asked for again from its start.
   std::optional<RowOutcome> Refuse() const {
+    NoteRefusal(source_.io);
     if (source_.FromFile()) return RowOutcome::Error;
     return std::nullopt;
   }
@@ -267,12 +268,14 @@ class CombinedRowReader {
       WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName).append(kMayBeEmpty));
       con_.Beep();
+      NoteRefusal(source_.io);
       return RowOutcome::Error;
     }
     if (continued_) {
       WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName));
       con_.Beep();
+      NoteRefusal(source_.io);
       return RowOutcome::Error;
     }
     return RowOutcome::EndOfData;
@@ -283,6 +286,7 @@ class CombinedRowReader {
     if (source_.file->State() == TextState::Abandoned) return RowOutcome::Ended;
     WriteMessageLine(con_, std::string(ReadErrorMessage).append(source_.InputFileName));
     con_.Beep();
+    NoteRefusal(source_.io);
     return RowOutcome::Ended;
   }
 

@@ -133,6 +133,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   const PathProbe probe = fs.Probe(path);
   if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName); !refusal.empty()) {
     con.Beep();
+    NoteRefusal(io);
     con.Write(refusal + "\n");
     return kNotChosen;
   }
@@ -146,6 +147,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   OutputOpening opening = fs.OpenOutput(path, io.FileWait);
   if (!opening.file) {
     con.Beep();
+    NoteRefusal(io);
     con.Write(OutputRefusal(opening.failure, OutputFileName) + "\n");
     return kNotChosen;
   }
@@ -162,6 +164,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   Console& con = io.console;
   if (IsSerialPortName(OutputFileName)) {
     con.Beep();
+    NoteRefusal(io);
     con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
     return kNotChosen;
   }
@@ -170,6 +173,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
     con.Write("DUPLICATE NAME " + OutputFileName + "\n");
     con.Beep();
+    NoteRefusal(io);
     return kNotChosen;
   }
   const bool console = IsConsoleName(OutputFileName);
@@ -184,6 +188,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   con.Write("OUTPUT DIRECTED TO PRINTER\n");
   if (PrinterReady(fs, OutputFileName)) return kChosen;
   con.Beep();
+  NoteRefusal(io);
   con.Write("PRINTER NOT READY\n");
   con.FlushKeyboard();
   // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes back.
@@ -236,6 +241,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
     }
     if (!good) {
       con.Beep();
+      NoteRefusal(io);
       continue;
     }
     name = FullName(fs, answer, extended);
@@ -257,6 +263,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   }
 
   con.Beep();
+  NoteRefusal(io);
   con.Write(refusal + "\n");
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
@@ -301,6 +308,7 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
     working_recall = extended ? OutputFileName : LowerCaseAscii(OutputFileName);
     if (!CheckName(con, OutputFileName, extended)) {
       con.Beep();
+      NoteRefusal(io);
       working_recall = first_recall();
       continue;
     }

@@ -27,12 +27,13 @@ class AnswerRecorder {
  public:
   virtual ~AnswerRecorder() = default;
   /// `answer` was accepted at a question whose entry stood ready typed as `ready_typed` (empty
-  /// when the entry started empty).
-  virtual void Accepted(std::string_view answer, std::string_view ready_typed) = 0;
-  /// A question whose entry stood ready typed as `ready_typed` was left without an answer and
-  /// will be asked again (a help request, a cancelled abort request): nothing is taken down, and
-  /// the next answer is the one that this asking is to receive.
-  virtual void LeftOut(std::string_view ready_typed) = 0;
+  /// when the entry started empty) and whose CursorUp brought back `recall` (as far as it fits
+  /// the answer's room).
+  virtual void Accepted(std::string_view answer, std::string_view ready_typed, std::string_view recall) = 0;
+  /// A question whose entry stood ready typed as `ready_typed`, with `recall` for CursorUp, was
+  /// left without an answer and will be asked again (a help request, a cancelled abort request):
+  /// nothing is taken down, and the next answer is the one that this asking is to receive.
+  virtual void LeftOut(std::string_view ready_typed, std::string_view recall) = 0;
   /// The user confirmed an abort request: the session ends here.
   virtual void AbortConfirmed() = 0;
 };
@@ -50,6 +51,21 @@ struct Interaction {
   /// Set when the program ends because its keys ran out, or a script gave an answer too long for
   /// its question: the run did not reach its own end.
   bool ScriptCutShort = false;
+  /// How many answers, transformations and data files the program refused in this run (help
+  /// requests are no refusals): a script's run that refused any ends with its own exit status.
+  int Refusals = 0;
+  /// /s: a script's run ends at its first refusal, at the question that follows it.
+  bool StopAtFirstRefusal = false;
+  /// Set by a refusal under StopAtFirstRefusal: the next question ends the program instead of
+  /// being asked.
+  bool StopRequested = false;
 };
+
+/// Counts a refusal of the user's answer or data, whose message has been written; under
+/// StopAtFirstRefusal, when the keys come from a script, the next question ends the program.
+inline void NoteRefusal(Interaction& io) {
+  ++io.Refusals;
+  if (io.StopAtFirstRefusal && io.console.KeysFromScript()) io.StopRequested = true;
+}
 
 }  // namespace morvalix

@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kPromptTooLong = "Out of range error during EDREABLN, Prompt too long";
 constexpr std::string_view kPromptAndDefaultTooLong = "Out of range error during EDREABLN, Prompt + default too long";
 constexpr std::string_view kAnswerTooLong = "ANSWER TOO LONG FOR THIS QUESTION";
+constexpr std::string_view kScriptStopped = "SCRIPT STOPPED AT KEY LINE ";
 
 class LineEditor {
  public:
@@ -189,6 +190,14 @@ class LineEditor {
   bool cut_ = false;
 };
 
+// A script's run under /s after a refusal: the question is not asked, and the program ends.
+EditResult StopScript(Interaction& io) {
+  Console& con = io.console;
+  con.Write(std::string(kScriptStopped) + std::to_string(con.LinesRead()) + "\n");
+  WriteClosingLine(con, io.clock, io.StartTime);
+  return EditResult{"", false, true};
+}
+
 // What "?" is at a question, for the record of the session: a request for help, after which
 // the question is asked again and which the record leaves out, or an answer like any other (at
 // a pause, and at the directory dialog's questions, where "?" is a mask).
@@ -204,13 +213,17 @@ enum class CutAnswer { Taken, Refused };
 EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                 int width, std::string_view too_long_message, QuestionMark question_mark,
                 CutAnswer cut_answer = CutAnswer::Taken) {
+  if (io.StopRequested) return StopScript(io);
   EditResult r = LineEditor(io, prompt, recall, width).Run(default_text, too_long_message);
   if (io.recorder == nullptr || r.end) return r;
+  // What CursorUp brought back: the recall text as far as it fits the room.
+  const int room = width - static_cast<int>(prompt.size());
+  const std::string_view brought_back = recall.substr(0, static_cast<std::size_t>(room > 0 ? room : 0));
   if (r.abort || (question_mark == QuestionMark::Help && r.text == "?") ||
       (cut_answer == CutAnswer::Refused && r.cut)) {
-    io.recorder->LeftOut(default_text);
+    io.recorder->LeftOut(default_text, brought_back);
   } else {
-    io.recorder->Accepted(r.text, default_text);
+    io.recorder->Accepted(r.text, default_text, brought_back);
   }
   return r;
 }
@@ -257,7 +270,7 @@ std::optional<LineAnswer> AskUntilAnswered(Interaction& io, std::string_view pro
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
     if (on_cancel == OnCancel::Return) {
       // The cancelled request answered the question: the record gives it an empty answer.
-      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}));
+      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}), {});
       return LineAnswer{};
     }
     if (on_cancel == OnCancel::AskWithoutRecall) recall = {};

@@ -9,6 +9,7 @@ std::optional<std::string> AskWholeName(Interaction& io, std::string_view prompt
   const auto refuse = [&io, too_long] {
     io.console.Write(std::string(too_long) + "\n");
     io.console.Beep();
+    NoteRefusal(io);
   };
   // The editor takes a ready-typed text only with room for one more character behind it.
   if (prefill && static_cast<int>(prefill->size()) >= AnswerRoom(prompt)) {

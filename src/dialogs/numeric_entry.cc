@@ -45,6 +45,7 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
     }
     if (const auto value = ParseIntegerText(*typed)) return value;
     io.console.Beep();
+    NoteRefusal(io);
     io.console.Write("ERROR IN INTEGER VALUE\n");
   }
 }
@@ -56,6 +57,7 @@ std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_vie
     if (!v) return std::nullopt;
     if (*v >= lower && *v <= upper) return v;
     io.console.Beep();
+    NoteRefusal(io);
     io.console.Write("MINIMUM " + std::to_string(lower) + " MAXIMUM " + std::to_string(upper) + "\n");
   }
 }
@@ -72,6 +74,7 @@ std::optional<double> EnterReal(Interaction& io, std::string& recall, std::strin
     const NumberText n = ParseNumberText(*typed);
     if (n.accepted) return n.value;
     io.console.Beep();
+    NoteRefusal(io);
     io.console.Write("ERROR IN REAL VALUE\n");
   }
 }
@@ -83,6 +86,7 @@ std::optional<double> EnterRealInRange(Interaction& io, std::string& recall, std
     if (!x) return std::nullopt;
     if (*x >= lower && *x <= upper) return x;
     io.console.Beep();
+    NoteRefusal(io);
     io.console.Write("MINIMUM " + FixedPointText(lower, IntegerPartWidth(lower), 3) + " MAXIMUM " +
                      FixedPointText(upper, IntegerPartWidth(upper), 3) + "\n");
   }

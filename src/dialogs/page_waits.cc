@@ -11,7 +11,7 @@ UnrecordedWait::~UnrecordedWait() {
 }
 
 void RecordFullScreenWait(Interaction& io) {
-  if (io.recorder != nullptr) io.recorder->Accepted("", "");
+  if (io.recorder != nullptr) io.recorder->Accepted("", "", "");
 }
 
 }  // namespace morvalix

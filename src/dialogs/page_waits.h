@@ -22,8 +22,8 @@ class UnrecordedWait {
   class AbortOnly : public AnswerRecorder {
    public:
     explicit AbortOnly(AnswerRecorder* record) : record_(record) {}
-    void Accepted(std::string_view, std::string_view) override {}
-    void LeftOut(std::string_view) override {}
+    void Accepted(std::string_view, std::string_view, std::string_view) override {}
+    void LeftOut(std::string_view, std::string_view) override {}
     void AbortConfirmed() override {
       if (record_ != nullptr) record_->AbortConfirmed();
     }

@@ -34,6 +34,7 @@ std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char 
     line[0] = UpperCaseAsciiChar(line[0]);
     if (line == "Y" || line == "N") return YesNoAnswer{line == "Y", false};
     io.console.Beep();
+    NoteRefusal(io);
     std::string reminder = "Type N or Y or ?";
     if (default_letter == 'Y' || default_letter == 'N') reminder += " or just press Enter (for the Upper-case choice)";
     io.console.Write(reminder + "\n");

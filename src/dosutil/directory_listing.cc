@@ -70,6 +70,15 @@ DirectoryMask SplitFullMask(std::string_view full) {
 
 }  // namespace
 
+std::vector<DirectoryEntry> ListerWithout::List(const std::string& directory) {
+  std::vector<DirectoryEntry> entries = base_.List(directory);
+  if (unlisted_.empty()) return entries;
+  std::erase_if(entries, [&](const DirectoryEntry& entry) {
+    return std::find(unlisted_.begin(), unlisted_.end(), directory + entry.name) != unlisted_.end();
+  });
+  return entries;
+}
+
 DirectoryMask SplitDirectoryMask(std::string_view mask, std::string_view current_directory) {
   return SplitFullMask(ExpandFileName(MaskAsName(mask), current_directory));
 }

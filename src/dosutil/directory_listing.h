@@ -6,11 +6,27 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/directory_lister.h"
 
 namespace morvalix {
+
+/// The lister of `base` without the entries whose full names (the directory as given to List,
+/// which ends in "/", and the entry's name) are among `unlisted`: the files that a replayed
+/// session did not see, so that its listings are the session's.
+class ListerWithout : public DirectoryLister {
+ public:
+  ListerWithout(DirectoryLister& base, std::vector<std::string> unlisted)
+      : base_(base), unlisted_(std::move(unlisted)) {}
+  std::vector<DirectoryEntry> List(const std::string& directory) override;
+  std::optional<SpaceFigures> Space(const std::string& directory) override { return base_.Space(directory); }
+
+ private:
+  DirectoryLister& base_;
+  std::vector<std::string> unlisted_;
+};
 
 /// Entries shown before the listing pauses.
 inline constexpr int DirectoryPageSize = 80;

@@ -63,16 +63,21 @@ bool TakeSwitch(CommandLine& result, std::string_view parameter) {
     result.HelpSwitch = true;
   } else if (switch_name == "/c") {
     return TakeColumns(result, parameter, value);
-  } else if (switch_name == "/x" || switch_name == "/r") {
-    // /x takes nothing after it; /r takes the name of its file and is nothing without one.
-    if ((switch_name == "/x") != value.empty()) {
+  } else if (switch_name == "/x" || switch_name == "/s" || switch_name == "/r" || switch_name == "/u") {
+    // /x and /s take nothing after them; /r and /u take a file name and are nothing without one.
+    const bool flag = switch_name == "/x" || switch_name == "/s";
+    if (flag != value.empty()) {
       Refuse(result, CommandLineFault::InvalidSwitch, parameter);
       return false;
     }
     if (switch_name == "/x") {
       result.Extended = true;
-    } else {
+    } else if (switch_name == "/s") {
+      result.Strict = true;
+    } else if (switch_name == "/r") {
       result.RecordName = std::string(value);
+    } else {
+      result.UnlistedNames.emplace_back(value);
     }
   } else if (switch_name == "/i") {
     if (!value.empty()) result.InputName = std::string(value);
@@ -147,14 +152,22 @@ void WriteMoreSwitches(std::string& out) {
   out += "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n";
   out += "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n";
   out += "  /r<file>   when the program ends, write to <file> a shell script that repeats\n";
-  out += "             the session\n";
+  out += "             the session; <file> is checked at the start: it may be a new file\n";
+  out += "             or an earlier record, which is replaced, never another file\n";
+  out += "  /s         strict: a keystroke script ends at the first answer,\n";
+  out += "             transformation or data file that the program refuses (exit\n";
+  out += "             status 2)\n";
+  out += "  /u<file>   leave <file> out of the directory listings (the replay of a record\n";
+  out += "             passes the files that it set aside)\n";
   out += "  --help     this text\n";
   out += "  --version  the version\n";
   out += "  NO_COLOR   in the environment, not empty: no colours on the terminal\n";
   out += "Exit status: 0 after the normal end, a confirmed abort, or an error that ends\n";
-  out += "the program at once (a wrong switch, too little memory, a read error of the\n";
-  out += "data file); 1 when the keys of a script ended before the program did, when the\n";
-  out += "last SAVE failed, or when the record of /r could not be written.\n";
+  out += "the program at once (a wrong switch, too little memory); 1 when the keys of a\n";
+  out += "script ended before the program did, when the last SAVE failed, or when the\n";
+  out += "record of /r could not be written; 2 when the keys came from a file or a pipe\n";
+  out += "and the program refused an answer, a transformation or a data file (with /s:\n";
+  out += "at the first refusal, \"SCRIPT STOPPED AT KEY LINE n\").\n";
 }
 
 }  // namespace morvalix

@@ -17,7 +17,8 @@ namespace morvalix {
 /// The first fault of a command line.
 enum class CommandLineFault {
   None,
-  InvalidSwitch,      // a /c value that is no decimal 16-bit integer, /x with more after it, /r alone
+  InvalidSwitch,      // a /c value that is no decimal 16-bit integer, /x or /s with more after it,
+                      // /r or /u alone
   ColumnsOutOfRange,  // a /c value outside 1 to 15
 };
 
@@ -31,6 +32,8 @@ struct CommandLine {
   std::string OutputName;                     // the /o value as typed, or empty
   bool Extended = false;                      // /x: the extended mode
   std::string RecordName;                     // the /r value: where the record of the session goes, or empty
+  bool Strict = false;                        // /s: a script ends at its first refusal
+  std::vector<std::string> UnlistedNames;     // the /u values: files left out of the directory listings
   std::vector<std::string> ReplayParameters;  // the parameters but /r, as given, for the record
   CommandLineFault fault = CommandLineFault::None;
   std::string faulty_parameter;  // the whole parameter of the fault, as typed
@@ -42,7 +45,8 @@ inline constexpr std::string_view ColumnsOutOfRangeMessage = "/c switch value ou
 /// Goes through the parameters from the first to the last: /h (any case, anything after the h)
 /// and --help ask for help, --version for the version, /c sets the items per line (6 without a
 /// value), /i and /o name the input and the output (nothing without a value), /x (any case, nothing
-/// after the x) turns the extended mode on, /r names the record file (a value is required); a later switch
+/// after the x) turns the extended mode on, /s (likewise) the strict run of a script, /r names the
+/// record file and each /u a file to leave out of the listings (a value is required); a later switch
 /// overrides an earlier one, other switches and parameters without "/" are passed over, and the
 /// first fault stops the parse. A first parameter "?" is left to the caller.
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters);

@@ -18,11 +18,11 @@ bool LastVariableWasMade(const Workspace& ws) {
   return n > 0 && !ws.Formulas[static_cast<std::size_t>(n - 1)].empty();
 }
 
-void UndoLastVariable(Console& console, Workspace& ws) {
+bool UndoLastVariable(Console& console, Workspace& ws) {
   if (!LastVariableWasMade(ws)) {
     console.Beep();
     console.Write("NOTHING TO UNDO\n");
-    return;
+    return false;
   }
   const int n = ws.NumberOfVariables;
   const std::string name = ws.name(n);
@@ -31,6 +31,7 @@ void UndoLastVariable(Console& console, Workspace& ws) {
   ws.Formulas[static_cast<std::size_t>(n - 1)].clear();
   ws.NumberOfVariables = n - 1;
   console.Write("VARIABLE " + name + " REMOVED\n");
+  return true;
 }
 
 }  // namespace morvalix

@@ -21,7 +21,7 @@ bool LastVariableWasMade(const Workspace& ws);
 
 /// UNDO: removes the variable made last, with its name, its column and its formula, and writes
 /// "VARIABLE " with its name and " REMOVED"; when every variable left was read, beeps and
-/// writes "NOTHING TO UNDO". Each message on a line of its own.
-void UndoLastVariable(Console& console, Workspace& ws);
+/// writes "NOTHING TO UNDO". Each message on a line of its own. False when there was nothing to undo.
+bool UndoLastVariable(Console& console, Workspace& ws);
 
 }  // namespace morvalix

@@ -81,6 +81,7 @@ class Pass {
         reader.emplace(*input.file, expected_size);
       } else {
         WholeDataFile whole = ReadWholeDataFile(con_, *input.file, expected_size, state_.InputFileName);
+        if (whole.outcome != ReadOutcome::Accepted) NoteRefusal(io_);
         if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
         if (whole.outcome == ReadOutcome::Error) return Next::Again;
         whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
@@ -122,7 +123,10 @@ class Pass {
     const ReadOutcome observations_read = ReadObservations(observations);
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
-    if (!CheckCompleteObservations(con_, ws_)) return Next::Again;
+    if (!CheckCompleteObservations(con_, ws_)) {
+      NoteRefusal(io_);
+      return Next::Again;
+    }
     return Next::Continue;
   }
 
@@ -194,10 +198,13 @@ class Pass {
       }
       if (*command == Command::Undo) {
         // Back to the menu, whose variable list shows at once what is left.
-        UndoLastVariable(con_, ws_);
+        if (!UndoLastVariable(con_, ws_)) NoteRefusal(io_);
         continue;
       }
-      if (VariableLimitReached(con_, ws_.NumberOfVariables)) continue;
+      if (VariableLimitReached(con_, ws_.NumberOfVariables)) {
+        NoteRefusal(io_);
+        continue;
+      }
       const Next made = Transform(*transformation);
       if (made != Next::Again) return made;
     }
@@ -211,8 +218,10 @@ class Pass {
     const int observations = ws_.NumberOfObservations;
     const int variables = ws_.NumberOfVariables;
     if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn,
-                             state_.Extended))
+                             state_.Extended)) {
+      NoteRefusal(io_);
       return Next::Again;
+    }
     TransformationCompute(transformation, ws_.OperandColumn, observations, ws_.SourceColumn);
     ws_.NumberOfVariables = variables + 1;
     CopySourceToColumn(ws_, variables + 1);
@@ -306,6 +315,7 @@ class Pass {
 
   Next SaveOutcome(bool saved) {
     state_.LastSaveFailed = !saved;
+    if (!saved) NoteRefusal(io_);
     return saved ? Next::Again : Next::SaveFailed;
   }
 

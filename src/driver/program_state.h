@@ -19,7 +19,11 @@ struct ProgramState {
   double StartTime = 0.0;                             // seconds since midnight at the start
   bool HelpSwitch = false;                            // help was asked for on the command line
   bool Extended = false;                              // /x: the extended mode, for the whole run
-  std::string RecordName;                             // /r: the file that the record of the session goes to
+  std::string RecordName;                             // /r: the full name of the file that the record of the
+                                                      // session goes to
+  bool RecordExisted = false;                         // an earlier record was there at the start
+  std::vector<std::string> UnlistedNames;             // /u: full names left out of the directory listings
+  bool Strict = false;                                // /s: a script ends at its first refusal
   std::vector<std::string> ReplayParameters;          // the command line but /r, for the record
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;  // 1 to 15
   bool InputFromFile = true;                          // last answer to "INPUT FROM FILE"

@@ -1,6 +1,8 @@
 #include "driver/session_record.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "dialogs/banners.h"
 #include "dosutil/file_names.h"
@@ -13,6 +15,12 @@ namespace {
 
 constexpr std::string_view kEsc = "\x1b";
 constexpr std::string_view kHome = "\x1b[H";
+constexpr std::string_view kEnd = "\x1b[F";
+constexpr std::string_view kCursorUp = "\x1b[A";
+constexpr std::string_view kBackSpace = "\x7f";
+
+// The longest head of a record that is read to know it for one.
+constexpr std::size_t kSignatureBytes = RecordSignature.size();
 
 // True when `a` and `b` name the same existing file, under the same or another name.
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
@@ -22,39 +30,126 @@ bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   return first.exists() && second.exists() && first.device == second.device && first.inode == second.inode;
 }
 
-// A message of the script on the standard error, then the end of the script with status 1.
-std::string ScriptFailure(const std::string& message) {
-  return "printf '%s\\n' " + ShellQuoted(message) + " >&2; exit 1";
-}
-
 void RecordNotWritten(Console& console, const std::string& record_path, std::string_view why) {
   console.Beep();
   console.Write("RECORD " + record_path + " NOT WRITTEN" + std::string(why) + "\n");
 }
 
-}  // namespace
+// A character of code page 437 that a key of the stream console types into an entry: the editor
+// takes the codes 32 to 254, and 127 arrives as BackSpace.
+bool Typeable(unsigned char c) { return c >= 32 && c != 127 && c != 255; }
 
-void SessionRecord::Accepted(std::string_view answer, std::string_view ready_typed) {
-  const std::string ready = pending_ready_typed_ ? *pending_ready_typed_ : std::string(ready_typed);
-  pending_ready_typed_.reset();
-  lines_.push_back(KeystrokeLine(answer, ready));
+bool AllTypeable(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return Typeable(static_cast<unsigned char>(c)); });
 }
 
-void SessionRecord::LeftOut(std::string_view ready_typed) {
-  if (!pending_ready_typed_) pending_ready_typed_ = std::string(ready_typed);
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// The keys that edit `base`, which `lead` puts in the entry with the cursor at its end, into
+// `answer`; empty when what is left to type holds a character that no key types.
+std::optional<std::string> EditedFrom(std::string_view answer, std::string_view base, std::string_view lead) {
+  const std::size_t kept = CommonStart(answer, base);
+  const std::string_view rest = answer.substr(kept);
+  if (!AllTypeable(rest)) return std::nullopt;
+  std::string keys(lead);
+  for (std::size_t i = kept; i < base.size(); ++i) keys += kBackSpace;
+  return keys + Cp437TextToUtf8(rest);
+}
+
+// A word that needs no printf to stand in the script: printable ASCII.
+bool PlainWord(std::string_view word) {
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+// The lines that give `variable` the value `word`: "$(...)" drops line ends at the end of what
+// printf prints, so it prints an "x" after the word, which is then taken off.
+std::string AssignmentLines(std::string_view variable, std::string_view word) {
+  const std::string v(variable);
+  if (PlainWord(word)) return v + "=" + ShellQuoted(word) + "\n";
+  return v + "=$(printf " + PrintfFormat(std::string(word) + "x") + "); " + v + "=${" + v + "%x}\n";
+}
+
+// The line that appends `word` to the positional parameters.
+std::string AppendParameterLines(std::string_view word) {
+  if (PlainWord(word)) return "set -- \"$@\" " + ShellQuoted(word) + "\n";
+  return AssignmentLines("w", word) + "set -- \"$@\" \"$w\"\n";
+}
+
+std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "Unknown error"; }
+
+// The system's reason for a refused opening, or the one its kind of failure stands for.
+std::string ReasonOf(const OutputOpening& opening) {
+  if (opening.error != 0) return ErrorText(opening.error);
+  switch (opening.failure) {
+    case OpenFailure::Missing:
+      return ErrorText(ENOENT);
+    case OpenFailure::IsDirectory:
+      return ErrorText(EISDIR);
+    case OpenFailure::AccessDenied:
+    case OpenFailure::FolderRefusesTemporary:
+      return ErrorText(EACCES);
+    default:
+      return ErrorText(0);
+  }
+}
+
+std::string CannotBeWritten(const std::string& path, std::string_view reason) {
+  return "RECORD FILE " + path + " CANNOT BE WRITTEN: " + std::string(reason);
+}
+
+// True when the start of the file at `path` is the start of a record, or the file is empty.
+bool HoldsARecord(FileSystem& fs, const std::string& path) {
+  InputOpening opening = fs.OpenInput(path, nullptr);
+  if (!opening.file) return false;
+  std::string head(kSignatureBytes, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const long n = opening.file->Read(head.data() + got, head.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == 0 || head.substr(0, got) == RecordSignature;
+}
+
+}  // namespace
+
+void SessionRecord::Accepted(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
+  const Asking asking = pending_ ? *pending_ : Asking{std::string(ready_typed), std::string(recall)};
+  pending_.reset();
+  lines_.push_back(KeystrokeLine(answer, asking.ready_typed, asking.recall));
+}
+
+void SessionRecord::LeftOut(std::string_view ready_typed, std::string_view recall) {
+  if (!pending_) pending_ = Asking{std::string(ready_typed), std::string(recall)};
 }
 
 void SessionRecord::AbortConfirmed() {
-  pending_ready_typed_.reset();
+  pending_.reset();
   lines_.emplace_back(AbortKeys);
 }
 
-std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed) {
-  if (ready_typed.empty()) return Cp437TextToUtf8(answer);
+std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
   if (answer == ready_typed) return std::string();
-  std::string keys(kEsc);
-  if (!answer.empty() && (answer.front() == '[' || answer.front() == 'O')) keys += kHome;
-  return keys + Cp437TextToUtf8(answer);
+  if (AllTypeable(answer)) {
+    if (ready_typed.empty()) return Cp437TextToUtf8(answer);
+    std::string keys(kEsc);
+    if (!answer.empty() && (answer.front() == '[' || answer.front() == 'O')) keys += kHome;
+    return keys + Cp437TextToUtf8(answer);
+  }
+  // The answer came from a text that the question offered, edited: the shorter way to make it.
+  std::optional<std::string> best = EditedFrom(answer, ready_typed, kEnd);
+  if (!recall.empty()) {
+    const std::string lead = std::string(ready_typed.empty() ? "" : kEsc) + std::string(kCursorUp);
+    const std::optional<std::string> from_recall = EditedFrom(answer, recall, lead);
+    if (from_recall && (!best || from_recall->size() < best->size())) best = from_recall;
+  }
+  if (best) return *best;
+  // No key makes it: the bytes as they are, which the replay types as far as keys can.
+  return std::string(ready_typed.empty() ? "" : kEsc) + Cp437TextToUtf8(answer);
 }
 
 std::string ShellQuoted(std::string_view word) {
@@ -69,11 +164,25 @@ std::string ShellQuoted(std::string_view word) {
   return quoted + "'";
 }
 
-std::string HereDocumentDelimiter(std::span<const std::string> lines) {
-  std::string delimiter = "EOF";
-  for (int n = 1; std::find(lines.begin(), lines.end(), delimiter) != lines.end(); ++n)
-    delimiter = "EOF" + std::to_string(n);
-  return delimiter;
+std::string PrintfFormat(std::string_view bytes) {
+  static constexpr char kOctal[] = "01234567";
+  std::string format = "'";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '%') {
+      format += "%%";
+    } else if (c == '\n') {
+      format += "\\n";
+    } else if (c >= 32 && c <= 126 && c != '\'' && c != '\\' && !(i == 0 && c == '-')) {
+      format += static_cast<char>(c);
+    } else {
+      format += '\\';
+      format += kOctal[c >> 6];
+      format += kOctal[(c >> 3) & 7];
+      format += kOctal[c & 7];
+    }
+  }
+  return format + "'";
 }
 
 std::string ProgramForRecord(std::string_view invoked_as, std::string_view current_directory) {
@@ -85,53 +194,112 @@ std::string ProgramForRecord(std::string_view invoked_as, std::string_view curre
   return path + std::string(invoked_as);
 }
 
-std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, const ProgramState& state,
-                                                const std::string& record_path) {
+std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const std::string> created) {
   std::vector<OutputToSetAside> outputs;
-  for (const std::string& output : state.CreatedOutputs) {
-    const std::string aside = output + "~";
-    bool taken = SameFile(fs, aside, record_path);
-    for (const std::string& data_file : state.DataFiles) taken = taken || SameFile(fs, aside, data_file);
-    outputs.push_back({NameCodec().ToSystem(output), taken});
+  for (const std::string& output : created) {
+    int numbered = 0;
+    while (true) {
+      const PathProbe probe = fs.Probe(HostPath(output + ".~" + std::to_string(numbered + 1) + "~"));
+      if (!probe.exists() && probe.kind != PathKind::DanglingLink) break;
+      ++numbered;
+    }
+    outputs.push_back({NameCodec().ToSystem(output), numbered});
   }
   return outputs;
 }
 
 std::string SetAsideLines(std::span<const OutputToSetAside> outputs) {
   if (outputs.empty()) return {};
-  std::string lines = "# Each output file that the session created is set aside first: renamed with \"~\" appended.\n";
+  std::string lines =
+      "# Each output file that the session created is set aside first, under the first free name of\n"
+      "# the form name.~1~, name.~2~, ...: nothing is replaced or deleted. The replay leaves the\n"
+      "# names that the session did not see out of its folder listings (/u).\n";
   for (const OutputToSetAside& output : outputs) {
-    const std::string aside = output.path + "~";
-    const std::string path = ShellQuoted(output.path);
-    const std::string cannot = "CANNOT SET ASIDE " + output.path + ": " + aside;
-    lines += "if [ -e " + path + " ] || [ -L " + path + " ]; then\n";
-    if (output.aside_name_taken) {
-      lines += "  " + ScriptFailure(cannot + " IS A DATA FILE OF THE SESSION") + "\n";
+    lines += AssignmentLines("f", output.path);
+    lines += "n=1\n";
+    lines += "while [ -e \"$f.~$n~\" ] || [ -L \"$f.~$n~\" ]; do\n";
+    if (output.numbered == 0) {
+      lines += "  set -- \"$@\" \"/u$f.~$n~\"\n";
     } else {
-      // mv would move the file into a folder of the "~" name instead of renaming it.
-      lines += "  if [ -d " + ShellQuoted(aside) + " ]; then " + ScriptFailure(cannot + " IS A DIRECTORY") + "; fi\n";
-      lines += "  mv -f " + path + " " + ShellQuoted(aside) + " || exit 1\n";
+      lines += "  if [ \"$n\" -gt " + std::to_string(output.numbered) + " ]; then set -- \"$@\" \"/u$f.~$n~\"; fi\n";
     }
+    lines += "  n=$((n + 1))\n";
+    lines += "done\n";
+    lines += "if [ -e \"$f\" ] || [ -L \"$f\" ]; then\n";
+    lines += "  mv -- \"$f\" \"$f.~$n~\" || exit 1\n";
+    lines += "  set -- \"$@\" \"/u$f.~$n~\"\n";
     lines += "fi\n";
   }
   return lines;
 }
 
-std::string RecordScript(std::string_view program, std::span<const std::string> parameters,
-                         std::span<const std::string> key_lines, std::string_view recorded_at,
-                         std::span<const OutputToSetAside> set_aside) {
-  const std::string delimiter = HereDocumentDelimiter(key_lines);
-  std::string script = "#!/bin/sh\n";
-  script += "# Recorded by " + LowerCaseAscii(ProgramTitle) + " " + std::string(ProgramVersion) + " on " +
-            std::string(recorded_at) + ".\n";
+std::string RecordScript(const ReplayCommand& command, std::span<const std::string> key_lines,
+                         std::string_view recorded_at, std::span<const OutputToSetAside> set_aside) {
+  std::string script(RecordSignature);
+  script += std::string(ProgramVersion) + " on " + std::string(recorded_at) + ".\n";
   script += "# Run in the folder of the session, with its files as they were when it began, it repeats the session.\n";
+  const bool plain = std::all_of(command.parameters.begin(), command.parameters.end(),
+                                 [](const std::string& p) { return PlainWord(p); }) &&
+                     std::all_of(command.unlisted.begin(), command.unlisted.end(),
+                                 [](const std::string& u) { return PlainWord("/u" + u); });
+  if (plain) {
+    script += "set --";
+    for (const std::string& parameter : command.parameters) script += " " + ShellQuoted(parameter);
+    for (const std::string& name : command.unlisted) script += " " + ShellQuoted("/u" + name);
+    script += "\n";
+  } else {
+    script += "set --\n";
+    for (const std::string& parameter : command.parameters) script += AppendParameterLines(parameter);
+    for (const std::string& name : command.unlisted) script += AppendParameterLines("/u" + name);
+  }
   script += SetAsideLines(set_aside);
-  script += ShellQuoted(program);
-  for (const std::string& parameter : parameters) script += " " + ShellQuoted(parameter);
-  script += " <<'" + delimiter + "'\n";
-  for (const std::string& line : key_lines) script += line + "\n";
-  script += delimiter + "\n";
+  std::string program = ShellQuoted(command.program);
+  if (!PlainWord(command.program)) {
+    script += AssignmentLines("program", command.program);
+    program = "\"$program\"";
+  }
+  script += "{\n";
+  for (const std::string& line : key_lines) script += "printf " + PrintfFormat(line + "\n") + "\n";
+  // A group must hold a command: no keys are an empty printf.
+  if (key_lines.empty()) script += "printf ''\n";
+  script += "} | " + program + " \"$@\"\n";
   return script;
+}
+
+RecordPlace CheckRecordFile(FileSystem& fs, const std::string& path) {
+  RecordPlace place;
+  place.path = path;
+  const std::string host = HostPath(path);
+  const PathProbe probe = fs.Probe(host);
+  switch (probe.kind) {
+    case PathKind::Missing:
+    case PathKind::Regular:
+      break;
+    case PathKind::Unreachable:
+      place.refusal = CannotBeWritten(path, ErrorText(probe.error));
+      return place;
+    case PathKind::DanglingLink:
+      place.refusal = CannotBeWritten(path, "Dangling symbolic link");
+      return place;
+    case PathKind::Directory:
+      place.refusal = CannotBeWritten(path, ErrorText(EISDIR));
+      return place;
+    default:
+      place.refusal = CannotBeWritten(path, "Not a regular file");
+      return place;
+  }
+  if (probe.kind == PathKind::Regular) {
+    if (!HoldsARecord(fs, host)) {
+      place.refusal = "RECORD FILE " + path + " IS NOT A RECORD";
+      return place;
+    }
+    place.existed = true;
+  }
+  // Opened as the end will open it, and dropped unwritten: the record's temporary file goes, and
+  // whatever stands under the name stays as it was.
+  const OutputOpening opening = fs.OpenProgramOutput(host);
+  if (!opening.file) place.refusal = CannotBeWritten(path, ReasonOf(opening));
+  return place;
 }
 
 bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_path, std::string_view script,
@@ -154,12 +322,14 @@ bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_pat
 bool FinishRecord(Console& console, FileSystem& fs, Clock& clock, const ProgramState& state,
                   std::string_view invoked_as, const SessionRecord& record) {
   if (state.RecordName.empty()) return true;
-  const std::string current_directory = fs.CurrentDirectory();
-  const std::string record_path = ExpandFileName(state.RecordName, current_directory);
-  const std::string program = ProgramForRecord(invoked_as, NameCodec().ToSystem(current_directory));
-  const std::string script = RecordScript(program, state.ReplayParameters, record.KeyLines(), TimestampText(clock),
-                                          OutputsToSetAside(fs, state, record_path));
-  return WriteRecord(console, fs, record_path, script, state.DataFiles);
+  const NameCodec codec;
+  ReplayCommand command;
+  command.program = ProgramForRecord(invoked_as, codec.ToSystem(fs.CurrentDirectory()));
+  command.parameters = state.ReplayParameters;
+  if (!state.RecordExisted) command.unlisted.push_back(codec.ToSystem(state.RecordName));
+  const std::string script =
+      RecordScript(command, record.KeyLines(), TimestampText(clock), OutputsToSetAside(fs, state.CreatedOutputs));
+  return WriteRecord(console, fs, state.RecordName, script, state.DataFiles);
 }
 
 }  // namespace morvalix

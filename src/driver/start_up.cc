@@ -7,6 +7,8 @@
 #include "dialogs/banners.h"
 #include "dialogs/help_texts.h"
 #include "dosutil/clock_text.h"
+#include "dosutil/directory_listing.h"
+#include "dosutil/file_names.h"
 #include "driver/main_loop.h"
 #include "driver/session_record.h"
 #include "driver/workspace_allocation.h"
@@ -20,6 +22,7 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   state.Extended = command_line.Extended;
   state.RecordName = command_line.RecordName;
   state.ReplayParameters = command_line.ReplayParameters;
+  state.Strict = command_line.Strict;
   state.FileTexts.InputNamePrefill = command_line.InputName;
   state.FileTexts.InputNameRecall = command_line.InputName;
   state.FileTexts.OutputNamePrefill = command_line.OutputName;
@@ -27,14 +30,24 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   return state;
 }
 
-std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters, Services& services) {
+namespace {
+
+// The full name of a file of the command line (/r, /u): under /x "~/" is the home folder.
+std::string FullName(FileSystem& fs, const ProgramState& state, std::string_view name) {
+  if (state.Extended) return ExpandExtendedFileName(name, fs.CurrentDirectory(), fs.HomeDirectory());
+  return ExpandFileName(name, fs.CurrentDirectory());
+}
+
+}  // namespace
+
+StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& services) {
   const double start_time = SecondsSinceMidnight(services.clock);
   // Ctrl+C and Ctrl+Break cannot stop the program by themselves: the terminal console reads the
   // keyboard with the terminal's signal keys off, so Ctrl+C arrives as the key 3.
   const CommandLine command_line = ParseCommandLine(parameters);
   if (command_line.fault != CommandLineFault::None) {
     (void)ReportCommandLineFault(services.open_console(), command_line);
-    return std::nullopt;
+    return {};
   }
   ProgramState state = StateFromCommandLine(command_line);
   state.StartTime = start_time;
@@ -49,13 +62,13 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
     text += '\n';
     if (command_line.HelpOption) WriteMoreSwitches(text);
     services.write_standard_output(text);
-    return std::nullopt;
+    return {};
   }
   if (command_line.VersionSwitch) {
     std::string text;
     WriteVersion(text);
     services.write_standard_output(text);
-    return std::nullopt;
+    return {};
   }
 
   Console& console = services.open_console();
@@ -63,16 +76,35 @@ std::optional<StartedProgram> StartUp(std::span<const std::string_view> paramete
   FileChoiceTexts& texts = state.FileTexts;
   texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
   texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
-  state.RecordName = services.names.FromSystem(command_line.RecordName);
+  for (const std::string& name : command_line.UnlistedNames)
+    state.UnlistedNames.push_back(FullName(services.fs, state, services.names.FromSystem(name)));
+  if (!command_line.RecordName.empty()) {
+    // Before anything else: a session whose record cannot be kept is not begun.
+    state.RecordName = FullName(services.fs, state, services.names.FromSystem(command_line.RecordName));
+    const RecordPlace place = CheckRecordFile(services.fs, state.RecordName);
+    if (!place.refusal.empty()) {
+      console.Write(place.refusal + "\n");
+      console.Beep();
+      return {std::nullopt, 1};
+    }
+    state.RecordExisted = place.existed;
+  }
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.
   std::unique_ptr<Workspace> workspace = AllocateWorkspace(console, services.memory);
-  if (!workspace) return std::nullopt;
+  if (!workspace) return {};
   state.InputFromFile = true;
   state.NamesInFile = true;
   HelpNotice(console);
-  return StartedProgram{console, std::move(state), std::move(workspace)};
+  return {StartedProgram{console, std::move(state), std::move(workspace)}, 0};
+}
+
+int ExitStatus(const Interaction& io, bool last_save_failed, bool recorded) {
+  // A script can tell a run that did all it was asked from one that did not.
+  if (io.ScriptCutShort || last_save_failed || !recorded) return 1;
+  if (io.StopRequested || (io.Refusals > 0 && io.console.KeysFromScript())) return 2;
+  return 0;
 }
 
 void EndProgram(StartedProgram& program, Clock& clock) {
@@ -84,18 +116,20 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   // A program may be started without even its own name.
   const std::string_view invoked_as = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   const std::vector<std::string_view> parameters(argc > 0 ? argv + 1 : argv, argc > 0 ? argv + argc : argv);
-  std::optional<StartedProgram> program = StartUp(parameters, services);
-  if (!program) return 0;
+  StartUpOutcome started = StartUp(parameters, services);
+  if (!started.program) return started.exit_code;
+  StartedProgram& program = *started.program;
   SessionRecord record;
-  AnswerRecorder* const recorder = program->state.RecordName.empty() ? nullptr : &record;
-  Interaction io{program->console, services.clock, program->state.StartTime, recorder};
+  AnswerRecorder* const recorder = program.state.RecordName.empty() ? nullptr : &record;
+  Interaction io{program.console, services.clock, program.state.StartTime, recorder};
+  io.StopAtFirstRefusal = program.state.Strict;
   AbortableWait wait(io);
   OfferAbortWhileWaiting(io, wait);
-  MainLoopContext loop{io, services.fs, services.lister, program->state, *program->workspace};
-  if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(*program, services.clock);
-  const bool recorded = FinishRecord(program->console, services.fs, services.clock, program->state, invoked_as, record);
-  // A script can tell a run that did all it was asked from one that did not.
-  return io.ScriptCutShort || program->state.LastSaveFailed || !recorded ? 1 : 0;
+  ListerWithout lister(services.lister, program.state.UnlistedNames);
+  MainLoopContext loop{io, services.fs, lister, program.state, *program.workspace};
+  if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(program, services.clock);
+  const bool recorded = FinishRecord(program.console, services.fs, services.clock, program.state, invoked_as, record);
+  return ExitStatus(io, program.state.LastSaveFailed, recorded);
 }
 
 }  // namespace morvalix

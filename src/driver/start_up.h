@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dialogs/interaction.h"
 #include "driver/command_line.h"
 #include "driver/program_state.h"
 #include "model/workspace.h"
@@ -41,6 +42,13 @@ struct StartedProgram {
   std::unique_ptr<Workspace> workspace;
 };
 
+/// How the start-up ended: with the program ready for its main loop, or with the program ended
+/// on the way and its exit code.
+struct StartUpOutcome {
+  std::optional<StartedProgram> program;
+  int exit_code = 0;
+};
+
 /// The program state that a command line without faults gives: its switches, and the /i and /o
 /// names as the ready-typed answers and recall texts of the first file-name prompts.
 ProgramState StateFromCommandLine(const CommandLine& command_line);
@@ -48,17 +56,24 @@ ProgramState StateFromCommandLine(const CommandLine& command_line);
 /// Runs the start-up: takes the start time, reads the command line, shows the information screen
 /// on the standard output for /h, --help or a first "?", or the version for --version (the help
 /// when both are asked for), or lays out the screen, allocates the workspace and shows the
-/// notice about "?". Empty when the program has ended on the way (the information screen, the
-/// version, a command-line error, "OUT OF MEMORY").
-std::optional<StartedProgram> StartUp(std::span<const std::string_view> parameters, Services& services);
+/// notice about "?". Before the screen is laid out, a /r file that cannot take the record ends
+/// the program with its message and the exit code 1. Without a program when the program has
+/// ended on the way (the information screen, the version, a command-line error, the record file,
+/// "OUT OF MEMORY").
+StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& services);
+
+/// The exit code of a run that reached the main loop: 1 when the keys ran out (or a script's
+/// answer was too long) before the program reached its own end, when the last SAVE failed, or
+/// when the record could not be written; else 2 when a script's run was stopped by /s, or when
+/// the keys came from a script and the program refused an answer, a transformation or a data
+/// file; else 0.
+int ExitStatus(const Interaction& io, bool last_save_failed, bool recorded);
 
 /// The normal end: gives the workspace back and writes the closing line.
 void EndProgram(StartedProgram& program, Clock& clock);
 
-/// The whole program, and the record of the session when /r asks for one; its exit code: 1 when
-/// the keys ran out (or a script's answer was too long) before the program reached its own end,
-/// when the run's last SAVE failed, or when the record could not be written; 0 otherwise, after the
-/// normal end, a confirmed abort, the information screen and the fatal stops alike.
+/// The whole program, and the record of the session when /r asks for one; its exit code is
+/// ExitStatus's, or that of the start-up when the program ended there.
 int RunMorvalix(int argc, char** argv, Services& services);
 
 }  // namespace morvalix

@@ -95,6 +95,9 @@ class Console {
   /// True when the keys come from a script (a file or a pipe) rather than from someone at a
   /// keyboard, who sees each answer while typing it.
   virtual bool KeysFromScript() const = 0;
+  /// How many Enter keys have been read so far: after an answer, the line of a script that it
+  /// came from.
+  virtual int LinesRead() const = 0;
   /// Looks at the keyboard without waiting, for a wait that is not a wait for a key: true when
   /// Ctrl+C has been pressed, which is then taken together with the keys typed before it; other
   /// keys stay to be read. Always false when the keys come from a script.

@@ -46,6 +46,7 @@ class StreamConsole : public Console {
   /// Does nothing: a script's keys are never typed ahead by mistake.
   void FlushKeyboard() override {}
   bool KeysFromScript() const override { return !keyboard_; }
+  int LinesRead() const override { return lines_read_; }
   bool TakeInterrupt() override;
 
  private:
@@ -64,6 +65,7 @@ class StreamConsole : public Console {
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool ended_ = false;
+  int lines_read_ = 0;
   std::string row_;  // the current row as the program has drawn it (code page 437)
   int cursor_ = 1;
   std::string shown_;  // the current row as the transcript shows it

@@ -261,6 +261,8 @@ int TerminalConsole::Deliver(const DecodedKeys& keys) {
   if (keys_.empty()) return KeyEndOfInput;
   const int code = keys_.front();
   keys_.pop_front();
+  // The code after an extended key's 0 is its scan code, and no scan code is 13.
+  if (code == key::Enter) ++lines_read_;
   return code;
 }
 

@@ -43,6 +43,7 @@ class TerminalConsole : public Console {
   int ReadKey() override;
   void FlushKeyboard() override;
   bool KeysFromScript() const override { return false; }
+  int LinesRead() const override { return lines_read_; }
   bool TakeInterrupt() override;
 
  private:
@@ -68,6 +69,7 @@ class TerminalConsole : public Console {
   TerminalConsoleOptions options_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
+  int lines_read_ = 0;
   bool ended_ = false;
   std::string out_;
   int column_ = 1;

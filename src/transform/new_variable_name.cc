@@ -51,6 +51,7 @@ std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view p
       return NewNameAnswer{false};
     }
     io.console.Beep();
+    NoteRefusal(io);
   }
 }
 

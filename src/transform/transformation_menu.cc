@@ -110,6 +110,7 @@ std::optional<std::int16_t> EnterRoot(Interaction& io) {
     const auto root = EnterIntegerInRange(io, "ROOT (-10 TO 10)? ", -10, 10);
     if (!root || *root < -1 || *root > 1) return root;
     io.console.Beep();
+    NoteRefusal(io);
     io.console.Write("INVALID ROOT\n");
   }
 }
@@ -131,6 +132,7 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
       menu_recall = *answer;
       if (const auto command = CommandOfWord(UpperCaseText(*answer), extended)) return command;
       io.console.Beep();
+      NoteRefusal(io);
       io.console.Write("UNKNOWN TRANSFORMATION OR ACTION " + *answer + "\n");
     }
   }
@@ -202,6 +204,7 @@ std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, cons
       ShowHelp(io.console, help);
     } else if (choice->index == AnsweredN || choice->index == AnsweredEnd) {
       io.console.Beep();
+      NoteRefusal(io);
       io.console.Write(choice->index == AnsweredN ? "VARIABLE N NOT FOUND\n" : "VARIABLE END NOT FOUND\n");
     } else {
       return choice->index;

@@ -34,28 +34,39 @@ std::string KeyCodesOf(std::string_view bytes) {
 TEST(KeystrokeLine, ReplayedAtItsQuestionGivesTheAnswer) {
   const struct {
     const char* ready_typed;
-    const char* answer;
+    const char* recall;
+    std::string answer;
     const char* line;
   } cases[] = {
-      {"", "prices.dat", "prices.dat"},
-      {"", "", ""},
-      {"", "[x]", "[x]"},
-      {"", "\x8e\x84 \xb0", "\xc3\x84\xc3\xa4 \xe2\x96\x91"},  // code page 437 as UTF-8
-      {"prices.dat", "prices.dat", ""},
-      {"prices.dat", "", "\x1b"},
-      {"prices.dat", "other.dat", "\x1bother.dat"},
-      {"prices.dat", "xprices.dat", "\x1bxprices.dat"},
-      {"prices.dat", "[a].dat", "\x1b\x1b[H[a].dat"},
-      {"prices.dat", "Out.dat", "\x1b\x1b[HOut.dat"},
-      {"prices.dat", "\x8e.dat", "\x1b\xc3\x84.dat"},
+      {"", "", "prices.dat", "prices.dat"},
+      {"", "", "", ""},
+      {"", "", "[x]", "[x]"},
+      {"", "", "\x8e\x84 \xb0", "\xc3\x84\xc3\xa4 \xe2\x96\x91"},  // code page 437 as UTF-8
+      {"prices.dat", "", "prices.dat", ""},
+      {"prices.dat", "", "", "\x1b"},
+      {"prices.dat", "", "other.dat", "\x1bother.dat"},
+      {"prices.dat", "", "xprices.dat", "\x1bxprices.dat"},
+      {"prices.dat", "", "[a].dat", "\x1b\x1b[H[a].dat"},
+      {"prices.dat", "", "Out.dat", "\x1b\x1b[HOut.dat"},
+      {"prices.dat", "", "\x8e.dat", "\x1b\xc3\x84.dat"},
+      // Characters that no key types come from the text that the question offered.
+      {"a\nb.dat", "", "a\nb.dat", ""},
+      {"a\nb.dat", "", "a\nc.dat",
+       "\x1b[F\x7f\x7f\x7f\x7f\x7f"
+       "c.dat"},
+      {"", "a\nb.dat", "a\nb.dat", "\x1b[A"},
+      {"x.dat", "a\rb.dat", "a\rb.dat", "\x1b\x1b[A"},
+      {"", "one\ntwo", "one\nt", "\x1b[A\x7f\x7f"},
+      {"", "", std::string("no\x01key", 6), "no\x01key"},  // the bytes as they are: the script stays safe
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.ready_typed) + " -> " + c.answer);
-    const std::string line = KeystrokeLine(c.answer, c.ready_typed);
+    SCOPED_TRACE(std::string(c.ready_typed) + " / " + c.recall + " -> " + c.answer);
+    const std::string line = KeystrokeLine(c.answer, c.ready_typed, c.recall);
     EXPECT_EQ(line, c.line);
+    if (line == "no\x01key") continue;
     Dialog replay;
     replay.console.TypeCodes(KeyCodesOf(line + "\n"));
-    EXPECT_EQ(AskLine(replay.io, "INPUT FILE NAME? ", "", c.ready_typed), c.answer);
+    EXPECT_EQ(AskLine(replay.io, "INPUT FILE NAME? ", c.recall, c.ready_typed), c.answer);
     EXPECT_EQ(replay.console.beeps, 0);
     EXPECT_EQ(replay.console.KeysLeft(), 0u);
   }
@@ -63,14 +74,16 @@ TEST(KeystrokeLine, ReplayedAtItsQuestionGivesTheAnswer) {
 
 TEST(SessionRecord, AnAnswerAfterAnAskingLeftOutIsTypedWhereThatAskingStood) {
   SessionRecord record;
-  record.Accepted("n", "");
-  record.LeftOut("prices.dat");  // "?" at the ready-typed name: the help is left out
-  record.LeftOut("");            // a cancelled abort at the question asked again
-  record.Accepted("other.dat", "");
-  record.Accepted("", "");
-  record.LeftOut("");
+  record.Accepted("n", "", "");
+  record.LeftOut("prices.dat", "");  // "?" at the ready-typed name: the help is left out
+  record.LeftOut("", "");            // a cancelled abort at the question asked again
+  record.Accepted("other.dat", "", "");
+  record.Accepted("", "", "");
+  record.LeftOut("", "a\nb");
+  record.Accepted("a\nb", "", "");
+  record.LeftOut("", "");
   record.AbortConfirmed();
-  EXPECT_EQ(record.KeyLines(), (std::vector<std::string>{"n", "\x1bother.dat", "", "\x03\t"}));
+  EXPECT_EQ(record.KeyLines(), (std::vector<std::string>{"n", "\x1bother.dat", "", "\x1b[A", "\x03\t"}));
 }
 
 TEST(ShellQuoted, EveryWordReadsBackAsItself) {
@@ -80,9 +93,13 @@ TEST(ShellQuoted, EveryWordReadsBackAsItself) {
   EXPECT_EQ(ShellQuoted("$(rm -rf ~) `x` \"y\" \\ *"), "'$(rm -rf ~) `x` \"y\" \\ *'");
 }
 
-TEST(HereDocumentDelimiter, NoLineEndsTheKeysEarly) {
-  EXPECT_EQ(HereDocumentDelimiter(std::vector<std::string>{"n", "EOF ", " EOF", "eof"}), "EOF");
-  EXPECT_EQ(HereDocumentDelimiter(std::vector<std::string>{"EOF", "x", "EOF1"}), "EOF2");
+TEST(PrintfFormat, PlainAsciiWithEveryOtherByteEscaped) {
+  EXPECT_EQ(PrintfFormat("logae\n"), "'logae\\n'");
+  EXPECT_EQ(PrintfFormat(""), "''");
+  EXPECT_EQ(PrintfFormat("it's 100% \\"), "'it\\047s 100%% \\134'");
+  EXPECT_EQ(PrintfFormat("-x-"), "'\\055x-'") << "printf takes no option";
+  EXPECT_EQ(PrintfFormat("\x1b[A\t\r\xc3\x84"), "'\\033[A\\011\\015\\303\\204'");
+  EXPECT_EQ(PrintfFormat("$(x) `y` *;"), "'$(x) `y` *;'");
 }
 
 TEST(ProgramForRecord, TheProgramAsItWasStarted) {
@@ -95,69 +112,131 @@ TEST(ProgramForRecord, TheProgramAsItWasStarted) {
   EXPECT_EQ(ProgramForRecord("", "/home/user"), "morvalix");
 }
 
-TEST(RecordScript, RunsTheProgramOnTheKeysOfAHereDocument) {
-  const std::vector<std::string> parameters = {"/x", "/iit's.dat"};
-  const std::vector<std::string> keys = {"", "EOF", "logae"};
-  EXPECT_EQ(RecordScript("/opt/my tools/morvalix", parameters, keys, "2026-12-22 10:04:31"),
+TEST(RecordScript, RunsTheProgramOnTheKeysThroughAPipe) {
+  const ReplayCommand command{"/opt/my tools/morvalix", {"/x", "/iit's.dat"}, {"/home/user/rec.sh"}};
+  EXPECT_EQ(RecordScript(command, std::vector<std::string>{"", "EOF", "-n", "\x1b[A"}, "2026-12-22 10:04:31"),
             "#!/bin/sh\n"
             "# Recorded by morvalix 1.7 on 2026-12-22 10:04:31.\n"
             "# Run in the folder of the session, with its files as they were when it began, it repeats the "
             "session.\n"
-            "'/opt/my tools/morvalix' '/x' '/iit'\\''s.dat' <<'EOF1'\n"
-            "\n"
-            "EOF\n"
-            "logae\n"
-            "EOF1\n");
+            "set -- '/x' '/iit'\\''s.dat' '/u/home/user/rec.sh'\n"
+            "{\n"
+            "printf '\\n'\n"
+            "printf 'EOF\\n'\n"
+            "printf '\\055n\\n'\n"
+            "printf '\\033[A\\n'\n"
+            "} | '/opt/my tools/morvalix' \"$@\"\n");
+}
+
+TEST(RecordScript, AWordThatIsNotPlainAsciiIsPrintedIntoItsParameter) {
+  const ReplayCommand command{"/opt/\xc3\xa4/morvalix", {"/x", "/ia\nb\n"}, {}};
+  EXPECT_EQ(RecordScript(command, std::vector<std::string>{"save"}, "2026-12-22 10:04:31"),
+            "#!/bin/sh\n"
+            "# Recorded by morvalix 1.7 on 2026-12-22 10:04:31.\n"
+            "# Run in the folder of the session, with its files as they were when it began, it repeats the "
+            "session.\n"
+            "set --\n"
+            "set -- \"$@\" '/x'\n"
+            "w=$(printf '/ia\\nb\\nx'); w=${w%x}\n"
+            "set -- \"$@\" \"$w\"\n"
+            "program=$(printf '/opt/\\303\\244/morvalixx'); program=${program%x}\n"
+            "{\n"
+            "printf 'save\\n'\n"
+            "} | \"$program\" \"$@\"\n");
 }
 
 TEST(RecordScript, SetsAsideTheOutputsThatTheSessionCreatedBeforeItRunsTheProgram) {
-  const std::vector<OutputToSetAside> outputs = {{"/home/user/it's out.dat", false}, {"/home/user/new.dat", true}};
-  EXPECT_EQ(RecordScript("morvalix", std::vector<std::string>{"/x"}, std::vector<std::string>{"save"},
-                         "2026-12-22 10:04:31", outputs),
+  const std::vector<OutputToSetAside> outputs = {{"/home/user/it's out.dat", 0}, {"/home/user/new.dat", 2}};
+  const ReplayCommand command{"morvalix", {"/x"}, {}};
+  EXPECT_EQ(RecordScript(command, std::vector<std::string>{"save"}, "2026-12-22 10:04:31", outputs),
             "#!/bin/sh\n"
             "# Recorded by morvalix 1.7 on 2026-12-22 10:04:31.\n"
             "# Run in the folder of the session, with its files as they were when it began, it repeats the "
             "session.\n"
-            "# Each output file that the session created is set aside first: renamed with \"~\" appended.\n"
-            "if [ -e '/home/user/it'\\''s out.dat' ] || [ -L '/home/user/it'\\''s out.dat' ]; then\n"
-            "  if [ -d '/home/user/it'\\''s out.dat~' ]; then printf '%s\\n' 'CANNOT SET ASIDE "
-            "/home/user/it'\\''s out.dat: /home/user/it'\\''s out.dat~ IS A DIRECTORY' >&2; exit 1; fi\n"
-            "  mv -f '/home/user/it'\\''s out.dat' '/home/user/it'\\''s out.dat~' || exit 1\n"
+            "set -- '/x'\n"
+            "# Each output file that the session created is set aside first, under the first free name of\n"
+            "# the form name.~1~, name.~2~, ...: nothing is replaced or deleted. The replay leaves the\n"
+            "# names that the session did not see out of its folder listings (/u).\n"
+            "f='/home/user/it'\\''s out.dat'\n"
+            "n=1\n"
+            "while [ -e \"$f.~$n~\" ] || [ -L \"$f.~$n~\" ]; do\n"
+            "  set -- \"$@\" \"/u$f.~$n~\"\n"
+            "  n=$((n + 1))\n"
+            "done\n"
+            "if [ -e \"$f\" ] || [ -L \"$f\" ]; then\n"
+            "  mv -- \"$f\" \"$f.~$n~\" || exit 1\n"
+            "  set -- \"$@\" \"/u$f.~$n~\"\n"
             "fi\n"
-            "if [ -e '/home/user/new.dat' ] || [ -L '/home/user/new.dat' ]; then\n"
-            "  printf '%s\\n' 'CANNOT SET ASIDE /home/user/new.dat: /home/user/new.dat~ IS A DATA FILE OF THE "
-            "SESSION' >&2; exit 1\n"
+            "f='/home/user/new.dat'\n"
+            "n=1\n"
+            "while [ -e \"$f.~$n~\" ] || [ -L \"$f.~$n~\" ]; do\n"
+            "  if [ \"$n\" -gt 2 ]; then set -- \"$@\" \"/u$f.~$n~\"; fi\n"
+            "  n=$((n + 1))\n"
+            "done\n"
+            "if [ -e \"$f\" ] || [ -L \"$f\" ]; then\n"
+            "  mv -- \"$f\" \"$f.~$n~\" || exit 1\n"
+            "  set -- \"$@\" \"/u$f.~$n~\"\n"
             "fi\n"
-            "'morvalix' '/x' <<'EOF'\n"
-            "save\n"
-            "EOF\n");
+            "{\n"
+            "printf 'save\\n'\n"
+            "} | 'morvalix' \"$@\"\n");
   EXPECT_EQ(SetAsideLines({}), "") << "a session that created no file sets nothing aside";
 }
 
-TEST(OutputsToSetAside, TheNameWithATildeMayNotBeADataFileOrTheRecord) {
+TEST(OutputsToSetAside, CountsTheNumberedNamesThatAreThere) {
   FakeFileSystem fs;
-  fs.Add("/home/user/prices.dat", "X\r\n1\r\n");
-  fs.Link("/home/user/linked.dat~", "/home/user/prices.dat");
-  ProgramState state;
-  state.CreatedOutputs = {"/home/user/out.dat", "/home/user/a.dat", "/home/user/linked.dat", "/home/user/rec",
-                          "/home/user/free.dat"};
-  // The input out.dat~ was read; the others were chosen for the output.
-  state.DataFiles = {"/home/user/out.dat~",   "/home/user/prices.dat", "/home/user/out.dat", "/home/user/a.dat",
-                     "/home/user/linked.dat", "/home/user/rec",        "/home/user/free.dat"};
-  const std::vector<OutputToSetAside> outputs = OutputsToSetAside(fs, state, "/home/user/rec~");
-  ASSERT_EQ(outputs.size(), 5u);
+  fs.Add("/home/user/out.dat.~1~");
+  fs.Add("/home/user/out.dat.~2~");
+  fs.dangling_links.insert("/home/user/out.dat.~3~");
+  fs.Add("/home/user/out.dat.~5~");
+  fs.Add("/home/user/a.dat~");
+  const std::vector<std::string> created = {"/home/user/out.dat", "/home/user/a.dat"};
+  const std::vector<OutputToSetAside> outputs = OutputsToSetAside(fs, created);
+  ASSERT_EQ(outputs.size(), 2u);
+  EXPECT_EQ(outputs[0].path, "/home/user/out.dat");
+  EXPECT_EQ(outputs[0].numbered, 3);
+  EXPECT_EQ(outputs[1].path, "/home/user/a.dat");
+  EXPECT_EQ(outputs[1].numbered, 0);
+}
+
+TEST(CheckRecordFile, AnEarlierRecordOrANewNameIsTakenAnyOtherFileRefused) {
   const struct {
-    const char* path;
-    bool taken;
-  } expected[] = {{"/home/user/out.dat", true},
-                  {"/home/user/a.dat", false},
-                  {"/home/user/linked.dat", true},  // another name of the input read
-                  {"/home/user/rec", true},         // the record's own name
-                  {"/home/user/free.dat", false}};
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    SCOPED_TRACE(expected[i].path);
-    EXPECT_EQ(outputs[i].path, expected[i].path);
-    EXPECT_EQ(outputs[i].aside_name_taken, expected[i].taken);
+    const char* name;
+    void (*arrange)(FakeFileSystem&);
+    const char* refusal;
+    bool existed;
+  } cases[] = {
+      {"a new name", [](FakeFileSystem&) {}, "", false},
+      {"an earlier record",
+       [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh", "#!/bin/sh\n# Recorded by morvalix 1.6 on x.\n"); }, "",
+       true},
+      {"an empty file", [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh"); }, "", true},
+      {"a data file", [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh", "X Y\r\n1 2\r\n"); },
+       "RECORD FILE /home/user/rec.sh IS NOT A RECORD", false},
+      {"another shell script", [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh", "#!/bin/sh\nrm -rf /\n"); },
+       "RECORD FILE /home/user/rec.sh IS NOT A RECORD", false},
+      {"a file that may not be read",
+       [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh", "#!/bin/sh\n# Recorded by morvalix ").readable = false; },
+       "RECORD FILE /home/user/rec.sh IS NOT A RECORD", false},
+      {"a folder", [](FakeFileSystem& fs) { fs.directories.insert("/home/user/rec.sh"); },
+       "RECORD FILE /home/user/rec.sh CANNOT BE WRITTEN: Is a directory", false},
+      {"a dangling link", [](FakeFileSystem& fs) { fs.dangling_links.insert("/home/user/rec.sh"); },
+       "RECORD FILE /home/user/rec.sh CANNOT BE WRITTEN: Dangling symbolic link", false},
+      {"a FIFO", [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh").fifo = true; },
+       "RECORD FILE /home/user/rec.sh CANNOT BE WRITTEN: Not a regular file", false},
+      {"a device", [](FakeFileSystem& fs) { fs.Add("/home/user/rec.sh").device = true; },
+       "RECORD FILE /home/user/rec.sh CANNOT BE WRITTEN: Not a regular file", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem fs;
+    c.arrange(fs);
+    const auto before = fs.files;
+    const RecordPlace place = CheckRecordFile(fs, "/home/user/rec.sh");
+    EXPECT_EQ(place.refusal, c.refusal);
+    EXPECT_EQ(place.existed, c.existed);
+    EXPECT_EQ(fs.files.size(), before.size()) << "nothing written";
+    for (const auto& [path, file] : before) EXPECT_EQ(fs.files[path].content, file.content);
   }
 }
 

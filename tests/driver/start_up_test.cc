@@ -11,6 +11,7 @@
 namespace morvalix {
 namespace {
 
+using testing::FakeFileSystem;
 using testing::ProgramRun;
 
 const std::string kNotice = "\xc9" + std::string(43, '\xcd') +
@@ -53,14 +54,22 @@ const char* const kMoreSwitches =
     "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n"
     "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n"
     "  /r<file>   when the program ends, write to <file> a shell script that repeats\n"
-    "             the session\n"
+    "             the session; <file> is checked at the start: it may be a new file\n"
+    "             or an earlier record, which is replaced, never another file\n"
+    "  /s         strict: a keystroke script ends at the first answer,\n"
+    "             transformation or data file that the program refuses (exit\n"
+    "             status 2)\n"
+    "  /u<file>   leave <file> out of the directory listings (the replay of a record\n"
+    "             passes the files that it set aside)\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "  NO_COLOR   in the environment, not empty: no colours on the terminal\n"
     "Exit status: 0 after the normal end, a confirmed abort, or an error that ends\n"
-    "the program at once (a wrong switch, too little memory, a read error of the\n"
-    "data file); 1 when the keys of a script ended before the program did, when the\n"
-    "last SAVE failed, or when the record of /r could not be written.\n";
+    "the program at once (a wrong switch, too little memory); 1 when the keys of a\n"
+    "script ended before the program did, when the last SAVE failed, or when the\n"
+    "record of /r could not be written; 2 when the keys came from a file or a pipe\n"
+    "and the program refused an answer, a transformation or a data file (with /s:\n"
+    "at the first refusal, \"SCRIPT STOPPED AT KEY LINE n\").\n";
 
 const char* const kExtendedNote =
     "question.\n"
@@ -181,44 +190,65 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
       "#!/bin/sh\n"
       "# Recorded by morvalix 1.7 on 1992-09-23 10:00:05.\n"
       "# Run in the folder of the session, with its files as they were when it began, it repeats the session.\n"
-      "'morvalix' '/iprices.dat' '/c3' <<'EOF'\n\n\n\nout.dat\n\nbreak\n\nEOF\n";
+      "set -- '/iprices.dat' '/c3' '/u/home/user/rec.sh'\n"
+      "{\n"
+      "printf '\\n'\nprintf '\\n'\nprintf '\\n'\nprintf 'out.dat\\n'\nprintf '\\n'\nprintf 'break\\n'\nprintf '\\n'\n"
+      "} | 'morvalix' \"$@\"\n";
   {
     ProgramRun run(keys);
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh", "/c3"}), 0);
-    EXPECT_EQ(run.fs.programs, (std::vector<std::string>{"/home/user/rec.sh"}));
+    // Opened at the start to see that it can be written, and at the end to write it.
+    EXPECT_EQ(run.fs.programs, (std::vector<std::string>{"/home/user/rec.sh", "/home/user/rec.sh"}));
     EXPECT_EQ(run.fs.files["/home/user/rec.sh"].content, script);
     EXPECT_EQ(run.console.beeps, 0);
   }
   {
     // Ended by the end of the keys: the record holds the answers given, and the run is not whole.
+    // An earlier record was there: the session saw it, and so does the replay.
     ProgramRun run("<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
+    run.fs.Add("/home/user/rec.sh", script);
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
-    EXPECT_NE(run.fs.files["/home/user/rec.sh"].content.find("'/iprices.dat' <<'EOF'\n\n\nEOF\n"), std::string::npos);
+    EXPECT_NE(run.fs.files["/home/user/rec.sh"].content.find("set -- '/iprices.dat'\n{\nprintf '\\n'\nprintf '\\n'\n}"),
+              std::string::npos)
+        << run.fs.files["/home/user/rec.sh"].content;
   }
 }
 
-TEST(StartUp, ARecordThatCannotBeWrittenMakesTheExitCodeOne) {
-  const std::string keys = "<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>";
-  {
-    ProgramRun run(keys);
+TEST(StartUp, ARecordFileThatCannotTakeTheRecordEndsTheProgramBeforeItBegins) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    void (*arrange)(FakeFileSystem&);
+    const char* message;
+  } cases[] = {
+      {"refused",
+       {"/iprices.dat", "/rrec.sh"},
+       [](FakeFileSystem& fs) { fs.output_refusals["/home/user/rec.sh"] = OpenFailure::AccessDenied; },
+       "RECORD FILE /home/user/rec.sh CANNOT BE WRITTEN: Permission denied"},
+      // /r naming the input by mistake would lose the data.
+      {"a data file",
+       {"/iprices.dat", "/rPRICES.DAT", "/rprices.dat"},
+       [](FakeFileSystem&) {},
+       "RECORD FILE /home/user/prices.dat IS NOT A RECORD"},
+      {"the home folder under /x",
+       {"/x", "/r~/rec.sh"},
+       [](FakeFileSystem& fs) {
+         fs.home_directory = "/home/other";
+         fs.directories.insert("/home/other/rec.sh");
+       },
+       "RECORD FILE /home/other/rec.sh CANNOT BE WRITTEN: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run("<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
-    run.fs.output_refusals["/home/user/rec.sh"] = OpenFailure::AccessDenied;
-    EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
-    const auto rows = run.console.Rows();
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(rows[rows.size() - 3].substr(0, 7), " DATE: ") << "after the closing line";
-    EXPECT_EQ(rows[rows.size() - 2], "RECORD /home/user/rec.sh NOT WRITTEN");
+    c.arrange(run.fs);
+    EXPECT_EQ(run.Main(c.arguments), 1);
+    EXPECT_EQ(run.console.Text(), std::string(c.message) + "\n") << "nothing else happens";
+    EXPECT_EQ(run.console.banner_, "");
     EXPECT_EQ(run.console.beeps, 1);
-  }
-  {
-    // /r naming the input by mistake would lose the data: the record is refused instead.
-    ProgramRun run(keys);
-    run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
-    EXPECT_EQ(run.Main({"/iprices.dat", "/rPRICES.DAT", "/rprices.dat"}), 1);
-    EXPECT_EQ(run.console.Rows()[run.console.Rows().size() - 2],
-              "RECORD /home/user/prices.dat NOT WRITTEN: IT IS A DATA FILE OF THE SESSION");
     EXPECT_EQ(run.fs.files["/home/user/prices.dat"].content, "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
   }
 }
@@ -233,7 +263,7 @@ TEST(StartUp, OutOfMemoryEndsAfterTheReport) {
 TEST(StartUp, StateForTheMainLoop) {
   ProgramRun run;
   const std::vector<std::string_view> parameters = {"/iData.Dat", "/oOUT.DAT", "/c15", "word", "/x"};
-  std::optional<StartedProgram> program = StartUp(parameters, run.services);
+  std::optional<StartedProgram> program = StartUp(parameters, run.services).program;
   ASSERT_TRUE(program.has_value());
   const ProgramState& state = program->state;
   EXPECT_DOUBLE_EQ(state.StartTime, 36000.0);
@@ -265,7 +295,7 @@ TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
     ProgramRun run;
     run.services.names = NameCodec(encoding);
     const std::vector<std::string_view> parameters = {"/ib\xc3\xa4.dat", "/o\xc3\xb6.dat"};
-    std::optional<StartedProgram> program = StartUp(parameters, run.services);
+    std::optional<StartedProgram> program = StartUp(parameters, run.services).program;
     ASSERT_TRUE(program.has_value());
     const FileChoiceTexts& texts = program->state.FileTexts;
     EXPECT_EQ(texts.InputNamePrefill, utf8 ? "b\x84.dat" : "b\xc3\xa4.dat");

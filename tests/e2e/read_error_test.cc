@@ -23,7 +23,7 @@ TEST(ReadErrorEndToEnd, AnEioEndsTheScriptedRunWithTheMessage) {
   const std::string dir = TempDirectory();
   ASSERT_FALSE(dir.empty());
   const auto run = RunBinary(MORVALIX_BINARY, dir, {"/i/proc/self/mem"}, "\n\n\ny\nn\n");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 2) << "a data file that could not be read";
   const std::string ending = "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n" + std::string(kMessage);
   ASSERT_GE(run.output.size(), ending.size());
   EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending) << run.output;

@@ -10,6 +10,7 @@
 
 #include "e2e/run_binary.h"
 #include "e2e/tmux.h"
+#include "support/record_keys.h"
 
 namespace {
 
@@ -74,16 +75,15 @@ TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
   EXPECT_EQ(tmux.File("status"), "0\n");
 
   const std::string script = Read(dir + "/rec.sh");
-  EXPECT_NE(script.find("'/iprices.dax' <<'EOF'\n\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nsave\n\nEOF\n"),
-            std::string::npos)
-      << script;
+  EXPECT_NE(script.find("\nset -- '/iprices.dax' '/u" + dir + "/rec.sh'\n"), std::string::npos) << script;
+  EXPECT_EQ(morvalix::testing::RecordedKeys(script), "\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nsave\n\n");
   const std::string saved = Read(dir + "/out.dat");
   ASSERT_NE(saved, "");
   // Replayed where the session's out.dat still is: the record sets it aside first.
   const morvalix::e2e::BinaryRun replay = morvalix::e2e::RunBinary(dir + "/rec.sh", dir, {}, "");
   EXPECT_EQ(replay.exit_code, 0) << replay.output;
   EXPECT_EQ(Read(dir + "/out.dat"), saved);
-  EXPECT_EQ(Read(dir + "/out.dat~"), saved);
+  EXPECT_EQ(Read(dir + "/out.dat.~1~"), saved);
 }
 
 }  // namespace

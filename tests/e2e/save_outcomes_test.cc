@@ -92,7 +92,7 @@ TEST_F(SaveOutcomes, AFileThatMayBeWrittenButNotReadIsAskedAboutAndReplaced) {
 TEST_F(SaveOutcomes, AFileTheUserMayNotWriteIsRefusedAndAnotherOutputTakesEveryVariable) {
   Put("out.dat", "old\r\n", 0444);
   const BinaryRun run = Run({"/idata.dat"}, "\n\n\nout.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n", true);
-  EXPECT_EQ(run.exit_code, 0) << "the last save worked";
+  EXPECT_EQ(run.exit_code, 2) << "the last save worked, after one that was refused";
   EXPECT_NE(run.output.find(ScreenLine("ACCESS TO " + Path("out.dat") + " DENIED BY MS-DOS") +
                             "\n\aOUTPUT FILE NAME? good.dat\n"),
             std::string::npos)

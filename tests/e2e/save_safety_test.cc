@@ -96,7 +96,7 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFileAndTheDataSetFor
     const Outcome run = RunIn(
         dir_, {"/idata.dat"},
         "\n\n\n" + disk.dir().substr(dir_.size() + 1) + "/out.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n");
-    EXPECT_EQ(run.exit_code, 0) << "the last save worked";
+    EXPECT_EQ(run.exit_code, 2) << "the last save worked, after one that failed";
     std::string message = "\n\aI/O error: Device not ready or is full\n";
     if (c.at_close) message = "\n\a" + ScreenLine("FAILED TO CLOSE " + disk.Path("out.dat") + " PROPERLY") + "\n";
     message += "THE PREVIOUS FILE IS KEPT AS IT WAS\nOUTPUT FILE NAME? good.dat\n";

@@ -90,7 +90,7 @@ TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithARe
   Put("data.dat", DataFile(3));
   ASSERT_EQ(mkfifo(Path("out.pip").c_str(), 0644), 0);
   const BinaryRun unread = Run({"/idata.dat"}, "\n\n\nout.pip\ny\nn\n");
-  EXPECT_EQ(unread.exit_code, 0) << unread.output;
+  EXPECT_EQ(unread.exit_code, 2) << unread.output;
   EXPECT_TRUE(Shows(unread, "OVERWRITE (N,y)? y\n\a" + ScreenLine("FILE " + Path("out.pip") + " HAS NO READER") +
                                 "\nAGAIN (from output choice) (n,Y)? n\n"))
       << unread.output;
@@ -122,7 +122,7 @@ TEST_F(ScriptOutcomes, AnInputThatCannotBeReadSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const BinaryRun run = Run({std::string("/i") + c.name}, "\n\n\nn\n", true);
-    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 2) << run.output;
     EXPECT_TRUE(Shows(run, "\a" + ScreenLine(c.message) + "\nDIRECTORY (N,y)? \nAGAIN (from beginning) (n,Y)? n\n"))
         << run.output;
   }
@@ -144,23 +144,82 @@ TEST_F(ScriptOutcomes, AnAnswerTooLongForItsQuestionEndsTheRunBeforeAnythingIsSa
 
 TEST_F(ScriptOutcomes, TheExitCodeTellsWhetherTheRunReachedItsEnd) {
   Put("data.dat", DataFile(3));
+  Put("bad.dat", "A B\n1 2\n3 x\n5 6\n");
+  Put("locked.dat", "old\n", 0444);
   const struct {
     const char* name;
+    std::vector<std::string> arguments;
     const char* keys;
     int exit_code;
+    bool as_nobody = false;
   } cases[] = {
-      {"the normal end", "\n\n\nout.dat\n\nsave\n\n", 0},
-      {"a confirmed abort", "\n\x03\t", 0},
-      {"the keys end at a question", "\n\n\n", 1},
-      {"the keys end at the abort question", "\n\x03", 1},
+      {"the normal end", {"/idata.dat"}, "\n\n\nout.dat\n\nsave\n\n", 0},
+      {"help asked for", {"/idata.dat"}, "?\n\n\n\nout.dat\n?\n\nsave\n\n", 0},
+      {"a confirmed abort", {"/idata.dat"}, "\n\x03\t", 0},
+      {"the keys end at a question", {"/idata.dat"}, "\n\n\n", 1},
+      {"the keys end at the abort question", {"/idata.dat"}, "\n\x03", 1},
+      {"a refused transformation", {"/idata.dat"}, "\n\n\nout.dat\n\nlogar\n1\n2\na\nla\n\nsave\n\n", 2},
+      {"an unknown word", {"/idata.dat"}, "\n\n\nout.dat\n\nlogea\nbreak\n\n", 2},
+      {"a refused answer", {"/idata.dat"}, "x\n\n\n\nout.dat\n\nsave\n\n", 2},
+      {"a data file that cannot be read", {"/ibad.dat"}, "\n\n\nn\n", 2},
+      {"a missing input", {"/inone.dat"}, "\n\n\nn\n", 2},
+      {"the last save failed", {"/idata.dat"}, "\n\n\nlocked.dat\ny\n\nsave\n\nbreak\n\n", 1, true},
+      {"a save failed, the next one worked", {"/idata.dat"}, "\n\n\nlocked.dat\ny\n\nsave\nout.dat\nsave\n\n", 2, true},
+      {"a refusal, then the keys end", {"/idata.dat"}, "x\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(Path("out.dat").c_str());
-    const BinaryRun run = Run({"/idata.dat"}, c.keys);
+    const BinaryRun run = Run(c.arguments, c.keys, c.as_nobody);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_TRUE(Shows(run, " DATE: ")) << "the closing line in every case";
   }
+}
+
+// With /s a script ends at its first refusal, with the refusal's message and the line of the
+// keys where it came; nothing is done after it.
+TEST_F(ScriptOutcomes, StrictEndsTheRunAtTheFirstRefusal) {
+  Put("data.dat", DataFile(3));
+  Put("bad.dat", "A B\n1 2\n3 x\n5 6\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* keys;
+    const char* ending;  // the end of the transcript
+    int exit_code;
+  } cases[] = {
+      {"a refused transformation",
+       {"/s", "/idata.dat"},
+       "\n\n\nout.dat\n\nlogar\n1\n2\na\nla\n\nsave\n\n",
+       "BASE (2 TO 100)? 1\n\aMINIMUM 2 MAXIMUM 100\nSCRIPT STOPPED AT KEY LINE 7\n",
+       2},
+      {"a data file that cannot be read",
+       {"/x", "/S", "/ibad.dat"},
+       "\n\n\nout.dat\n\nsave\n\n",
+       "ILLEGAL CHARACTER X\n\aSCRIPT STOPPED AT KEY LINE 3\n",
+       2},
+      {"help is no refusal",
+       {"/s", "/idata.dat"},
+       "?\n\n\n\nout.dat\n?\n\nsave\n\n",
+       "AGAIN (from the beginning of the program) (N,y)? \n",
+       0},
+      {"a run without a refusal",
+       {"/s", "/idata.dat"},
+       "\n\n\nout.dat\n\nsave\n\n",
+       "AGAIN (from the beginning of the program) (N,y)? \n",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(Path("out.dat").c_str());
+    const BinaryRun run = Run(c.arguments, c.keys);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    const std::string ending = std::string(c.ending) + " DATE: ";
+    EXPECT_TRUE(Shows(run, ending)) << run.output;
+    EXPECT_EQ(Get("out.dat") != "<missing>", c.exit_code == 0) << "nothing saved after the refusal";
+  }
+  // /s with anything after the s is no switch of the program.
+  EXPECT_TRUE(Shows(Run({"/sx"}, ""), "Invalid switch /sx"));
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
 TEST_F(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
   scratch.Write("zero.dat", "PRICE QUANT\r\n10 5\r\n20 0\r\n40 2\r\n");
   const Session run = scratch.Morvalix({}, "y\nzero.dat\n\nout.dat\n\nlogae\nquant\nbreak\n\n");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 2) << "the transformation was refused";
   EXPECT_EQ(Transcript(run), kStart +
                                  "INPUT FROM FILE (n,Y)? y\n"
                                  "INPUT FILE NAME? zero.dat\n"
@@ -335,7 +335,7 @@ TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
   }
   scratch.Write("full.dat", names + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n");
   const Session run = scratch.Morvalix({}, "y\nfull.dat\n\nNUL\ny\n\npower\n2\nsave\n\n");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 2) << "the transformation was refused";
   const std::string list =
       "           V1           V2           V3           V4           V5           V6\n"
       "           V7           V8           V9          V10          V11          V12\n"
@@ -368,7 +368,7 @@ TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
 
 TEST_F(MorvalixSession, TheAgainQuestionsAnsweredNo) {
   const Session input = scratch.Morvalix({}, "y\nnone.dat\n\nn\n");
-  EXPECT_EQ(input.exit_code, 0);
+  EXPECT_EQ(input.exit_code, 2) << "the input was refused";
   EXPECT_EQ(Transcript(input), kStart +
                                    "INPUT FROM FILE (n,Y)? y\n"
                                    "INPUT FILE NAME? none.dat\n"
@@ -381,7 +381,7 @@ TEST_F(MorvalixSession, TheAgainQuestionsAnsweredNo) {
 
   scratch.Write("prices.dat", kPrices);
   const Session output = scratch.Morvalix({"/iprices.dat"}, "\n\n\nCOM1\nn\n");
-  EXPECT_EQ(output.exit_code, 0);
+  EXPECT_EQ(output.exit_code, 2) << "the output was refused";
   EXPECT_EQ(Transcript(output), kStart +
                                     "INPUT FROM FILE (n,Y)? \n"
                                     "INPUT FILE NAME? prices.dat\n"

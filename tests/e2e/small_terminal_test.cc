@@ -12,6 +12,7 @@
 
 #include "e2e/run_binary.h"
 #include "e2e/tmux.h"
+#include "support/record_keys.h"
 
 namespace morvalix::e2e {
 namespace {
@@ -312,13 +313,13 @@ TEST(SmallTerminal, ASessionRecordedThereRepeatsItselfFromTheRecord) {
   // The record holds the pauses of a full screen, where its replay pauses: one after the 80th
   // entry of the directory, six in the listing of 122 lines (after every 18th).
   const std::string script = Read(dir + "/rec.sh");
-  const std::string keys = "\n\nnone.dat\ny\nfiles/\n\n0\n\n\ndata.dat\n\nout.dat\ny\n\n\n\n\n\n\nsave\n\nEOF\n";
-  EXPECT_NE(script.find("<<'EOF'" + keys), npos) << script;
+  const std::string keys = "\nnone.dat\ny\nfiles/\n\n0\n\n\ndata.dat\n\nout.dat\ny\n\n\n\n\n\n\nsave\n\n";
+  EXPECT_EQ(testing::RecordedKeys(script), keys) << script;
   const std::string saved = Read(dir + "/out.dat");
   ASSERT_NE(saved, "");
   ASSERT_EQ(std::rename((dir + "/out.dat").c_str(), (dir + "/first.dat").c_str()), 0);
   const BinaryRun replay = RunBinary(dir + "/rec.sh", dir, {}, "");
-  EXPECT_EQ(replay.exit_code, 0) << replay.output;
+  EXPECT_EQ(replay.exit_code, 2) << "none.dat is refused again, now in a script: " << replay.output;
   EXPECT_EQ(Read(dir + "/out.dat"), saved);
   EXPECT_EQ(replay.output.find("NO VARIABLE"), npos) << replay.output;
   EXPECT_NE(replay.output.find("SELECT TRANSFORMATION OR ACTION? save\n"), npos) << replay.output;

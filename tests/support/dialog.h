@@ -26,10 +26,10 @@ struct Dialog {
 /// A record of a session that keeps what it is told, one text per event: "answer 'A' ready
 /// 'R'", "left out, ready 'R'", "abort".
 struct TakenDown : AnswerRecorder {
-  void Accepted(std::string_view answer, std::string_view ready_typed) override {
+  void Accepted(std::string_view answer, std::string_view ready_typed, std::string_view) override {
     events.push_back("answer '" + std::string(answer) + "' ready '" + std::string(ready_typed) + "'");
   }
-  void LeftOut(std::string_view ready_typed) override {
+  void LeftOut(std::string_view ready_typed, std::string_view) override {
     events.push_back("left out, ready '" + std::string(ready_typed) + "'");
   }
   void AbortConfirmed() override { events.push_back("abort"); }

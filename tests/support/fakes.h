@@ -133,10 +133,12 @@ class FakeConsole : public Console {
     if (keys_.empty()) return KeyEndOfInput;
     const int code = keys_.front();
     keys_.pop_front();
+    if (code == key::Enter) ++lines_read;
     return code;
   }
   void FlushKeyboard() override { ++flushes; }
   bool KeysFromScript() const override { return keys_from_script; }
+  int LinesRead() const override { return lines_read; }
   bool TakeInterrupt() override {
     ++interrupt_looks;
     if (interrupts == 0) return false;
@@ -198,6 +200,7 @@ class FakeConsole : public Console {
   int clears = 0;
   int flushes = 0;
   int keys_read = 0;
+  int lines_read = 0;             // Enter keys read
   std::vector<int> read_columns;  // the cursor column at each key read
   bool keys_from_script = false;  // what KeysFromScript says
   int interrupts = 0;             // Ctrl+C presses that TakeInterrupt finds, one a look
