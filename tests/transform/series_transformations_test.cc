@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -115,7 +116,7 @@ const std::vector<Case> kCases = {
      1,
      {1E-10, 1E7, 1, 2, 3},
      {},
-     {"FLOATING OVERFLOW FOR OBSERVATION 10000000.000  ( 1.0000000000E+07 )", "AT OBSERVATION 2",
+     {"FLOATING OVERFLOW FOR OBSERVATION 10000000000000000000.000  ( 1.0000000000E+19 )", "AT OBSERVATION 2",
       "1 OF 5 OBSERVATIONS FAIL THIS CHECK", "PCHNG TRANSFORMATION NOT PERFORMED"}},
 
     // SDIFF
@@ -136,14 +137,21 @@ const std::vector<Case> kCases = {
      {},
      {"NOT ENOUGH VALID OBSERVATIONS", "0 OF 5 OBSERVATIONS GIVE A VALID RESULT, AT LEAST 3 NEEDED",
       "SDIFF TRANSFORMATION NOT PERFORMED"}},
-    {"sdiff underflow",
+    {"sdiff: a difference beyond exp(37) is kept, as DIFFE keeps it",
      Command::Sdiff,
      1,
      1,
-     {1E-20, 3E-20, 1, 2, 4},
+     {0, 1E17, 3E17, 3E17},
+     {M, 1E17, 2E17, 0},
+     {}},
+    {"sdiff: a difference beyond the doubles is refused, and named",
+     Command::Sdiff,
+     1,
+     1,
+     {1E308, -1E308, 1, 2, 3},
      {},
-     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 3.0000000000E-20 )", "AT OBSERVATION 2",
-      "1 OF 5 OBSERVATIONS FAIL THIS CHECK", "SDIFF TRANSFORMATION NOT PERFORMED"}},
+     {"FLOATING OVERFLOW FOR OBSERVATION -INF  (-INF )", "AT OBSERVATION 2", "1 OF 5 OBSERVATIONS FAIL THIS CHECK",
+      "SDIFF TRANSFORMATION NOT PERFORMED"}},
 
     // REBAS
     {"rebas at the first observation", Command::Rebas, 1, 1, {50, 100, M, 25}, {100, 200, M, 50}, {}},
@@ -171,16 +179,8 @@ const std::vector<Case> kCases = {
      1,
      {1E-10, 1E16, 1, 1},
      {},
-     {"FLOATING OVERFLOW FOR OBSERVATION 10000000000000000.000  ( 1.0000000000E+16 )", "AT OBSERVATION 2",
+     {"FLOATING OVERFLOW FOR OBSERVATION 10000000000000000000000000000.000  ( 1.0000000000E+28 )", "AT OBSERVATION 2",
       "1 OF 4 OBSERVATIONS FAIL THIS CHECK", "REBAS TRANSFORMATION NOT PERFORMED"}},
-    {"rebas underflow at two observations",
-     Command::Rebas,
-     1,
-     1,
-     {1E10, 1E-10, 5, 1E-9},
-     {},
-     {"FLOATING UNDERFLOW FOR OBSERVATION 0.000  ( 1.0000000000E-10 )", "AT OBSERVATION 2",
-      "2 OF 4 OBSERVATIONS FAIL THIS CHECK", "REBAS TRANSFORMATION NOT PERFORMED"}},
     {"rebas with 3 valid results where 3 variables need 5",
      Command::Rebas,
      1,
@@ -230,6 +230,14 @@ const std::vector<Case> kCases = {
      {},
      {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000.000  ( 1.0000000000E+17 )", "AT OBSERVATION 2",
       "3 OF 5 OBSERVATIONS FAIL THIS CHECK", "MOVAV TRANSFORMATION NOT PERFORMED"}},
+    {"movav names the average that overflows, not the value at its centre",
+     Command::Movav,
+     3,
+     1,
+     {3E17, 0, 0, 1, 1},
+     {},
+     {"FLOATING OVERFLOW FOR OBSERVATION 100000000000000000.000  ( 1.0000000000E+17 )", "AT OBSERVATION 2",
+      "1 OF 5 OBSERVATIONS FAIL THIS CHECK", "MOVAV TRANSFORMATION NOT PERFORMED"}},
 };
 
 TEST(SeriesTransformations, WorkedExamples) {
@@ -266,6 +274,176 @@ TEST(SeriesTransformations, WorkedExamples) {
       ASSERT_EQ(source.flag(i), source_before.flag(i)) << "slot " << i << " lies beyond n";
     }
   }
+}
+
+// A result below exp(-37) in magnitude is no fault of the data: values that cancel leave a
+// rounding residue, which is kept exactly as computed, never refused and never set to 0.
+TEST(SeriesTransformations, AResultNearZeroIsKeptAsComputed) {
+  const struct {
+    const char* name;
+    Command command;
+    std::int16_t parameter;
+    std::vector<Obs> source;
+    std::vector<Obs> result;  // compared exactly
+    int residue;              // an observation whose result lies below exp(-37)
+  } cases[] = {
+      {"movav: the mean of -1.4953, 0, 0, 1.9925 and -0.4972",
+       Command::Movav,
+       5,
+       {-1.4953, 0, 0, 1.9925, -0.4972, 0, 0},
+       {M, M, (-1.4953 + 0.0 + 0.0 + 1.9925 + -0.4972) / 5, (0.0 + 0.0 + 1.9925 + -0.4972 + 0.0) / 5,
+        (0.0 + 1.9925 + -0.4972 + 0.0 + 0.0) / 5, M, M},
+       3},
+      {"sdiff: 0.1 + 0.2 after 0.3",
+       Command::Sdiff,
+       1,
+       {0.3, 0.1 + 0.2, 0.3, 0.3},
+       {M, (0.1 + 0.2) - 0.3, 0.3 - (0.1 + 0.2), 0},
+       2},
+      {"sdiff of values near 0", Command::Sdiff, 1, {1E-20, 3E-20, 1, 2, 4}, {M, 3E-20 - 1E-20, 1 - 3E-20, 1, 2}, 2},
+      {"rebas of values far below the base",
+       Command::Rebas,
+       1,
+       {1E10, 1E-10, 5, 1E-9},
+       {100, 100 * 1E-10 / 1E10, 100 * 5 / 1E10, 100 * 1E-9 / 1E10},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int observations = static_cast<int>(c.source.size());
+    Column source = MakeColumn(c.source);
+    Column operand = MakeColumn({7, 7, 7});
+    const Transformation transformation{c.command, c.parameter, -1.0};
+    FakeConsole console;
+    if (!TransformationCheck(console, transformation, operand, observations, 1, source, /*extended=*/true)) {
+      ADD_FAILURE() << console.Text();
+      continue;
+    }
+    TransformationCompute(transformation, operand, observations, source);
+    for (int i = 1; i <= observations; ++i) {
+      SCOPED_TRACE("observation " + std::to_string(i));
+      const Obs& want = c.result[static_cast<std::size_t>(i - 1)];
+      ASSERT_EQ(source.is_missing(i), !want.has_value());
+      if (want) {
+        EXPECT_EQ(source.value(i), *want);
+      }
+    }
+    const double residue = std::fabs(source.value(c.residue));
+    EXPECT_GT(residue, 0.0);
+    EXPECT_LT(residue, std::exp(-RangeLimit));
+  }
+}
+
+// A data set of random values, the same ones on every run: whole and decimal numbers, repeats and
+// near repeats whose differences are 0 or a rounding residue, values beyond exp(37) and near the
+// largest double, values near 0 and any double at all; and now and then a missing one.
+class RandomDataSets {
+ public:
+  Column Next(int observations) {
+    std::vector<Obs> x;
+    for (int i = 0; i < observations; ++i) {
+      const double before = x.empty() || !x.back() ? 1.0 : *x.back();
+      if (Below(8) == 0) {
+        x.push_back(M);
+        continue;
+      }
+      switch (Below(16)) {
+        case 0:
+        case 1:
+        case 2:
+          x.push_back(static_cast<double>(Below(201)) - 100.0);
+          break;
+        case 3:
+        case 4:
+        case 5:
+          x.push_back((static_cast<double>(Below(40001)) - 20000.0) / 10000.0);  // -1.4953 and its kind
+          break;
+        case 6:
+        case 7:
+          x.push_back(before);
+          break;
+        case 8:
+        case 9:
+          x.push_back(std::nextafter(before, Below(2) == 0 ? 0.0 : 2.0 * before));
+          break;
+        case 10:
+          x.push_back(before + 0.1 * static_cast<double>(Below(5)));
+          break;
+        case 11:
+        case 12:
+          x.push_back(Sign() * (1.0 + Unit()) * std::pow(10.0, 16 + static_cast<int>(Below(5))));
+          break;
+        case 13:
+          x.push_back(Below(4) == 0 ? Sign() * std::numeric_limits<double>::max() * (0.5 + Unit() / 2) : before);
+          break;
+        case 14:
+          x.push_back(Sign() * Unit() * 1E-20);
+          break;
+        default:
+          x.push_back(AnyFiniteDouble());
+          break;
+      }
+    }
+    return MakeColumn(x);
+  }
+
+ private:
+  std::uint64_t Below(std::uint64_t n) { return random_() % n; }
+  double Unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
+  double Sign() { return Below(2) == 0 ? 1.0 : -1.0; }
+  double AnyFiniteDouble() {
+    for (;;) {
+      const double value = std::bit_cast<double>(random_());
+      if (std::isfinite(value)) return value;
+    }
+  }
+
+  std::mt19937_64 random_{20261222};  // the engine's numbers are the same on every system
+};
+
+// SDIFF with the lag 1 is DIFFE: it takes every data set that DIFFE takes, refuses those that DIFFE
+// refuses, and gives the same values, bit for bit.
+TEST(SeriesTransformations, SdiffWithTheLag1IsDiffe) {
+  RandomDataSets data_sets;
+  int transformed = 0;
+  int near_zero = 0;  // results below exp(-37) among the data sets transformed
+  int beyond = 0;     // results beyond exp(37)
+  for (int set = 1; set <= 2000; ++set) {
+    SCOPED_TRACE("data set " + std::to_string(set));
+    const int observations = 3 + set % 40;
+    const int variables = 1 + set % 4;
+    const Column source = data_sets.Next(observations);
+    const Column operand = MakeColumn({7, 7, 7});
+    FakeConsole diffe_console;
+    FakeConsole sdiff_console;
+    const Transformation diffe{Command::Diffe, -1, -1.0};
+    const Transformation sdiff{Command::Sdiff, 1, -1.0};
+    const bool by_diffe = TransformationCheck(diffe_console, diffe, operand, observations, variables, source, true);
+    const bool by_sdiff = TransformationCheck(sdiff_console, sdiff, operand, observations, variables, source, true);
+    ASSERT_EQ(by_sdiff, by_diffe) << "DIFFE:\n" << diffe_console.Text() << "SDIFF:\n" << sdiff_console.Text();
+    if (!by_diffe) continue;
+    ++transformed;
+    Column diffe_result = source;
+    Column diffe_operand = operand;
+    TransformationCompute(diffe, diffe_operand, observations, diffe_result);
+    Column sdiff_result = source;
+    Column sdiff_operand = operand;
+    TransformationCompute(sdiff, sdiff_operand, observations, sdiff_result);
+    for (int i = 1; i <= observations; ++i) {
+      SCOPED_TRACE("observation " + std::to_string(i));
+      ASSERT_EQ(sdiff_result.is_missing(i), diffe_result.is_missing(i));
+      if (diffe_result.is_missing(i)) continue;
+      const double value = diffe_result.value(i);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(sdiff_result.value(i)), std::bit_cast<std::uint64_t>(value));
+      if (value != 0.0 && std::fabs(value) < std::exp(-RangeLimit)) ++near_zero;
+      if (std::fabs(value) > std::exp(RangeLimit)) ++beyond;
+    }
+  }
+  // The data sets hold what the test is about.
+  EXPECT_GT(transformed, 1000);
+  EXPECT_LT(transformed, 2000);
+  EXPECT_GT(near_zero, 50);
+  EXPECT_GT(beyond, 50);
 }
 
 // How many doubles lie between `a` and `b`, counted along the number line: 0 for the same value
