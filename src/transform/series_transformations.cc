@@ -36,6 +36,44 @@ std::optional<Refusal> BadIndexBase(int base, int observations, const Column& x)
   return std::nullopt;
 }
 
+// ln 2 in two parts: the first has 32 significant bits, so that its product with a difference of
+// two exponents (at most 2098 in size) is exact; the second holds the next 53 bits.
+constexpr Real kLn2High = 0x1.62e42feep-1;
+constexpr Real kLn2Low = 0x1.a39ef35793c76p-33;
+
+// ln(now / before) of two positive finite values, within 2 units in the last place of the exact
+// value for every ratio. ln now - ln before loses the digits that the two logarithms share: at a
+// monthly log-difference of 3.7E-7 only 7 are left. log(now / before) keeps them, but the quotient
+// overflows or underflows for values far apart, and near a ratio of 2 its rounding alone costs a
+// unit. So the quotient is taken apart instead: now / before = 2^k * m, with m between 1/2 and 2
+// on the same side of 1 as 2^k, and ln(now / before) = k ln 2 + ln m, two terms of one sign that
+// cannot cancel; when k is not 0, ln m is less than half the result.
+// ln m = log1p(d / mb) with d = mn - mb, the difference of the mantissas, exact since they lie
+// within a factor 2 of each other (Sterbenz), and the rounding of the quotient d / mb put back by
+// its remainder, which the fma gives exactly. What is left is the error of log1p (at most a unit
+// of ln m) and the roundings of the sums: 1.5 units of the result at most.
+Real LogRatio(Real now, Real before) {
+  int now_exponent = 0;
+  int before_exponent = 0;
+  Real now_mantissa = std::frexp(now, &now_exponent);
+  Real before_mantissa = std::frexp(before, &before_exponent);
+  int k = now_exponent - before_exponent;
+  if (k > 0 && now_mantissa < before_mantissa) {
+    now_mantissa *= 2.0;
+    --k;
+  } else if (k < 0 && now_mantissa > before_mantissa) {
+    before_mantissa *= 2.0;
+    ++k;
+  }
+  const Real difference = now_mantissa - before_mantissa;
+  const Real quotient = difference / before_mantissa;
+  const Real remainder = std::fma(-quotient, before_mantissa, difference);
+  const Real log_mantissa = std::log1p(quotient) + remainder / before_mantissa / (1.0 + quotient);
+  if (k == 0) return log_mantissa;
+  const Real exponents = static_cast<Real>(k);
+  return exponents * kLn2High + (exponents * kLn2Low + log_mantissa);
+}
+
 // Each result from x(i) and x(i - lag); missing where either is missing or i - lag lies outside.
 template <class Result>
 void AtLag(int lag, int observations, const Column& x, Column& r, Result result) {
@@ -121,8 +159,7 @@ void SeriesCompute(Command command, int parameter, int observations, Column& sou
   const Column x = source;
   switch (command) {
     case Command::Ldiff:
-      return AtLag(parameter, observations, x, source,
-                   [](Real now, Real before) { return std::log(now) - std::log(before); });
+      return AtLag(parameter, observations, x, source, [](Real now, Real before) { return LogRatio(now, before); });
     case Command::Pchng:
       return AtLag(parameter, observations, x, source,
                    [](Real now, Real before) { return 100.0 * (now - before) / before; });

@@ -253,16 +253,26 @@ int ValidResults(const Column& results, int observations) {
   return count;
 }
 
-// The series words test each result itself against the range; a result of 0 is exact.
-std::optional<Refusal> ResultRangePass(const Column& results, const Column& x, int observations) {
+// The series words test each result itself, and refuse it only when it leaves the range: when its
+// magnitude lies above exp(RangeLimit), or, for SDIFF, whose results are differences as DIFFE's
+// are, only when it is no finite number, so that SDIFF with the lag 1 takes every data set that
+// DIFFE takes. A result near 0 is kept as computed: values that cancel leave a rounding residue
+// there (the mean of -1.4953, 0, 0, 1.9925 and -0.4972). The refusal names the result, at its own
+// observation: it is the result that leaves the range, not the value transformed there (REBAS of
+// 1E16 on a base of 1E-10 gives 1E28).
+std::optional<Refusal> SeriesRangePass(Command command, const Column& results, int observations) {
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
-    if (!Present(results, i) || results.value(i) == 0.0) return std::nullopt;
-    return At(RangeFailure(std::log(std::fabs(results.value(i)))), x, i);
+    if (!Present(results, i)) return std::nullopt;
+    const Real result = results.value(i);
+    const bool beyond = !std::isfinite(result) ||
+                        (command != Command::Sdiff && result != 0.0 && std::log(std::fabs(result)) > RangeLimit);
+    if (!beyond) return std::nullopt;
+    return Refusal{kOverflow, result, i};
   });
 }
 
-// No infinity or NaN may reach the data set: the first result that is not a finite number
-// refuses the transformation.
+// The standard words: no infinity or NaN may reach the data set. The first result that is not a
+// finite number refuses the transformation, naming the value transformed, as their range tests do.
 std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int observations) {
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) {
     return At(Present(results, i) && !std::isfinite(results.value(i)) ? std::optional(kOverflow) : std::nullopt, x, i);
@@ -292,9 +302,10 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
         ReportShortfall(console, Shortfall{valid, variables + 2, std::nullopt}, command, observations, extended);
         return false;
       }
-      refusal = ResultRangePass(results, source, observations);
+      refusal = SeriesRangePass(command, results, observations);
+    } else {
+      refusal = NonFinitePass(results, source, observations);
     }
-    if (!refusal) refusal = NonFinitePass(results, source, observations);
   }
   if (refusal) {
     ReportRefusal(console, *refusal, command, observations, extended);

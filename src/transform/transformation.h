@@ -17,7 +17,8 @@ namespace morvalix {
 inline constexpr Real NearZero = 1.0E-30;
 /// A deflator of a smaller magnitude is refused.
 inline constexpr Real DeflatorNearZero = 1.0E-10;
-/// Results whose natural logarithm of magnitude lies beyond +-37 are refused.
+/// Results whose natural logarithm of magnitude lies beyond +-37 are refused; those of the series
+/// words only above +37.
 inline constexpr Real RangeLimit = 37.0;
 
 /// A command chosen at the menu with the parameter of its transformation; a parameter that the
@@ -36,7 +37,8 @@ struct Transformation {
 /// the data set; otherwise writes the refusal (one beep), in the extended mode (`extended`) with
 /// the observation it names and the number of observations that fail the same test, and returns
 /// false. The series words run their value tests, then need variables + 2 valid results, then
-/// refuse any result whose magnitude lies beyond exp(+-RangeLimit).
+/// refuse, naming it, a result of a magnitude above exp(RangeLimit) (SDIFF, like DIFFE, only one
+/// that is no finite number); a result near 0 is kept as computed.
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
                          int observations, int variables, const Column& source, bool extended);
 
