@@ -5,6 +5,7 @@
 
 #include "dosutil/fixed_point.h"
 #include "dosutil/number_text.h"
+#include "transform/command.h"
 
 namespace morvalix {
 namespace {

@@ -10,9 +10,10 @@
 
 #include "model/workspace.h"
 #include "platform/console.h"
-#include "transform/command.h"
 
 namespace morvalix {
+
+enum class Command;
 
 /// The refusal of a logarithm (LOGAE, LOGAR, LDIFF) of a value of 0 or less.
 inline constexpr std::string_view NonPositiveObservationMessage = "NON-POSITIVE OBSERVATION";

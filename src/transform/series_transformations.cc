@@ -121,68 +121,44 @@ void MovingAverage(int terms, int observations, const Column& x, Column& r) {
 
 }  // namespace
 
-bool IsSeriesCommand(Command command) {
-  // The series words are the transformations that only the extended mode's menu offers.
-  for (const CommandWord& row : CommandTable)
-    if (row.command == command) return row.kind == CommandKind::Transformation && row.mode == CommandMode::ExtendedOnly;
-  return false;
+std::optional<Refusal> LdiffTest(const Transformation&, const Column&, int observations, const Column& source) {
+  return NonPositiveObservation(observations, source);
 }
 
-std::optional<Refusal> SeriesValueRefusal(Command command, int parameter, int observations, const Column& source) {
-  switch (command) {
-    case Command::Ldiff:
-      return NonPositiveObservation(observations, source);
-    case Command::Pchng:
-      return NearZeroBaseOfChange(parameter, observations, source);
-    case Command::Rebas:
-      return BadIndexBase(parameter, observations, source);
-    case Command::Sdiff:
-    case Command::Movav:
-    case Command::Logae:
-    case Command::Logar:
-    case Command::Power:
-    case Command::Roots:
-    case Command::Scale:
-    case Command::Multi:
-    case Command::Defla:
-    case Command::Diffe:
-    case Command::Lagld:
-    case Command::Save:
-    case Command::Break:
-    case Command::Undo:
-      return std::nullopt;
-  }
-  return std::nullopt;
+std::optional<Refusal> PchngTest(const Transformation& t, const Column&, int observations, const Column& source) {
+  return NearZeroBaseOfChange(t.IntegerParameter, observations, source);
 }
 
-void SeriesCompute(Command command, int parameter, int observations, Column& source) {
+std::optional<Refusal> RebasTest(const Transformation& t, const Column&, int observations, const Column& source) {
+  return BadIndexBase(t.IntegerParameter, observations, source);
+}
+
+// Each series word computes from a copy of its source of its own, so that a result written into
+// `source` is never read as an input; the operand stays as it was.
+void ComputeLdiff(const Transformation& t, Column&, int observations, Column& source) {
   const Column x = source;
-  switch (command) {
-    case Command::Ldiff:
-      return AtLag(parameter, observations, x, source, [](Real now, Real before) { return LogRatio(now, before); });
-    case Command::Pchng:
-      return AtLag(parameter, observations, x, source,
-                   [](Real now, Real before) { return 100.0 * (now - before) / before; });
-    case Command::Sdiff:
-      return AtLag(parameter, observations, x, source, [](Real now, Real before) { return now - before; });
-    case Command::Rebas:
-      return Rebase(parameter, observations, x, source);
-    case Command::Movav:
-      return MovingAverage(parameter, observations, x, source);
-    case Command::Logae:
-    case Command::Logar:
-    case Command::Power:
-    case Command::Roots:
-    case Command::Scale:
-    case Command::Multi:
-    case Command::Defla:
-    case Command::Diffe:
-    case Command::Lagld:
-    case Command::Save:
-    case Command::Break:
-    case Command::Undo:
-      return;
-  }
+  AtLag(t.IntegerParameter, observations, x, source, [](Real now, Real before) { return LogRatio(now, before); });
+}
+
+void ComputePchng(const Transformation& t, Column&, int observations, Column& source) {
+  const Column x = source;
+  AtLag(t.IntegerParameter, observations, x, source,
+        [](Real now, Real before) { return 100.0 * (now - before) / before; });
+}
+
+void ComputeSdiff(const Transformation& t, Column&, int observations, Column& source) {
+  const Column x = source;
+  AtLag(t.IntegerParameter, observations, x, source, [](Real now, Real before) { return now - before; });
+}
+
+void ComputeRebas(const Transformation& t, Column&, int observations, Column& source) {
+  const Column x = source;
+  Rebase(t.IntegerParameter, observations, x, source);
+}
+
+void ComputeMovav(const Transformation& t, Column&, int observations, Column& source) {
+  const Column x = source;
+  MovingAverage(t.IntegerParameter, observations, x, source);
 }
 
 }  // namespace morvalix

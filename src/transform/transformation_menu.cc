@@ -22,7 +22,7 @@ void ShowMenu(Console& console, bool extended) {
   std::string transformations;
   std::string series;
   std::string actions;
-  for (const CommandWord& row : CommandTable) {
+  for (const CommandDescriptor& row : Commands()) {
     if (!OnMenu(row, extended)) continue;
     if (row.kind == CommandKind::Action) {
       actions += (actions.empty() ? "" : "  ") + std::string(row.word);
@@ -79,42 +79,6 @@ void HelpMenu(Console& console, bool extended) {
   ShowHelp(console, lines);
 }
 
-std::optional<std::int16_t> EnterSeriesLag(Interaction& io) {
-  return EnterIntegerInRange(io, "LAG (1 TO 24)? ", 1, 24,
-                             {"Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with",
-                              "x(i-k), the observation k places earlier; the first k results are missing.",
-                              "For the change over a year give 12 with monthly data and 4 with quarterly data."});
-}
-
-// The base observation of REBAS, from 1 to the number of observations.
-std::optional<std::int16_t> EnterBaseObservation(Interaction& io, int observations) {
-  const auto last = static_cast<std::int16_t>(observations);
-  return EnterIntegerInRange(io, "BASE OBSERVATION (1 TO " + std::to_string(observations) + ")? ", 1, last,
-                             {"Enter an integer value, the number of the base observation b at which the",
-                              "index is 100: each result is 100*x(i)/x(b). The value of the variable at the",
-                              "base observation must be present and not near zero."});
-}
-
-std::optional<std::int16_t> EnterTerms(Interaction& io) {
-  return EnterIntegerInRange(io, "TERMS (2 TO 25)? ", 2, 25,
-                             {"Enter an integer value from 2 to 25, the number of terms k of the average.",
-                              "An odd k averages x(i) with the (k-1)/2 observations on either side of it.",
-                              "An even k (4 for quarterly, 12 for monthly data) averages the k+1 observations",
-                              "from x(i-k/2) to x(i+k/2), the two outer ones with half weight. The first and",
-                              "the last results, which lack observations on one side, are missing."});
-}
-
-// The root of ROOTS: -1, 0 and 1 are refused and asked again.
-std::optional<std::int16_t> EnterRoot(Interaction& io) {
-  for (;;) {
-    const auto root = EnterIntegerInRange(io, "ROOT (-10 TO 10)? ", -10, 10);
-    if (!root || *root < -1 || *root > 1) return root;
-    io.console.Beep();
-    NoteRefusal(io);
-    io.console.Write("INVALID ROOT\n");
-  }
-}
-
 }  // namespace
 
 std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws,
@@ -142,56 +106,10 @@ std::optional<Transformation> EnterParameters(Interaction& io, Command command, 
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
   ws.OperandColumn = ws.column(1);
-  // Commands that ask no integer keep the -1.
-  std::optional<std::int16_t> integer = transformation.IntegerParameter;
-  switch (command) {
-    case Command::Logar:
-      integer = EnterIntegerInRange(io, "BASE (2 TO 100)? ", 2, 100);
-      break;
-    case Command::Power:
-      integer = EnterIntegerInRange(io, "RAISE TO POWER (-4 TO 4)? ", -4, 4);
-      break;
-    case Command::Roots:
-      integer = EnterRoot(io);
-      break;
-    case Command::Lagld:
-      integer = EnterIntegerInRange(io, "LAG (-24 TO 24)? ", -24, 24);
-      break;
-    case Command::Ldiff:
-    case Command::Pchng:
-    case Command::Sdiff:
-      integer = EnterSeriesLag(io);
-      break;
-    case Command::Rebas:
-      integer = EnterBaseObservation(io, ws.NumberOfObservations);
-      break;
-    case Command::Movav:
-      integer = EnterTerms(io);
-      break;
-    case Command::Scale: {
-      const auto factor =
-          EnterRealInRange(io, real_recall, "SCALING FACTOR (-1000000.0 TO 1000000.0)? ", -1000000.0, 1000000.0);
-      if (!factor) return std::nullopt;
-      transformation.ScaleFactor = *factor;
-      break;
-    }
-    case Command::Multi:
-    case Command::Defla: {
-      const auto variable = SelectOperandVariable(io, command, ws, last_answer_recall);
-      if (!variable) return std::nullopt;
-      ws.OperandColumn = ws.column(*variable);
-      transformation.OperandVariable = *variable;
-      break;
-    }
-    case Command::Logae:
-    case Command::Diffe:
-    case Command::Save:
-    case Command::Break:
-    case Command::Undo:
-      break;
-  }
-  if (!integer) return std::nullopt;
-  transformation.IntegerParameter = *integer;
+  const CommandDescriptor& row = Describe(command);
+  if (row.ask == nullptr) return transformation;
+  ParameterAsking asking{io, ws, last_answer_recall, real_recall};
+  if (row.ask(asking, transformation) == Flow::End) return std::nullopt;
   return transformation;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fakes.h"
+#include "transform/command.h"
 
 namespace morvalix {
 namespace {

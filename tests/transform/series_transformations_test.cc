@@ -530,18 +530,11 @@ TEST(SeriesTransformations, LdiffIsWithinTwoUnitsInTheLastPlace) {
     const std::string_view text = c.exact;
     ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), exact).ec, std::errc{});
     Column x = MakeColumn({c.before, c.now});
-    SeriesCompute(Command::Ldiff, 1, 2, x);
+    Column scratch;
+    ComputeLdiff(Transformation{.command = Command::Ldiff, .IntegerParameter = 1}, scratch, 2, x);
     ASSERT_FALSE(x.is_missing(2));
     EXPECT_LE(UnitsApart(x.value(2), exact), 2u) << std::setprecision(17) << "ln(" << c.now << " / " << c.before
                                                  << ") gives " << x.value(2) << ", not " << exact;
-  }
-}
-
-TEST(SeriesTransformations, OnlyTheSeriesWords) {
-  for (const CommandWord& row : CommandTable) {
-    SCOPED_TRACE(std::string(row.word));
-    const bool series = row.kind == CommandKind::Transformation && row.mode == CommandMode::ExtendedOnly;
-    EXPECT_EQ(IsSeriesCommand(row.command), series);
   }
 }
 
