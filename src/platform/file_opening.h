@@ -24,13 +24,16 @@ struct InputRequest {
 
 /// How an output is opened.
 struct OutputRequest {
-  WaitHook* hook = nullptr;                    // asked while a device or a FIFO is not ready (null: the writes wait)
-  bool program = false;                        // a script to be run: FileSystem::OpenProgramOutput's permission bits
-  bool wait_for_reader = false;                // a FIFO that nobody reads yet is waited for, as a shell's
-                                               // redirection waits, instead of refused with NoReader
-  std::string_view file_prefix = ".morvalix";  // the files made beside the target are named this
-                                               // followed by "-save-" (the new content) or "-copy-"
-                                               // (the old content while it is written in place)
+  // Asked while a device or a FIFO is not ready (null: the writes wait).
+  WaitHook* hook = nullptr;
+  // A script to be run: FileSystem::OpenProgramOutput's permission bits.
+  bool program = false;
+  // A FIFO that nobody reads yet is waited for, as a shell's redirection waits, instead of
+  // refused with NoReader.
+  bool wait_for_reader = false;
+  // The files made beside the target are named this followed by "-save-" (the new content) or
+  // "-copy-" (the old content while the new one is written in place), and six random characters.
+  std::string_view file_prefix = ".morvalix";
 };
 
 /// Opens the input `path` (the machine's bytes) as FileSystem::OpenInput describes. A failed Read
