@@ -1,30 +1,30 @@
 #include "program.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "converter.h"
-#include "fd_stream.h"
-#include "output_file.h"
+#include "file_ends.h"
+#include "platform/descriptor_io.h"
+#include "platform/file_opening.h"
+#include "platform/signal_cleanup.h"
+#include "platform/standard_descriptors.h"
 #include "visible_text.h"
 
 namespace zelmor {
 namespace {
 
-constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
-constexpr int kSourcePipeSize = 1 << 20;
+using morvalix::kStandardError;
+using morvalix::kStandardInput;
+using morvalix::kStandardOutput;
+
 constexpr std::string_view kStandardInputName = "-";
+// The files that zelmor makes beside an output it replaces are named for it.
+constexpr std::string_view kFilePrefix = ".zelmor";
 
 constexpr std::string_view kVersion =
     "zelmor 1.01\n"
@@ -69,6 +69,7 @@ constexpr NamedMessage kSourceCannotAnswer{"Output file '",
                                            "cannot answer whether to overwrite it"};
 constexpr NamedMessage kCannotWriteOutput{"Cannot write output file '", "'"};
 constexpr NamedMessage kCannotReadSource{"Cannot read source file '", "'"};
+constexpr NamedMessage kPreviousContentKept{"The previous content of the output file is kept in '", "'"};
 constexpr std::string_view kCannotWriteStandardOutput = "Cannot write standard output\n";
 constexpr std::string_view kNotEnoughMemory = "Not enough memory to hold an item\n";
 
@@ -83,54 +84,28 @@ void Report(const NamedMessage& message, std::string_view name, std::string_view
   WriteAll(kStandardError, text);
 }
 
-void ReportCannotWrite(const char* output_name, int error) {
+void ReportCannotWrite(const char* output_name, const OutputSink& output) {
   if (output_name == nullptr) {
     WriteAll(kStandardError, kCannotWriteStandardOutput);
-  } else {
-    Report(kCannotWriteOutput, output_name, ErrorText(error));
+    return;
   }
+  Report(kCannotWriteOutput, output_name, ErrorText(output.error()));
+  if (!output.kept_copy().empty()) Report(kPreviousContentKept, output.kept_copy());
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// A standard stream that the program was started without is opened on /dev/null, so that no file
-// that the program opens takes its number (a source on descriptor 1 would be taken for standard
-// output). Returns whether standard output was missing.
-bool ReserveStandardStreams() {
-  bool output_missing = false;
-  for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (fd == kStandardOutput) output_missing = true;
-    const int opened = ::open("/dev/null", fd == kStandardInput ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      ::dup2(opened, fd);
-      ::close(opened);
-    }
-  }
-  return output_missing;
-}
-
-// A pipe as the source gets a larger buffer, so that its writer and the conversion hand over
-// fewer, larger pieces; where that is refused the pipe stays as it is.
-void WidenSourcePipe(int fd, const struct stat& source) {
-#ifdef F_SETPIPE_SZ
-  if (S_ISFIFO(source.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, kSourcePipeSize);
-#else
-  (void)fd;
-  (void)source;
-#endif
+bool SameFile(std::uint64_t device, std::uint64_t inode, const morvalix::InputFacts& facts) {
+  return device == facts.device && inode == facts.inode;
 }
 
 // The answer to the overwrite question: its first character. From a terminal the whole typed
 // line is read, so that nothing of it is left for the shell; from a file or a pipe one character,
 // the rest staying unread. The end of the input gives no character.
 bool ReadAnswer(char& answer) {
-  const bool whole_line = ::isatty(kStandardInput) == 1;
+  const bool whole_line = morvalix::IsTerminal(kStandardInput);
   char buffer[256];
   bool got = false;
   for (;;) {
-    const ssize_t n = ::read(kStandardInput, buffer, whole_line ? sizeof buffer : 1);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = morvalix::ReadWaiting(kStandardInput, buffer, whole_line ? sizeof buffer : 1, nullptr);
     if (n <= 0) break;
     if (!got) answer = buffer[0];
     got = true;
@@ -162,75 +137,74 @@ bool OverwriteAccepted(const char* name, bool source_is_input) {
 
 // The opened source.
 struct Source {
-  int fd = -1;
-  struct stat info {};
+  morvalix::InputOpening opening;
   bool is_input = false;  // the source is the program's standard input
 };
 
-// Opens the source ("-" is standard input); false after its message.
+// Opens the source ("-" is standard input); false after its message. A pipe gets a larger
+// buffer, so that its writer and the conversion hand over fewer, larger pieces.
 bool OpenSource(const char* name, Source& source) {
-  source.fd = name == kStandardInputName ? kStandardInput : ::open(name, O_RDONLY | O_CLOEXEC);
-  // A directory opens on this system, but it is no file to convert.
-  int error = 0;
-  if (source.fd < 0 || ::fstat(source.fd, &source.info) != 0) {
-    error = errno;
-  } else if (S_ISDIR(source.info.st_mode)) {
-    error = EISDIR;
-  }
-  if (error != 0) {
-    if (source.fd > kStandardError) ::close(source.fd);
-    Report(kCannotOpenSource, name, ErrorText(error));
+  morvalix::InputRequest request;
+  request.wide_pipe = true;
+  source.opening = name == kStandardInputName ? morvalix::AdoptInput(kStandardInput, request)
+                                              : morvalix::OpenInputAt(name, request);
+  if (!source.opening.file) {
+    Report(kCannotOpenSource, name, ErrorText(source.opening.error));
     return false;
   }
-  struct stat input;
-  source.is_input = ::fstat(kStandardInput, &input) == 0 && SameFile(input, source.info);
+  const morvalix::InputFacts& facts = source.opening.facts;
+  const std::optional<morvalix::InputFacts> input = morvalix::DescribeDescriptor(kStandardInput);
+  source.is_input = input && SameFile(input->device, input->inode, facts);
   return true;
 }
 
-// The bytes that a regular source still holds from where it will be read; 0 for anything else.
-std::int64_t ExpectedSize(const Source& source) {
-  if (!S_ISREG(source.info.st_mode)) return 0;
-  const off_t at = ::lseek(source.fd, 0, SEEK_CUR);
-  return static_cast<std::int64_t>(source.info.st_size) - (at > 0 ? at : 0);
-}
-
-// The named output, asked about and created; null after a message or a refusal. The source is
-// refused under any name before anything is created.
-std::unique_ptr<OutputFile> OpenOutput(const char* name, const Source& source) {
-  struct stat existing;
-  const bool exists = ::stat(name, &existing) == 0;
-  if (exists && SameFile(existing, source.info)) {
+// The named output, asked about and opened; null after a message or a refusal. The source is
+// refused under any name before anything is made.
+std::unique_ptr<OutputSink> OpenOutput(const char* name, const Source& source) {
+  const morvalix::PathProbe existing = morvalix::ProbeAt(name);
+  const bool exists = existing.exists();
+  if (exists && SameFile(existing.device, existing.inode, source.opening.facts)) {
     Report(kOutputIsSource, name);
     return nullptr;
   }
-  if (exists && !S_ISDIR(existing.st_mode) && !OverwriteAccepted(name, source.is_input)) return nullptr;
-  CreatedOutput created = CreateOutput(name, exists ? &existing : nullptr);
-  if (!created.file) Report(kCannotOpenOutput, name, ErrorText(created.error));
-  return std::move(created.file);
+  if (exists && existing.kind != morvalix::PathKind::Directory && !OverwriteAccepted(name, source.is_input)) {
+    return nullptr;
+  }
+  morvalix::OutputRequest request;
+  // A FIFO's reader is waited for, as a shell's redirection waits for it.
+  request.wait_for_reader = true;
+  request.file_prefix = kFilePrefix;
+  morvalix::OutputOpening opened = morvalix::OpenOutputAt(name, request);
+  if (!opened.file) {
+    Report(kCannotOpenOutput, name, ErrorText(opened.error));
+    return nullptr;
+  }
+  return std::make_unique<OutputSink>(std::move(opened.file));
 }
 
 // Converts and finishes the output; `output_name` is null for the standard output.
-int ConvertToOutput(const Source& opened, const char* source_name, OutputFile& output, const char* output_name) {
-  FdSource source(opened.fd, ExpectedSize(opened));
-  FdSink messages(kStandardError);
+int ConvertToOutput(Source& opened, const char* source_name, OutputSink& output, const char* output_name) {
+  const morvalix::InputFacts& facts = opened.opening.facts;
+  InputSource source(*opened.opening.file, facts.is_regular ? facts.size : 0);
+  DescriptorSink messages(kStandardError);
   // On a terminal the names are shown as messages are, so that no byte of the data steers it.
-  const NameDisplay names = ::isatty(output.fd()) == 1 ? NameDisplay::kVisible : NameDisplay::kAsRead;
+  const NameDisplay names = output.terminal() ? NameDisplay::kVisible : NameDisplay::kAsRead;
   const Outcome outcome = Convert(source, output, messages, {}, names);
   switch (outcome) {
     case Outcome::kComplete:
     case Outcome::kEndOfData:
-      if (output.Commit()) return kExitConverted;
-      ReportCannotWrite(output_name, output.error());
+      if (output.Finish()) return kExitConverted;
+      ReportCannotWrite(output_name, output);
       return kExitFailed;
     case Outcome::kValueTooLarge:
     case Outcome::kNotANumber:
     case Outcome::kMessageFailed:
       // The output written before the message is kept, but the conversion is not complete.
-      if (!output.Commit()) ReportCannotWrite(output_name, output.error());
+      if (!output.Finish()) ReportCannotWrite(output_name, output);
       return kExitFailed;
     case Outcome::kOutputFailed:
       output.Discard();
-      ReportCannotWrite(output_name, output.error());
+      ReportCannotWrite(output_name, output);
       return kExitFailed;
     case Outcome::kSourceFailed:
       output.Discard();
@@ -254,37 +228,34 @@ bool WriteToStandardOutput(std::string_view text, bool output_missing) {
 int RunConversion(const char* source_name, const char* output_name, bool output_missing) {
   Source source;
   if (!OpenSource(source_name, source)) return kExitFailed;
-  std::unique_ptr<OutputFile> output;
+  std::unique_ptr<OutputSink> output;
   if (output_name == nullptr) {
-    struct stat standard_output;
     // The standard output sent to the source itself ("zelmor a.dat >> a.dat") would read its own
     // output back until the disk is full.
-    if (!output_missing && ::fstat(kStandardOutput, &standard_output) == 0 && S_ISREG(standard_output.st_mode) &&
-        SameFile(standard_output, source.info)) {
+    const std::optional<morvalix::InputFacts> standard_output =
+        output_missing ? std::nullopt : morvalix::DescribeDescriptor(kStandardOutput);
+    if (standard_output && standard_output->is_regular &&
+        SameFile(standard_output->device, standard_output->inode, source.opening.facts)) {
       Report(kOutputIsSource, source_name);
     } else if (output_missing) {
       WriteAll(kStandardError, kCannotWriteStandardOutput);
     } else {
-      output = std::make_unique<OutputFile>(kStandardOutput, false);
+      output = std::make_unique<OutputSink>();
     }
   } else {
     output = OpenOutput(output_name, source);
   }
-  int code = kExitFailed;
-  if (output) {
-    WidenSourcePipe(source.fd, source.info);
-    code = ConvertToOutput(source, source_name, *output, output_name);
-  }
-  if (source.fd > kStandardError) ::close(source.fd);
-  return code;
+  if (!output) return kExitFailed;
+  return ConvertToOutput(source, source_name, *output, output_name);
 }
 
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
-  const bool output_missing = ReserveStandardStreams();
-  // A file-size limit is then an ordinary write error with its message, not the end of the program.
-  ::signal(SIGXFSZ, SIG_IGN);
+  const bool output_missing = morvalix::ReserveStandardDescriptors();
+  // A signal that ends the program removes a named temporary file first; a file-size limit is an
+  // ordinary write error with its message, not the end of the program.
+  morvalix::InstallFileCleanupSignals();
   if (argc < 2) {
     WriteToStandardOutput(kUsage, output_missing);
     return kExitFailed;

@@ -1,7 +1,5 @@
 // morvalix: transformations on statistical observations.
 
-#include <unistd.h>
-
 #include <memory>
 #include <string_view>
 
@@ -11,6 +9,7 @@
 #include "platform/real_directory_lister.h"
 #include "platform/real_file_system.h"
 #include "platform/real_memory_gauge.h"
+#include "platform/standard_descriptors.h"
 #include "platform/write_all.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +27,6 @@ int main(int argc, char** argv) {
                                 if (!console) console = morvalix::OpenConsole();
                                 return *console;
                               },
-                              [](std::string_view bytes) { morvalix::WriteAll(STDOUT_FILENO, bytes); }};
+                              [](std::string_view bytes) { morvalix::WriteAll(morvalix::kStandardOutput, bytes); }};
   return morvalix::RunMorvalix(argc, argv, services);
 }

@@ -70,6 +70,7 @@ struct OutputStatus {
                                    // was sent: the size to report, not the device's size)
   std::string kept_copy;           // with MayBeCut after writing in place: the path of the
                                    // complete copy of the previous content, beside the target
+  bool terminal = false;           // a terminal, written directly
 };
 
 /// A file or device opened for writing.

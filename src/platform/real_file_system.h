@@ -31,9 +31,6 @@ class RealFileSystem : public FileSystem {
   bool WriteToDeviceWithin(const std::string& path, std::string_view bytes, int timeout_ms) override;
 
  private:
-  // OpenOutput, for a program to be run when `program`.
-  OutputOpening Open(const std::string& path, WaitHook* hook, bool program);
-
   NameCodec codec_;
 };
 

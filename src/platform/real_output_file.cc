@@ -48,8 +48,13 @@ bool CopyContent(int from, int to) {
 
 class ReplacingOutputFile : public OutputFile {
  public:
-  ReplacingOutputFile(TemporaryFile temporary, std::string target, Placement placement, int target_fd)
-      : temporary_(std::move(temporary)), target_(std::move(target)), placement_(placement), target_fd_(target_fd) {
+  ReplacingOutputFile(TemporaryFile temporary, std::string target, Placement placement, int target_fd,
+                      std::string copy_prefix)
+      : temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        placement_(placement),
+        target_fd_(target_fd),
+        copy_prefix_(std::move(copy_prefix)) {
     buffer_.reserve(kBufferSize);
   }
   ~ReplacingOutputFile() override {
@@ -118,7 +123,7 @@ class ReplacingOutputFile : public OutputFile {
   }
 
   bool PlaceInPlace() {
-    TemporaryFile copy = TemporaryFile::Create(ParentFolder(target_), ".morvalix-copy-", false);
+    TemporaryFile copy = TemporaryFile::Create(ParentFolder(target_), copy_prefix_, false);
     if (!copy.valid()) return Fail(OutputStep::Place, copy.error());
     if (!CopyContent(target_fd_, copy.fd()) || !SyncData(copy.fd())) {
       const int error = errno;
@@ -165,6 +170,7 @@ class ReplacingOutputFile : public OutputFile {
   std::string target_;
   Placement placement_;
   int target_fd_;
+  std::string copy_prefix_;
   std::string buffer_;
   bool open_ = true;
   OutputStatus status_;
@@ -173,7 +179,10 @@ class ReplacingOutputFile : public OutputFile {
 // A device gets every write at once, so that a printer or a full device reports its failure there.
 class DirectOutputFile : public OutputFile {
  public:
-  DirectOutputFile(int fd, WaitHook* hook) : fd_(fd), hook_(hook) { status_.direct = true; }
+  DirectOutputFile(int fd, WaitHook* hook) : fd_(fd), hook_(hook) {
+    status_.direct = true;
+    status_.terminal = ::isatty(fd) == 1;
+  }
   ~DirectOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -235,8 +244,9 @@ bool SyncDirectory(const std::string& directory) {
 }
 
 std::unique_ptr<OutputFile> MakeReplacingOutput(TemporaryFile temporary, std::string target, Placement placement,
-                                                int target_fd) {
-  return std::make_unique<ReplacingOutputFile>(std::move(temporary), std::move(target), placement, target_fd);
+                                                int target_fd, std::string copy_prefix) {
+  return std::make_unique<ReplacingOutputFile>(std::move(temporary), std::move(target), placement, target_fd,
+                                               std::move(copy_prefix));
 }
 
 std::unique_ptr<OutputFile> MakeDirectOutput(int fd, WaitHook* hook) {

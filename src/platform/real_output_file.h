@@ -23,12 +23,14 @@ enum class Placement {
 /// `placement`. For InPlace, `target_fd` is the target opened for reading and writing (owned
 /// from here on): at Close a synced copy of its old content is made beside it, the new content
 /// is written over it and synced, and the copy removed; if that fails, the old content is put
-/// back from the copy. A failure before anything is in place removes the temporary file at once.
+/// back from the copy. The copy is named `copy_prefix` followed by six random characters. A
+/// failure before anything is in place removes the temporary file at once.
 std::unique_ptr<OutputFile> MakeReplacingOutput(TemporaryFile temporary, std::string target, Placement placement,
-                                                int target_fd);
+                                                int target_fd, std::string copy_prefix);
 
 /// An output that sends every write straight to `fd` (a device or a FIFO, owned from here on),
-/// waiting with `hook` when a non-blocking `fd` is not ready.
+/// waiting with `hook` when a non-blocking `fd` is not ready. Its status tells whether `fd` is a
+/// terminal.
 std::unique_ptr<OutputFile> MakeDirectOutput(int fd, WaitHook* hook);
 
 /// Makes a rename in `directory` durable; false only when the disk reports an error.

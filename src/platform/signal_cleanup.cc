@@ -92,6 +92,15 @@ void RemoveRegisteredFiles() noexcept {
   errno = saved_errno;
 }
 
+void EndByBrokenPipe() noexcept {
+  struct sigaction current {};
+  sigset_t blocked;
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGPIPE) == 1) return;
+  RemoveRegisteredFiles();
+  RaiseWithDefaultAction(SIGPIPE);
+}
+
 void InstallFileCleanupSignals() {
   for (int s : kFatalSignals) {
     struct sigaction previous {};

@@ -44,6 +44,12 @@ void RemoveRegisteredFiles() noexcept;
 /// inside its handler. Async-signal-safe.
 void RaiseWithDefaultAction(int signal_number) noexcept;
 
+/// For a write that failed because its reader went away (EPIPE) in a program that ends then as a
+/// filter does: removes the registered files and ends the program by SIGPIPE, as the write would
+/// have had SIGPIPE not been held back during it. Returns, and the failure is the program's to
+/// report, when SIGPIPE is ignored or blocked, as a program started so would see no signal.
+void EndByBrokenPipe() noexcept;
+
 /// Installs handlers for SIGTERM, SIGHUP, SIGINT and SIGQUIT that remove the registered files
 /// and then end the program as the signal's default action does (a signal ignored when the
 /// program started stays ignored), and ignores SIGXFSZ, so that a file-size limit makes a write

@@ -1,24 +1,25 @@
 // Runs of the zelmor binary that must never lose a file: the output file is replaced whole or not
-// at all (a full disk, a file-size limit, a full device, a signal), keeps its permission bits,
-// is reached through a link; and a source that shrinks while it is read is an error.
+// at all (a full disk, a file-size limit, a full device, a signal, SIGKILL), keeps its permission
+// bits, its owner and group, and its other hard links, is reached through a link; and a source
+// that shrinks while it is read is an error.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "converter/zelmor_run.h"
+#include "e2e/run_binary.h"
+#include "support/small_tmpfs.h"
+#include "support/temp_folder.h"
 
 namespace zelmor::testing {
 namespace {
@@ -111,60 +112,109 @@ TEST_F(ZelmorOutput, AFullDeviceIsReported) {
             "Cannot write output file '/dev/full': No space left on device\n");
 }
 
-// A small tmpfs of the test's own, so that the output meets a full file system for real.
-// Mounting needs root (or CAP_SYS_ADMIN); where it is refused, the test says so and skips.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(const fs::path& folder) : dir_(folder) {
-    fs::create_directory(dir_);
-    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-  bool mounted() const { return mounted_; }
-
-  /// Fills the file system with a filler file, then gives back `free_bytes` (whole pages) of room.
-  bool FillLeaving(std::int64_t free_bytes) {
-    const fs::path filler = dir_ / ".filler";
-    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const std::string block(4096, 'f');
-    std::int64_t size = 0;
-    for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) size += n;
-    const bool ok = size >= free_bytes && ::ftruncate(fd, size - free_bytes) == 0;
-    ::close(fd);
-    return ok;
-  }
-
- private:
-  fs::path dir_;
-  bool mounted_ = false;
-};
+// A source whose output takes three pages of 4096 bytes: 151 lines of 77 bytes.
+std::string ThreePageSource() {
+  std::string text = "A B C D\n";
+  for (int i = 0; i < 150; ++i) text += "1 2 3 4\n";
+  return text;
+}
 
 TEST_F(ZelmorOutput, AFullFileSystemLeavesThePreviousOutput) {
-  WriteFile(dir_ / "in.dat", LargeSource());
-  for (const std::int64_t room : {0, 8192}) {
-    SCOPED_TRACE(room);
-    SmallFileSystem disk(dir_ / "disk");
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here, so no file system fills up";
-    WriteFile(dir_ / "disk" / "out.dat", PreviousContent());
-    ASSERT_TRUE(disk.FillLeaving(room));
-    const ZelmorRun run = Zelmor({"in.dat", "disk/out.dat"}, "y\n");
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err,
-              "Output file 'disk/out.dat' already exist, owerwrite it? (Y,n) \n"
-              "Cannot write output file 'disk/out.dat': No space left on device\n");
-    EXPECT_EQ(ReadFile(dir_ / "disk" / "out.dat"), PreviousContent());
-    std::string left;
-    for (const auto& entry : fs::directory_iterator(dir_ / "disk")) {
-      const std::string name = entry.path().filename().string();
-      if (name != ".filler" && name != "out.dat") left += name + "\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    std::int64_t room;  // bytes left free once the previous output is there
+    bool linked;        // the output has a second name, so its new content is written in place
+  };
+  const Case cases[] = {
+      {"replaced: no room at all", LargeSource(), 0, false},
+      {"replaced: full half-way", LargeSource(), 8192, false},
+      {"in place: no room for the new content", LargeSource(), 8192, true},
+      {"in place: no room for the copy of the old content", ThreePageSource(), 3 * 4096, true},
+      {"in place: the file cannot grow, so the old content is put back", ThreePageSource(), 4 * 4096, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "in.dat", c.source);
+    morvalix::testing::SmallTmpfs disk(256);
+    MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+    disk.Write("out.dat", PreviousContent());
+    if (c.linked) {
+      ASSERT_EQ(::link(disk.Path("out.dat").c_str(), disk.Path("other.dat").c_str()), 0);
     }
-    EXPECT_EQ(left, "");
+    const ino_t before = InodeOf(disk.Path("out.dat"));
+    ASSERT_TRUE(disk.FillLeaving(c.room));
+    const ZelmorRun run = Zelmor({"in.dat", disk.Path("out.dat")}, "y\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Output file '" + disk.Path("out.dat") + "' already exist, owerwrite it? (Y,n) \n" +
+                           "Cannot write output file '" + disk.Path("out.dat") + "': No space left on device\n");
+    EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
+    EXPECT_EQ(InodeOf(disk.Path("out.dat")), before);
+    if (c.linked) {
+      EXPECT_EQ(disk.Read("other.dat"), PreviousContent());
+    }
+    EXPECT_EQ(disk.Names(), c.linked ? "other.dat\nout.dat\n" : "out.dat\n") << "no temporary file and no copy";
+  }
+}
+
+TEST_F(ZelmorOutput, AHardLinkedOutputKeepsItsInodeAndTheOtherNameSeesTheNewContent) {
+  WriteFile(dir_ / "in.dat", "X\n1\n");
+  WriteFile(dir_ / "out.dat", PreviousContent());
+  fs::create_hard_link(dir_ / "out.dat", dir_ / "other.dat");
+  const ino_t before = InodeOf(dir_ / "out.dat");
+  const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n");
+  const std::string converted = " X                 \n 1.000000000000000 \n";
+  EXPECT_EQ(ReadFile(dir_ / "out.dat"), converted);
+  EXPECT_EQ(ReadFile(dir_ / "other.dat"), converted);
+  EXPECT_EQ(InodeOf(dir_ / "out.dat"), before);
+  EXPECT_EQ(fs::hard_link_count(dir_ / "out.dat"), 2u);
+  EXPECT_EQ(morvalix::testing::FolderNames(dir_.path().string()),
+            ".stderr\n.stdin\n.stdout\nin.dat\nother.dat\nout.dat\n")
+      << "no temporary file and no copy of the old content";
+}
+
+// Root may give the new file the owner and group of the old one, so it takes the old one's name;
+// nobody may not, so the new content is written into the old file itself.
+TEST(ZelmorOwnership, AFileOfAnotherOwnerKeepsItsOwnerGroupAndPermissions) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  constexpr uid_t kOwner = 4242;
+  constexpr gid_t kOwnerGroup = 4343;
+  struct Case {
+    const char* name;
+    bool as_nobody;
+    mode_t mode;
+    bool keeps_inode;
+  };
+  const Case cases[] = {
+      {"root", false, 0640, false},
+      {"nobody", true, 0666, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = morvalix::testing::NewTempFolderNobodyMayEnter("zelmor-owner-");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    WriteFile(folder + "/in.dat", "X\n1\n");
+    ASSERT_EQ(::chmod((folder + "/in.dat").c_str(), 0644), 0);
+    WriteFile(folder + "/shared.dat", PreviousContent());
+    ASSERT_EQ(::chown((folder + "/shared.dat").c_str(), kOwner, kOwnerGroup), 0);
+    ASSERT_EQ(::chmod((folder + "/shared.dat").c_str(), c.mode), 0);
+    const ino_t before = InodeOf(folder + "/shared.dat");
+    const morvalix::e2e::BinaryRun run =
+        morvalix::e2e::RunBinary(ZELMOR_BINARY, folder, {"in.dat", "shared.dat"}, "y\n", c.as_nobody);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Output file 'shared.dat' already exist, owerwrite it? (Y,n) \n");
+    struct stat after {};
+    ASSERT_EQ(::stat((folder + "/shared.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(after.st_gid, kOwnerGroup);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_ino == before, c.keeps_inode);
+    EXPECT_EQ(ReadFile(folder + "/shared.dat"), " X                 \n 1.000000000000000 \n");
+    EXPECT_EQ(morvalix::testing::FolderNames(folder), "in.dat\nshared.dat\n");
+    morvalix::testing::RemoveTempFolder(folder);
   }
 }
 
@@ -225,11 +275,7 @@ TEST_F(ZelmorOutput, ASignalLeavesNoTemporaryFileAndThePreviousOutput) {
     const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "X\n1 2 3\n", 8), 8);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (dir_.NamesBeginningWith(".zelmor-").empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_NE(dir_.NamesBeginningWith(".zelmor-"), "");
+    EXPECT_TRUE(WaitForHeldTemporary(child, dir_.path()).held);
     ::kill(child, signal_number);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -238,6 +284,46 @@ TEST_F(ZelmorOutput, ASignalLeavesNoTemporaryFileAndThePreviousOutput) {
     EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
     EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
   }
+}
+
+// SIGKILL cannot be caught: no handler removes anything. The temporary file has no name until the
+// conversion is complete, so there is nothing to remove.
+TEST_F(ZelmorOutput, SigkillInTheMiddleOfAConversionLeavesNoFileAndThePreviousOutput) {
+  WriteFile(dir_ / "out.dat", PreviousContent());
+  ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
+  WriteFile(dir_ / ".answer", "y\n");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int answer = ::open((dir_ / ".answer").c_str(), O_RDONLY);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(answer, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
+    ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.fifo", "out.dat", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // 32 KiB of source, which a pipe takes whole, give some 300 KiB of output: more than zelmor
+  // holds back, so that it has written part of its output when it waits for the rest of the source.
+  const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  std::string source = "A B C D\n";
+  while (source.size() < (32u << 10)) source += "1 2 3 4\n";
+  ASSERT_EQ(::write(writer, source.data(), source.size()), static_cast<ssize_t>(source.size()));
+  const HeldTemporary held = WaitForHeldTemporary(child, dir_.path(), 0);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(writer);
+  ASSERT_TRUE(held.held) << "zelmor never wrote to its temporary file";
+  // A file system without unnamed files gets a named temporary file, which SIGKILL leaves.
+  const int unnamed = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (unnamed < 0) GTEST_SKIP() << "the file system of " << dir_.path() << " makes no unnamed files";
+  ::close(unnamed);
+  EXPECT_TRUE(held.unnamed);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(morvalix::testing::FolderNames(dir_.path().string()), ".answer\nin.fifo\nout.dat\n");
+  EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
 }
 
 }  // namespace

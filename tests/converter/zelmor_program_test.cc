@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,6 +302,71 @@ TEST_F(ZelmorProgram, AStandardOutputThatCannotBeWrittenIsReported) {
   }
   EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
   EXPECT_EQ(ReadFile(dir_ / "out.dat"), kConverted);
+}
+
+// A filter whose reader has gone ends by SIGPIPE, as the programs of a pipeline do; started with
+// SIGPIPE ignored, it reports the write that failed.
+TEST_F(ZelmorProgram, AReaderThatWentAwayEndsTheProgramBySigpipe) {
+  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_ / ".answer", "y\n");
+  ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "out.fifo").c_str(), 0600), 0);
+  const std::string question = "Output file 'out.fifo' already exist, owerwrite it? (Y,n) \n";
+  struct PipeCase {
+    std::string name;
+    bool to_fifo;  // from in.fifo to out.fifo, else from in.dat to standard output
+    bool ignored;
+    int exit_code;
+    std::string err;
+  };
+  const PipeCase cases[] = {
+      {"standard output", false, false, 128 + SIGPIPE, ""},
+      {"standard output, SIGPIPE ignored", false, true, 1, "Cannot write standard output\n"},
+      {"a FIFO named as the output", true, false, 128 + SIGPIPE, question},
+      {"a FIFO, SIGPIPE ignored", true, true, 1, question + "Cannot write output file 'out.fifo': Broken pipe\n"},
+  };
+  for (const PipeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string err = (dir_ / ".stderr").string();
+    const std::string answer = (dir_ / ".answer").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int answer_fd = ::open(answer.c_str(), O_RDONLY);
+      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(answer_fd, 0);
+      ::dup2(out[1], 1);
+      ::dup2(err_fd, 2);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (c.ignored) ::signal(SIGPIPE, SIG_IGN);
+      if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
+      if (c.to_fifo) ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.fifo", "out.fifo", static_cast<char*>(nullptr));
+      ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.dat", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(out[0]);  // the reader of standard output is gone before anything is written
+    if (c.to_fifo) {
+      // The first line lets zelmor go on to its output, whose reader comes and goes before the rest
+      // of the source, and so any output, follows.
+      const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
+      ASSERT_GE(writer, 0);
+      const std::size_t first_line = kSource.find('\n') + 1;
+      ASSERT_EQ(::write(writer, kSource.data(), first_line), static_cast<ssize_t>(first_line));
+      const int reader = ::open((dir_ / "out.fifo").c_str(), O_RDONLY);
+      ASSERT_GE(reader, 0);
+      ::close(reader);
+      const std::size_t rest = kSource.size() - first_line;
+      ASSERT_EQ(::write(writer, kSource.data() + first_line, rest), static_cast<ssize_t>(rest));
+      ::close(writer);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), c.exit_code);
+    EXPECT_EQ(ReadFile(dir_ / ".stderr"), c.err);
+  }
 }
 
 TEST_F(ZelmorProgram, TheBundledExampleConvertsWhole) {

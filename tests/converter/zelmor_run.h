@@ -1,19 +1,23 @@
 #pragma once
 // Runs the built zelmor the way a shell does: its arguments, standard input read from a file,
 // standard output and standard error caught apart (or standard output sent to a path of the
-// test's choosing, or closed), an optional file-size limit, in a scratch folder of the test's own.
+// test's choosing, or closed), an optional file-size limit, in a scratch folder of the test's own;
+// and looks at the temporary file of a zelmor that is still running.
 
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -120,6 +124,46 @@ inline ZelmorRun RunZelmor(const std::filesystem::path& folder, const Launch& la
   if (launch.stdout_path.empty()) run.out = ReadFile(out);
   run.err = ReadFile(err);
   return run;
+}
+
+/// The file that a running zelmor writes its output to before it is put in place, as /proc shows
+/// it.
+struct HeldTemporary {
+  bool held = false;     // the process holds such a file open
+  bool unnamed = false;  // the file has no name in the folder
+  long long size = 0;    // the bytes written to it so far
+};
+
+/// The temporary file that process `pid` holds open in `folder` (its canonical path), found
+/// among its descriptors: one that leads to a file of the folder that has no name there or a name
+/// that begins with ".zelmor-".
+inline HeldTemporary FindHeldTemporary(pid_t pid, const std::filesystem::path& folder) {
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (error || target.parent_path() != folder) continue;
+    const std::string name = target.filename().string();
+    constexpr std::string_view kGone = " (deleted)";
+    const bool unnamed = name.size() > kGone.size() && name.ends_with(kGone);
+    if (!unnamed && !name.starts_with(".zelmor-")) continue;
+    struct stat file {};
+    if (::stat(entry.path().c_str(), &file) != 0) continue;
+    return {true, unnamed, static_cast<long long>(file.st_size)};
+  }
+  return {};
+}
+
+/// Waits up to ten seconds until process `pid` holds a temporary file in `folder` with more than
+/// `size` bytes written to it, and returns it (held is false when that never came).
+inline HeldTemporary WaitForHeldTemporary(pid_t pid, const std::filesystem::path& folder, long long size = -1) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const HeldTemporary found = FindHeldTemporary(pid, folder);
+    if (found.held && found.size > size) return found;
+    if (std::chrono::steady_clock::now() > deadline) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace zelmor::testing
