@@ -86,25 +86,9 @@ class FakeConsole : public Console {
   }
 
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
-  void Write(std::string_view text) override {
-    if (!keep_screen) {
-      for (char c : text) column_ = c == '\n' ? 1 : column_ + 1;
-      return;
-    }
-    writes.push_back({foreground, background, std::string(text)});
-    for (char c : text) {
-      if (c == '\n') {
-        rows_.emplace_back();
-        column_ = 1;
-        continue;
-      }
-      std::string& row = rows_.back();
-      const auto at = static_cast<std::size_t>(column_ - 1);
-      if (row.size() < at + 1) row.resize(at + 1, ' ');
-      row[at] = c;
-      ++column_;
-    }
-  }
+  void Write(std::string_view text) override { Put(text, true); }
+  /// Keeps every byte on the row, "\n" too: a row of Rows() may hold a "\n" shown as its glyph.
+  void WriteGlyphs(std::string_view text) override { Put(text, false); }
   void SetColours(int fg, int bg) override {
     foreground = fg;
     background = bg;
@@ -184,6 +168,7 @@ class FakeConsole : public Console {
     int foreground;
     int background;
     std::string text;
+    bool glyphs;  // written by WriteGlyphs: no byte of it ended a row
   };
   bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   int screen_rows = 25;     // the height of the screen, which WindowRows follows
@@ -204,6 +189,27 @@ class FakeConsole : public Console {
   int interrupt_looks = 0;        // calls of TakeInterrupt
 
  private:
+  // Writes `text` on the rows, "\n" ending a row when `line_ends`.
+  void Put(std::string_view text, bool line_ends) {
+    if (!keep_screen) {
+      for (char c : text) column_ = line_ends && c == '\n' ? 1 : column_ + 1;
+      return;
+    }
+    writes.push_back({foreground, background, std::string(text), !line_ends});
+    for (char c : text) {
+      if (line_ends && c == '\n') {
+        rows_.emplace_back();
+        column_ = 1;
+        continue;
+      }
+      std::string& row = rows_.back();
+      const auto at = static_cast<std::size_t>(column_ - 1);
+      if (row.size() < at + 1) row.resize(at + 1, ' ');
+      row[at] = c;
+      ++column_;
+    }
+  }
+
   std::deque<int> keys_;
   std::vector<std::string> rows_;
   int column_ = 1;
