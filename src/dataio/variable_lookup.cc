@@ -19,7 +19,7 @@ std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view p
     for (int v = 1; v <= ws.NumberOfVariables; ++v)
       if (ws.name(v) == answer) return VariableChoice{v, false};
     io.console.Beep();
-    io.console.Write(answer.empty() ? std::string("NO VARIABLE\n") : "VARIABLE " + answer + " NOT FOUND\n");
+    WriteLine(io.console, answer.empty() ? std::string("NO VARIABLE") : "VARIABLE " + answer + " NOT FOUND");
   }
 }
 

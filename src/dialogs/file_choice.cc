@@ -133,11 +133,11 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   const PathProbe probe = fs.Probe(path);
   if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName); !refusal.empty()) {
     con.Beep();
-    con.Write(refusal + "\n");
+    WriteLine(con, refusal);
     return kNotChosen;
   }
   if (FileExists(fs, OutputFileName)) {
-    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+    WriteLine(con, "FILE " + OutputFileName + " ALREADY EXISTS");
     const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
     if (!overwrite) return kEnded;
     if (!*overwrite) return kNotChosen;
@@ -146,7 +146,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   OutputOpening opening = fs.OpenOutput(path, io.FileWait);
   if (!opening.file) {
     con.Beep();
-    con.Write(OutputRefusal(opening.failure, OutputFileName) + "\n");
+    WriteLine(con, OutputRefusal(opening.failure, OutputFileName));
     return kNotChosen;
   }
   output = std::move(opening.file);
@@ -162,13 +162,13 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   Console& con = io.console;
   if (IsSerialPortName(OutputFileName)) {
     con.Beep();
-    con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
+    WriteLine(con, OutputFileName + " IS NOT ACCEPTABLE");
     return kNotChosen;
   }
   if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, extended);
   if (!InputFileName.empty() &&
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
-    con.Write("DUPLICATE NAME " + OutputFileName + "\n");
+    WriteLine(con, "DUPLICATE NAME " + OutputFileName);
     con.Beep();
     return kNotChosen;
   }
@@ -230,7 +230,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
     bool good = CheckName(con, answer, extended);
     if (IsDeviceName(answer)) {
       const std::string upper = UpperCaseText(answer);
-      con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
+      WriteLine(con, upper + " IS NOT ACCEPTABLE FOR INPUT");
       if (upper == "CON") con.Write("TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION\n");
       good = false;
     }
@@ -257,7 +257,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   }
 
   con.Beep();
-  con.Write(refusal + "\n");
+  WriteLine(con, refusal);
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
   if (*list && ShowDirectory(io, fs, lister, mask_recall, extended) == Flow::End) return kEnded;

@@ -42,7 +42,7 @@ constexpr std::string_view kNoFileName = "NO FILENAME\n";
 // parent and the clock device. True, after "FILENAME ... ILLEGAL", for one of them.
 bool RefusedAsIllegal(Console& console, std::string_view name) {
   if (name != "." && name != ".." && LowerCaseAscii(name) != "clock$") return false;
-  console.Write("FILENAME " + std::string(name) + " ILLEGAL\n");
+  WriteLine(console, "FILENAME " + std::string(name) + " ILLEGAL");
   return true;
 }
 
@@ -110,7 +110,7 @@ bool CheckFileName(Console& console, std::string_view name) {
   }
   for (char c : name) {
     if (!IsFileNameChar(c)) {
-      console.Write("CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name) + "\n");
+      WriteLine(console, "CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name));
       return false;
     }
   }
@@ -123,7 +123,7 @@ bool CheckFileName(Console& console, std::string_view name) {
   }
   const std::size_t base_length = d > 0 ? d - s - 1 : n - s;
   if (base_length > 8) {
-    console.Write("FILENAME " + std::string(name) + " TOO LONG\n");
+    WriteLine(console, "FILENAME " + std::string(name) + " TOO LONG");
     return false;
   }
   return !RefusedAsIllegal(console, name);

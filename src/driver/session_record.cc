@@ -29,7 +29,7 @@ std::string ScriptFailure(const std::string& message) {
 
 void RecordNotWritten(Console& console, const std::string& record_path, std::string_view why) {
   console.Beep();
-  console.Write("RECORD " + record_path + " NOT WRITTEN" + std::string(why) + "\n");
+  WriteLine(console, "RECORD " + record_path + " NOT WRITTEN" + std::string(why));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
       menu_recall = *answer;
       if (const auto command = CommandOfWord(UpperCaseText(*answer), extended)) return command;
       io.console.Beep();
-      io.console.Write("UNKNOWN TRANSFORMATION OR ACTION " + *answer + "\n");
+      WriteLine(io.console, "UNKNOWN TRANSFORMATION OR ACTION " + *answer);
     }
   }
 }
