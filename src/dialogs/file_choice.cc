@@ -67,6 +67,7 @@ bool IsSerialPortName(std::string_view name) {
 std::string NotFound(std::string_view name) { return "FILE " + std::string(name) + " NOT FOUND"; }
 std::string IsADirectory(std::string_view name) { return "FILE " + std::string(name) + " IS A DIRECTORY"; }
 std::string AccessDenied(std::string_view name) { return "ACCESS TO " + std::string(name) + " DENIED BY MS-DOS"; }
+std::string FolderNotFound(std::string_view folder) { return "FOLDER " + std::string(folder) + " NOT FOUND"; }
 
 // Why the input `name` cannot be read, as the file system tells it before anything is opened;
 // empty when it is to be opened.
@@ -98,10 +99,12 @@ std::string InputRefusal(OpenFailure failure, std::string_view name) {
 }
 
 // Why the output at `path` cannot be saved to, as far as the file system tells it before anything
-// is written; empty when nothing stands against it yet. A file is saved by writing its new content
-// beside it first, so a folder that takes no new file refuses it (a link's own folder is not the
-// one that counts, and is left to the save).
-std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe, std::string_view name) {
+// is written; empty when nothing stands against it yet. A name whose folder part names no folder
+// is refused with `typed_folder`, that part as the user typed it. A file is saved by writing its
+// new content beside it first, so a folder that takes no new file refuses it (a link's own folder
+// is not the one that counts, and is left to the save).
+std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe, std::string_view name,
+                               std::string_view typed_folder) {
   switch (probe.kind) {
     case PathKind::Directory:
       return OutputRefusal(OpenFailure::IsDirectory, name);
@@ -117,6 +120,11 @@ std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const Pa
   }
   if (probe.is_link) return {};
   const PathProbe folder = fs.Probe(ParentFolder(path));
+  // Nothing there, a file, a link to nothing: no folder that the file could be made in. A device
+  // name has no folder part of its own; a missing device is left to the save.
+  if (probe.kind == PathKind::Missing && !IsDeviceName(name) && folder.kind != PathKind::Directory &&
+      folder.kind != PathKind::Unreachable)
+    return FolderNotFound(typed_folder.empty() ? ParentFolder(path) : std::string(typed_folder));
   if (folder.kind == PathKind::Directory && !folder.writable)
     return OutputRefusal(OpenFailure::FolderRefusesTemporary, name);
   return {};
@@ -127,11 +135,11 @@ std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const Pa
 // user agrees. A FIFO is opened now, since only an opening tells whether it has a reader; its
 // handle is kept for the save, since closing it would give its reader an end of file.
 ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string& OutputFileName,
-                              std::unique_ptr<OutputFile>& output) {
+                              std::string_view typed_folder, std::unique_ptr<OutputFile>& output) {
   Console& con = io.console;
   const std::string path = HostPath(OutputFileName);
   const PathProbe probe = fs.Probe(path);
-  if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName); !refusal.empty()) {
+  if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName, typed_folder); !refusal.empty()) {
     con.Beep();
     WriteLine(con, refusal);
     return kNotChosen;
@@ -165,6 +173,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
     WriteLine(con, OutputFileName + " IS NOT ACCEPTABLE");
     return kNotChosen;
   }
+  const std::string typed_folder(FolderPartOfName(OutputFileName, extended));
   if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, extended);
   if (!InputFileName.empty() &&
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
@@ -174,7 +183,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   }
   const bool console = IsConsoleName(OutputFileName);
   const bool printer = IsPrinterName(OutputFileName);
-  if (!console && !printer) return SettleFileOutput(io, fs, OutputFileName, output);
+  if (!console && !printer) return SettleFileOutput(io, fs, OutputFileName, typed_folder, output);
   if (console) {
     con.Write("OUTPUT DIRECTED TO SCREEN\n");
     con.Beep();
@@ -315,6 +324,8 @@ std::string OutputRefusal(OpenFailure failure, std::string_view name) {
   switch (failure) {
     case OpenFailure::IsDirectory:
       return IsADirectory(name);
+    case OpenFailure::Missing:
+      return FolderNotFound(ParentFolder(name));
     case OpenFailure::DanglingLink:
       return "FILE " + std::string(name) + " IS A BROKEN LINK";
     case OpenFailure::NoReader:

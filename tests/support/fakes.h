@@ -347,7 +347,7 @@ class FakeFileSystem : public FileSystem {
   PathProbe Probe(const std::string& path) override {
     probed.push_back(path);
     PathProbe probe;
-    if (directories.count(path) != 0) {
+    if (directories.count(path) != 0 || HoldsSomething(path)) {
       probe.kind = PathKind::Directory;
       probe.readable = true;
       probe.writable = read_only_directories.count(path) == 0;
@@ -392,6 +392,8 @@ class FakeFileSystem : public FileSystem {
 
   std::map<std::string, File> files;
   std::map<std::string, std::string> aliases;
+  // Folders; those on the way to the current directory, the home folder and anything held here
+  // exist too, for Probe.
   std::set<std::string> directories;
   std::set<std::string> read_only_directories;  // folders (also in `directories`) that
                                                 // Probe says the user may not write
@@ -422,6 +424,18 @@ class FakeFileSystem : public FileSystem {
   int opens_for_reading = 0;
 
  private:
+  // True when `path` is a folder on the way to the current directory, the home folder or
+  // anything held here: such a folder exists without being named in `directories`.
+  bool HoldsSomething(const std::string& path) const {
+    const std::string folder = path == "/" ? path : path + "/";
+    const auto within = [&folder](const std::string& held) { return held.starts_with(folder); };
+    const auto within_key = [&within](const auto& entry) { return within(entry.first); };
+    return within(current_directory + "/") || within(home_directory + "/") ||
+           std::any_of(files.begin(), files.end(), within_key) ||
+           std::any_of(aliases.begin(), aliases.end(), within_key) ||
+           std::any_of(directories.begin(), directories.end(), within) ||
+           std::any_of(dangling_links.begin(), dangling_links.end(), within);
+  }
   std::string Resolve(const std::string& path) const {
     const auto alias = aliases.find(path);
     return alias == aliases.end() ? path : alias->second;
