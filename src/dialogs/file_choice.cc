@@ -69,6 +69,12 @@ std::string IsADirectory(std::string_view name) { return "FILE " + std::string(n
 std::string AccessDenied(std::string_view name) { return "ACCESS TO " + std::string(name) + " DENIED BY MS-DOS"; }
 std::string FolderNotFound(std::string_view folder) { return "FOLDER " + std::string(folder) + " NOT FOUND"; }
 
+constexpr std::string_view kCopyNotKept = "CANNOT KEEP A COPY OF ";
+constexpr std::string_view kCopyNotKeptEnd = " BEFORE WRITING IT IN PLACE";
+constexpr std::string_view kCopyUnreadable = ": IT CANNOT BE READ";
+constexpr std::string_view kCopyFolderRefuses = ": ITS FOLDER TAKES NO NEW FILE";
+constexpr std::string_view kCopyDiskFull = ": DISK FULL";
+
 // Why the input `name` cannot be read, as the file system tells it before anything is opened;
 // empty when it is to be opened.
 std::string InputRefusal(const PathProbe& probe, std::string_view name) {
@@ -125,6 +131,12 @@ std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const Pa
   if (probe.kind == PathKind::Missing && !IsDeviceName(name) && folder.kind != PathKind::Directory &&
       folder.kind != PathKind::Unreachable)
     return FolderNotFound(typed_folder.empty() ? ParentFolder(path) : std::string(typed_folder));
+  // A file written in place is read for the copy of its old content, which is made in its folder.
+  if (probe.kind == PathKind::Regular && probe.written_in_place) {
+    if (!probe.readable) return CopyNotKeptLine(CopyObstacle::Unreadable, name);
+    if (folder.kind == PathKind::Directory && !folder.writable)
+      return CopyNotKeptLine(CopyObstacle::FolderRefuses, name);
+  }
   if (folder.kind == PathKind::Directory && !folder.writable)
     return OutputRefusal(OpenFailure::FolderRefusesTemporary, name);
   return {};
@@ -154,7 +166,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   OutputOpening opening = fs.OpenOutput(path, io.FileWait);
   if (!opening.file) {
     con.Beep();
-    WriteLine(con, OutputRefusal(opening.failure, OutputFileName));
+    WriteLine(con, OutputRefusal(opening.failure, OutputFileName, opening.copy));
     return kNotChosen;
   }
   output = std::move(opening.file);
@@ -320,7 +332,7 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   }
 }
 
-std::string OutputRefusal(OpenFailure failure, std::string_view name) {
+std::string OutputRefusal(OpenFailure failure, std::string_view name, CopyObstacle copy) {
   switch (failure) {
     case OpenFailure::IsDirectory:
       return IsADirectory(name);
@@ -330,9 +342,27 @@ std::string OutputRefusal(OpenFailure failure, std::string_view name) {
       return "FILE " + std::string(name) + " IS A BROKEN LINK";
     case OpenFailure::NoReader:
       return "FILE " + std::string(name) + " HAS NO READER";
+    case OpenFailure::CopyNotKept:
+      return CopyNotKeptLine(copy, name);
     default:
       return AccessDenied(name);
   }
+}
+
+std::string CopyNotKeptLine(CopyObstacle why, std::string_view name) {
+  std::string line = std::string(kCopyNotKept).append(name).append(kCopyNotKeptEnd);
+  switch (why) {
+    case CopyObstacle::Unreadable:
+      return line.append(kCopyUnreadable);
+    case CopyObstacle::FolderRefuses:
+      return line.append(kCopyFolderRefuses);
+    case CopyObstacle::DiskFull:
+      return line.append(kCopyDiskFull);
+    case CopyObstacle::None:
+    case CopyObstacle::Other:
+      break;
+  }
+  return line;
 }
 
 }  // namespace morvalix

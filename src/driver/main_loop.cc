@@ -246,7 +246,7 @@ class Pass {
     if (state_.OutputToFile) {
       OutputOpening opening = OpenOutput();
       if (!opening.file) {
-        WriteLine(con_, OutputRefusal(opening.failure, name));
+        WriteLine(con_, OutputRefusal(opening.failure, name, opening.copy));
         con_.Beep();
         return SaveOutcome(false);
       }
@@ -265,10 +265,12 @@ class Pass {
       }
       return SaveOutcome(true);
     }
-    // The write error has had its message; a failed close has its own.
+    // The write error has had its message; a failed close has its own, and so has a file to be
+    // written in place that could not be copied first.
     if (written) {
       con_.Beep();
-      WriteLine(con_, "FAILED TO CLOSE " + name + " PROPERLY");
+      WriteLine(con_, status.failed == OutputStep::Copy ? CopyNotKeptLine(status.copy, name)
+                                                        : "FAILED TO CLOSE " + name + " PROPERLY");
     }
     ReportWhereTheFileStands(status, existed, written);
     return SaveOutcome(false);

@@ -57,6 +57,27 @@ bool IsAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
 
 bool MayAccess(const std::string& path, int mode) { return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0; }
 
+// True when this user may give a new file the owner and group of `st`, as chown lets it: root
+// any, another user only its own uid and a group it belongs to.
+bool MayGiveOwner(const struct stat& st) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return true;
+  return st.st_uid == user && (st.st_gid == ::getegid() || ::group_member(st.st_gid) != 0);
+}
+
+// IdentityNeedsInPlace as far as the facts tell without a new file to try the owner on.
+bool IdentityTellsInPlace(const struct stat& st, const std::string& target) {
+  return st.st_nlink > 1 || ::listxattr(target.c_str(), nullptr, 0) > 0 || !MayGiveOwner(st);
+}
+
+OutputOpening CopyRefused(CopyObstacle obstacle, int error) {
+  OutputOpening opening;
+  opening.failure = OpenFailure::CopyNotKept;
+  opening.error = error;
+  opening.copy = obstacle;
+  return opening;
+}
+
 // True when renaming a new file over the regular file `st` would change what it is: other hard
 // links would keep the old content, an owner or group that the user may not give would be lost,
 // and so would extended attributes and ACLs. The temporary file gets the owner and group where
@@ -113,13 +134,23 @@ OutputOpening OpenReplacing(const std::string& target, const struct stat& st, bo
   // A file that may not be written is not replaced either, although its folder would allow it.
   if (!MayAccess(target, W_OK)) return Refused(OpenFailure::AccessDenied, EACCES);
   TemporaryFile temporary = TemporaryFile::Create(ParentFolder(target), kTemporaryPrefix, true);
-  if (!temporary.valid()) return Refused(OpenFailure::FolderRefusesTemporary, temporary.error());
+  if (!temporary.valid()) {
+    // A file to be written in place would have the copy of its old content made there too.
+    const int error = temporary.error();
+    if (IdentityTellsInPlace(st, target)) return CopyRefused(CopyObstacleOf(error), error);
+    return Refused(OpenFailure::FolderRefusesTemporary, error);
+  }
   Placement placement = Placement::Rename;
   int target_fd = -1;
   if (IdentityNeedsInPlace(st, target, temporary.fd())) {
-    // Writing in place needs a copy of the old content, so the file must be readable too.
+    // Writing in place needs a copy of the old content, so the file must be readable too: the
+    // user may write it, so a refusal now is one of reading.
     target_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (target_fd < 0) return Refused(FailureOf(errno), errno);
+    if (target_fd < 0) {
+      const int error = errno;
+      if (error == EACCES || error == EPERM) return CopyRefused(CopyObstacle::Unreadable, error);
+      return Refused(FailureOf(error), error);
+    }
     placement = Placement::InPlace;
     if (program) (void)::fchmod(target_fd, ReplacedFileMode(st.st_mode, true));
   } else {
@@ -276,6 +307,7 @@ PathProbe RealFileSystem::Probe(const std::string& name) {
   probe.inode = static_cast<std::uint64_t>(st.st_ino);
   probe.links = static_cast<std::uint64_t>(st.st_nlink);
   probe.size = static_cast<std::int64_t>(st.st_size);
+  probe.written_in_place = S_ISREG(st.st_mode) && IdentityTellsInPlace(st, path);
   return probe;
 }
 

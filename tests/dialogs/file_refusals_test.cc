@@ -108,6 +108,20 @@ TEST(ChooseOutput, WhatStandsAgainstTheSaveIsToldBeforeAnyWork) {
          fs.read_only_directories.insert("/home/user");
        },
        "ACCESS TO /home/user/out.dat DENIED BY MS-DOS"},
+      {"a file written in place that may not be read",
+       [](FakeFileSystem& fs) {
+         FakeFileSystem::File& out = fs.Add("/home/user/out.dat", "old");
+         out.written_in_place = true;
+         out.readable = false;
+       },
+       "CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+      {"a file written in place in a folder that takes no new file",
+       [](FakeFileSystem& fs) {
+         fs.Add("/home/user/out.dat", "old").written_in_place = true;
+         fs.directories.insert("/home/user");
+         fs.read_only_directories.insert("/home/user");
+       },
+       "CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: ITS FOLDER TAKES NO NEW FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +217,19 @@ TEST(OutputRefusal, TheMessageOfEachReason) {
   EXPECT_EQ(OutputRefusal(OpenFailure::IsDirectory, "x"), "FILE x IS A DIRECTORY");
   EXPECT_EQ(OutputRefusal(OpenFailure::DanglingLink, "x"), "FILE x IS A BROKEN LINK");
   EXPECT_EQ(OutputRefusal(OpenFailure::NoReader, "x"), "FILE x HAS NO READER");
+  const struct {
+    CopyObstacle why;
+    const char* message;
+  } copies[] = {
+      {CopyObstacle::Unreadable, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+      {CopyObstacle::FolderRefuses, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: ITS FOLDER TAKES NO NEW FILE"},
+      {CopyObstacle::DiskFull, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: DISK FULL"},
+      {CopyObstacle::Other, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE"},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(OutputRefusal(OpenFailure::CopyNotKept, "x", c.why), c.message);
+  }
 }
 
 }  // namespace

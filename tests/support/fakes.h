@@ -247,6 +247,7 @@ class FakeFileSystem : public FileSystem {
     bool writable = true;                        // what Probe says, and whether OpenOutput opens it
     bool fifo = false;                           // Probe and OpenInput tell a FIFO (written directly, like a device)
     bool no_reader = false;                      // a FIFO that OpenOutput refuses with NoReader
+    bool written_in_place = false;               // what Probe says: a save writes it in place
     int waits = 0;                               // OpenInput, and the first write, ask the hook this often before the
                                                  // file is ready (a FIFO waiting for its writer or reader); a hook
                                                  // that gives up makes them end as abandoned
@@ -319,9 +320,13 @@ class FakeFileSystem : public FileSystem {
     outputs_opened.push_back({path, hook});
     OutputOpening opening;
     const auto refusal = output_refusals.find(path);
+    const auto copy_refusal = copy_refusals.find(path);
     File* existing = Find(path);
     if (refusal != output_refusals.end()) {
       opening.failure = refusal->second;
+    } else if (copy_refusal != copy_refusals.end()) {
+      opening.failure = OpenFailure::CopyNotKept;
+      opening.copy = copy_refusal->second;
     } else if (directories.count(path) != 0) {
       opening.failure = OpenFailure::IsDirectory;
     } else if (dangling_links.count(path) != 0) {
@@ -366,6 +371,7 @@ class FakeFileSystem : public FileSystem {
     probe.writable = f->writable;
     probe.inode = f->inode;
     probe.links = 1;
+    probe.written_in_place = f->written_in_place;
     probe.size = static_cast<std::int64_t>(f->content.size());
     return probe;
   }
@@ -401,6 +407,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> ready_devices;
   std::set<std::string> dangling_links;                // names that are links to nothing
   std::map<std::string, OpenFailure> output_refusals;  // OpenOutput refuses these so
+  std::map<std::string, CopyObstacle> copy_refusals;   // OpenOutput refuses these with CopyNotKept
   std::vector<std::string> opened_inputs;              // paths given to OpenInput
   std::vector<std::string> probed;                     // paths given to Probe
   std::vector<std::string> created;
