@@ -5,11 +5,8 @@
 namespace morvalix {
 
 void WriteMessageLine(Console& console, std::string_view text) {
-  std::string line;
-  if (console.Column() != 1) line += '\n';
-  line += text;
-  line += '\n';
-  console.Write(line);
+  if (console.Column() != 1) console.Write("\n");
+  WriteLine(console, text);
 }
 
 void WriteFileErrorLine(Console& console, std::string_view file_name) {

@@ -20,7 +20,8 @@ struct RowOrigin {
   int line = 0;                // the line to name, from 1; 0 names none (the standard mode)
 };
 
-/// Writes `text` and a line end, first ending the current row if something (a progress dot) stands on it.
+/// Writes `text` (a name or a value from the file in it shown glyph for glyph) and a line end,
+/// first ending the current row if something (a progress dot) stands on it.
 void WriteMessageLine(Console& console, std::string_view text);
 /// Writes the line "ERROR IN FILE " followed by `file_name`.
 void WriteFileErrorLine(Console& console, std::string_view file_name);

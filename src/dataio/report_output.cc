@@ -81,7 +81,8 @@ OutputStatus ReportFile::FileStatus() const { return file_ != nullptr ? file_->S
 
 bool ReportFile::Write(std::string_view text) {
   if (file_ == nullptr) {
-    io_.console.Write(text);
+    // On the screen only EndLine ends a row: a name in the text shows every byte as its glyph.
+    io_.console.WriteGlyphs(text);
     return true;
   }
   if (file_->Write(text)) return true;
@@ -89,7 +90,11 @@ bool ReportFile::Write(std::string_view text) {
   return false;
 }
 
-bool ReportFile::EndLine() { return Write(LineEnd()); }
+bool ReportFile::EndLine() {
+  if (file_ != nullptr) return Write(kFileLineEnd);
+  io_.console.Write("\n");
+  return true;
+}
 
 std::string_view ReportFile::LineEnd() const { return file_ == nullptr ? "\n" : kFileLineEnd; }
 

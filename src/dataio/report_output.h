@@ -69,7 +69,8 @@ class ReportFile {
   /// The console, clock and start time behind the report.
   Interaction& io() const { return io_; }
 
-  /// Writes the text without a line end; false when the write failed.
+  /// Writes the text without a line end (on the screen every byte of it as its glyph); false when
+  /// the write failed.
   bool Write(std::string_view text);
   /// Ends the line: CR LF in a file, a line end on the screen; false when the write failed.
   bool EndLine();

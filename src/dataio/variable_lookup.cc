@@ -20,7 +20,7 @@ std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view p
       if (ws.name(v) == answer) return VariableChoice{v, false};
     io.console.Beep();
     NoteRefusal(io);
-    io.console.Write(answer.empty() ? std::string("NO VARIABLE\n") : "VARIABLE " + answer + " NOT FOUND\n");
+    WriteLine(io.console, answer.empty() ? std::string("NO VARIABLE") : "VARIABLE " + answer + " NOT FOUND");
   }
 }
 

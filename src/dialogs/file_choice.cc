@@ -67,6 +67,13 @@ bool IsSerialPortName(std::string_view name) {
 std::string NotFound(std::string_view name) { return "FILE " + std::string(name) + " NOT FOUND"; }
 std::string IsADirectory(std::string_view name) { return "FILE " + std::string(name) + " IS A DIRECTORY"; }
 std::string AccessDenied(std::string_view name) { return "ACCESS TO " + std::string(name) + " DENIED BY MS-DOS"; }
+std::string FolderNotFound(std::string_view folder) { return "FOLDER " + std::string(folder) + " NOT FOUND"; }
+
+constexpr std::string_view kCopyNotKept = "CANNOT KEEP A COPY OF ";
+constexpr std::string_view kCopyNotKeptEnd = " BEFORE WRITING IT IN PLACE";
+constexpr std::string_view kCopyUnreadable = ": IT CANNOT BE READ";
+constexpr std::string_view kCopyFolderRefuses = ": ITS FOLDER TAKES NO NEW FILE";
+constexpr std::string_view kCopyDiskFull = ": DISK FULL";
 
 // Why the input `name` cannot be read, as the file system tells it before anything is opened;
 // empty when it is to be opened.
@@ -98,10 +105,12 @@ std::string InputRefusal(OpenFailure failure, std::string_view name) {
 }
 
 // Why the output at `path` cannot be saved to, as far as the file system tells it before anything
-// is written; empty when nothing stands against it yet. A file is saved by writing its new content
-// beside it first, so a folder that takes no new file refuses it (a link's own folder is not the
-// one that counts, and is left to the save).
-std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe, std::string_view name) {
+// is written; empty when nothing stands against it yet. A name whose folder part names no folder
+// is refused with `typed_folder`, that part as the user typed it. A file is saved by writing its
+// new content beside it first, so a folder that takes no new file refuses it (a link's own folder
+// is not the one that counts, and is left to the save).
+std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const PathProbe& probe, std::string_view name,
+                               std::string_view typed_folder) {
   switch (probe.kind) {
     case PathKind::Directory:
       return OutputRefusal(OpenFailure::IsDirectory, name);
@@ -117,6 +126,17 @@ std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const Pa
   }
   if (probe.is_link) return {};
   const PathProbe folder = fs.Probe(ParentFolder(path));
+  // Nothing there, a file, a link to nothing: no folder that the file could be made in. A device
+  // name has no folder part of its own; a missing device is left to the save.
+  if (probe.kind == PathKind::Missing && !IsDeviceName(name) && folder.kind != PathKind::Directory &&
+      folder.kind != PathKind::Unreachable)
+    return FolderNotFound(typed_folder.empty() ? ParentFolder(path) : std::string(typed_folder));
+  // A file written in place is read for the copy of its old content, which is made in its folder.
+  if (probe.kind == PathKind::Regular && probe.written_in_place) {
+    if (!probe.readable) return CopyNotKeptLine(CopyObstacle::Unreadable, name);
+    if (folder.kind == PathKind::Directory && !folder.writable)
+      return CopyNotKeptLine(CopyObstacle::FolderRefuses, name);
+  }
   if (folder.kind == PathKind::Directory && !folder.writable)
     return OutputRefusal(OpenFailure::FolderRefusesTemporary, name);
   return {};
@@ -127,18 +147,18 @@ std::string OutputPlaceRefusal(FileSystem& fs, const std::string& path, const Pa
 // user agrees. A FIFO is opened now, since only an opening tells whether it has a reader; its
 // handle is kept for the save, since closing it would give its reader an end of file.
 ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string& OutputFileName,
-                              std::unique_ptr<OutputFile>& output) {
+                              std::string_view typed_folder, std::unique_ptr<OutputFile>& output) {
   Console& con = io.console;
   const std::string path = HostPath(OutputFileName);
   const PathProbe probe = fs.Probe(path);
-  if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName); !refusal.empty()) {
+  if (const std::string refusal = OutputPlaceRefusal(fs, path, probe, OutputFileName, typed_folder); !refusal.empty()) {
     con.Beep();
     NoteRefusal(io);
-    con.Write(refusal + "\n");
+    WriteLine(con, refusal);
     return kNotChosen;
   }
   if (FileExists(fs, OutputFileName)) {
-    con.Write("FILE " + OutputFileName + " ALREADY EXISTS\n");
+    WriteLine(con, "FILE " + OutputFileName + " ALREADY EXISTS");
     const std::optional<bool> overwrite = AskYesNo(io, "OVERWRITE", 'N');
     if (!overwrite) return kEnded;
     if (!*overwrite) return kNotChosen;
@@ -148,7 +168,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
   if (!opening.file) {
     con.Beep();
     NoteRefusal(io);
-    con.Write(OutputRefusal(opening.failure, OutputFileName) + "\n");
+    WriteLine(con, OutputRefusal(opening.failure, OutputFileName, opening.copy));
     return kNotChosen;
   }
   output = std::move(opening.file);
@@ -165,20 +185,21 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   if (IsSerialPortName(OutputFileName)) {
     con.Beep();
     NoteRefusal(io);
-    con.Write(OutputFileName + " IS NOT ACCEPTABLE\n");
+    WriteLine(con, OutputFileName + " IS NOT ACCEPTABLE");
     return kNotChosen;
   }
+  const std::string typed_folder(FolderPartOfName(OutputFileName, extended));
   if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, extended);
   if (!InputFileName.empty() &&
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
-    con.Write("DUPLICATE NAME " + OutputFileName + "\n");
+    WriteLine(con, "DUPLICATE NAME " + OutputFileName);
     con.Beep();
     NoteRefusal(io);
     return kNotChosen;
   }
   const bool console = IsConsoleName(OutputFileName);
   const bool printer = IsPrinterName(OutputFileName);
-  if (!console && !printer) return SettleFileOutput(io, fs, OutputFileName, output);
+  if (!console && !printer) return SettleFileOutput(io, fs, OutputFileName, typed_folder, output);
   if (console) {
     con.Write("OUTPUT DIRECTED TO SCREEN\n");
     con.Beep();
@@ -235,7 +256,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
     bool good = CheckName(con, answer, extended);
     if (IsDeviceName(answer)) {
       const std::string upper = UpperCaseText(answer);
-      con.Write(upper + " IS NOT ACCEPTABLE FOR INPUT\n");
+      WriteLine(con, upper + " IS NOT ACCEPTABLE FOR INPUT");
       if (upper == "CON") con.Write("TO READ FROM THE KEYBOARD, YOU SHOULD ANSWER N(o) TO THE PREVIOUS QUESTION\n");
       good = false;
     }
@@ -264,7 +285,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
 
   con.Beep();
   NoteRefusal(io);
-  con.Write(refusal + "\n");
+  WriteLine(con, refusal);
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
   if (*list && ShowDirectory(io, fs, lister, mask_recall, extended) == Flow::End) return kEnded;
@@ -319,17 +340,37 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   }
 }
 
-std::string OutputRefusal(OpenFailure failure, std::string_view name) {
+std::string OutputRefusal(OpenFailure failure, std::string_view name, CopyObstacle copy) {
   switch (failure) {
     case OpenFailure::IsDirectory:
       return IsADirectory(name);
+    case OpenFailure::Missing:
+      return FolderNotFound(ParentFolder(name));
     case OpenFailure::DanglingLink:
       return "FILE " + std::string(name) + " IS A BROKEN LINK";
     case OpenFailure::NoReader:
       return "FILE " + std::string(name) + " HAS NO READER";
+    case OpenFailure::CopyNotKept:
+      return CopyNotKeptLine(copy, name);
     default:
       return AccessDenied(name);
   }
+}
+
+std::string CopyNotKeptLine(CopyObstacle why, std::string_view name) {
+  std::string line = std::string(kCopyNotKept).append(name).append(kCopyNotKeptEnd);
+  switch (why) {
+    case CopyObstacle::Unreadable:
+      return line.append(kCopyUnreadable);
+    case CopyObstacle::FolderRefuses:
+      return line.append(kCopyFolderRefuses);
+    case CopyObstacle::DiskFull:
+      return line.append(kCopyDiskFull);
+    case CopyObstacle::None:
+    case CopyObstacle::Other:
+      break;
+  }
+  return line;
 }
 
 }  // namespace morvalix

@@ -58,18 +58,26 @@ ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& text
 
 /// Asks "OUTPUT FILE NAME? " and sets `OutputFileName` to "con" for a bare Enter, a device name
 /// as typed, or a disk file's full path; refuses COM ports and AUX, the input file (by name
-/// ignoring case, or the same file under another name), a folder, a link to no file, a file in a
-/// folder that takes no new file (where the save's new content is written first), and an
-/// existing file or device the user will not overwrite. A FIFO is opened at once into `output`,
+/// ignoring case, or the same file under another name), a folder, a link to no file, a name whose
+/// folder part names no folder ("FOLDER ... NOT FOUND" with that part as typed), a file in a
+/// folder that takes no new file (where the save's new content is written first), a file to be
+/// written in place that cannot be copied first (it may not be read, or its folder takes no copy),
+/// and an existing file or device the user will not overwrite. A FIFO is opened at once into `output`,
 /// kept open until the save, so that one without a reader is refused now. The extended mode takes
 /// the names as AskInputFileName does, and CursorUp offers a refused name with its letter case kept.
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
                                std::string& OutputFileName, std::unique_ptr<OutputFile>& output, bool extended = false);
 
 /// The message line (without its line end) for an output that cannot be opened, `name` as the
-/// program shows it: "FILE name IS A DIRECTORY", "FILE name IS A BROKEN LINK", "FILE name HAS NO
-/// READER" (a FIFO that nobody reads, or a device that is not there), and "ACCESS TO name DENIED
-/// BY MS-DOS" for every other refusal.
-std::string OutputRefusal(OpenFailure failure, std::string_view name);
+/// program shows it: "FILE name IS A DIRECTORY", "FOLDER folder NOT FOUND" (the folder of `name`),
+/// "FILE name IS A BROKEN LINK", "FILE name HAS NO READER" (a FIFO that nobody reads, or a device
+/// that is not there), CopyNotKeptLine of `copy` for CopyNotKept, and "ACCESS TO name DENIED BY
+/// MS-DOS" for every other refusal.
+std::string OutputRefusal(OpenFailure failure, std::string_view name, CopyObstacle copy = CopyObstacle::None);
+
+/// The message line for a file to be written in place of which no copy of its old content can be
+/// kept first: "CANNOT KEEP A COPY OF name BEFORE WRITING IT IN PLACE", and after it the cause
+/// where `why` names one: ": IT CANNOT BE READ", ": ITS FOLDER TAKES NO NEW FILE", ": DISK FULL".
+std::string CopyNotKeptLine(CopyObstacle why, std::string_view name);
 
 }  // namespace morvalix

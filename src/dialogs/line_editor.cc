@@ -30,7 +30,7 @@ class LineEditor {
     entry_ = std::string(default_text);
     con_.GoToColumn(1);
     con_.Write(prompt_);
-    con_.Write(entry_);
+    con_.WriteGlyphs(entry_);
     cursor_ = start_;
     for (;;) {
       con_.GoToColumn(cursor_);
@@ -103,7 +103,7 @@ class LineEditor {
     }
     last_edit_ = entry_;
     con_.GoToColumn(start_);
-    con_.Write(entry_);
+    con_.WriteGlyphs(entry_);
   }
 
   void ExtendedKey(int scan) {
@@ -153,7 +153,7 @@ class LineEditor {
     con_.Write(std::string(static_cast<std::size_t>(width_), ' '));
     con_.GoToColumn(1);
     con_.Write(prompt_);
-    con_.Write(entry_);
+    con_.WriteGlyphs(entry_);
   }
 
   // The input has ended: the program ends as after a confirmed abort.

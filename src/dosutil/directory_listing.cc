@@ -90,7 +90,7 @@ DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view
 
 bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
                    const PagePause& pause) {
-  console.Write("Directory using mask " + mask.directory + mask.pattern + "\n");
+  WriteLine(console, "Directory using mask " + mask.directory + mask.pattern);
   std::int32_t files = 0;
   std::int32_t directories = 0;
   std::int32_t shown = 0;
@@ -102,7 +102,7 @@ bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMas
     } else {
       ++files;
     }
-    console.Write(Item(entry));
+    console.WriteGlyphs(Item(entry));
     ++shown;
     if (shown % kItemsPerLine == 0) console.Write("\n");
     if (page_size <= 0) continue;
@@ -113,7 +113,7 @@ bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMas
     if (end.waits_here) page_end = shown + PageEntries(console, page_size, 0);
   }
   if (shown % kItemsPerLine != 0) console.Write("\n");
-  console.Write(Summary(lister, mask.directory, files, directories) + "\n");
+  WriteLine(console, Summary(lister, mask.directory, files, directories));
   return true;
 }
 

@@ -42,7 +42,7 @@ constexpr std::string_view kNoFileName = "NO FILENAME\n";
 // parent and the clock device. True, after "FILENAME ... ILLEGAL", for one of them.
 bool RefusedAsIllegal(Console& console, std::string_view name) {
   if (name != "." && name != ".." && LowerCaseAscii(name) != "clock$") return false;
-  console.Write("FILENAME " + std::string(name) + " ILLEGAL\n");
+  WriteLine(console, "FILENAME " + std::string(name) + " ILLEGAL");
   return true;
 }
 
@@ -110,7 +110,7 @@ bool CheckFileName(Console& console, std::string_view name) {
   }
   for (char c : name) {
     if (!IsFileNameChar(c)) {
-      console.Write("CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name) + "\n");
+      WriteLine(console, "CHARACTER " + std::string(1, c) + " NOT ALLOWED IN FILENAME " + std::string(name));
       return false;
     }
   }
@@ -123,7 +123,7 @@ bool CheckFileName(Console& console, std::string_view name) {
   }
   const std::size_t base_length = d > 0 ? d - s - 1 : n - s;
   if (base_length > 8) {
-    console.Write("FILENAME " + std::string(name) + " TOO LONG\n");
+    WriteLine(console, "FILENAME " + std::string(name) + " TOO LONG");
     return false;
   }
   return !RefusedAsIllegal(console, name);
@@ -170,6 +170,12 @@ std::string_view TrimNameBlanks(std::string_view answer) {
   const std::size_t first = answer.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view FolderPartOfName(std::string_view name, bool extended) {
+  const std::size_t last = extended ? name.rfind('/') : name.find_last_of("/\\");
+  if (last == std::string_view::npos) return {};
+  return name.substr(0, last == 0 ? 1 : last);
 }
 
 std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home) {

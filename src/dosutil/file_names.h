@@ -44,6 +44,11 @@ bool CheckExtendedFileName(Console& console, std::string_view name);
 /// blanks inside it belong to the name.
 std::string_view TrimNameBlanks(std::string_view answer);
 
+/// The folder part of a name as the user typed it: the text before its last "/" (in the standard
+/// mode, where the backslash counts as "/", before its last "/" or backslash), the separator
+/// itself for a name in the root; empty for a name without a folder part.
+std::string_view FolderPartOfName(std::string_view name, bool extended);
+
 /// The extended mode's absolute path of a name: "~" or a leading "~/" stands for the folder
 /// `home` (unless that is empty), a relative name is taken from `current_directory`, "." and
 /// ".." are resolved as text and a closing "/" is kept; every other character, the backslash and

@@ -121,7 +121,7 @@ Flow ReportCommandLineFault(Console& console, const CommandLine& command_line) {
     case CommandLineFault::None:
       return Flow::Continue;
     case CommandLineFault::InvalidSwitch:
-      console.Write("Invalid switch " + command_line.faulty_parameter + "\n");
+      WriteLine(console, "Invalid switch " + command_line.faulty_parameter);
       console.Beep();
       return Flow::End;
     case CommandLineFault::ColumnsOutOfRange:

@@ -255,7 +255,7 @@ class Pass {
     if (state_.OutputToFile) {
       OutputOpening opening = OpenOutput();
       if (!opening.file) {
-        con_.Write(OutputRefusal(opening.failure, name) + "\n");
+        WriteLine(con_, OutputRefusal(opening.failure, name, opening.copy));
         con_.Beep();
         return SaveOutcome(false);
       }
@@ -270,14 +270,16 @@ class Pass {
       if (state_.OutputToFile) {
         // A device or a FIFO has no size of its own: what it was sent is the size of the save.
         const std::int64_t size = status.direct ? status.bytes_written : FileSizeInBytes(p_.fs, name);
-        con_.Write("NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(size) + " BYTES\n");
+        WriteLine(con_, "NEW DATA SAVED IN FILE " + name + ", SIZE " + std::to_string(size) + " BYTES");
       }
       return SaveOutcome(true);
     }
-    // The write error has had its message; a failed close has its own.
+    // The write error has had its message; a failed close has its own, and so has a file to be
+    // written in place that could not be copied first.
     if (written) {
       con_.Beep();
-      con_.Write("FAILED TO CLOSE " + name + " PROPERLY\n");
+      WriteLine(con_, status.failed == OutputStep::Copy ? CopyNotKeptLine(status.copy, name)
+                                                        : "FAILED TO CLOSE " + name + " PROPERLY");
     }
     ReportWhereTheFileStands(status, existed, written);
     return SaveOutcome(false);
@@ -310,7 +312,7 @@ class Pass {
     // After a write error on a device or a FIFO its message has told what became of it.
     if (status.target == TargetState::MayBeCut && written) con_.Write("DISK FULL(?), FILE MAY BE TRUNCATED\n");
     if (!status.kept_copy.empty())
-      con_.Write("THE PREVIOUS CONTENT IS KEPT IN " + NameCodec().FromSystem(status.kept_copy) + "\n");
+      WriteLine(con_, "THE PREVIOUS CONTENT IS KEPT IN " + NameCodec().FromSystem(status.kept_copy));
   }
 
   Next SaveOutcome(bool saved) {

@@ -32,7 +32,7 @@ bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
 
 void RecordNotWritten(Console& console, const std::string& record_path, std::string_view why) {
   console.Beep();
-  console.Write("RECORD " + record_path + " NOT WRITTEN" + std::string(why) + "\n");
+  WriteLine(console, "RECORD " + record_path + " NOT WRITTEN" + std::string(why));
 }
 
 // A character of code page 437 that a key of the stream console types into an entry: the editor

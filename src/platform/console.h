@@ -68,9 +68,13 @@ class Console {
   /// Clears the screen, writes the three banner rows (code page 437, rows separated by "\n")
   /// and makes rows 4 to 24 the scrolling window with the cursor on row 4.
   virtual void StartScreen(std::string_view banner) = 0;
-  /// Writes code page 437 text at the cursor. "\n" ends the row; every other byte below 32,
-  /// and 127, is shown as its code page 437 glyph, so text from outside never steers the screen.
+  /// Writes the program's own code page 437 text at the cursor. "\n" ends the row; every other
+  /// byte below 32, and 127, is shown as its code page 437 glyph, so that nothing written steers
+  /// the screen.
   virtual void Write(std::string_view text) = 0;
+  /// Writes code page 437 text from outside the program (a name, an entry, an answer) at the
+  /// cursor with every byte shown as its glyph, "\n" too: such text never ends the row.
+  virtual void WriteGlyphs(std::string_view text) = 0;
   /// Sets the text colour and the background colour (palette numbers).
   virtual void SetColours(int foreground, int background) = 0;
   /// The rows that output scrolls in now (WindowRowsOfScreen of the screen's height): long
@@ -103,5 +107,12 @@ class Console {
   /// keys stay to be read. Always false when the keys come from a script.
   virtual bool TakeInterrupt() = 0;
 };
+
+/// Writes one message line that shows text from outside (a name, an answer): `line` glyph for
+/// glyph, then the row's end.
+inline void WriteLine(Console& console, std::string_view line) {
+  console.WriteGlyphs(line);
+  console.Write("\n");
+}
 
 }  // namespace morvalix

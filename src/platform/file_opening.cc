@@ -93,6 +93,27 @@ bool IdentityNeedsInPlace(const struct stat& st, const std::string& target, int 
   return false;
 }
 
+// True when this user may give a new file the owner and group of `st`, as chown lets it: root
+// any, another user only its own uid and a group it belongs to.
+bool MayGiveOwner(const struct stat& st) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return true;
+  return st.st_uid == user && (st.st_gid == ::getegid() || ::group_member(st.st_gid) != 0);
+}
+
+// IdentityNeedsInPlace as far as the facts tell without a new file to try the owner on.
+bool IdentityTellsInPlace(const struct stat& st, const std::string& target) {
+  return st.st_nlink > 1 || ::listxattr(target.c_str(), nullptr, 0) > 0 || !MayGiveOwner(st);
+}
+
+OutputOpening CopyRefused(CopyObstacle obstacle, int error) {
+  OutputOpening opening;
+  opening.failure = OpenFailure::CopyNotKept;
+  opening.error = error;
+  opening.copy = obstacle;
+  return opening;
+}
+
 mode_t Umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -142,13 +163,23 @@ OutputOpening OpenReplacing(const std::string& target, const struct stat& st, co
   // A file that may not be written is not replaced either, although its folder would allow it.
   if (!MayAccess(target, W_OK)) return Refused(OpenFailure::AccessDenied, EACCES);
   TemporaryFile temporary = TemporaryFile::Create(ParentFolder(target), SavePrefix(request), true);
-  if (!temporary.valid()) return Refused(OpenFailure::FolderRefusesTemporary, temporary.error());
+  if (!temporary.valid()) {
+    // A file to be written in place would have the copy of its old content made there too.
+    const int error = temporary.error();
+    if (IdentityTellsInPlace(st, target)) return CopyRefused(CopyObstacleOf(error), error);
+    return Refused(OpenFailure::FolderRefusesTemporary, error);
+  }
   Placement placement = Placement::Rename;
   int target_fd = -1;
   if (IdentityNeedsInPlace(st, target, temporary.fd())) {
-    // Writing in place needs a copy of the old content, so the file must be readable too.
+    // Writing in place needs a copy of the old content, so the file must be readable too: the
+    // user may write it, so a refusal now is one of reading.
     target_fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (target_fd < 0) return Refused(FailureOf(errno), errno);
+    if (target_fd < 0) {
+      const int error = errno;
+      if (error == EACCES || error == EPERM) return CopyRefused(CopyObstacle::Unreadable, error);
+      return Refused(FailureOf(error), error);
+    }
     placement = Placement::InPlace;
     if (request.program) (void)::fchmod(target_fd, ReplacedFileMode(st.st_mode, true));
   } else {
@@ -300,6 +331,7 @@ PathProbe ProbeAt(const std::string& path) {
   probe.inode = static_cast<std::uint64_t>(st.st_ino);
   probe.links = static_cast<std::uint64_t>(st.st_nlink);
   probe.size = static_cast<std::int64_t>(st.st_size);
+  probe.written_in_place = S_ISREG(st.st_mode) && IdentityTellsInPlace(st, path);
   return probe;
 }
 

@@ -56,21 +56,34 @@ enum class OutputStep {
   Write,      // a write of the content (disk full, file too large: EFBIG, device error)
   Sync,       // the content could not be made durable (fdatasync)
   Close,      // closing the descriptor reported an error
-  Place,      // putting the new content in place: the rename, or the copy and writing in place
+  Copy,       // writing in place: no copy of the old content could be kept beside the target
+              // (`copy` tells why); nothing was written over it
+  Place,      // putting the new content in place: the rename, or writing it in place
   Abandoned,  // the WaitHook gave up waiting for a device or a FIFO
+};
+
+/// Why no copy of a file's old content could be kept beside it before writing the file in place
+/// (a file whose identity a replacement would change).
+enum class CopyObstacle {
+  None,
+  Unreadable,     // the file may be written but not read
+  FolderRefuses,  // its folder takes no new file (permissions, a read-only file system)
+  DiskFull,       // no room for the copy on the disk, or in the user's quota
+  Other,          // any other failure; the errno tells it
 };
 
 /// What became of a file or device opened for writing.
 struct OutputStatus {
   TargetState target = TargetState::Pending;
   OutputStep failed = OutputStep::None;
-  int error = 0;                   // errno of the failure, 0 when there is none
-  bool direct = false;             // a device or a FIFO, written directly instead of replaced
-  std::int64_t bytes_written = 0;  // bytes the output took so far (for a device or a FIFO, what
-                                   // was sent: the size to report, not the device's size)
-  std::string kept_copy;           // with MayBeCut after writing in place: the path of the
-                                   // complete copy of the previous content, beside the target
-  bool terminal = false;           // a terminal, written directly
+  int error = 0;                           // errno of the failure, 0 when there is none
+  bool direct = false;                     // a device or a FIFO, written directly instead of replaced
+  std::int64_t bytes_written = 0;          // bytes the output took so far (for a device or a FIFO, what
+                                           // was sent: the size to report, not the device's size)
+  std::string kept_copy;                   // with MayBeCut after writing in place: the path of the
+                                           // complete copy of the previous content, beside the target
+  CopyObstacle copy = CopyObstacle::None;  // with OutputStep::Copy: why no copy was kept
+  bool terminal = false;                   // a terminal, written directly
 };
 
 /// A file or device opened for writing.
@@ -116,9 +129,13 @@ struct PathProbe {
   bool writable = false;  // this user may open it for writing (likewise)
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::uint64_t links = 0;  // hard links of the file
-  std::int64_t size = 0;    // bytes (meaningful for a regular file)
-  int error = 0;            // errno of the failed stat, for Missing and Unreachable
+  std::uint64_t links = 0;        // hard links of the file
+  bool written_in_place = false;  // a regular file that a save writes in place, after keeping a
+                                  // copy of its old content: replacing it would change what it is
+                                  // (more hard links, extended attributes or ACLs, an owner or
+                                  // group this user cannot give)
+  std::int64_t size = 0;          // bytes (meaningful for a regular file)
+  int error = 0;                  // errno of the failed stat, for Missing and Unreachable
 
   /// True when the name stands for an existing file, folder or device; false for Missing,
   /// Unreachable and DanglingLink.
@@ -131,13 +148,14 @@ struct PathProbe {
 enum class OpenFailure {
   None,
   Missing,                 // the name, or a folder on the way, does not exist
-  AccessDenied,            // the system refused (permissions, a read-only file system), or a
-                           // file whose identity must be kept cannot be read to be copied
+  AccessDenied,            // the system refused (permissions, a read-only file system)
   IsDirectory,             // the name is a folder
   DanglingLink,            // output: a symbolic link that points nowhere (never replaced)
   NoReader,                // output: a FIFO that nobody reads, or a device that is not there
   FolderRefusesTemporary,  // output: the target may be written, but its folder takes no new
                            // file, so it cannot be replaced safely
+  CopyNotKept,             // output: a file to be written in place (its identity kept), of
+                           // which no copy of the old content can be kept first (`copy` tells why)
   Abandoned,               // input: the WaitHook gave up waiting for a FIFO's writer
   Other,                   // any other refusal; `error` tells it
 };
@@ -165,6 +183,7 @@ struct OutputOpening {
   std::unique_ptr<OutputFile> file;  // null when it could not be opened
   OpenFailure failure = OpenFailure::None;
   int error = 0;
+  CopyObstacle copy = CopyObstacle::None;  // with CopyNotKept: why
 };
 
 /// The file system seam.

@@ -22,28 +22,31 @@ bool SyncData(int fd) {
   return true;
 }
 
+// How a copy of one file's content over another ended.
+enum class Copied { Whole, ReadFailed, WriteFailed };
+
 // Copies the whole content of `from` over `to` from its start and cuts `to` to that length; the
 // errno of a failure is left in errno.
-bool CopyContent(int from, int to) {
+Copied CopyContent(int from, int to) {
   char chunk[kCopyChunk];
   off_t offset = 0;
   for (;;) {
     const ssize_t n = ::pread(from, chunk, sizeof chunk, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return Copied::ReadFailed;
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
       const ssize_t w = ::pwrite(to, chunk + done, static_cast<std::size_t>(n - done), offset + done);
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         if (w == 0) errno = ENOSPC;
-        return false;
+        return Copied::WriteFailed;
       }
       done += w;
     }
     offset += n;
   }
-  return ::ftruncate(to, offset) == 0;
+  return ::ftruncate(to, offset) == 0 ? Copied::Whole : Copied::WriteFailed;
 }
 
 class ReplacingOutputFile : public OutputFile {
@@ -108,6 +111,12 @@ class ReplacingOutputFile : public OutputFile {
     return false;
   }
 
+  // No copy of the old content could be kept: the target is not written at all.
+  bool FailCopy(CopyObstacle obstacle, int error) {
+    status_.copy = obstacle;
+    return Fail(OutputStep::Copy, error);
+  }
+
   bool PlaceByRename() {
     if (!temporary_.Name()) return Fail(OutputStep::Place, temporary_.error());
     if (!temporary_.CloseDescriptor()) return Fail(OutputStep::Close, temporary_.error());
@@ -124,23 +133,24 @@ class ReplacingOutputFile : public OutputFile {
 
   bool PlaceInPlace() {
     TemporaryFile copy = TemporaryFile::Create(ParentFolder(target_), copy_prefix_, false);
-    if (!copy.valid()) return Fail(OutputStep::Place, copy.error());
-    if (!CopyContent(target_fd_, copy.fd()) || !SyncData(copy.fd())) {
+    if (!copy.valid()) return FailCopy(CopyObstacleOf(copy.error()), copy.error());
+    const Copied copied = CopyContent(target_fd_, copy.fd());
+    if (copied != Copied::Whole || !SyncData(copy.fd())) {
       const int error = errno;
       copy.Discard();
-      return Fail(OutputStep::Place, error);
+      return FailCopy(copied == Copied::ReadFailed ? CopyObstacle::Unreadable : CopyObstacleOf(error), error);
     }
     // From the first byte written over the target until it is whole again, new or old, no
     // signal may end the program.
     FatalSignalBlock block;
-    if (CopyContent(temporary_.fd(), target_fd_) && SyncData(target_fd_)) {
+    if (CopyContent(temporary_.fd(), target_fd_) == Copied::Whole && SyncData(target_fd_)) {
       copy.Discard();
       temporary_.Discard();
       status_.target = TargetState::Replaced;
       return CloseTarget();
     }
     const int error = errno;
-    if (CopyContent(copy.fd(), target_fd_) && SyncData(target_fd_)) {
+    if (CopyContent(copy.fd(), target_fd_) == Copied::Whole && SyncData(target_fd_)) {
       copy.Discard();
       CloseTarget();
       return Fail(OutputStep::Place, error);
@@ -247,6 +257,20 @@ std::unique_ptr<OutputFile> MakeReplacingOutput(TemporaryFile temporary, std::st
                                                 int target_fd, std::string copy_prefix) {
   return std::make_unique<ReplacingOutputFile>(std::move(temporary), std::move(target), placement, target_fd,
                                                std::move(copy_prefix));
+}
+
+CopyObstacle CopyObstacleOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CopyObstacle::FolderRefuses;
+    case ENOSPC:
+    case EDQUOT:
+      return CopyObstacle::DiskFull;
+    default:
+      return CopyObstacle::Other;
+  }
 }
 
 std::unique_ptr<OutputFile> MakeDirectOutput(int fd, WaitHook* hook) {

@@ -21,12 +21,17 @@ enum class Placement {
 /// An output that writes to `temporary` through a 2048-byte buffer and, at Close, syncs it and
 /// puts it in place as `target` (the machine's path of an existing or a new regular file) by
 /// `placement`. For InPlace, `target_fd` is the target opened for reading and writing (owned
-/// from here on): at Close a synced copy of its old content is made beside it, the new content
-/// is written over it and synced, and the copy removed; if that fails, the old content is put
-/// back from the copy. The copy is named `copy_prefix` followed by six random characters. A
-/// failure before anything is in place removes the temporary file at once.
+/// from here on): at Close a synced copy of its old content is made beside it (when that cannot
+/// be done, the save fails at OutputStep::Copy with the target untouched), the new content is
+/// written over it and synced, and the copy removed; if that fails, the old content is put back
+/// from the copy. The copy is named `copy_prefix` followed by six random characters. A failure
+/// before anything is in place removes the temporary file at once.
 std::unique_ptr<OutputFile> MakeReplacingOutput(TemporaryFile temporary, std::string target, Placement placement,
                                                 int target_fd, std::string copy_prefix);
+
+/// The obstacle that the errno `error` of making, writing or syncing the copy of a file's old
+/// content tells: FolderRefuses for EACCES, EPERM and EROFS, DiskFull for ENOSPC and EDQUOT.
+CopyObstacle CopyObstacleOf(int error);
 
 /// An output that sends every write straight to `fd` (a device or a FIFO, owned from here on),
 /// waiting with `hook` when a non-blocking `fd` is not ready. Its status tells whether `fd` is a

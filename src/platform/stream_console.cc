@@ -49,6 +49,11 @@ void StreamConsole::Write(std::string_view text) {
   if (out_.size() >= kFlushAt) Flush();
 }
 
+void StreamConsole::WriteGlyphs(std::string_view text) {
+  for (const char c : text) Put(static_cast<unsigned char>(c));
+  if (out_.size() >= kFlushAt) Flush();
+}
+
 void StreamConsole::ClearWindow() {
   if (!Target().empty()) EndRow();
   row_.clear();

@@ -33,6 +33,7 @@ class StreamConsole : public Console {
 
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
+  void WriteGlyphs(std::string_view text) override;
   void SetColours(int, int) override {}
   /// A transcript has no screen to measure: the window of a 25-row screen, so that long output
   /// pauses where it does on a full screen.

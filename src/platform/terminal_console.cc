@@ -217,6 +217,11 @@ void TerminalConsole::Write(std::string_view text) {
   if (out_.size() >= kFlushAt) Flush();
 }
 
+void TerminalConsole::WriteGlyphs(std::string_view text) {
+  for (const char c : text) Put(static_cast<unsigned char>(c));
+  if (out_.size() >= kFlushAt) Flush();
+}
+
 void TerminalConsole::SetColours(int foreground, int background) {
   if (foreground == foreground_ && background == background_) return;
   foreground_ = foreground;

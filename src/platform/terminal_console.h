@@ -32,6 +32,7 @@ class TerminalConsole : public Console {
 
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
+  void WriteGlyphs(std::string_view text) override;
   void SetColours(int foreground, int background) override;
   /// The window of the screen's height as found at StartScreen and at each resize since.
   int WindowRows() const override;

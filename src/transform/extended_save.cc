@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kContinuationMark = '&';
 constexpr char kCommentMark = '!';
-constexpr char kLineFeed = '\n', kCarriageReturn = '\r', kCtrlZ = 26, kBell = 7;
+constexpr char kLineFeed = '\n', kCarriageReturn = '\r', kCtrlZ = 26;
 
 // An item as the destination takes it, and its length in the saved file's bytes, by which lines
 // are broken: the same layout on the screen as in the file.
@@ -59,11 +59,11 @@ Flow SaveCommentRow(ReportLines& lines, bool to_file, std::string_view row) {
       length = 1;
     }
     length += character.size();
+    // The screen shows the code page 437 text itself, every byte as its glyph.
     if (to_file) {
       line += character;
     } else {
-      // The screen shows the code page 437 text itself; a line break or a bell there would only disturb it.
-      line += BreaksRow(c) || c == kBell ? ' ' : c;
+      line += c;
     }
   }
   return lines.Add(line);

@@ -97,7 +97,7 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
       if (const auto command = CommandOfWord(UpperCaseText(*answer), extended)) return command;
       io.console.Beep();
       NoteRefusal(io);
-      io.console.Write("UNKNOWN TRANSFORMATION OR ACTION " + *answer + "\n");
+      WriteLine(io.console, "UNKNOWN TRANSFORMATION OR ACTION " + *answer);
     }
   }
 }

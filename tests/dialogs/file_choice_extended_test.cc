@@ -196,6 +196,7 @@ TEST(ExtendedOutputFileName, NamesOfThisFileSystemAndTheDevicesAsBefore) {
     SCOPED_TRACE(c.typed);
     Choosing d(std::string(c.typed) + "<Enter>");
     d.fs.Add("/dev/tty");
+    d.fs.directories.insert("/home/me/out");
     EXPECT_EQ(d.Output(), kChosen);
     EXPECT_EQ(d.OutputFileName, c.chosen);
     EXPECT_EQ(d.OutputToFile, c.to_file);

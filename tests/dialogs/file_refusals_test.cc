@@ -108,6 +108,20 @@ TEST(ChooseOutput, WhatStandsAgainstTheSaveIsToldBeforeAnyWork) {
          fs.read_only_directories.insert("/home/user");
        },
        "ACCESS TO /home/user/out.dat DENIED BY MS-DOS"},
+      {"a file written in place that may not be read",
+       [](FakeFileSystem& fs) {
+         FakeFileSystem::File& out = fs.Add("/home/user/out.dat", "old");
+         out.written_in_place = true;
+         out.readable = false;
+       },
+       "CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+      {"a file written in place in a folder that takes no new file",
+       [](FakeFileSystem& fs) {
+         fs.Add("/home/user/out.dat", "old").written_in_place = true;
+         fs.directories.insert("/home/user");
+         fs.read_only_directories.insert("/home/user");
+       },
+       "CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: ITS FOLDER TAKES NO NEW FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +137,44 @@ TEST(ChooseOutput, WhatStandsAgainstTheSaveIsToldBeforeAnyWork) {
   open.fs.directories.insert("/home/user");
   EXPECT_EQ(open.Output(), kChosen);
   EXPECT_TRUE(open.fs.created.empty());
+}
+
+TEST(ChooseOutput, ANameInAFolderThatIsNotThereIsRefusedWithTheFolderAsTyped) {
+  const struct {
+    const char* typed;
+    bool extended;
+    void (*prepare)(FakeFileSystem&);
+    const char* message;
+  } cases[] = {
+      {"nosuch/out.dat", false, [](FakeFileSystem&) {}, "FOLDER nosuch NOT FOUND"},
+      {"NoSuch\\Deeper\\out.dat", false, [](FakeFileSystem&) {}, "FOLDER NoSuch\\Deeper NOT FOUND"},
+      {"c:nosuch\\out.dat", false, [](FakeFileSystem&) {}, "FOLDER c:nosuch NOT FOUND"},
+      {"/home/user/gone/out.dat", false, [](FakeFileSystem&) {}, "FOLDER /home/user/gone NOT FOUND"},
+      {"nosuch/../../x/out.dat", false, [](FakeFileSystem&) {}, "FOLDER nosuch/../../x NOT FOUND"},
+      {"a file/out.dat", true, [](FakeFileSystem& fs) { fs.Add("/home/user/a file", "X\n"); },
+       "FOLDER a file NOT FOUND"},
+      {"link/out.dat", true, [](FakeFileSystem& fs) { fs.dangling_links.insert("/home/user/link"); },
+       "FOLDER link NOT FOUND"},
+      {"  ~/no such/out put.dat", true, [](FakeFileSystem&) {}, "FOLDER ~/no such NOT FOUND"},
+      {"a\\b/c\\d.dat", true, [](FakeFileSystem&) {}, "FOLDER a\\b NOT FOUND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Choosing k(std::string(c.typed) + "<Enter>");
+    c.prepare(k.fs);
+    EXPECT_EQ(
+        ChooseOutput(k.io, k.fs, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output, c.extended),
+        kNotChosen);
+    EXPECT_EQ(k.console.Rows(), (std::vector<std::string>{"OUTPUT FILE NAME? " + std::string(c.typed), c.message, ""}));
+    EXPECT_EQ(k.console.beep_rows, std::vector<int>{1}) << "before the message";
+    EXPECT_TRUE(k.fs.outputs_opened.empty());
+    EXPECT_EQ(k.texts.OutputNameRecall, c.typed) << "CursorUp offers the name again";
+  }
+  // The folder there: chosen.
+  Choosing there("sub/out.dat<Enter>");
+  there.fs.directories.insert("/home/user/sub");
+  EXPECT_EQ(there.Output(), kChosen);
+  EXPECT_EQ(there.OutputFileName, "/home/user/sub/out.dat");
 }
 
 TEST(ChooseOutput, AFileThatMayBeWrittenButNotReadExists) {
@@ -160,11 +212,24 @@ TEST(ChooseOutput, AFifoIsOpenedNowAndKeptForTheSave) {
 TEST(OutputRefusal, TheMessageOfEachReason) {
   EXPECT_EQ(OutputRefusal(OpenFailure::AccessDenied, "x"), "ACCESS TO x DENIED BY MS-DOS");
   EXPECT_EQ(OutputRefusal(OpenFailure::FolderRefusesTemporary, "x"), "ACCESS TO x DENIED BY MS-DOS");
-  EXPECT_EQ(OutputRefusal(OpenFailure::Missing, "x"), "ACCESS TO x DENIED BY MS-DOS");
+  EXPECT_EQ(OutputRefusal(OpenFailure::Missing, "/home/user/gone/x"), "FOLDER /home/user/gone NOT FOUND");
   EXPECT_EQ(OutputRefusal(OpenFailure::Other, "x"), "ACCESS TO x DENIED BY MS-DOS");
   EXPECT_EQ(OutputRefusal(OpenFailure::IsDirectory, "x"), "FILE x IS A DIRECTORY");
   EXPECT_EQ(OutputRefusal(OpenFailure::DanglingLink, "x"), "FILE x IS A BROKEN LINK");
   EXPECT_EQ(OutputRefusal(OpenFailure::NoReader, "x"), "FILE x HAS NO READER");
+  const struct {
+    CopyObstacle why;
+    const char* message;
+  } copies[] = {
+      {CopyObstacle::Unreadable, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+      {CopyObstacle::FolderRefuses, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: ITS FOLDER TAKES NO NEW FILE"},
+      {CopyObstacle::DiskFull, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE: DISK FULL"},
+      {CopyObstacle::Other, "CANNOT KEEP A COPY OF x BEFORE WRITING IT IN PLACE"},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(OutputRefusal(OpenFailure::CopyNotKept, "x", c.why), c.message);
+  }
 }
 
 }  // namespace

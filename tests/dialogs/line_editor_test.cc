@@ -186,6 +186,31 @@ TEST(LineEditor, DefaultText) {
   EXPECT_EQ(f.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "xDATA.TXT");
 }
 
+TEST(LineEditor, AnEntryFromOutsideKeepsItsControlBytesOnItsRow) {
+  // A name from the command line or a recall may hold a line feed or a carriage return: the
+  // entry shows them as glyphs, each in a column of its own, and the row ends only at Enter.
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* default_text;
+    const char* recall;
+    const char* entry;
+    int end_column;  // the cursor's column after the entry
+  } cases[] = {
+      {"ready typed", "<End><Enter>", "a\nb", "", "a\nb", 10},
+      {"recalled", "<Up><Enter>", "", "x\r\ny", "x\r\ny", 11},
+      {"its last character erased", "<End><BS><Enter>", "a\nb", "", "a\n", 9},
+      {"typed in front", "c<End><Enter>", "\nb", "", "c\nb", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e(c.typing);
+    EXPECT_EQ(e.EditWithDefault("NAME? ", c.default_text, c.recall).text, c.entry);
+    EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{std::string("NAME? ") + c.entry, ""}));
+    EXPECT_EQ(e.console.read_columns.back(), c.end_column);
+  }
+}
+
 TEST(LineEditor, CursorColumnAndShapes) {
   Editing e("ab<Left><Ins>");
   e.Edit("P? ");

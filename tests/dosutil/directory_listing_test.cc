@@ -122,6 +122,15 @@ TEST(ListDirectory, NothingFoundLongNamesAndUnknownSpace) {
   EXPECT_EQ(longer.console.Rows()[1], "a-long-file-name.txt b") << "a name past 15 columns keeps a blank after it";
 }
 
+TEST(ListDirectory, ANameWithALineFeedStaysInItsItem) {
+  Listing l;
+  l.lister.entries["/home/us\ner/"] = {Entry("a\nb"), Entry("c\rd")};
+  EXPECT_TRUE(l.List({"/home/us\ner/", "*.*"}));
+  EXPECT_EQ(l.console.Rows(), (std::vector<std::string>{
+                                  kHeading + "/home/us\ner/*.*", Item("a\nb") + "c\rd",
+                                  "   2 files, 0 directories, 1000 bytes free of 2000 bytes on /home/us\ner/", ""}));
+}
+
 TEST(ListDirectory, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
   // 122 entries. A page fills the window but for the prompt's own row (and, on the first page,
   // the heading's), in full lines, and holds no more than 80 entries; a full screen waits after

@@ -23,6 +23,8 @@ TEST(CheckFileName, FirstBrokenRuleGivesItsMessage) {
       {"a+b=c", "CHARACTER + NOT ALLOWED IN FILENAME a+b=c"},
       {"a*b", "CHARACTER * NOT ALLOWED IN FILENAME a*b"},
       {"x\xff", "CHARACTER \xff NOT ALLOWED IN FILENAME x\xff"},
+      {"a\nb", "CHARACTER \n NOT ALLOWED IN FILENAME a\nb"},
+      {"\rTOOLONGNAME", "CHARACTER \r NOT ALLOWED IN FILENAME \rTOOLONGNAME"},
       {"A.ABCD", "EXTENSION MUST NOT EXCEED THREE CHARACTERS"},
       {"LONGNAME9.DAT", "FILENAME LONGNAME9.DAT TOO LONG"},
       {"LONGNAME9", "FILENAME LONGNAME9 TOO LONG"},
@@ -46,6 +48,8 @@ TEST(CheckFileName, FirstBrokenRuleGivesItsMessage) {
     FakeConsole console;
     EXPECT_EQ(CheckFileName(console, c.name), c.message.empty());
     EXPECT_EQ(console.Text(), c.message.empty() ? "" : c.message + "\n");
+    // A line feed in the name is shown on the message's row, not as a row end.
+    EXPECT_EQ(console.Rows().size(), c.message.empty() ? 1u : 2u);
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dataio/data_file_text.h"
 #include "dialogs/screen_colours.h"
@@ -51,6 +53,67 @@ TEST(MainLoopExtendedFiles, AFileLargerThanADataSetCanFillIsRefused) {
             std::string::npos)
       << p.console.Text();
   EXPECT_EQ(p.console.beeps, 1);
+}
+
+TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {
+  // A name from the command line (or a folder of the system) may hold a line feed: every line
+  // that shows it shows its glyph there and goes on, on the same row.
+  const struct {
+    const char* name;
+    bool extended;
+    const char* typing;
+    void (*prepare)(Program&);
+    std::vector<std::string> rows;  // rows the screen shows, each of them one row
+  } cases[] = {
+      {"a name the standard rules refuse",
+       false,
+       "<Enter><Enter>",
+       [](Program& p) { p.state.FileTexts.InputNamePrefill = "a\nb"; },
+       {"INPUT FILE NAME? a\nb", "CHARACTER \n NOT ALLOWED IN FILENAME a\nb"}},
+      {"an input file not found",
+       true,
+       "<Enter><Enter><Enter>n<Enter>",
+       [](Program& p) { p.state.FileTexts.InputNamePrefill = "a\nb"; },
+       {"INPUT FILE NAME? a\nb", "FILE /home/user/a\nb NOT FOUND"}},
+      {"an error in the data file",
+       true,
+       "<Enter><Enter><Enter><Enter>",
+       [](Program& p) {
+         p.state.FileTexts.InputNamePrefill = "a\nb";
+         p.fs.Add("/home/user/a\nb", "X Y\n1 2\n3 x\n");
+       },
+       {"ERROR IN FILE /home/user/a\nb, LINE 3"}},
+      {"the input chosen again as the output",
+       true,
+       "<Enter><Enter><Enter><Up><Enter>n<Enter>",
+       [](Program& p) {
+         p.state.FileTexts.InputNamePrefill = p.state.FileTexts.InputNameRecall = "a\nb";
+         p.fs.Add("/home/user/a\nb", testing::kPrices);
+       },
+       {"OUTPUT FILE NAME? a\nb", "DUPLICATE NAME /home/user/a\nb"}},
+      {"an output replaced",
+       true,
+       "<Enter><Enter><Enter><Enter>y<Enter><Enter>save<Enter><Enter>",
+       [](Program& p) {
+         p.state.FileTexts.OutputNamePrefill = "o\nx";
+         p.fs.Add("/home/user/o\nx", "old");
+       },
+       {"OUTPUT FILE NAME? o\nx", "FILE /home/user/o\nx ALREADY EXISTS",
+        "NEW DATA SAVED IN FILE /home/user/o\nx, SIZE "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(c.typing);
+    p.state.Extended = c.extended;
+    c.prepare(p);
+    (void)p.Run();
+    const std::vector<std::string> rows = p.console.Rows();
+    for (const std::string& expected : c.rows) {
+      EXPECT_TRUE(
+          std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.starts_with(expected); }))
+          << "no row begins with: " << expected;
+    }
+  }
 }
 
 }  // namespace

@@ -49,6 +49,27 @@ TEST(SaveFailure, AnotherOutputAndTheMenuWithEveryVariable) {
        {"ACCESS TO /home/user/out.dat DENIED BY MS-DOS"},
        1,
        nullptr},
+      {"a file to be written in place that cannot be read by now",
+       [](FakeFileSystem& fs) {
+         fs.Add(kOut, "old");
+         fs.copy_refusals[kOut] = CopyObstacle::Unreadable;
+       },
+       true,
+       {"CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+       1,
+       "old"},
+      {"no room for the copy before writing in place",
+       [](FakeFileSystem& fs) {
+         FakeFileSystem::File& out = fs.Add(kOut, "old");
+         out.fail_close = true;
+         out.failure_status =
+             OutputStatus{TargetState::Intact, OutputStep::Copy, 28, false, 0, "", CopyObstacle::DiskFull};
+       },
+       true,
+       {"CANNOT KEEP A COPY OF /home/user/out.dat BEFORE WRITING IT IN PLACE: DISK FULL",
+        "THE PREVIOUS FILE IS KEPT AS IT WAS"},
+       0,
+       "old"},
       {"a FIFO without a reader by now",
        [](FakeFileSystem& fs) { fs.output_refusals[kOut] = OpenFailure::NoReader; },
        false,

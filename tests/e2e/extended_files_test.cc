@@ -100,4 +100,28 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
       << run.output;
 }
 
+TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
+  const std::string lf = "\xe2\x97\x99";  // the glyph of the line feed, in UTF-8
+  std::ofstream(dir_ + "/in\nput.dat", std::ios::binary) << "X Y\n1 2\n3 4\n5 6\n";
+  // Both names ready typed from the command line; no display, SAVE.
+  const BinaryRun run = Run({"/x", "/iin\nput.dat", "/oout\nx.dat"}, "\n\n\n\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("\nINPUT FILE NAME? in" + lf + "put.dat\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nOUTPUT FILE NAME? out" + lf + "x.dat\n"), std::string::npos) << run.output;
+  const std::string saved = dir_ + "/out\nx.dat";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  const std::string size = std::to_string(std::filesystem::file_size(saved));
+  EXPECT_NE(run.output.find(
+                ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/out" + lf + "x.dat, SIZE " + size + " BYTES") + "\n"),
+            std::string::npos)
+      << run.output;
+
+  // The standard rules refuse the character, and the message shows it where it stands.
+  const BinaryRun refused = Run({"/ia\nb"}, "\n\n");
+  EXPECT_NE(refused.output.find("\nINPUT FILE NAME? a" + lf + "b\nCHARACTER " + lf + " NOT ALLOWED IN FILENAME a" + lf +
+                                "b\n\aINPUT FILE NAME? \n"),
+            std::string::npos)
+      << refused.output;
+}
+
 }  // namespace

@@ -141,6 +141,34 @@ TEST_F(SaveOutcomes, AHardLinkedFileAndAFileOfAnotherOwnerKeepTheirIdentity) {
   }
 }
 
+TEST_F(SaveOutcomes, AFileToBeWrittenInPlaceThatCannotBeCopiedFirstIsToldAtTheQuestion) {
+  ASSERT_EQ(mkdir(Path("shut").c_str(), 0755), 0);
+  Put("out.dat", "old\r\n", 0622);
+  Put("shut/out.dat", "old\r\n", 0666);
+  ASSERT_EQ(link(Path("out.dat").c_str(), Path("other.dat").c_str()), 0);
+  ASSERT_EQ(link(Path("shut/out.dat").c_str(), Path("shut.dat").c_str()), 0);
+  const struct {
+    const char* typed;
+    std::string message;
+  } cases[] = {
+      {"out.dat", "CANNOT KEEP A COPY OF " + Path("out.dat") + " BEFORE WRITING IT IN PLACE: IT CANNOT BE READ"},
+      {"shut/out.dat",
+       "CANNOT KEEP A COPY OF " + Path("shut/out.dat") + " BEFORE WRITING IT IN PLACE: ITS FOLDER TAKES NO NEW FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const BinaryRun run = Run({"/idata.dat"}, "\n\n\n" + std::string(c.typed) + "\nn\n", true);
+    EXPECT_EQ(run.exit_code, 2) << "the output was refused: " << run.output;
+    EXPECT_NE(run.output.find("OUTPUT FILE NAME? " + std::string(c.typed) + "\n\a" + ScreenLine(c.message) +
+                              "\nAGAIN (from output choice) (n,Y)? n\n"),
+              std::string::npos)
+        << run.output;
+  }
+  EXPECT_EQ(Get("other.dat"), "old\r\n");
+  EXPECT_EQ(Get("shut.dat"), "old\r\n");
+  EXPECT_EQ(Names(), "data.dat\nother.dat\nout.dat\nshut\nshut.dat\n");
+}
+
 TEST_F(SaveOutcomes, WideValuesAndFifteenItemsPerLineReadBack) {
   struct Case {
     const char* name;

@@ -114,6 +114,35 @@ TEST_F(SaveSafety, ASaveIntoAFullFileSystemLeavesThePreviousFileAndTheDataSetFor
   }
 }
 
+TEST_F(SaveSafety, AHardLinkedFileWithNoRoomForTheCopyOfItsOldContentIsLeftAsItWas) {
+  SmallTmpfs disk(64, dir_);
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+  PutData(3);
+  // Three pages of old content; room for the new content (a page) but not for their copy.
+  const std::string previous = PreviousContent() + PreviousContent() + PreviousContent() + PreviousContent();
+  disk.Write("out.dat", previous);
+  ASSERT_EQ(link(disk.Path("out.dat").c_str(), disk.Path("other.dat").c_str()), 0);
+  ASSERT_TRUE(disk.FillLeaving(2 * 4096));
+  const Outcome run =
+      RunIn(dir_, {"/idata.dat"}, SaveOver(disk.dir().substr(dir_.size() + 1) + "/out.dat", "good.dat\nsave\n\n"));
+  EXPECT_EQ(run.exit_code, 2) << "the last save worked, after one that failed";
+  EXPECT_NE(run.output.find(
+                "\n\a" +
+                ScreenLine("CANNOT KEEP A COPY OF " + disk.Path("out.dat") + " BEFORE WRITING IT IN PLACE: DISK FULL") +
+                "\nTHE PREVIOUS FILE IS KEPT AS IT WAS\nOUTPUT FILE NAME? good.dat\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(disk.Read("out.dat"), previous);
+  EXPECT_EQ(disk.Read("other.dat"), previous);
+  EXPECT_EQ(disk.Names(), "other.dat\nout.dat\n") << "neither the copy nor the temporary file is left";
+  EXPECT_EQ(ReadFile(dir_ + "/good.dat"),
+            "            X            Y            Z\r\n"
+            "        1.000        2.000        0.500\r\n"
+            "        2.000        4.000        0.500\r\n"
+            "        3.000        6.000        0.500\r\n")
+      << "the data set kept for another output";
+}
+
 TEST_F(SaveSafety, ASaveToTheFullDeviceFailsAndLeavesTheLinkToIt) {
   PutData(200);
   ASSERT_EQ(symlink("/dev/full", (dir_ + "/full.dat").c_str()), 0);

@@ -111,6 +111,33 @@ TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithARe
       << read.output;
 }
 
+TEST_F(ScriptOutcomes, AnOutputInAFolderThatIsNotThereIsRefusedAtItsQuestion) {
+  Put("data.dat", DataFile(3));
+  Put("plain.dat", "x");
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"no folder", {"/idata.dat"}, "nosuch/out.dat", "FOLDER nosuch NOT FOUND"},
+      {"a file for a folder", {"/idata.dat"}, "plain.dat\\out.dat", "FOLDER plain.dat NOT FOUND"},
+      {"the extended mode", {"/x", "/idata.dat"}, "no such/out.dat", "FOLDER no such NOT FOUND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Yes at the AGAIN question: the output question again, and a name there is saved to.
+    const BinaryRun run = Run(c.arguments, "\n\n\n" + std::string(c.typed) + "\n\nout.dat\n\nsave\n\n");
+    EXPECT_EQ(run.exit_code, 2) << "the first output was refused: " << run.output;
+    EXPECT_TRUE(Shows(run, "OUTPUT FILE NAME? " + std::string(c.typed) + "\n\a" + c.message +
+                               "\nAGAIN (from output choice) (n,Y)? \nOUTPUT FILE NAME? out.dat\n"))
+        << run.output;
+    EXPECT_TRUE(Shows(run, ScreenLine("NEW DATA SAVED IN FILE " + Path("out.dat"))));
+    EXPECT_FALSE(Shows(run, "DENIED")) << run.output;
+    ASSERT_EQ(unlink(Path("out.dat").c_str()), 0);
+  }
+}
+
 TEST_F(ScriptOutcomes, AnInputThatCannotBeReadSaysWhy) {
   ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
   Put("secret.dat", DataFile(3), 0222);

@@ -90,15 +90,66 @@ TEST_F(FileIdentityTest, APlainFileOfTheUserIsReplacedByRename) {
   EXPECT_EQ(Get("mine.dat"), "new");
 }
 
+// The opening of `path` by nobody, as one number: its failure, and the obstacle to the copy.
+int RefusalOf(RealFileSystem& fs, const std::string& path) {
+  return InChildWithoutPrivileges([&fs, &path]() {
+    const OutputOpening opening = fs.OpenOutput(path, nullptr);
+    return static_cast<int>(opening.failure) * 8 + static_cast<int>(opening.copy);
+  });
+}
+
+int Refusal(OpenFailure failure, CopyObstacle copy) { return static_cast<int>(failure) * 8 + static_cast<int>(copy); }
+
 TEST_F(FileIdentityTest, AHardLinkedFileThatCannotBeReadIsNotWrittenWithoutACopy) {
   Put("data.dat", "old");
   ASSERT_EQ(::link(Path("data.dat").c_str(), Path("other.dat").c_str()), 0);
   ASSERT_EQ(::chmod(Path("data.dat").c_str(), 0222), 0);
-  const int failure = InChildWithoutPrivileges(
-      [this]() { return static_cast<int>(fs_.OpenOutput(Path("data.dat"), nullptr).failure); });
-  EXPECT_EQ(failure, static_cast<int>(OpenFailure::AccessDenied));
+  EXPECT_EQ(RefusalOf(fs_, Path("data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::Unreadable));
   EXPECT_EQ(Get("other.dat"), "old");
   EXPECT_EQ(Names(), "data.dat\nother.dat\n");
+}
+
+TEST_F(FileIdentityTest, AHardLinkedFileInAFolderThatTakesNoNewFileIsNotWrittenWithoutACopy) {
+  ASSERT_EQ(::mkdir(Path("shut").c_str(), 0755), 0);
+  Put("shut/data.dat", "old");
+  ASSERT_EQ(::chmod(Path("shut/data.dat").c_str(), 0666), 0);
+  ASSERT_EQ(::link(Path("shut/data.dat").c_str(), Path("other.dat").c_str()), 0);
+  EXPECT_EQ(RefusalOf(fs_, Path("shut/data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::FolderRefuses));
+  // A file of the user's own there is refused for its temporary file, as before.
+  Put("shut/own.dat", "old");
+  ASSERT_EQ(::chown(Path("shut/own.dat").c_str(), testing::kNobody, testing::kNoGroup), 0);
+  EXPECT_EQ(RefusalOf(fs_, Path("shut/own.dat")), Refusal(OpenFailure::FolderRefusesTemporary, CopyObstacle::None));
+  EXPECT_EQ(Get("other.dat"), "old");
+  EXPECT_EQ(testing::FolderNames(Path("shut")), "data.dat\nown.dat\n");
+}
+
+TEST_F(FileIdentityTest, TheProbeTellsWhichFilesASaveWritesInPlace) {
+  Put("plain.dat", "x");
+  Put("linked.dat", "x");
+  ASSERT_EQ(::link(Path("linked.dat").c_str(), Path("linked-too.dat").c_str()), 0);
+  Put("foreign.dat", "x");
+  ASSERT_EQ(::chown(Path("foreign.dat").c_str(), kOwner, kOwnerGroup), 0);
+  Put("nobodys.dat", "x");
+  ASSERT_EQ(::chown(Path("nobodys.dat").c_str(), testing::kNobody, testing::kNoGroup), 0);
+  ASSERT_EQ(::symlink("linked.dat", Path("link.dat").c_str()), 0);
+  const struct {
+    const char* name;
+    bool in_place;  // for nobody
+  } cases[] = {
+      {"plain.dat", true},                                               // root's: nobody cannot give it its owner
+      {"nobodys.dat", false}, {"linked.dat", true}, {"link.dat", true},  // the file it names
+      {"foreign.dat", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.name);
+    EXPECT_EQ(InChildWithoutPrivileges([this, &path]() { return fs_.Probe(path).written_in_place ? 1 : 0; }),
+              c.in_place ? 1 : 0);
+  }
+  // Root may give any owner: only the links count then.
+  EXPECT_FALSE(fs_.Probe(Path("foreign.dat")).written_in_place);
+  EXPECT_TRUE(fs_.Probe(Path("linked.dat")).written_in_place);
+  EXPECT_FALSE(fs_.Probe(dir_).written_in_place) << "a folder is never written";
 }
 
 TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) {
@@ -129,6 +180,31 @@ TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) 
   struct stat after {};
   ASSERT_EQ(::stat(disk.Path("data.dat").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(disk.Names(), "data.dat\nother.dat\n") << "neither the copy nor the temporary file is left";
+}
+
+TEST(FileIdentityOnAFullDisk, NoRoomForTheCopyLeavesTheFileUntouchedAndSaysSo) {
+  testing::SmallTmpfs disk;
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+  const std::string old_content(3 * 4096, 'o');
+  disk.Write("data.dat", old_content);
+  ASSERT_EQ(::link(disk.Path("data.dat").c_str(), disk.Path("other.dat").c_str()), 0);
+  // Room for the new content (1 page), not for the copy of the old (3 pages).
+  ASSERT_TRUE(disk.FillLeaving(2 * 4096));
+
+  RealFileSystem fs;
+  OutputOpening opening = fs.OpenOutput(disk.Path("data.dat"), nullptr);
+  ASSERT_NE(opening.file, nullptr);
+  ASSERT_TRUE(opening.file->Write(std::string(4000, 'n')));
+  EXPECT_FALSE(opening.file->Close());
+  const OutputStatus status = opening.file->Status();
+  EXPECT_EQ(status.failed, OutputStep::Copy);
+  EXPECT_EQ(status.copy, CopyObstacle::DiskFull);
+  EXPECT_EQ(status.error, ENOSPC);
+  EXPECT_EQ(status.target, TargetState::Intact);
+  EXPECT_TRUE(status.kept_copy.empty());
+  EXPECT_EQ(disk.Read("data.dat"), old_content);
+  EXPECT_EQ(disk.Read("other.dat"), old_content);
   EXPECT_EQ(disk.Names(), "data.dat\nother.dat\n") << "neither the copy nor the temporary file is left";
 }
 

@@ -171,18 +171,26 @@ TEST_F(OutputStatusTest, RefusalsForAnOrdinaryUser) {
   ASSERT_EQ(::mkdir(Path("closed").c_str(), 0755), 0);
   Put("closed/writable.dat", "kept 1");
   Put("read-only.dat", "kept 2");
+  Put("closed/foreign.dat", "kept 3");
   ASSERT_EQ(::chmod(Path("closed/writable.dat").c_str(), 0666), 0);
+  // The user's own file, replaced by rename where its folder lets it.
+  ASSERT_EQ(::chown(Path("closed/writable.dat").c_str(), testing::kNobody, testing::kNoGroup), 0);
   ASSERT_EQ(::chmod(Path("read-only.dat").c_str(), 0444), 0);
+  // Root's file, which the user may write: written in place, after a copy that its folder refuses.
+  ASSERT_EQ(::chmod(Path("closed/foreign.dat").c_str(), 0666), 0);
   const int faults = InChildWithoutPrivileges([this]() {
     int wrong = 0;
     wrong += fs_.OpenOutput(Path("read-only.dat"), nullptr).failure != OpenFailure::AccessDenied;
     wrong += fs_.OpenOutput(Path("closed/writable.dat"), nullptr).failure != OpenFailure::FolderRefusesTemporary;
     wrong += fs_.OpenOutput(Path("closed/new.dat"), nullptr).failure != OpenFailure::AccessDenied;
+    const OutputOpening foreign = fs_.OpenOutput(Path("closed/foreign.dat"), nullptr);
+    wrong += foreign.failure != OpenFailure::CopyNotKept || foreign.copy != CopyObstacle::FolderRefuses;
     return wrong;
   });
   EXPECT_EQ(faults, 0);
   EXPECT_EQ(Get("closed/writable.dat"), "kept 1");
   EXPECT_EQ(Get("read-only.dat"), "kept 2");
+  EXPECT_EQ(Get("closed/foreign.dat"), "kept 3");
 }
 
 }  // namespace

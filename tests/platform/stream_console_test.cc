@@ -92,6 +92,41 @@ TEST(StreamConsole, TranscriptShowsEveryPromptWithItsFinalAnswer) {
   }
 }
 
+// The glyphs of the line feed and the carriage return, in UTF-8.
+constexpr std::string_view kLineFeedGlyph = "\xe2\x97\x99";
+constexpr std::string_view kCarriageReturnGlyph = "\xe2\x99\xaa";
+
+TEST(StreamConsole, TextFromOutsideNeverEndsARow) {
+  FakeByteChannel streams;
+  {
+    StreamConsole console(streams, true);
+    console.Write("FILE ");
+    console.WriteGlyphs("/tmp/a\nb\rc");
+    console.Write(" NOT FOUND\nNEXT\n");
+    WriteLine(console, "NEW DATA SAVED IN FILE o\nx");
+  }
+  EXPECT_EQ(streams.written, "FILE /tmp/a" + std::string(kLineFeedGlyph) + "b" + std::string(kCarriageReturnGlyph) +
+                                 "c NOT FOUND\nNEXT\nNEW DATA SAVED IN FILE o" + std::string(kLineFeedGlyph) + "x\n");
+}
+
+TEST(StreamConsole, AnEntryFromOutsideIsEditedOnItsOwnRow) {
+  const std::string lf(kLineFeedGlyph);
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* default_text;
+    std::string transcript;
+  } cases[] = {
+      {"accepted as it stands", "\r", "a\nb", "IN? a" + lf + "b\n"},
+      {"its last character erased", "\x1b[F\x7f\r", "a\nb", "IN? a" + lf + "b\rIN? a" + lf + " \n"},
+      {"typed behind", "\x1b[Fc\r", "a\n", "IN? a" + lf + "c\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Ask(c.keys, "IN? ", c.default_text), c.transcript);
+  }
+}
+
 TEST(StreamConsole, BeepStandsAtItsPlace) {
   // Tab is no key of the editor: it beeps after "ab" has been shown.
   EXPECT_EQ(Ask("ab\tc\r", "Q? ", ""), "Q? ab\ac\n");

@@ -99,6 +99,38 @@ TEST(TerminalConsole, TextIsShownAsCodePage437Glyphs) {
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\xc3\xa4\xc3\x84\xc3\x9f\xc2\xa0");
 }
 
+TEST(TerminalConsole, TextFromOutsideNeverEndsARow) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetColours(14, 0);
+  console.StartScreen("A\nB\nC");
+  console.Write("IN? ");
+  console.WriteGlyphs("a\nb\r");
+  EXPECT_EQ(console.Column(), 9) << "every byte took a column of the row";
+  terminal.Send("x");
+  (void)console.ReadKey();
+  EXPECT_TRUE(
+      terminal.TakeWritten().ends_with("\x1b[4;1HIN? a\xe2\x97\x99"
+                                       "b\xe2\x99\xaa"));
+  // After a stop the row comes back whole, as one row.
+  terminal.SendResume();
+  terminal.Send("y");
+  (void)console.ReadKey();
+  const std::string redrawn = terminal.TakeWritten();
+  EXPECT_NE(redrawn.find("\x1b[4;1H\x1b[JIN? a\xe2\x97\x99"
+                         "b\xe2\x99\xaa\x1b[9G"),
+            std::string::npos)
+      << redrawn;
+  // A message line that shows a name ends with the program's own line end only.
+  console.Write("\n");
+  WriteLine(console, "FILE a\nb NOT FOUND");
+  terminal.Send("z");
+  (void)console.ReadKey();
+  EXPECT_EQ(terminal.TakeWritten(),
+            "\r\nFILE a\xe2\x97\x99"
+            "b NOT FOUND\r\n");
+}
+
 TEST(TerminalConsole, AsciiFallbackWithoutUtf8) {
   FakeTerminal terminal;
   {

@@ -86,25 +86,9 @@ class FakeConsole : public Console {
   }
 
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
-  void Write(std::string_view text) override {
-    if (!keep_screen) {
-      for (char c : text) column_ = c == '\n' ? 1 : column_ + 1;
-      return;
-    }
-    writes.push_back({foreground, background, std::string(text)});
-    for (char c : text) {
-      if (c == '\n') {
-        rows_.emplace_back();
-        column_ = 1;
-        continue;
-      }
-      std::string& row = rows_.back();
-      const auto at = static_cast<std::size_t>(column_ - 1);
-      if (row.size() < at + 1) row.resize(at + 1, ' ');
-      row[at] = c;
-      ++column_;
-    }
-  }
+  void Write(std::string_view text) override { Put(text, true); }
+  /// Keeps every byte on the row, "\n" too: a row of Rows() may hold a "\n" shown as its glyph.
+  void WriteGlyphs(std::string_view text) override { Put(text, false); }
   void SetColours(int fg, int bg) override {
     foreground = fg;
     background = bg;
@@ -186,6 +170,7 @@ class FakeConsole : public Console {
     int foreground;
     int background;
     std::string text;
+    bool glyphs;  // written by WriteGlyphs: no byte of it ended a row
   };
   bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   int screen_rows = 25;     // the height of the screen, which WindowRows follows
@@ -207,6 +192,27 @@ class FakeConsole : public Console {
   int interrupt_looks = 0;        // calls of TakeInterrupt
 
  private:
+  // Writes `text` on the rows, "\n" ending a row when `line_ends`.
+  void Put(std::string_view text, bool line_ends) {
+    if (!keep_screen) {
+      for (char c : text) column_ = line_ends && c == '\n' ? 1 : column_ + 1;
+      return;
+    }
+    writes.push_back({foreground, background, std::string(text), !line_ends});
+    for (char c : text) {
+      if (line_ends && c == '\n') {
+        rows_.emplace_back();
+        column_ = 1;
+        continue;
+      }
+      std::string& row = rows_.back();
+      const auto at = static_cast<std::size_t>(column_ - 1);
+      if (row.size() < at + 1) row.resize(at + 1, ' ');
+      row[at] = c;
+      ++column_;
+    }
+  }
+
   std::deque<int> keys_;
   std::vector<std::string> rows_;
   int column_ = 1;
@@ -244,6 +250,7 @@ class FakeFileSystem : public FileSystem {
     bool writable = true;                        // what Probe says, and whether OpenOutput opens it
     bool fifo = false;                           // Probe and OpenInput tell a FIFO (written directly, like a device)
     bool no_reader = false;                      // a FIFO that OpenOutput refuses with NoReader
+    bool written_in_place = false;               // what Probe says: a save writes it in place
     int waits = 0;                               // OpenInput, and the first write, ask the hook this often before the
                                                  // file is ready (a FIFO waiting for its writer or reader); a hook
                                                  // that gives up makes them end as abandoned
@@ -316,9 +323,13 @@ class FakeFileSystem : public FileSystem {
     outputs_opened.push_back({path, hook});
     OutputOpening opening;
     const auto refusal = output_refusals.find(path);
+    const auto copy_refusal = copy_refusals.find(path);
     File* existing = Find(path);
     if (refusal != output_refusals.end()) {
       opening.failure = refusal->second;
+    } else if (copy_refusal != copy_refusals.end()) {
+      opening.failure = OpenFailure::CopyNotKept;
+      opening.copy = copy_refusal->second;
     } else if (directories.count(path) != 0) {
       opening.failure = OpenFailure::IsDirectory;
     } else if (dangling_links.count(path) != 0) {
@@ -344,7 +355,7 @@ class FakeFileSystem : public FileSystem {
   PathProbe Probe(const std::string& path) override {
     probed.push_back(path);
     PathProbe probe;
-    if (directories.count(path) != 0) {
+    if (directories.count(path) != 0 || HoldsSomething(path)) {
       probe.kind = PathKind::Directory;
       probe.readable = true;
       probe.writable = read_only_directories.count(path) == 0;
@@ -363,6 +374,7 @@ class FakeFileSystem : public FileSystem {
     probe.writable = f->writable;
     probe.inode = f->inode;
     probe.links = 1;
+    probe.written_in_place = f->written_in_place;
     probe.size = static_cast<std::int64_t>(f->content.size());
     return probe;
   }
@@ -389,6 +401,8 @@ class FakeFileSystem : public FileSystem {
 
   std::map<std::string, File> files;
   std::map<std::string, std::string> aliases;
+  // Folders; those on the way to the current directory, the home folder and anything held here
+  // exist too, for Probe.
   std::set<std::string> directories;
   std::set<std::string> read_only_directories;  // folders (also in `directories`) that
                                                 // Probe says the user may not write
@@ -396,6 +410,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> ready_devices;
   std::set<std::string> dangling_links;                // names that are links to nothing
   std::map<std::string, OpenFailure> output_refusals;  // OpenOutput refuses these so
+  std::map<std::string, CopyObstacle> copy_refusals;   // OpenOutput refuses these with CopyNotKept
   std::vector<std::string> opened_inputs;              // paths given to OpenInput
   std::vector<std::string> probed;                     // paths given to Probe
   std::vector<std::string> created;
@@ -419,6 +434,18 @@ class FakeFileSystem : public FileSystem {
   int opens_for_reading = 0;
 
  private:
+  // True when `path` is a folder on the way to the current directory, the home folder or
+  // anything held here: such a folder exists without being named in `directories`.
+  bool HoldsSomething(const std::string& path) const {
+    const std::string folder = path == "/" ? path : path + "/";
+    const auto within = [&folder](const std::string& held) { return held.starts_with(folder); };
+    const auto within_key = [&within](const auto& entry) { return within(entry.first); };
+    return within(current_directory + "/") || within(home_directory + "/") ||
+           std::any_of(files.begin(), files.end(), within_key) ||
+           std::any_of(aliases.begin(), aliases.end(), within_key) ||
+           std::any_of(directories.begin(), directories.end(), within) ||
+           std::any_of(dangling_links.begin(), dangling_links.end(), within);
+  }
   std::string Resolve(const std::string& path) const {
     const auto alias = aliases.find(path);
     return alias == aliases.end() ? path : alias->second;

@@ -196,6 +196,19 @@ TEST(SaveDataSetExtended, ACommentRowCannotBreakTheFile) {
   }
 }
 
+TEST(SaveDataSetExtended, OnTheScreenACommentRowShowsEveryByteOnItsRow) {
+  // The name of the input in the row of the history may hold a line feed; the screen shows its
+  // glyph, as it shows every other control byte, and the row goes on.
+  const auto ws = DataSet({"X"}, {{1}});
+  Saving s;
+  s.report.BindToScreen();
+  ASSERT_EQ(SaveDataSetExtended(s.report, *ws, std::vector<std::string>{"! from /tmp/a\nEVIL\r\x1a\a.dat"}),
+            Flow::Continue);
+  EXPECT_EQ(s.console.Rows(),
+            (std::vector<std::string>{"! from /tmp/a\nEVIL\r\x1a\a.dat", "            X", "        1.000", ""}));
+  EXPECT_EQ(s.console.beeps, 0);
+}
+
 TEST(SaveDataSetExtended, ToTheScreenPausesAfterEachScreenful) {
   std::vector<std::vector<Obs>> rows;
   for (int i = 1; i <= 20; ++i) rows.push_back({i});
