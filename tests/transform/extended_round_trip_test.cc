@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -170,7 +172,14 @@ std::string Difference(const Workspace& saved, const Workspace& read) {
     for (int i = 1; i <= saved.NumberOfObservations; ++i) {
       const std::string where = "variable " + std::to_string(v) + ", observation " + std::to_string(i);
       if (read.missing(v, i) != saved.missing(v, i)) return "missing flag of " + where;
-      if (saved.missing(v, i) == 0 && Bits(read.value(v, i)) != Bits(saved.value(v, i))) return "value of " + where;
+      // Zero is written and read without a sign: -0 comes back as 0, the same number.
+      const bool same = Bits(read.value(v, i)) == Bits(saved.value(v, i)) ||
+                        (read.value(v, i) == 0.0 && saved.value(v, i) == 0.0);
+      if (saved.missing(v, i) == 0 && !same) {
+        char text[80];
+        std::snprintf(text, sizeof text, " (%.17g saved, %.17g read)", saved.value(v, i), read.value(v, i));
+        return "value of " + where + text;
+      }
     }
   }
   return "";
