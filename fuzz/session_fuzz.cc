@@ -1,7 +1,7 @@
 // The whole program fed random keystrokes: RunMorvalix over the stream console (so the bytes go
 // through the key decoder as a script's bytes do), with a file system in memory that holds a few
 // data files, one of which fails to read half-way and one whose writes fail. Every run must end
-// at the end of its input with exit code 0, and the transcript must hold no control byte but the
+// at the end of its input with one of the program's own exit codes, and the transcript must hold no control byte but the
 // line ends and the beep: no input can steer the terminal.
 //
 // Input: the first byte picks the command line; the rest is typed.
@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     status = RunMorvalix(static_cast<int>(arguments.size()), argv.data(), services);
   }
-  // 1 is the program's own exit code for keys that end before it does.
-  if (status != 0 && status != 1) std::abort();
+  // The program's own exit codes: 1 for keys that end before it does (or a failed save), 2 for a
+  // script whose answers it refused.
+  if (status != 0 && status != 1 && status != 2) std::abort();
   for (const char c : terminal.written) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte < 32 && byte != '\r' && byte != '\n' && byte != '\a') || byte == 127) std::abort();

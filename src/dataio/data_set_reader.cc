@@ -72,12 +72,12 @@ class ObservationReader {
   bool CheckRow() {
     const std::string_view text = row_.Text();
     const RowOrigin origin = OriginOf(source_, row_);
-    if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.extended)) return false;
+    if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters)) return false;
     // The items are only read: parts of the row's text rather than strings of their own.
     const SplitResult split = SplitItems(con_, text, origin, items_);
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, ws_.RowValues, ws_.RowMissing,
-                                  source_.extended, origin);
+                                  source_.io.mode.number_reading, origin);
   }
 
   RowSource& source_;
@@ -102,7 +102,7 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
     const std::string_view text = row.Text();
     const RowOrigin origin = OriginOf(source, row);
-    bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.extended);
+    bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.io.mode.name_characters);
     if (accepted) {
       const SplitResult split = SplitItems(con, text, origin, ws.RowItems);
       accepted = split.accepted;

@@ -11,7 +11,7 @@ constexpr int kNameWidth = 12;
 
 }  // namespace
 
-Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, bool extended) {
+Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, WideValues wide) {
   LineCounter counter;
   if (WriteReportLine(report, "", counter) == Flow::End) return Flow::End;
   const int n = ws.NumberOfVariables;
@@ -23,7 +23,7 @@ Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int de
     for (int v = 1; v <= n; ++v) {
       const std::string field = ws.missing(v, i) != 0 ? RightAlignField("missing", width)
                                                       : FixedPointText(ws.value(v, i), width, decimals);
-      const std::string shown = extended ? field : NumberFieldOverflow(field, width, decimals);
+      const std::string shown = wide == WideValues::Whole ? field : NumberFieldOverflow(field, width, decimals);
       if (WriteReportItem(report, v, " " + shown, counter) == Flow::End) return Flow::End;
     }
     if (EndReportRow(report, n, counter) == Flow::End) return Flow::End;

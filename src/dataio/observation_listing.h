@@ -3,15 +3,15 @@
 
 #include "dataio/report_output.h"
 #include "dialogs/interaction.h"
+#include "model/mode.h"
 #include "model/workspace.h"
 
 namespace morvalix {
 
 /// Lists the names and every observation on the report, items of a blank and a field of `width`
-/// with `decimals` decimals ("missing" for a missing value, stars for a value too wide; in the
-/// extended mode, `extended`, such a value is shown whole in a wider field).
-[[nodiscard]] Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals,
-                                    bool extended = false);
+/// with `decimals` decimals ("missing" for a missing value; a value too wide for its field as
+/// `wide` says: stars, or whole in a wider field).
+[[nodiscard]] Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, WideValues wide);
 
 /// Writes the names of the variables, six to a line, on the screen.
 [[nodiscard]] Flow ListVariableNames(Interaction& io, const Workspace& ws);

@@ -106,17 +106,20 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 
 bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
                         std::string_view input_file_name) {
-  return CheckRowCharacters(console, kind, text, RowOrigin{from_file, input_file_name}, false);
+  return CheckRowCharacters(console, kind, text, RowOrigin{from_file, input_file_name}, NameCharacters::Dos);
 }
 
-bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin, bool extended) {
+bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
+                        NameCharacters names) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
     WriteRowError(console, origin, kNoLetter);
     return false;
   }
   // A row of values is most of a data file: a test of every character at once comes first.
   if (kind == RowKind::Values && AllInValuesSet(text)) return true;
-  const CharacterSet set = kind == RowKind::Values ? kValuesSet : extended ? kExtendedNamesSet : kNamesSet;
+  const CharacterSet set = kind == RowKind::Values                   ? kValuesSet
+                           : names == NameCharacters::WithUnderscore ? kExtendedNamesSet
+                                                                     : kNamesSet;
   const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
   WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
@@ -203,7 +206,7 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
 
 bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                             std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
-                            bool exact, const RowOrigin& origin) {
+                            NumberReading reading, const RowOrigin& origin) {
   if (count != variables) {
     WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
@@ -215,7 +218,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
       continue;
     }
     missing[i] = 0;
-    const NumberText number = ParseNumberText(items[i], exact);
+    const NumberText number = ParseNumberText(items[i], reading);
     if (!number.accepted) {
       WriteCheckError(console, origin, std::string("ILLEGAL REAL VALUE ").append(items[i]));
       return false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dataio/data_messages.h"
+#include "model/mode.h"
 #include "model/workspace.h"
 #include "platform/console.h"
 
@@ -33,9 +34,10 @@ struct SplitResult {
 /// character, after "ERROR IN FILE " and `input_file_name` when `from_file`.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
                                       std::string_view input_file_name = {});
-/// The same for a row of `origin`; in the extended mode names may also hold "_".
+/// The same for a row of `origin`, with the characters `names` that names may hold besides those
+/// of the DOS set.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                                      bool extended);
+                                      NameCharacters names);
 
 /// Splits `text` at blanks and commas into `items`; refuses a 26th item with "NUMBER OF ITEMS ON
 /// A ROW IS LIMITED TO 25", after "ERROR IN FILE " and `input_file_name` when `from_file`.
@@ -68,11 +70,10 @@ struct SplitResult {
 
 /// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
-/// that is no number ("ILLEGAL REAL VALUE " and the item). With `exact` (the extended mode) each
-/// value is the double nearest to its text.
+/// that is no number ("ILLEGAL REAL VALUE " and the item), each value read as `reading` says.
 [[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                                           std::array<Real, MaxVariables>& values,
-                                          std::array<std::uint8_t, MaxVariables>& missing, bool exact = false,
-                                          const RowOrigin& origin = {});
+                                          std::array<std::uint8_t, MaxVariables>& missing,
+                                          NumberReading reading = NumberReading::Summed, const RowOrigin& origin = {});
 
 }  // namespace morvalix

@@ -7,6 +7,7 @@
 
 #include "dosutil/shortest_decimal.h"
 #include "model/limits.h"
+#include "model/mode.h"
 
 namespace morvalix {
 
@@ -35,9 +36,9 @@ struct RowLimits {
   int combined = MaxCombinedLength;  // characters in a combined row
 };
 
-/// The row limits of the standard mode, or of the extended mode when `extended`.
-constexpr RowLimits RowLimitsFor(bool extended) {
-  if (extended) return RowLimits{ExtendedMaxRowLength, ExtendedMaxCombinedLength};
+/// The row limits that the rules `rows` apply.
+constexpr RowLimits RowLimitsFor(DataFileRows rows) {
+  if (rows == DataFileRows::AsSaved) return RowLimits{ExtendedMaxRowLength, ExtendedMaxCombinedLength};
   return RowLimits{};
 }
 

@@ -99,7 +99,7 @@ class CombinedRowReader {
   CombinedRowReader(RowSource& source, RowMode mode, int observation_number, CombinedRow& row)
       : source_(source),
         con_(source.io.console),
-        limits_(RowLimitsFor(source.extended)),
+        limits_(RowLimitsFor(source.Rows())),
         mode_(mode),
         number_(observation_number),
         row_(row) {}
@@ -161,7 +161,7 @@ class CombinedRowReader {
     }
     if (*answer == "?") {
       if (mode_ == RowMode::Names) {
-        HelpNameEntry(con_, source_.extended);
+        HelpNameEntry(con_, source_.io.mode);
       } else {
         HelpObservationEntry(con_);
       }
@@ -188,7 +188,8 @@ class CombinedRowReader {
     // Only the row's own characters are used: the rest of the work area needs no clearing.
     std::array<char, ExtendedMaxRowLength> work;
     std::copy(line.begin(), line.end(), work.begin());
-    if (source_.extended && from_file) std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
+    if (source_.Rows() == DataFileRows::AsSaved && from_file)
+      std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
     const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()));
     if (row.comment && row.length == 0) return true;
     std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
@@ -260,7 +261,7 @@ class CombinedRowReader {
 
   // The origin of an error in the file at `line`, which only the extended mode names.
   RowOrigin Origin(int line) const {
-    return RowOrigin{source_.FromFile(), source_.InputFileName, source_.extended ? line : 0};
+    return RowOrigin{source_.FromFile(), source_.InputFileName, source_.Rows() == DataFileRows::AsSaved ? line : 0};
   }
 
   RowOutcome AtEndOfFile() {
@@ -329,7 +330,8 @@ RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_numb
 }
 
 RowOrigin OriginOf(const RowSource& source, const CombinedRow& row) {
-  return RowOrigin{source.FromFile(), source.InputFileName, source.extended ? row.first_line : 0};
+  return RowOrigin{source.FromFile(), source.InputFileName,
+                   source.Rows() == DataFileRows::AsSaved ? row.first_line : 0};
 }
 
 }  // namespace morvalix

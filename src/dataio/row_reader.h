@@ -22,12 +22,12 @@ struct RowSource {
   std::string_view InputFileName;  // the file's full name, for its messages
   Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard; its
                                    // InputComments take the comment rows before a names row
-  bool extended = false;           // the extended mode: its row limits, exact values, tabs that
-                                   // separate items, and every error in the file naming the line
-                                   // where its row began
 
   /// True when the rows come from the data file.
   bool FromFile() const { return file != nullptr; }
+  /// The rules of the rows (io.mode): DataFileRows::AsSaved has longer rows, tabs that separate
+  /// items and every error in the file naming the line where its row began.
+  DataFileRows Rows() const { return io.mode.data_file_rows; }
 };
 
 /// What is being read: the names row (END is a name there) or an observation (END ends the data).

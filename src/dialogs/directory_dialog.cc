@@ -39,7 +39,7 @@ void WriteMaskPrompt(Console& con) {
 
 }  // namespace
 
-Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall, bool extended) {
+Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall) {
   const PagePause pause = [&io](PageEnd end) {
     if (!end.waits_here) {
       RecordFullScreenWait(io);
@@ -50,18 +50,19 @@ Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std
     return WaitForReturn(io);
   };
   for (;;) {
-    const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall, extended);
+    const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall);
     if (!mask) return Flow::End;
     if (*mask == kExitMask) return Flow::Continue;
-    const DirectoryMask split = extended ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
-                                         : SplitDirectoryMask(*mask, fs.CurrentDirectory());
+    const DirectoryMask split = io.mode.file_names == FileNames::System
+                                    ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
+                                    : SplitDirectoryMask(*mask, fs.CurrentDirectory());
     // One file tree without drives has no volume label, and so no volume line or legend.
     if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause)) return Flow::End;
   }
 }
 
-std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall, bool extended) {
-  if (!extended) {
+std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall) {
+  if (io.mode.file_names == FileNames::Dos) {
     WriteMaskPrompt(io.console);
     const std::optional<std::string> typed = AskLine(io, kMaskPrompt, mask_recall, NoDefault);
     if (!typed) return std::nullopt;

@@ -36,25 +36,24 @@ bool SameFile(FileSystem& fs, std::string_view name, std::string_view other) {
   return a && b && !a->is_directory && !b->is_directory && a->device == b->device && a->inode == b->inode;
 }
 
-// The answer to a file question: in the extended mode one that fits its line whole.
+// The answer to a file question: a name of the file system must fit its line whole.
 std::optional<std::string> AskFileName(Interaction& io, std::string_view prompt, std::string_view recall,
-                                       std::string_view prefill, bool extended) {
-  if (extended) return AskWholeName(io, prompt, recall, prefill, FileNameTooLong);
+                                       std::string_view prefill) {
+  if (io.mode.file_names == FileNames::System) return AskWholeName(io, prompt, recall, prefill, FileNameTooLong);
   return AskLine(io, prompt, recall, prefill);
 }
 
-// The name that an answer gives: in the extended mode without its outer blanks.
-std::string NameOf(std::string_view answer, bool extended) {
-  return std::string(extended ? TrimNameBlanks(answer) : answer);
+// The name that an answer gives: a name of the file system without its outer blanks.
+std::string NameOf(std::string_view answer, FileNames rules) {
+  return std::string(rules == FileNames::System ? TrimNameBlanks(answer) : answer);
 }
 
-bool CheckName(Console& con, std::string_view name, bool extended) {
-  return extended ? CheckExtendedFileName(con, name) : CheckFileName(con, name);
+bool CheckName(Console& con, std::string_view name, FileNames rules) {
+  return rules == FileNames::System ? CheckExtendedFileName(con, name) : CheckFileName(con, name);
 }
 
-std::string FullName(FileSystem& fs, std::string_view name, bool extended) {
-  if (extended) return ExpandExtendedFileName(name, fs.CurrentDirectory(), fs.HomeDirectory());
-  return ExpandFileName(name, fs.CurrentDirectory());
+std::string FullName(FileSystem& fs, std::string_view name, FileNames rules) {
+  return CompleteFileName(name, rules, fs.CurrentDirectory(), fs.HomeDirectory());
 }
 
 // COM0 to COM9 by the four-character rule, and AUX, the first serial port under another name.
@@ -179,8 +178,7 @@ ChoiceResult SettleFileOutput(Interaction& io, FileSystem& fs, const std::string
 // with the messages and the overwrite question; empty when the printer is not ready and, after
 // the pause, the question is to be asked again.
 std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::string_view InputFileName,
-                                         std::string& OutputFileName, std::unique_ptr<OutputFile>& output,
-                                         bool extended) {
+                                         std::string& OutputFileName, std::unique_ptr<OutputFile>& output) {
   Console& con = io.console;
   if (IsSerialPortName(OutputFileName)) {
     con.Beep();
@@ -188,8 +186,8 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
     WriteLine(con, OutputFileName + " IS NOT ACCEPTABLE");
     return kNotChosen;
   }
-  const std::string typed_folder(FolderPartOfName(OutputFileName, extended));
-  if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, extended);
+  const std::string typed_folder(FolderPartOfName(OutputFileName, io.mode.file_names));
+  if (!IsDeviceName(OutputFileName)) OutputFileName = FullName(fs, OutputFileName, io.mode.file_names);
   if (!InputFileName.empty() &&
       (SameNameIgnoringCase(OutputFileName, InputFileName) || SameFile(fs, OutputFileName, InputFileName))) {
     WriteLine(con, "DUPLICATE NAME " + OutputFileName);
@@ -220,7 +218,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
 }  // namespace
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, InputOpening& input, bool extended) {
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input) {
   for (;;) {
     const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
     if (!answer) return kEnded;
@@ -230,30 +228,30 @@ ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& liste
     }
     InputFromFile = answer->yes;
     if (!InputFromFile) return kChosen;
-    return AskInputFileName(io, fs, lister, texts, InputFileName, input, extended);
+    return AskInputFileName(io, fs, lister, texts, InputFileName, input);
   }
 }
 
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName, InputOpening& input, bool extended) {
+                              std::string& InputFileName, InputOpening& input) {
   Console& con = io.console;
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
   for (;;) {
     const std::optional<std::string> typed =
-        AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill, extended);
+        AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
     if (!typed) return kEnded;
     if (*typed == "?") {
-      HelpInputFileName(con, extended);
+      HelpInputFileName(con, io.mode);
       continue;
     }
     if (!typed->empty()) {
       texts.LastAnswerRecall = *typed;
       texts.InputNameRecall = *typed;
     }
-    const std::string answer = NameOf(*typed, extended);
-    bool good = CheckName(con, answer, extended);
+    const std::string answer = NameOf(*typed, io.mode.file_names);
+    bool good = CheckName(con, answer, io.mode.file_names);
     if (IsDeviceName(answer)) {
       const std::string upper = UpperCaseText(answer);
       WriteLine(con, upper + " IS NOT ACCEPTABLE FOR INPUT");
@@ -265,7 +263,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
       NoteRefusal(io);
       continue;
     }
-    name = FullName(fs, answer, extended);
+    name = FullName(fs, answer, io.mode.file_names);
     break;
   }
   InputFileName = name;
@@ -288,21 +286,20 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   WriteLine(con, refusal);
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
   if (!list) return kEnded;
-  if (*list && ShowDirectory(io, fs, lister, mask_recall, extended) == Flow::End) return kEnded;
+  if (*list && ShowDirectory(io, fs, lister, mask_recall) == Flow::End) return kEnded;
   return kNotChosen;
 }
 
 ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output,
-                          bool extended) {
+                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output) {
   output.reset();
-  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, output, extended);
+  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, output);
   OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
   return result;
 }
 
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output, bool extended) {
+                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {
@@ -310,12 +307,11 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   };
   std::string working_recall = first_recall();
   for (;;) {
-    const std::optional<std::string> typed =
-        AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill, extended);
+    const std::optional<std::string> typed = AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
     if (!typed) return kEnded;
     if (*typed == "?") {
-      HelpOutputFileName(con, extended);
+      HelpOutputFileName(con, io.mode);
       working_recall = first_recall();
       continue;
     }
@@ -323,18 +319,17 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
       texts.LastAnswerRecall = *typed;
       texts.OutputNameRecall = *typed;
     }
-    const std::string answer = NameOf(*typed, extended);
+    const std::string answer = NameOf(*typed, io.mode.file_names);
     OutputFileName = answer.empty() ? "con" : answer;
     // Names of this file system tell letters of different case apart.
-    working_recall = extended ? OutputFileName : LowerCaseAscii(OutputFileName);
-    if (!CheckName(con, OutputFileName, extended)) {
+    working_recall = io.mode.file_names == FileNames::System ? OutputFileName : LowerCaseAscii(OutputFileName);
+    if (!CheckName(con, OutputFileName, io.mode.file_names)) {
       con.Beep();
       NoteRefusal(io);
       working_recall = first_recall();
       continue;
     }
-    if (const std::optional<ChoiceResult> settled =
-            SettleOutput(io, fs, InputFileName, OutputFileName, output, extended))
+    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName, output))
       return *settled;
     // Asked again after the printer pause, with the printer name for CursorUp.
   }

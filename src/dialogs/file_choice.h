@@ -37,7 +37,7 @@ inline constexpr std::string_view FileNameTooLong = "FILE NAME TOO LONG FOR THIS
 /// Asks "INPUT FROM FILE" (default from `InputFromFile`, which takes the answer) and, for a file,
 /// its name; chosen for the keyboard or a file that could be opened, which is then in `input`.
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, InputOpening& input, bool extended = false);
+                         bool& InputFromFile, std::string& InputFileName, InputOpening& input);
 
 /// Asks "INPUT FILE NAME? " until a name passes the checks, stores its full path in
 /// `InputFileName`, and opens that file once into `input`, waiting with io.FileWait for a FIFO's
@@ -48,13 +48,12 @@ ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& liste
 /// ExpandExtendedFileName) without its outer blanks, and a name that does not fit the answer line
 /// is refused with FileNameTooLong.
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName, InputOpening& input, bool extended = false);
+                              std::string& InputFileName, InputOpening& input);
 
 /// Asks for the output and sets `OutputFileName` and `OutputToFile` (true for anything but the
 /// console when chosen); a FIFO chosen is already open in `output`.
 ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output,
-                          bool extended = false);
+                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output);
 
 /// Asks "OUTPUT FILE NAME? " and sets `OutputFileName` to "con" for a bare Enter, a device name
 /// as typed, or a disk file's full path; refuses COM ports and AUX, the input file (by name
@@ -66,7 +65,7 @@ ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& text
 /// kept open until the save, so that one without a reader is refused now. The extended mode takes
 /// the names as AskInputFileName does, and CursorUp offers a refused name with its letter case kept.
 ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output, bool extended = false);
+                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output);
 
 /// The message line (without its line end) for an output that cannot be opened, `name` as the
 /// program shows it: "FILE name IS A DIRECTORY", "FOLDER folder NOT FOUND" (the folder of `name`),

@@ -81,7 +81,8 @@ void HelpInputSource(Console& console) {
                     });
 }
 
-void HelpDataLayout(Console& console, bool extended) {
+void HelpDataLayout(Console& console, const Mode& mode) {
+  const bool additions = mode.help_tells_additions;
   std::vector<std::string_view> lines = {
       "The default format of the data in a file is",
       "   X1 X2 X3           !variable names",
@@ -96,11 +97,12 @@ void HelpDataLayout(Console& console, bool extended) {
       "Also notice that giving the variable names from the keyboad when the file",
       "already includes the variable names will result in an error.",
   };
-  if (extended) lines.insert(lines.end(), std::begin(kExtendedLayout), std::end(kExtendedLayout));
+  if (additions) lines.insert(lines.end(), std::begin(kExtendedLayout), std::end(kExtendedLayout));
   ShowHelpLines(console, lines);
 }
 
-void HelpNameEntry(Console& console, bool extended) {
+void HelpNameEntry(Console& console, const Mode& mode) {
+  const bool additions = mode.help_tells_additions;
   std::vector<std::string_view> lines = {
       "Give the variable names separated by blanks or commas, e.g.",
       "   X1 X2 X3",
@@ -111,7 +113,7 @@ void HelpNameEntry(Console& console, bool extended) {
       "   X3",
       "Star * and backslash \\ can be used as alternative continuation marks.",
   };
-  if (extended) lines.push_back(kExtendedNameEntry);
+  if (additions) lines.push_back(kExtendedNameEntry);
   lines.push_back(kLineEditingKeys);
   ShowHelpLines(console, lines);
 }
@@ -135,18 +137,20 @@ void HelpObservationEntry(Console& console) {
                     });
 }
 
-void HelpInputFileName(Console& console, bool extended) {
+void HelpInputFileName(Console& console, const Mode& mode) {
+  const bool additions = mode.help_tells_additions;
   std::vector<std::string_view> lines = {
       "Give the name of the file where you have your data.",
       "If you have used the /iInputFileName option in the program call, just press",
       "CursorUp key to invoke InputFileName",
   };
-  if (extended) lines.insert(lines.end(), std::begin(kExtendedNames), std::end(kExtendedNames));
+  if (additions) lines.insert(lines.end(), std::begin(kExtendedNames), std::end(kExtendedNames));
   lines.push_back(kLineEditingKeys);
   ShowHelpLines(console, lines);
 }
 
-void HelpOutputFileName(Console& console, bool extended) {
+void HelpOutputFileName(Console& console, const Mode& mode) {
+  const bool additions = mode.help_tells_additions;
   std::vector<std::string_view> lines = {
       "Output can be directed to the screen or to a file.",
       "To direct the output to a file, write the name of the file.",
@@ -160,7 +164,7 @@ void HelpOutputFileName(Console& console, bool extended) {
       "In this program directing the output to the screen or the printer is rational",
       "for testing purposes only.",
   };
-  if (extended) {
+  if (additions) {
     lines.insert(lines.end(), std::begin(kExtendedNames), std::end(kExtendedNames));
     lines.push_back(kExtendedDevices);
   }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/mode.h"
 #include "platform/console.h"
 
 namespace morvalix {
@@ -20,16 +21,16 @@ void HelpNotice(Console& console);
 void HelpInputSource(Console& console);
 /// For "VARIABLE NAMES ALREADY IN INPUT FILE"; in the extended mode it also tells what the
 /// extended mode reads.
-void HelpDataLayout(Console& console, bool extended = false);
+void HelpDataLayout(Console& console, const Mode& mode);
 /// For "?" while variable names are typed at the keyboard; in the extended mode it also tells
 /// that names may hold "_".
-void HelpNameEntry(Console& console, bool extended = false);
+void HelpNameEntry(Console& console, const Mode& mode);
 /// For "?" while observations are typed at the keyboard.
 void HelpObservationEntry(Console& console);
 /// For "INPUT FILE NAME? "; in the extended mode it also tells which names are taken.
-void HelpInputFileName(Console& console, bool extended = false);
+void HelpInputFileName(Console& console, const Mode& mode);
 /// For "OUTPUT FILE NAME? "; in the extended mode it also tells which names are taken.
-void HelpOutputFileName(Console& console, bool extended = false);
+void HelpOutputFileName(Console& console, const Mode& mode);
 /// For "?" at the directory mask, which only the extended mode answers with a help text.
 void HelpDirectoryMask(Console& console);
 /// For "DISPLAY OBSERVATIONS".

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "model/mode.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
@@ -59,6 +60,8 @@ struct Interaction {
   /// Set by a refusal under StopAtFirstRefusal: the next question ends the program instead of
   /// being asked.
   bool StopRequested = false;
+  /// The rules of the run's mode, which every question and the code below it ask.
+  Mode mode = StandardMode;
 };
 
 /// Counts a refusal of the user's answer or data, whose message has been written; under

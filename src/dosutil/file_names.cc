@@ -172,10 +172,16 @@ std::string_view TrimNameBlanks(std::string_view answer) {
   return answer.substr(first, answer.find_last_not_of(' ') - first + 1);
 }
 
-std::string_view FolderPartOfName(std::string_view name, bool extended) {
-  const std::size_t last = extended ? name.rfind('/') : name.find_last_of("/\\");
+std::string_view FolderPartOfName(std::string_view name, FileNames rules) {
+  const std::size_t last = rules == FileNames::System ? name.rfind('/') : name.find_last_of("/\\");
   if (last == std::string_view::npos) return {};
   return name.substr(0, last == 0 ? 1 : last);
+}
+
+std::string CompleteFileName(std::string_view name, FileNames rules, std::string_view current_directory,
+                             std::string_view home) {
+  if (rules == FileNames::System) return ExpandExtendedFileName(name, current_directory, home);
+  return ExpandFileName(name, current_directory);
 }
 
 std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/mode.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
@@ -44,16 +45,21 @@ bool CheckExtendedFileName(Console& console, std::string_view name);
 /// blanks inside it belong to the name.
 std::string_view TrimNameBlanks(std::string_view answer);
 
-/// The folder part of a name as the user typed it: the text before its last "/" (in the standard
-/// mode, where the backslash counts as "/", before its last "/" or backslash), the separator
+/// The folder part of a name as the user typed it: the text before its last "/" (under the DOS
+/// rules, where the backslash counts as "/", before its last "/" or backslash), the separator
 /// itself for a name in the root; empty for a name without a folder part.
-std::string_view FolderPartOfName(std::string_view name, bool extended);
+std::string_view FolderPartOfName(std::string_view name, FileNames rules);
 
 /// The extended mode's absolute path of a name: "~" or a leading "~/" stands for the folder
 /// `home` (unless that is empty), a relative name is taken from `current_directory`, "." and
 /// ".." are resolved as text and a closing "/" is kept; every other character, the backslash and
 /// the colon included, belongs to the name. A device name gives its device file.
 std::string ExpandExtendedFileName(std::string_view name, std::string_view current_directory, std::string_view home);
+
+/// The absolute path of a name as the rules `rules` complete it: ExpandFileName for the DOS rules,
+/// ExpandExtendedFileName (with `home`) for the names of the file system.
+std::string CompleteFileName(std::string_view name, FileNames rules, std::string_view current_directory,
+                             std::string_view home);
 
 /// True when the name stands for an existing file or device, as the file system tells it (stat,
 /// not read access: a file the user may write but not read exists); a folder is no file. A device

@@ -82,7 +82,8 @@ double SummedFraction(std::string_view digits) {
 
 }  // namespace
 
-NumberText ParseNumberText(std::string_view text, bool exact) {
+NumberText ParseNumberText(std::string_view text, NumberReading reading) {
+  const bool exact = reading == NumberReading::Nearest;
   const NumberText refused{};
   if (text.empty()) return refused;
   const std::size_t size = text.size();

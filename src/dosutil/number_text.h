@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "model/mode.h"
+
 namespace morvalix {
 
 /// Outcome of ParseNumberText.
@@ -14,12 +16,12 @@ struct NumberText {
 
 /// Converts an optional sign, digits and at most one decimal point (at least one digit, an
 /// integer part of at most 38 characters, a fraction of any length); anything else is refused.
-/// With `exact` (the extended mode) the integer part may have up to 309 characters, as the
-/// largest double has, and an accepted text gives the double nearest to its value, correctly
-/// rounded (0 where the value lies below the smallest double; a value beyond the largest is
-/// refused); otherwise the digits are summed as the program always has. Zero comes back without
-/// a sign either way.
-NumberText ParseNumberText(std::string_view text, bool exact = false);
+/// With NumberReading::Nearest the integer part may have up to 309 characters, as the largest
+/// double has, and an accepted text gives the double nearest to its value, correctly rounded (0
+/// where the value lies below the smallest double; a value beyond the largest is refused);
+/// otherwise the digits are summed as the program always has. Zero comes back without a sign
+/// either way.
+NumberText ParseNumberText(std::string_view text, NumberReading reading = NumberReading::Summed);
 
 /// Characters of x's integer part written in decimal: its digits (at least 1), plus 1 when x is negative.
 int IntegerPartWidth(double x);

@@ -71,7 +71,7 @@ bool TakeSwitch(CommandLine& result, std::string_view parameter) {
       return false;
     }
     if (switch_name == "/x") {
-      result.Extended = true;
+      result.mode = &ExtendedMode;
     } else if (switch_name == "/s") {
       result.Strict = true;
     } else if (switch_name == "/r") {

@@ -10,6 +10,7 @@
 
 #include "dialogs/interaction.h"
 #include "driver/program_state.h"
+#include "model/mode.h"
 #include "platform/console.h"
 
 namespace morvalix {
@@ -30,7 +31,7 @@ struct CommandLine {
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;
   std::string InputName;                      // the /i value as typed, or empty
   std::string OutputName;                     // the /o value as typed, or empty
-  bool Extended = false;                      // /x: the extended mode
+  const Mode* mode = &StandardMode;           // /x: the extended mode
   std::string RecordName;                     // the /r value: where the record of the session goes, or empty
   bool Strict = false;                        // /s: a script ends at its first refusal
   std::vector<std::string> UnlistedNames;     // the /u values: files left out of the directory listings

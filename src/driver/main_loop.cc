@@ -61,8 +61,8 @@ class Pass {
     // The file the input question found, opened there once: the one that is read.
     InputOpening input;
     for (;;) {
-      const ChoiceResult chosen = ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile,
-                                              state_.InputFileName, input, state_.Extended);
+      const ChoiceResult chosen =
+          ChooseInput(io_, p_.fs, p_.lister, state_.FileTexts, state_.InputFromFile, state_.InputFileName, input);
       if (chosen.end) return Next::Stop;
       if (chosen.chosen) {
         if (state_.InputFromFile) state_.DataFiles.push_back(state_.InputFileName);
@@ -77,7 +77,7 @@ class Pass {
     if (state_.InputFromFile) {
       if (AskNamesInFile() == Flow::End) return Next::Stop;
       const std::int64_t expected_size = input.facts.is_regular ? input.facts.size : -1;
-      if (!state_.Extended) {
+      if (io_.mode.data_file_rows == DataFileRows::Dos) {
         reader.emplace(*input.file, expected_size);
       } else {
         WholeDataFile whole = ReadWholeDataFile(con_, *input.file, expected_size, state_.InputFileName);
@@ -104,7 +104,7 @@ class Pass {
         state_.NamesInFile = answer->yes;
         return Flow::Continue;
       }
-      HelpDataLayout(con_, state_.Extended);
+      HelpDataLayout(con_, io_.mode);
     }
   }
 
@@ -113,13 +113,13 @@ class Pass {
     const bool names_from_file = state_.InputFromFile && state_.NamesInFile;
     if (state_.InputFromFile && !state_.NamesInFile)
       con_.Write("You have chosen to give the variable names from the keyboard\n");
-    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_, state_.Extended};
+    RowSource names{io_, names_from_file ? from_file : nullptr, state_.InputFileName, ws_};
     const ReadOutcome names_read = ReadVariableNames(names);
     if (names_read == ReadOutcome::Ended) return Next::Stop;
     if (names_read == ReadOutcome::Error) return Next::Again;
 
     if (!state_.InputFromFile) con_.Write("After the last observation write END\n");
-    RowSource observations{io_, from_file, state_.InputFileName, ws_, state_.Extended};
+    RowSource observations{io_, from_file, state_.InputFileName, ws_};
     const ReadOutcome observations_read = ReadObservations(observations);
     if (observations_read == ReadOutcome::Ended) return Next::Stop;
     if (observations_read == ReadOutcome::Error) return Next::Again;
@@ -134,7 +134,7 @@ class Pass {
   Next ChooseOutputDestination() {
     for (;;) {
       const ChoiceResult output = ChooseOutput(io_, p_.fs, state_.FileTexts, state_.InputFileName,
-                                               state_.OutputFileName, state_.OutputToFile, output_, state_.Extended);
+                                               state_.OutputFileName, state_.OutputToFile, output_);
       if (output.end) return Next::Stop;
       if (output.chosen) {
         if (state_.OutputToFile) state_.DataFiles.push_back(state_.OutputFileName);
@@ -166,7 +166,7 @@ class Pass {
         // The listing goes to the screen, with a pause after each screenful.
         ReportFile report(io_, state_.ColumnsPerRow);
         report.BindToScreen();
-        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals, state_.Extended);
+        const Flow listed = ListObservations(report, ws_, NumberFieldWidth, NumberDecimals, io_.mode.wide_values);
         (void)report.Close();
         return listed;
       }
@@ -178,7 +178,7 @@ class Pass {
   Next Menu() {
     for (;;) {
       if (ListVariableNames(io_, ws_) == Flow::End) return Next::Stop;
-      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_, state_.Extended);
+      const auto command = SelectTransformation(io_, state_.MenuRecall, ws_);
       if (!command) return Next::Stop;
       const auto transformation =
           EnterParameters(io_, *command, ws_, state_.FileTexts.LastAnswerRecall, state_.RealAnswerRecall);
@@ -218,17 +218,16 @@ class Pass {
     const int observations = ws_.NumberOfObservations;
     const int variables = ws_.NumberOfVariables;
     if (!TransformationCheck(con_, transformation, ws_.OperandColumn, observations, variables, ws_.SourceColumn,
-                             state_.Extended)) {
+                             io_.mode.refusal_detail)) {
       NoteRefusal(io_);
       return Next::Again;
     }
     TransformationCompute(transformation, ws_.OperandColumn, observations, ws_.SourceColumn);
     ws_.NumberOfVariables = variables + 1;
     CopySourceToColumn(ws_, variables + 1);
-    if (state_.Extended) con_.Write(SummaryLine(ws_.SourceColumn, observations) + "\n");
+    if (io_.mode.summary_before_naming) con_.Write(SummaryLine(ws_.SourceColumn, observations) + "\n");
     for (;;) {
-      const auto named =
-          NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall, state_.Extended);
+      const auto named = NameNewVariable(io_, "NAME FOR THE NEW VARIABLE? ", variables, ws_, state_.NewNameRecall);
       if (!named) return Next::Stop;
       if (!named->help) break;
       HelpNewVariableName(con_);
@@ -240,7 +239,8 @@ class Pass {
 
   // The data set written to the bound report: in the extended mode after the rows of its history.
   Flow WriteDataSet(ReportFile& report) {
-    if (!state_.Extended) return SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals);
+    if (io_.mode.save_format == SaveFormat::ThreeDecimals)
+      return SaveDataSet(report, ws_, NumberFieldWidth, NumberDecimals);
     const std::vector<std::string> rows =
         ProvenanceRows(ws_, state_.InputFromFile ? state_.InputFileName : std::string(), io_.clock);
     return SaveDataSetExtended(report, ws_, rows);

@@ -18,7 +18,6 @@ inline constexpr std::int16_t DefaultColumnsPerRow = 6;
 struct ProgramState {
   double StartTime = 0.0;                             // seconds since midnight at the start
   bool HelpSwitch = false;                            // help was asked for on the command line
-  bool Extended = false;                              // /x: the extended mode, for the whole run
   std::string RecordName;                             // /r: the full name of the file that the record of the
                                                       // session goes to
   bool RecordExisted = false;                         // an earlier record was there at the start

@@ -19,7 +19,6 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
   ProgramState state;
   state.HelpSwitch = command_line.HelpSwitch;
   state.ColumnsPerRow = command_line.ColumnsPerRow;
-  state.Extended = command_line.Extended;
   state.RecordName = command_line.RecordName;
   state.ReplayParameters = command_line.ReplayParameters;
   state.Strict = command_line.Strict;
@@ -32,10 +31,9 @@ ProgramState StateFromCommandLine(const CommandLine& command_line) {
 
 namespace {
 
-// The full name of a file of the command line (/r, /u): under /x "~/" is the home folder.
-std::string FullName(FileSystem& fs, const ProgramState& state, std::string_view name) {
-  if (state.Extended) return ExpandExtendedFileName(name, fs.CurrentDirectory(), fs.HomeDirectory());
-  return ExpandFileName(name, fs.CurrentDirectory());
+// The full name of a file of the command line (/r, /u), as the mode completes names.
+std::string FullName(FileSystem& fs, const Mode& mode, std::string_view name) {
+  return CompleteFileName(name, mode.file_names, fs.CurrentDirectory(), fs.HomeDirectory());
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   if (state.HelpSwitch) {
     std::string text;
     ShowInformationScreen(text);
-    if (state.Extended) ShowExtendedInformation(text);
+    if (command_line.mode->help_tells_additions) ShowExtendedInformation(text);
     text += '\n';
     WriteUsage(text);
     // The shell's prompt comes on a line of its own after the usage line.
@@ -77,10 +75,10 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
   texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
   for (const std::string& name : command_line.UnlistedNames)
-    state.UnlistedNames.push_back(FullName(services.fs, state, services.names.FromSystem(name)));
+    state.UnlistedNames.push_back(FullName(services.fs, *command_line.mode, services.names.FromSystem(name)));
   if (!command_line.RecordName.empty()) {
     // Before anything else: a session whose record cannot be kept is not begun.
-    state.RecordName = FullName(services.fs, state, services.names.FromSystem(command_line.RecordName));
+    state.RecordName = FullName(services.fs, *command_line.mode, services.names.FromSystem(command_line.RecordName));
     const RecordPlace place = CheckRecordFile(services.fs, state.RecordName);
     if (!place.refusal.empty()) {
       console.Write(place.refusal + "\n");
@@ -97,7 +95,7 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   state.InputFromFile = true;
   state.NamesInFile = true;
   HelpNotice(console);
-  return {StartedProgram{console, std::move(state), std::move(workspace)}, 0};
+  return {StartedProgram{console, std::move(state), std::move(workspace), command_line.mode}, 0};
 }
 
 int ExitStatus(const Interaction& io, bool last_save_failed, bool recorded) {
@@ -122,6 +120,7 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   SessionRecord record;
   AnswerRecorder* const recorder = program.state.RecordName.empty() ? nullptr : &record;
   Interaction io{program.console, services.clock, program.state.StartTime, recorder};
+  io.mode = *program.mode;
   io.StopAtFirstRefusal = program.state.Strict;
   AbortableWait wait(io);
   OfferAbortWhileWaiting(io, wait);

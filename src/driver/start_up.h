@@ -40,6 +40,7 @@ struct StartedProgram {
   Console& console;
   ProgramState state;
   std::unique_ptr<Workspace> workspace;
+  const Mode* mode = &StandardMode;  // the mode that the command line chose
 };
 
 /// How the start-up ended: with the program ready for its main loop, or with the program ended

@@ -48,17 +48,14 @@ constexpr auto kCommands = std::to_array<CommandDescriptor>({
     {Command::Undo, "UNDO", kAction, kExtendedOnly},
 });
 
-// Each command has one row and each word one command, so that a word names one command only; a
-// transformation computes.
-constexpr bool RowsAreSound() {
-  for (std::size_t i = 0; i < kCommands.size(); ++i) {
-    if ((kCommands[i].kind == kTransformation) != (kCommands[i].compute != nullptr)) return false;
+// Each command has one row and each word one command, so that a word names one command only.
+constexpr bool RowsAreDistinct() {
+  for (std::size_t i = 0; i < kCommands.size(); ++i)
     for (std::size_t j = i + 1; j < kCommands.size(); ++j)
       if (kCommands[i].command == kCommands[j].command || kCommands[i].word == kCommands[j].word) return false;
-  }
   return true;
 }
-static_assert(RowsAreSound());
+static_assert(RowsAreDistinct());
 
 }  // namespace
 
@@ -67,15 +64,15 @@ std::span<const CommandDescriptor> Commands() { return kCommands; }
 const CommandDescriptor& Describe(Command command) {
   for (const CommandDescriptor& row : kCommands)
     if (row.command == command) return row;
-  // Every command has its row (RowsAreSound and the enumerators agree).
+  // Every command has its row (the table's test sees to it).
   return kCommands.front();
 }
 
 std::string_view WordOf(Command command) { return Describe(command).word; }
 
-std::optional<Command> CommandOfWord(std::string_view word, bool extended) {
+std::optional<Command> CommandOfWord(std::string_view word, MenuWords words) {
   for (const CommandDescriptor& row : kCommands)
-    if (OnMenu(row, extended) && row.word == word) return row.command;
+    if (OnMenu(row, words) && row.word == word) return row.command;
   return std::nullopt;
 }
 

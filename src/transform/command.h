@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dialogs/interaction.h"
+#include "model/mode.h"
 #include "model/workspace.h"
 #include "transform/refusal.h"
 
@@ -107,9 +108,9 @@ std::span<const CommandDescriptor> Commands();
 /// The row of `command`.
 const CommandDescriptor& Describe(Command command);
 
-/// True when `row` is on the menu of a run in the extended mode (`extended`) or not.
-constexpr bool OnMenu(const CommandDescriptor& row, bool extended) {
-  return extended || row.mode == CommandMode::Always;
+/// True when `row` is on a menu of the words `words`.
+constexpr bool OnMenu(const CommandDescriptor& row, MenuWords words) {
+  return words == MenuWords::WithSeriesWordsAndUndo || row.mode == CommandMode::Always;
 }
 
 /// The word of `command` as the menu shows it, upper case.
@@ -117,6 +118,6 @@ std::string_view WordOf(Command command);
 
 /// The command on the menu (see OnMenu) whose word is exactly `word` (upper case, no blanks, no
 /// abbreviation); none when no such word is equal.
-std::optional<Command> CommandOfWord(std::string_view word, bool extended);
+std::optional<Command> CommandOfWord(std::string_view word, MenuWords words);
 
 }  // namespace morvalix

@@ -22,12 +22,12 @@ bool CheckSeparators(Console& console, std::string_view name) {
   return true;
 }
 
-bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws, bool extended) {
+bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws, NameCharacters characters) {
   if (name.size() > NameLength) {
     console.Write("NAME EXCEEDS " + std::to_string(NameLength) + " CHARACTERS\n");
     return false;
   }
-  if (!CheckRowCharacters(console, RowKind::Names, name, RowOrigin{}, extended) || !CheckSeparators(console, name))
+  if (!CheckRowCharacters(console, RowKind::Names, name, RowOrigin{}, characters) || !CheckSeparators(console, name))
     return false;
   const std::string single[] = {name};
   if (!CheckReservedNames(console, single, 1)) return false;
@@ -39,14 +39,14 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
 }  // namespace
 
 std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws,
-                                             std::string& recall, bool extended) {
+                                             std::string& recall) {
   for (;;) {
     const auto typed = AskLine(io, prompt, recall);
     if (!typed) return std::nullopt;
     if (*typed == "?") return NewNameAnswer{true};
     recall = *typed;
     const std::string name = UpperCaseText(TrimTrailingBlanks(*typed));
-    if (Acceptable(io.console, name, n, ws, extended)) {
+    if (Acceptable(io.console, name, n, ws, io.mode.name_characters)) {
       ws.name(n + 1) = name;
       return NewNameAnswer{false};
     }

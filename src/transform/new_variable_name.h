@@ -16,10 +16,10 @@ struct NewNameAnswer {
 
 /// Asks `prompt` until a name is typed that a variable may have and that no other variable of
 /// the `n` before it has, then stores it in upper case as the name of variable n + 1. Refused
-/// names get their message and a beep; in the `extended` mode a name may also hold "_", as in a
-/// data file. Empty when the program has ended.
+/// names get their message and a beep; a name may hold the characters of the mode's names
+/// (io.mode), as in a data file. Empty when the program has ended.
 std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws,
-                                             std::string& recall, bool extended);
+                                             std::string& recall);
 
 /// The help of the new-name question.
 void HelpNewVariableName(Console& console);

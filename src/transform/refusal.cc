@@ -46,21 +46,23 @@ void ReportObservationError(Console& console, std::string_view message, Real val
   WriteNotPerformed(console, command);
 }
 
-void ReportRefusal(Console& console, const Refusal& refusal, Command command, int observations, bool extended) {
-  if (!extended && refusal.value) return ReportObservationError(console, refusal.message, *refusal.value, command);
+void ReportRefusal(Console& console, const Refusal& refusal, Command command, int observations, RefusalDetail detail) {
+  const bool place = detail == RefusalDetail::ValueAndPlace;
+  if (!place && refusal.value) return ReportObservationError(console, refusal.message, *refusal.value, command);
   console.Beep();
   console.Write(refusal.value ? ValueLine(refusal.message, *refusal.value) : std::string(refusal.message) + "\n");
-  if (extended) {
+  if (place) {
     console.Write("AT OBSERVATION " + std::to_string(refusal.observation) + "\n" + std::to_string(refusal.failing) +
                   " OF " + std::to_string(observations) + " OBSERVATIONS FAIL THIS CHECK\n");
   }
   WriteNotPerformed(console, command);
 }
 
-void ReportShortfall(Console& console, const Shortfall& shortfall, Command command, int observations, bool extended) {
+void ReportShortfall(Console& console, const Shortfall& shortfall, Command command, int observations,
+                     RefusalDetail detail) {
   console.Beep();
   console.Write(std::string(kNotEnough) + "\n");
-  if (extended) console.Write(ShortfallLine(shortfall, observations));
+  if (detail == RefusalDetail::ValueAndPlace) console.Write(ShortfallLine(shortfall, observations));
   WriteNotPerformed(console, command);
 }
 

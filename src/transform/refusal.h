@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/mode.h"
 #include "model/workspace.h"
 #include "platform/console.h"
 
@@ -61,13 +62,14 @@ std::optional<Refusal> RunPass(int observations, PassOrder order, Test test) {
 void ReportObservationError(Console& console, std::string_view message, Real value, Command command);
 
 /// Writes `refusal` of `command` on a data set of `observations` observations: a beep, the message
-/// (with its value line when it names a value), in the extended mode "AT OBSERVATION n" and
-/// "k OF m OBSERVATIONS FAIL THIS CHECK", then the line of " TRANSFORMATION NOT PERFORMED".
-void ReportRefusal(Console& console, const Refusal& refusal, Command command, int observations, bool extended);
+/// (with its value line when it names a value), with RefusalDetail::ValueAndPlace "AT OBSERVATION
+/// n" and "k OF m OBSERVATIONS FAIL THIS CHECK", then the line of " TRANSFORMATION NOT PERFORMED".
+void ReportRefusal(Console& console, const Refusal& refusal, Command command, int observations, RefusalDetail detail);
 
 /// Writes the refusal for too few valid results: a beep, "NOT ENOUGH VALID OBSERVATIONS", in the
-/// extended mode one line with the count, what it is out of and what is needed, then the line of
-/// " TRANSFORMATION NOT PERFORMED".
-void ReportShortfall(Console& console, const Shortfall& shortfall, Command command, int observations, bool extended);
+/// RefusalDetail::ValueAndPlace one line with the count, what it is out of and what is needed, then
+/// the line of " TRANSFORMATION NOT PERFORMED".
+void ReportShortfall(Console& console, const Shortfall& shortfall, Command command, int observations,
+                     RefusalDetail detail);
 
 }  // namespace morvalix

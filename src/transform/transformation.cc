@@ -48,12 +48,12 @@ std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int
 }  // namespace
 
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
-                         int observations, int variables, const Column& source, bool extended) {
+                         int observations, int variables, const Column& source, RefusalDetail detail) {
   const CommandDescriptor& row = Describe(transformation.command);
   const Command command = transformation.command;
   if (row.count != nullptr) {
     if (const auto shortfall = row.count(transformation, observations, variables, source)) {
-      ReportShortfall(console, *shortfall, command, observations, extended);
+      ReportShortfall(console, *shortfall, command, observations, detail);
       return false;
     }
   }
@@ -71,14 +71,14 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
       // results and its own message says more.
       const int valid = ValidResults(results, observations);
       if (valid < variables + 2) {
-        ReportShortfall(console, Shortfall{valid, variables + 2, std::nullopt}, command, observations, extended);
+        ReportShortfall(console, Shortfall{valid, variables + 2, std::nullopt}, command, observations, detail);
         return false;
       }
       refusal = ResultRangePass(row.results, results, observations);
     }
   }
   if (refusal) {
-    ReportRefusal(console, *refusal, command, observations, extended);
+    ReportRefusal(console, *refusal, command, observations, detail);
     return false;
   }
   return true;

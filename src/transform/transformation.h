@@ -34,13 +34,13 @@ struct Transformation {
 
 /// True when `transformation` may be carried out on the observations 1 to `observations` of
 /// `source`, with `operand` as the second variable of MULTI and DEFLA and `variables` variables in
-/// the data set; otherwise writes the refusal (one beep), in the extended mode (`extended`) with
-/// the observation it names and the number of observations that fail the same test, and returns
-/// false. The series words run their value tests, then need variables + 2 valid results, then
+/// the data set; otherwise writes the refusal (one beep), with the detail that `detail` asks for
+/// (RefusalDetail::ValueAndPlace: the observation it names and the number of observations that
+/// fail the same test), and returns false. The series words run their value tests, then need variables + 2 valid results, then
 /// refuse, naming it, a result of a magnitude above exp(RangeLimit) (SDIFF, like DIFFE, only one
 /// that is no finite number); a result near 0 is kept as computed.
 bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
-                         int observations, int variables, const Column& source, bool extended);
+                         int observations, int variables, const Column& source, RefusalDetail detail);
 
 /// Overwrites the observations 1 to `observations` of `source` with the results of
 /// `transformation` and their missing flags; DIFFE and LAGLD first copy `source` into `operand` and

@@ -18,12 +18,12 @@ namespace {
 // The transformations of every run on one line, each followed by a blank; in the extended mode
 // its series words on a line of their own below them; the actions on the last line, two blanks
 // between them.
-void ShowMenu(Console& console, bool extended) {
+void ShowMenu(Console& console, MenuWords words) {
   std::string transformations;
   std::string series;
   std::string actions;
   for (const CommandDescriptor& row : Commands()) {
-    if (!OnMenu(row, extended)) continue;
+    if (!OnMenu(row, words)) continue;
     if (row.kind == CommandKind::Action) {
       actions += (actions.empty() ? "" : "  ") + std::string(row.word);
     } else {
@@ -37,7 +37,8 @@ void ShowMenu(Console& console, bool extended) {
 
 // The menu help: what to choose, a line for each transformation, in the extended mode UNDO and the
 // series words too, and the editing keys.
-void HelpMenu(Console& console, bool extended) {
+void HelpMenu(Console& console, MenuWords words) {
+  const bool series = words == MenuWords::WithSeriesWordsAndUndo;
   static constexpr std::string_view kChoice[] = {
       "Select from the list above the transformation you wish to perform.",
       "Alternatively choose an action (save or break). Save is for saving your",
@@ -68,33 +69,33 @@ void HelpMenu(Console& console, bool extended) {
       "Results that lack an observation (the first k, or the outer ones) are missing.",
   };
   std::vector<std::string_view> lines;
-  if (extended) {
+  if (series) {
     lines.assign(std::begin(kExtendedChoice), std::end(kExtendedChoice));
   } else {
     lines.assign(std::begin(kChoice), std::end(kChoice));
   }
   lines.insert(lines.end(), std::begin(kWords), std::end(kWords));
-  if (extended) lines.insert(lines.end(), std::begin(kSeriesWords), std::end(kSeriesWords));
+  if (series) lines.insert(lines.end(), std::begin(kSeriesWords), std::end(kSeriesWords));
   lines.push_back("Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.");
   ShowHelp(console, lines);
 }
 
 }  // namespace
 
-std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws,
-                                            bool extended) {
+std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws) {
+  const MenuWords words = io.mode.menu_words;
   for (;;) {
-    ShowMenu(io.console, extended);
+    ShowMenu(io.console, words);
     for (;;) {
       const auto answer = AskLine(io, "SELECT TRANSFORMATION OR ACTION? ", menu_recall);
       if (!answer) return std::nullopt;
       if (*answer == "?") {
-        HelpMenu(io.console, extended);
+        HelpMenu(io.console, words);
         if (ListVariableNames(io, ws) == Flow::End) return std::nullopt;
         break;
       }
       menu_recall = *answer;
-      if (const auto command = CommandOfWord(UpperCaseText(*answer), extended)) return command;
+      if (const auto command = CommandOfWord(UpperCaseText(*answer), words)) return command;
       io.console.Beep();
       NoteRefusal(io);
       WriteLine(io.console, "UNKNOWN TRANSFORMATION OR ACTION " + *answer);

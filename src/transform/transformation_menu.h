@@ -15,10 +15,9 @@
 namespace morvalix {
 
 /// Shows the menu and asks until the answer is the word of a command on the menu, in any letter
-/// case; returns that command, or empty when the program has ended. In the extended mode
-/// (`extended`) the menu also holds the series words, on a line of their own, and UNDO.
-std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws,
-                                            bool extended);
+/// case; returns that command, or empty when the program has ended. With the words of the
+/// extended mode (io.mode) the menu also holds the series words, on a line of their own, and UNDO.
+std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws);
 
 /// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills the
 /// OperandColumn (variable 1, or the chosen second variable of MULTI and DEFLA); returns the

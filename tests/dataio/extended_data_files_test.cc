@@ -41,7 +41,8 @@ struct FileReading : testing::Dialog {
 
   // The names and the observations, as the main loop reads them from the file.
   ReadOutcome ReadAll() {
-    RowSource source{io, &*reader, kDataFile, *ws, extended};
+    io.mode = extended ? ExtendedMode : StandardMode;
+    RowSource source{io, &*reader, kDataFile, *ws};
     const ReadOutcome names = ReadVariableNames(source);
     if (names != ReadOutcome::Accepted) return names;
     return ReadObservations(source);
@@ -274,8 +275,8 @@ TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
 
 TEST(ExtendedDataFile, TheKeyboardNamesNoLine) {
   testing::Reading r("", "X-Y\nX\n1\n2\n3\nEND\n");
+  r.io.mode = ExtendedMode;
   RowSource source = r.FromKeyboard();
-  source.extended = true;
   ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
   ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
   EXPECT_EQ(r.console.Text().find("ERROR IN FILE"), std::string::npos);
@@ -284,8 +285,8 @@ TEST(ExtendedDataFile, TheKeyboardNamesNoLine) {
 
 TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
   testing::Reading r("", "?\nprice_a\n");
+  r.io.mode = ExtendedMode;
   RowSource source = r.FromKeyboard();
-  source.extended = true;
   ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
   EXPECT_EQ(r.ws->name(1), "PRICE_A");
   EXPECT_NE(r.console.Text().find("Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.\n"

@@ -34,14 +34,12 @@ struct ModeReading : Reading {
     reader.emplace(*file, -1, extended ? ExtendedLineBytes : MaxLineLength);
   }
   RowSource File() {
-    RowSource source = FromFile();
-    source.extended = extended;
-    return source;
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return FromFile();
   }
   RowSource Keyboard() {
-    RowSource source = FromKeyboard();
-    source.extended = extended;
-    return source;
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return FromKeyboard();
   }
   bool extended;
 };
@@ -65,10 +63,10 @@ TEST(ExtendedRowLimits, FollowFromTheLongestItemOfTheExtendedSave) {
   EXPECT_EQ(ExtendedMaxItemLength, 328);
   EXPECT_EQ(ExtendedMaxRowLength, 329);
   EXPECT_EQ(ExtendedMaxCombinedLength, 8224);
-  EXPECT_EQ(RowLimitsFor(false).row, 132);
-  EXPECT_EQ(RowLimitsFor(false).combined, 1023);
-  EXPECT_EQ(RowLimitsFor(true).row, ExtendedMaxRowLength);
-  EXPECT_EQ(RowLimitsFor(true).combined, ExtendedMaxCombinedLength);
+  EXPECT_EQ(RowLimitsFor(DataFileRows::Dos).row, 132);
+  EXPECT_EQ(RowLimitsFor(DataFileRows::Dos).combined, 1023);
+  EXPECT_EQ(RowLimitsFor(DataFileRows::AsSaved).row, ExtendedMaxRowLength);
+  EXPECT_EQ(RowLimitsFor(DataFileRows::AsSaved).combined, ExtendedMaxCombinedLength);
 }
 
 TEST(ExtendedRowLimits, RowsAndCombinedRowsFromTheFile) {

@@ -25,7 +25,7 @@ TEST(ListObservations, FieldsStarsAndMissing) {
     l.ws.value(v, 1) = values[v - 1];
   }
   l.ws.missing(7, 1) = 1;
-  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, WideValues::Marked), Flow::Continue);
   EXPECT_EQ(l.console.Text(),
             "\n"
             "            A   ABCDEFGHIJ            C            D            E            F\n"
@@ -46,7 +46,7 @@ TEST(ListObservations, TheExtendedModeShowsAWideValueWhole) {
     l.ws.value(v, 1) = values[v - 1];
   }
   l.ws.missing(7, 1) = 1;
-  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, true), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, WideValues::Whole), Flow::Continue);
   // Three decimals as ever; the field grows for the value that does not fit.
   EXPECT_EQ(l.console.Text(),
             "\n"
@@ -62,7 +62,7 @@ TEST(ListObservations, PausesAfterEighteenLines) {
   l.ws.NumberOfVariables = 3;
   l.ws.NumberOfObservations = 20;
   for (int v = 1; v <= 3; ++v) l.ws.name(v) = std::string(1, static_cast<char>('W' + v));
-  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
+  ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, WideValues::Marked), Flow::Continue);
   const auto rows = l.console.Rows();
   // The empty line, the names row and 8 observations of two lines make 18 lines.
   EXPECT_EQ(rows[17], "        0.000        0.000        0.000");
@@ -83,7 +83,9 @@ TEST(ListObservations, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
     l.ws.name(1) = "X";
     l.ws.name(2) = "Y";
     for (int i = 1; i <= 60; ++i) l.ws.value(1, i) = i;
-    ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, extended), Flow::Continue);
+    ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals,
+                               extended ? WideValues::Whole : WideValues::Marked),
+              Flow::Continue);
     const auto rows = l.console.Rows();
     ASSERT_GE(rows.size(), 13u);
     EXPECT_EQ(rows[0], "") << "the first line of the listing";

@@ -61,9 +61,10 @@ TEST(RowCharacters, EveryByteOfEachSet) {
     const bool in_values = digit_or_separator(c) || c == '+' || c == '-' || c == '.' || c == '#';
     const bool in_names = digit_or_separator(c) || letter(c);
     FakeConsole console;
-    EXPECT_EQ(CheckRowCharacters(console, RowKind::Values, value_row, RowOrigin{}, false), in_values);
-    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, false), in_names);
-    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, true), in_names || c == '_');
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Values, value_row, RowOrigin{}, NameCharacters::Dos), in_values);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, NameCharacters::Dos), in_names);
+    EXPECT_EQ(CheckRowCharacters(console, RowKind::Names, name_row, RowOrigin{}, NameCharacters::WithUnderscore),
+              in_names || c == '_');
     const int refused = (in_values ? 0 : 1) + (in_names ? 0 : 1) + (in_names || c == '_' ? 0 : 1);
     const std::string text = console.Text();
     int messages = 0;

@@ -30,10 +30,12 @@ const std::string kOutputPrompt = "OUTPUT FILE NAME? ";  // leaves 61 characters
 struct Choosing : testing::Dialog {
   explicit Choosing(std::string_view typing) : Dialog(typing) { fs.home_directory = "/home/me"; }
   ChoiceResult Input(bool extended = true) {
-    return AskInputFileName(io, fs, lister, texts, InputFileName, input, extended);
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return AskInputFileName(io, fs, lister, texts, InputFileName, input);
   }
   ChoiceResult Output(bool extended = true) {
-    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output, extended);
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output);
   }
   std::string HelpText() const { return console.TextInColour(HelpColour); }
 
@@ -228,7 +230,10 @@ TEST(ExtendedOutputFileName, TooLongRefusedAndThePrinterNameRecalledWithItsCase)
 
 struct ListingDialog : testing::Dialog {
   explicit ListingDialog(std::string_view typing) : Dialog(typing) { fs.home_directory = "/home/me"; }
-  Flow Show(bool extended = true) { return ShowDirectory(io, fs, lister, mask_recall, extended); }
+  Flow Show(bool extended = true) {
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return ShowDirectory(io, fs, lister, mask_recall);
+  }
   FakeFileSystem fs;
   FakeDirectoryLister lister;
   std::string mask_recall;

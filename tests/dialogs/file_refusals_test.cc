@@ -162,9 +162,9 @@ TEST(ChooseOutput, ANameInAFolderThatIsNotThereIsRefusedWithTheFolderAsTyped) {
     SCOPED_TRACE(c.typed);
     Choosing k(std::string(c.typed) + "<Enter>");
     c.prepare(k.fs);
-    EXPECT_EQ(
-        ChooseOutput(k.io, k.fs, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output, c.extended),
-        kNotChosen);
+    k.io.mode = c.extended ? ExtendedMode : StandardMode;
+    EXPECT_EQ(ChooseOutput(k.io, k.fs, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output),
+              kNotChosen);
     EXPECT_EQ(k.console.Rows(), (std::vector<std::string>{"OUTPUT FILE NAME? " + std::string(c.typed), c.message, ""}));
     EXPECT_EQ(k.console.beep_rows, std::vector<int>{1}) << "before the message";
     EXPECT_TRUE(k.fs.outputs_opened.empty());

@@ -189,19 +189,20 @@ TEST(ParseNumberTextExactly, GivesTheNearestDouble) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const NumberText n = ParseNumberText(c.text, true);
+    const NumberText n = ParseNumberText(c.text, morvalix::NumberReading::Nearest);
     EXPECT_TRUE(n.accepted);
     EXPECT_EQ(Bits(n.value), Bits(c.value));
   }
   // Summed digit by digit the value can miss the nearest double.
-  EXPECT_NE(Bits(ParseNumberText("0.3333333333333333").value), Bits(ParseNumberText("0.3333333333333333", true).value));
+  EXPECT_NE(Bits(ParseNumberText("0.3333333333333333").value),
+            Bits(ParseNumberText("0.3333333333333333", morvalix::NumberReading::Nearest).value));
 }
 
 TEST(ParseNumberTextExactly, ZeroHasNoSignAndTooSmallIsZero) {
   for (const std::string& text : {std::string("-0"), std::string("-0.000"), "0." + std::string(330, '0') + "1",
                                   "-0." + std::string(330, '0') + "1"}) {
     SCOPED_TRACE(text);
-    const NumberText n = ParseNumberText(text, true);
+    const NumberText n = ParseNumberText(text, morvalix::NumberReading::Nearest);
     EXPECT_TRUE(n.accepted);
     EXPECT_EQ(Bits(n.value), Bits(0.0));
   }
@@ -232,11 +233,12 @@ TEST(ParseNumberTextExactly, KeepsTheChecksOfTheTextAndRefusesWhatNoDoubleHolds)
   };
   for (const std::string& text : refused) {
     SCOPED_TRACE(text);
-    const NumberText n = ParseNumberText(text, true);
+    const NumberText n = ParseNumberText(text, morvalix::NumberReading::Nearest);
     EXPECT_FALSE(n.accepted);
     EXPECT_EQ(n.value, 0.0);
   }
-  EXPECT_TRUE(ParseNumberText(std::string(309, '0'), true).accepted) << "309 integer digits are taken";
+  EXPECT_TRUE(ParseNumberText(std::string(309, '0'), morvalix::NumberReading::Nearest).accepted)
+      << "309 integer digits are taken";
 }
 
 TEST(IntegerPartWidth, CountsDigitsAndTheSign) {

@@ -83,14 +83,14 @@ TEST(ShortestDecimalText, EveryTextReadsBackExactlyAndNoneIsLongerThanTheLimit) 
     SCOPED_TRACE(text);
     longest = std::max(longest, text.size());
     EXPECT_LE(text.size(), static_cast<std::size_t>(ShortestDecimalMaxLength));
-    const NumberText back = ParseNumberText(text, true);
+    const NumberText back = ParseNumberText(text, morvalix::NumberReading::Nearest);
     ASSERT_TRUE(back.accepted);
     EXPECT_EQ(Bits(back.value), Bits(x));
     // One significant digit fewer no longer gives the value back (the digits are the shortest).
     const std::size_t last = text.find_last_not_of('0');
     if (text[last] != '.' && text.size() - text.find('.') - 1 > 3) {
       const std::string shorter = text.substr(0, last);
-      EXPECT_NE(Bits(ParseNumberText(shorter, true).value), Bits(x)) << shorter;
+      EXPECT_NE(Bits(ParseNumberText(shorter, morvalix::NumberReading::Nearest).value), Bits(x)) << shorter;
     }
   }
   EXPECT_EQ(longest, static_cast<std::size_t>(ShortestDecimalMaxLength)) << "the limit is reached";

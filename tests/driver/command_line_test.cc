@@ -133,7 +133,7 @@ TEST(CommandLine, ExtendedModeAndRecordSwitches) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const CommandLine parsed = ParseCommandLine(c.parameters);
-    EXPECT_EQ(parsed.Extended, c.extended);
+    EXPECT_EQ(parsed.mode == &ExtendedMode, c.extended);
     EXPECT_EQ(parsed.RecordName, c.record);
     EXPECT_EQ(parsed.fault, c.fault);
     if (c.fault == None) {

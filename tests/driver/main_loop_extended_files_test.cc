@@ -18,7 +18,7 @@ using testing::Program;
 
 TEST(MainLoopExtendedFiles, AFileOfThisSystemUnderALongNameReadsAndItsCommentsAreKept) {
   Program p("<Enter>~/my prices.dat<Enter>?<Enter><Enter><Enter><Enter>break<Enter><Enter>", true);
-  p.state.Extended = true;
+  p.io.mode = ExtendedMode;
   p.fs.home_directory = "/home/me";
   p.fs.Add("/home/me/my prices.dat",
            "\xef\xbb\xbf! from J\xc3\xa4rvi\nprice_a\tm\xc3\xa4\xc3\xa4r\xc3\xa4\n1\t2\n3\t4\n5\t6\n");
@@ -44,7 +44,7 @@ TEST(MainLoopExtendedFiles, WithoutTheExtendedModeTheSameFileIsRefusedAsBefore) 
 
 TEST(MainLoopExtendedFiles, AFileLargerThanADataSetCanFillIsRefused) {
   Program p("<Enter><Enter><Enter><Enter>");
-  p.state.Extended = true;
+  p.io.mode = ExtendedMode;
   p.fs.Add("/home/user/prices.dat", testing::kPrices + std::string(static_cast<std::size_t>(MaxDataFileBytes), '\n'));
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_NE(p.console.Text().find("VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
@@ -104,7 +104,7 @@ TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Program p(c.typing);
-    p.state.Extended = c.extended;
+    p.io.mode = c.extended ? ExtendedMode : StandardMode;
     c.prepare(p);
     (void)p.Run();
     const std::vector<std::string> rows = p.console.Rows();

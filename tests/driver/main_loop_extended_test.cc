@@ -27,7 +27,7 @@ const ClockReading kSaveTime{2026, 12, 22, 2, 10, 4, 31, 0};
 // The main loop on fakes in the extended mode, saving at 2026-12-22 10:04:31.
 struct ExtendedProgram : Program {
   explicit ExtendedProgram(std::string_view typing, bool no_input_name = false) : Program(typing, no_input_name) {
-    state.Extended = true;
+    io.mode = ExtendedMode;
     clock = testing::FakeClock({kSaveTime});
   }
 };

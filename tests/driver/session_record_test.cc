@@ -294,7 +294,7 @@ TEST(WriteRecord, AFailureIsReported) {
 // down by a SessionRecord.
 struct RecordedProgram : Program {
   explicit RecordedProgram(std::string_view typing) : Program(typing) {
-    state.Extended = true;
+    io.mode = ExtendedMode;
     io.recorder = &record;
   }
   SessionRecord record;

@@ -119,7 +119,7 @@ TEST_F(ExtendedNumbers, LogDifferencesOfMonthlyPricesKeepAllTheirDigits) {
     const std::string text = Items(saved[i + 1])[2];
     EXPECT_EQ(text, morvalix::ShortestDecimalText(change));
     EXPECT_GT(text.size(), 15u) << "far more than 3 decimals";
-    const morvalix::NumberText back = morvalix::ParseNumberText(text, true);
+    const morvalix::NumberText back = morvalix::ParseNumberText(text, morvalix::NumberReading::Nearest);
     EXPECT_EQ(Bits(back.value), Bits(change)) << "the saved text is the very number";
   }
 }

@@ -156,7 +156,8 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   }
   TextInMemory text(std::move(whole.text));
   TextFileReader reader(text, -1, ExtendedLineBytes);
-  RowSource source{dialog.io, &reader, kFile, ws, true};
+  dialog.io.mode = ExtendedMode;
+  RowSource source{dialog.io, &reader, kFile, ws};
   const bool read = ReadVariableNames(source) == ReadOutcome::Accepted &&
                     ReadObservations(source) == ReadOutcome::Accepted;
   screen = dialog.console.Text();

@@ -20,7 +20,8 @@ struct Naming : testing::Dialog {
     ws.name(3) = "STALE";  // what the slot held before: never compared with
   }
   std::optional<NewNameAnswer> Ask() {
-    return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall, extended);
+    io.mode = extended ? ExtendedMode : StandardMode;
+    return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall);
   }
   // Everything written, blanks at the ends of rows included.
   std::string Written() const {

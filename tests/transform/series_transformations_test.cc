@@ -252,7 +252,7 @@ TEST(SeriesTransformations, WorkedExamples) {
     FakeConsole console;
 
     const bool performed = TransformationCheck(console, transformation, operand, observations, c.variables, source,
-                                               /*extended=*/true);
+                                               RefusalDetail::ValueAndPlace);
 
     EXPECT_EQ(source.values, source_before.values) << "the check changes nothing";
     EXPECT_EQ(source.missing, source_before.missing) << "the check changes nothing";
@@ -315,7 +315,7 @@ TEST(SeriesTransformations, AResultNearZeroIsKeptAsComputed) {
     Column operand = MakeColumn({7, 7, 7});
     const Transformation transformation{c.command, c.parameter, -1.0};
     FakeConsole console;
-    if (!TransformationCheck(console, transformation, operand, observations, 1, source, /*extended=*/true)) {
+    if (!TransformationCheck(console, transformation, operand, observations, 1, source, RefusalDetail::ValueAndPlace)) {
       ADD_FAILURE() << console.Text();
       continue;
     }
@@ -418,8 +418,10 @@ TEST(SeriesTransformations, SdiffWithTheLag1IsDiffe) {
     FakeConsole sdiff_console;
     const Transformation diffe{Command::Diffe, -1, -1.0};
     const Transformation sdiff{Command::Sdiff, 1, -1.0};
-    const bool by_diffe = TransformationCheck(diffe_console, diffe, operand, observations, variables, source, true);
-    const bool by_sdiff = TransformationCheck(sdiff_console, sdiff, operand, observations, variables, source, true);
+    const bool by_diffe = TransformationCheck(diffe_console, diffe, operand, observations, variables, source,
+                                              RefusalDetail::ValueAndPlace);
+    const bool by_sdiff = TransformationCheck(sdiff_console, sdiff, operand, observations, variables, source,
+                                              RefusalDetail::ValueAndPlace);
     ASSERT_EQ(by_sdiff, by_diffe) << "DIFFE:\n" << diffe_console.Text() << "SDIFF:\n" << sdiff_console.Text();
     if (!by_diffe) continue;
     ++transformed;

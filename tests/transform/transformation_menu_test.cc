@@ -27,6 +27,12 @@ struct Menu : testing::Dialog {
   std::string recall, last_answer, real_recall;
 };
 
+// The menu of `m` in the extended mode.
+Menu& Extended(Menu& m) {
+  m.io.mode = ExtendedMode;
+  return m;
+}
+
 TEST(SelectTransformation, WholeWordsInAnyCase) {
   const struct {
     const char* typing;
@@ -40,13 +46,13 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto command = SelectTransformation(m.io, m.recall, m.ws, false);
+    const auto command = SelectTransformation(m.io, m.recall, m.ws);
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(*command, c.command);
     EXPECT_EQ(m.console.beeps, c.refusals);
   }
   Menu m("LOGAE \nx\n");
-  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws, false).has_value());
+  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws).has_value());
   const auto rows = m.console.Rows();
   EXPECT_EQ(rows[0], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
   EXPECT_EQ(rows[1], "SAVE  BREAK");
@@ -58,7 +64,7 @@ TEST(SelectTransformation, WholeWordsInAnyCase) {
 
 TEST(SelectTransformation, HelpListsTheVariablesAndTheMenuAgain) {
   Menu m("?\n<Up>\nsave\n");
-  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws, false), Command::Save);
+  EXPECT_EQ(*SelectTransformation(m.io, m.recall, m.ws), Command::Save);
   const auto rows = m.console.Rows();
   ASSERT_GE(rows.size(), 18u);
   EXPECT_EQ(rows[3], "Select from the list above the transformation you wish to perform.");
@@ -80,11 +86,11 @@ TEST(SelectTransformation, TheExtendedMenu) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, true), c.command);
+    EXPECT_EQ(SelectTransformation(Extended(m).io, m.recall, m.ws), c.command);
     EXPECT_EQ(m.console.beeps, 0);
   }
   Menu m("UNDO \nx\n");
-  EXPECT_FALSE(SelectTransformation(m.io, m.recall, m.ws, true).has_value());
+  EXPECT_FALSE(SelectTransformation(Extended(m).io, m.recall, m.ws).has_value());
   const auto rows = m.console.Rows();
   EXPECT_EQ(rows[0], "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD");
   EXPECT_EQ(rows[1], "LDIFF PCHNG SDIFF REBAS MOVAV");
@@ -99,7 +105,7 @@ TEST(SelectTransformation, TheExtendedWordsAreUnknownOtherwise) {
   for (const char* word : {"ldiff", "PCHNG", "sdiff", "rebas", "movav", "undo"}) {
     SCOPED_TRACE(word);
     Menu m(std::string(word) + "\nsave\n");
-    EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, false), Command::Save);
+    EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws), Command::Save);
     EXPECT_EQ(m.console.Rows()[3], "UNKNOWN TRANSFORMATION OR ACTION " + std::string(word));
     EXPECT_EQ(m.console.beeps, 1);
   }
@@ -107,7 +113,7 @@ TEST(SelectTransformation, TheExtendedWordsAreUnknownOtherwise) {
 
 TEST(SelectTransformation, TheExtendedHelpNamesTheNewWords) {
   Menu m("?\nundo\n");
-  EXPECT_EQ(SelectTransformation(m.io, m.recall, m.ws, true), Command::Undo);
+  EXPECT_EQ(SelectTransformation(Extended(m).io, m.recall, m.ws), Command::Undo);
   const auto rows = m.console.Rows();
   const std::vector<std::string> help(rows.begin() + 4, rows.begin() + 23);
   EXPECT_EQ(help.front(), "Select from the list above the transformation you wish to perform.");

@@ -398,7 +398,7 @@ TEST(Transformation, CheckThenCompute) {
     FakeConsole console;
 
     const bool performed =
-        TransformationCheck(console, transformation, operand, observations, c.variables, source, false);
+        TransformationCheck(console, transformation, operand, observations, c.variables, source, RefusalDetail::Value);
 
     if (!c.lines.empty()) {
       EXPECT_FALSE(performed);
@@ -554,7 +554,7 @@ TEST(Transformation, ExtendedRefusalsSayWhere) {
       const Column operand = MakeColumn(c.operand.empty() ? c.source : c.operand);
       FakeConsole console;
       EXPECT_FALSE(TransformationCheck(console, {c.command, c.integer, c.factor}, operand, observations, c.variables,
-                                       source, extended));
+                                       source, extended ? RefusalDetail::ValueAndPlace : RefusalDetail::Value));
       std::vector<std::string> expected = c.lines;
       if (extended) expected.insert(expected.end() - 1, c.where.begin(), c.where.end());
       expected.push_back("");

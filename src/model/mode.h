@@ -1,0 +1,88 @@
+#pragma once
+// The mode of a run: every rule that tells the standard mode, which keeps the rules of the DOS
+// program, from the extended mode (/x), which takes the files and numbers of a Linux system. It
+// is chosen once, from the command line, and code asks it for the rule it needs; a new rule of the
+// extended mode is a member here, set in both modes below.
+
+namespace morvalix {
+
+/// Which file names the questions take and how they are completed.
+enum class FileNames {
+  Dos,     // a name of at most 8 + 3 characters of the DOS set, a backslash as "/", a drive dropped
+  System,  // any name of the file system, as long as the answer line, blanks inside kept, "~/" the
+           // home folder
+};
+
+/// How the rows of a data file are read.
+enum class DataFileRows {
+  Dos,      // code page 437, rows of 132 characters (1023 joined), items between blanks and commas
+  AsSaved,  // UTF-8 when the file is, rows as long as the exact SAVE writes them, tabs between
+            // items too, every error naming the line where its row began
+};
+
+/// Which characters a variable name may hold besides the letters and digits of the DOS set.
+enum class NameCharacters { Dos, WithUnderscore };
+
+/// How a value text becomes a number.
+enum class NumberReading {
+  Summed,   // the digits summed as the program always has
+  Nearest,  // the nearest double, correctly rounded
+};
+
+/// How the listing shows a value too wide for its field.
+enum class WideValues { Marked, Whole };
+
+/// What the refusal of a transformation tells.
+enum class RefusalDetail {
+  Value,          // the message and the value
+  ValueAndPlace,  // and the observation that holds it, and how many fail the same test
+};
+
+/// Which commands the menu offers besides the nine transformations, SAVE and BREAK.
+enum class MenuWords { Standard, WithSeriesWordsAndUndo };
+
+/// What a SAVE writes.
+enum class SaveFormat {
+  ThreeDecimals,     // 12-character fields with 3 decimals
+  ExactWithHistory,  // every value with all its digits, the history in comment rows first
+};
+
+/// The rules of a run.
+struct Mode {
+  FileNames file_names;
+  DataFileRows data_file_rows;
+  NameCharacters name_characters;
+  NumberReading number_reading;
+  WideValues wide_values;
+  RefusalDetail refusal_detail;
+  MenuWords menu_words;
+  SaveFormat save_format;
+  bool help_tells_additions;   // the help texts tell what the mode adds to the questions
+  bool summary_before_naming;  // a line tells what a new variable holds before it is named
+};
+
+/// The standard mode: the DOS program's rules, byte for byte.
+inline constexpr Mode StandardMode{FileNames::Dos,
+                                   DataFileRows::Dos,
+                                   NameCharacters::Dos,
+                                   NumberReading::Summed,
+                                   WideValues::Marked,
+                                   RefusalDetail::Value,
+                                   MenuWords::Standard,
+                                   SaveFormat::ThreeDecimals,
+                                   false,
+                                   false};
+
+/// The extended mode (/x).
+inline constexpr Mode ExtendedMode{FileNames::System,
+                                   DataFileRows::AsSaved,
+                                   NameCharacters::WithUnderscore,
+                                   NumberReading::Nearest,
+                                   WideValues::Whole,
+                                   RefusalDetail::ValueAndPlace,
+                                   MenuWords::WithSeriesWordsAndUndo,
+                                   SaveFormat::ExactWithHistory,
+                                   true,
+                                   true};
+
+}  // namespace morvalix
