@@ -1,5 +1,7 @@
 #include "dataio/data_set_reader.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "dataio/data_messages.h"
@@ -62,8 +64,8 @@ class ObservationReader {
       ++n_;
       for (int v = 1; v <= ws_.NumberOfVariables; ++v) {
         const auto i = static_cast<std::size_t>(v - 1);
-        ws_.value(v, n_) = ws_.RowValues[i];
-        ws_.missing(v, n_) = ws_.RowMissing[i];
+        ws_.value(v, n_) = values_[i];
+        ws_.missing(v, n_) = missing_[i];
       }
       if (from_file && n_ % 5 == 0) con_.Write(".");
     }
@@ -76,7 +78,7 @@ class ObservationReader {
     // The items are only read: parts of the row's text rather than strings of their own.
     const SplitResult split = SplitItems(con_, text, origin, items_);
     if (!split.accepted) return false;
-    return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, ws_.RowValues, ws_.RowMissing,
+    return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, values_, missing_,
                                   source_.io.mode.number_reading, origin);
   }
 
@@ -85,6 +87,9 @@ class ObservationReader {
   Console& con_;
   CombinedRow row_;
   ItemViews items_;
+  // The values and missing flags of the row being checked, stored only once all of them pass.
+  std::array<Real, MaxVariables> values_{};
+  std::array<std::uint8_t, MaxVariables> missing_{};
   int n_ = 0;
 };
 
@@ -97,6 +102,7 @@ ReadOutcome ReadVariableNames(RowSource& source) {
   // The comment rows of an earlier data set's file are no part of this one.
   ws.InputComments.clear();
   CombinedRow row;
+  std::array<std::string, MaxVariables> items;
   for (;;) {
     const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
@@ -104,11 +110,11 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     const RowOrigin origin = OriginOf(source, row);
     bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.io.mode.name_characters);
     if (accepted) {
-      const SplitResult split = SplitItems(con, text, origin, ws.RowItems);
+      const SplitResult split = SplitItems(con, text, origin, items);
       accepted = split.accepted;
       if (accepted) {
         ws.NumberOfVariables = split.count;
-        accepted = StoreVariableNames(con, ws.RowItems, split.count, ws.names, origin) &&
+        accepted = StoreVariableNames(con, items, split.count, ws.names, origin) &&
                    CheckDuplicateNames(con, ws.names, split.count, origin) &&
                    CheckReservedNames(con, ws.names, split.count, origin);
       }

@@ -18,7 +18,7 @@ namespace morvalix {
 /// Which character set a row must keep to.
 enum class RowKind { Names, Values };
 
-/// The items of a combined row, as the Workspace's RowItems hold them.
+/// The items of a combined row as texts of their own.
 using ItemTable = std::array<std::string, MaxVariables>;
 /// The items of a combined row as parts of its text, valid while the text is.
 using ItemViews = std::array<std::string_view, MaxVariables>;

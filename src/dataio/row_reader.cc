@@ -307,7 +307,7 @@ class CombinedRowReader {
   // The typed row; nullopt when the program has ended.
   std::optional<std::string> AskRow() {
     const std::string prompt = Prompt();
-    std::string& recall = source_.workspace.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
+    std::string& recall = source_.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
     std::optional<std::string> answer = AskLine(source_.io, prompt, recall, "");
     if (answer && *answer != "?") recall = *answer;
     return answer;

@@ -41,13 +41,7 @@ void WriteMaskPrompt(Console& con) {
 
 Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall) {
   const PagePause pause = [&io](PageEnd end) {
-    if (!end.waits_here) {
-      RecordFullScreenWait(io);
-      return true;
-    }
-    if (end.waits_on_full_screen) return WaitForReturn(io);
-    const UnrecordedWait unrecorded(io);
-    return WaitForReturn(io);
+    return WaitAtPageEnd(io, PageWait{end.waits_here, end.waits_on_full_screen}, [&io] { return WaitForReturn(io); });
   };
   for (;;) {
     const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall);

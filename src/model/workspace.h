@@ -1,7 +1,8 @@
 #pragma once
 // The data set in memory: the names, values and missing flags of up to 25 variables of up to
-// 400 observations, and the working buffers of the reader and the transformations. It is the
-// one data model that the reader, the transformations, the listing and the save writer share.
+// 400 observations, the comment rows of its file and how each variable was made. It is the one
+// data model that the reader, the transformations, the listing and the save writer share; their
+// working buffers are their own.
 
 #include <array>
 #include <cstddef>
@@ -15,17 +16,10 @@
 
 namespace morvalix {
 
-/// The data set and its working buffers; allocated once at start-up.
+/// The data set; allocated once at start-up.
 struct Workspace {
-  std::array<Column, MaxVariables> columns{};  // values and missing flags
-  std::array<Real, MaxVariables> RowValues{};
+  std::array<Column, MaxVariables> columns{};     // values and missing flags
   std::array<std::string, MaxVariables> names{};  // stored in upper case, 1 to 10 characters
-  std::array<std::string, MaxVariables> NameScratch{};
-  std::array<std::string, MaxVariables> RowItems{};
-  std::array<std::uint8_t, MaxVariables> RowMissing{};
-  Column SourceColumn{};
-  Column OperandColumn{};
-  std::array<std::string, RecallLines> RecallTexts{};  // keyboard rows of a combined row
   /// The comment rows that stood before the names row of the input file, as they were (code page
   /// 437, without their line ends); empty for the keyboard.
   std::vector<std::string> InputComments;
@@ -48,10 +42,5 @@ struct Workspace {
   Column& column(int v) { return columns[static_cast<std::size_t>(v - 1)]; }
   const Column& column(int v) const { return columns[static_cast<std::size_t>(v - 1)]; }
 };
-
-/// Copies the whole column of variable v (all 401 slots) into the SourceColumn.
-void CopyColumnToSource(Workspace& workspace, int v);
-/// Copies the whole SourceColumn (all 401 slots) into the column of variable v.
-void CopySourceToColumn(Workspace& workspace, int v);
 
 }  // namespace morvalix

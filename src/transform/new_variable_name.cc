@@ -1,5 +1,6 @@
 #include "transform/new_variable_name.h"
 
+#include <array>
 #include <span>
 
 #include "dataio/row_checks.h"
@@ -31,9 +32,10 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
     return false;
   const std::string single[] = {name};
   if (!CheckReservedNames(console, single, 1)) return false;
-  ws.NameScratch = ws.names;
-  ws.NameScratch[static_cast<std::size_t>(n)] = name;
-  return CheckDuplicateNames(console, ws.NameScratch, n + 1);
+  // The names with the new one in its place: the slot may hold the name of an undone variable.
+  std::array<std::string, MaxVariables> names = ws.names;
+  names[static_cast<std::size_t>(n)] = name;
+  return CheckDuplicateNames(console, names, n + 1);
 }
 
 }  // namespace

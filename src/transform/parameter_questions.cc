@@ -49,7 +49,7 @@ Flow AskScaleFactor(ParameterAsking& asking, Transformation& t) {
 Flow AskOperandVariable(ParameterAsking& asking, Transformation& t) {
   const auto variable = SelectOperandVariable(asking.io, t.command, asking.ws, asking.last_answer_recall);
   if (!variable) return Flow::End;
-  asking.ws.OperandColumn = asking.ws.column(*variable);
+  asking.operand = asking.ws.column(*variable);
   t.OperandVariable = *variable;
   return Flow::Continue;
 }

@@ -16,7 +16,7 @@ Flow AskPower(ParameterAsking& asking, Transformation& t);
 Flow AskRoot(ParameterAsking& asking, Transformation& t);
 /// SCALE: "SCALING FACTOR (-1000000.0 TO 1000000.0)? ".
 Flow AskScaleFactor(ParameterAsking& asking, Transformation& t);
-/// MULTI and DEFLA: the second variable, whose column goes to the OperandColumn.
+/// MULTI and DEFLA: the second variable, whose column goes to the operand column.
 Flow AskOperandVariable(ParameterAsking& asking, Transformation& t);
 /// LAGLD: "LAG (-24 TO 24)? ".
 Flow AskLagOrLead(ParameterAsking& asking, Transformation& t);

@@ -103,13 +103,13 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
   }
 }
 
-std::optional<Transformation> EnterParameters(Interaction& io, Command command, Workspace& ws,
+std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
-  ws.OperandColumn = ws.column(1);
+  operand = ws.column(1);
   const CommandDescriptor& row = Describe(command);
   if (row.ask == nullptr) return transformation;
-  ParameterAsking asking{io, ws, last_answer_recall, real_recall};
+  ParameterAsking asking{io, ws, operand, last_answer_recall, real_recall};
   if (row.ask(asking, transformation) == Flow::End) return std::nullopt;
   return transformation;
 }

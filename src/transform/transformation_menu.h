@@ -19,11 +19,11 @@ namespace morvalix {
 /// extended mode (io.mode) the menu also holds the series words, on a line of their own, and UNDO.
 std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws);
 
-/// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills the
-/// OperandColumn (variable 1, or the chosen second variable of MULTI and DEFLA); returns the
-/// command with its parameter and the number of its operand variable. Empty when the program has
-/// ended.
-std::optional<Transformation> EnterParameters(Interaction& io, Command command, Workspace& ws,
+/// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills
+/// `operand` with the column of variable 1, or of the chosen second variable of MULTI and DEFLA;
+/// returns the command with its parameter and the number of its operand variable. Empty when the
+/// program has ended.
+std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall);
 
 /// Asks for a variable by name until one is named, answering N and END with "VARIABLE N NOT

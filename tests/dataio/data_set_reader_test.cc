@@ -256,7 +256,8 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
     TextFileReader reader(*file);
     testing::Dialog d;
     auto ws = std::make_unique<Workspace>();
-    RowSource source{d.io, &reader, path, *ws};
+    RowRecallTexts recall{};
+    RowSource source{d.io, &reader, path, *ws, recall};
     ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
     ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
     EXPECT_EQ(Names(*ws), "X1 X2 X3");

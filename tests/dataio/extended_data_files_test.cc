@@ -42,7 +42,7 @@ struct FileReading : testing::Dialog {
   // The names and the observations, as the main loop reads them from the file.
   ReadOutcome ReadAll() {
     io.mode = extended ? ExtendedMode : StandardMode;
-    RowSource source{io, &*reader, kDataFile, *ws};
+    RowSource source{io, &*reader, kDataFile, *ws, recall};
     const ReadOutcome names = ReadVariableNames(source);
     if (names != ReadOutcome::Accepted) return names;
     return ReadObservations(source);
@@ -70,6 +70,7 @@ struct FileReading : testing::Dialog {
 
   bool extended;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+  RowRecallTexts recall{};
   FakeFileSystem fs;
   std::unique_ptr<InputFile> file;
   std::unique_ptr<InputFile> text;

@@ -157,7 +157,8 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   TextInMemory text(std::move(whole.text));
   TextFileReader reader(text, -1, ExtendedLineBytes);
   dialog.io.mode = ExtendedMode;
-  RowSource source{dialog.io, &reader, kFile, ws};
+  RowRecallTexts recall{};
+  RowSource source{dialog.io, &reader, kFile, ws, recall};
   const bool read = ReadVariableNames(source) == ReadOutcome::Accepted &&
                     ReadObservations(source) == ReadOutcome::Accepted;
   screen = dialog.console.Text();

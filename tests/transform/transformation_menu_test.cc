@@ -25,6 +25,7 @@ struct Menu : testing::Dialog {
   }
   Workspace ws;
   std::string recall, last_answer, real_recall;
+  Column operand;  // the column of the second variable, as EnterParameters fills it
 };
 
 // The menu of `m` in the extended mode.
@@ -158,7 +159,7 @@ TEST(EnterParameters, TheSeriesQuestions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->command, c.command);
     EXPECT_EQ(p->IntegerParameter, c.parameter);
@@ -175,7 +176,8 @@ TEST(EnterParameters, TheSeriesQuestionsEditAsTheIntegerQuestions) {
   for (const char* typing : {"30\n<Up>7\n", "abc\n<Up><BS><BS><BS>7\n", "<CtrlC>x7\n", "<CtrlC>x<Up>7\n", "+07\n"}) {
     SCOPED_TRACE(typing);
     Menu series(typing);
-    const auto p = EnterParameters(series.io, Command::Sdiff, series.ws, series.last_answer, series.real_recall);
+    const auto p =
+        EnterParameters(series.io, Command::Sdiff, series.ws, series.operand, series.last_answer, series.real_recall);
     Menu integer(typing);
     const auto v = EnterIntegerInRange(integer.io, "LAG (1 TO 24)? ", 1, 24);
     ASSERT_TRUE(p.has_value());
@@ -203,7 +205,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prompt);
     Menu m("?\n<Up><BS>3\n");
-    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, 3) << "CursorUp brings back the \"?\"";
     const auto rows = m.console.Rows();
@@ -224,7 +226,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
 TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   {
     Menu m("1\n-1\n0\n-2\n");
-    const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->command, Command::Roots);
     EXPECT_EQ(p->IntegerParameter, -2);
@@ -233,16 +235,16 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("1000000.5\n1000000\n");
-    const auto p = EnterParameters(m.io, Command::Scale, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Scale, m.ws, m.operand, m.last_answer, m.real_recall);
     EXPECT_EQ(p->ScaleFactor, 1000000.0);
     EXPECT_EQ(p->IntegerParameter, -1);
     EXPECT_EQ(m.console.Rows()[0], "SCALING FACTOR (-1000000.0 TO 1000000.0)? 1000000.5");
   }
   {
     Menu m("n\nend\n?\nindex\n");
-    const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(m.ws.OperandColumn.value(2), 32.0) << "the second variable's column";
+    EXPECT_EQ(m.operand.value(2), 32.0) << "the second variable's column";
     EXPECT_EQ(p->OperandVariable, 3);
     const auto rows = m.console.Rows();
     EXPECT_EQ(rows[0], "MULTIPLICATION BY WHICH VARIABLE? n");
@@ -253,16 +255,16 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("");
-    const auto p = EnterParameters(m.io, Command::Diffe, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Diffe, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, -1);
-    EXPECT_EQ(m.ws.OperandColumn.value(3), 13.0) << "variable 1 by default";
+    EXPECT_EQ(m.operand.value(3), 13.0) << "variable 1 by default";
     EXPECT_EQ(p->OperandVariable, 1);
     EXPECT_EQ(m.console.Text(), "");
   }
   {
     Menu m("DEFLATION\n");
-    EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.last_answer, m.real_recall).has_value());
+    EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.operand, m.last_answer, m.real_recall).has_value());
     EXPECT_EQ(m.console.Rows()[0], "LAG (-24 TO 24)? DEFLATION");
   }
 }

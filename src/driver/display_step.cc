@@ -1,0 +1,27 @@
+#include "driver/display_step.h"
+
+#include "dataio/observation_listing.h"
+#include "dataio/report_output.h"
+#include "dialogs/help_texts.h"
+#include "dialogs/yes_no.h"
+
+namespace morvalix {
+
+Flow DisplayObservations(MainLoopContext& s) {
+  for (;;) {
+    const auto answer = AskYesNoWithHelp(s.io, "DISPLAY OBSERVATIONS", 'N');
+    if (!answer) return Flow::End;
+    if (!answer->help) {
+      if (!answer->yes) return Flow::Continue;
+      // The listing goes to the screen, with a pause after each screenful.
+      ReportFile report(s.io, s.state.ColumnsPerRow);
+      report.BindToScreen();
+      const Flow listed = ListObservations(report, s.ws, NumberFieldWidth, NumberDecimals, s.io.mode.wide_values);
+      (void)report.Close();
+      return listed;
+    }
+    HelpDisplayObservations(s.io.console);
+  }
+}
+
+}  // namespace morvalix

@@ -1,0 +1,94 @@
+#include "driver/input_step.h"
+
+#include <memory>
+#include <optional>
+
+#include "dataio/data_file_text.h"
+#include "dataio/data_set_reader.h"
+#include "dataio/row_reader.h"
+#include "dataio/text_file_reader.h"
+#include "dialogs/file_choice.h"
+#include "dialogs/help_texts.h"
+#include "dialogs/yes_no.h"
+#include "driver/created_variables.h"
+
+namespace morvalix {
+namespace {
+
+// "VARIABLE NAMES ALREADY IN INPUT FILE", asked until answered; its answer in NamesInFile.
+Flow AskNamesInFile(MainLoopContext& s) {
+  for (;;) {
+    const auto answer = AskYesNoWithHelp(s.io, "VARIABLE NAMES ALREADY IN INPUT FILE", s.state.NamesInFile ? 'Y' : 'N');
+    if (!answer) return Flow::End;
+    if (!answer->help) {
+      s.state.NamesInFile = answer->yes;
+      return Flow::Continue;
+    }
+    HelpDataLayout(s.io.console, s.io.mode);
+  }
+}
+
+// The names and the observations, from `from_file` (null for the keyboard) as the answers say.
+Next ReadNamesAndObservations(MainLoopContext& s, TextFileReader* from_file) {
+  ProgramState& state = s.state;
+  Console& con = s.io.console;
+  const bool names_from_file = state.InputFromFile && state.NamesInFile;
+  if (state.InputFromFile && !state.NamesInFile)
+    con.Write("You have chosen to give the variable names from the keyboard\n");
+  RowSource names{s.io, names_from_file ? from_file : nullptr, state.InputFileName, s.ws, state.RowRecall};
+  const ReadOutcome names_read = ReadVariableNames(names);
+  if (names_read == ReadOutcome::Ended) return Next::Stop;
+  if (names_read == ReadOutcome::Error) return Next::Again;
+
+  if (!state.InputFromFile) con.Write("After the last observation write END\n");
+  RowSource observations{s.io, from_file, state.InputFileName, s.ws, state.RowRecall};
+  const ReadOutcome observations_read = ReadObservations(observations);
+  if (observations_read == ReadOutcome::Ended) return Next::Stop;
+  if (observations_read == ReadOutcome::Error) return Next::Again;
+  if (!CheckCompleteObservations(con, s.ws)) {
+    NoteRefusal(s.io);
+    return Next::Again;
+  }
+  return Next::Continue;
+}
+
+}  // namespace
+
+Next ReadDataSet(MainLoopContext& s) {
+  Interaction& io = s.io;
+  ProgramState& state = s.state;
+  ForgetFormulas(s.ws);
+  // The file the input question found, opened there once: the one that is read.
+  InputOpening input;
+  for (;;) {
+    const ChoiceResult chosen =
+        ChooseInput(io, s.fs, s.lister, state.FileTexts, state.InputFromFile, state.InputFileName, input);
+    if (chosen.end) return Next::Stop;
+    if (chosen.chosen) {
+      if (state.InputFromFile) io.listener->DataFileRead(state.InputFileName);
+      break;
+    }
+    const Next again = AgainAnswer(AskYesNo(io, "AGAIN (from beginning)", 'Y'));
+    if (again != Next::Continue) return again;
+  }
+
+  std::unique_ptr<InputFile> whole_text;  // the text of the whole file, where the rules read it first
+  std::optional<TextFileReader> reader;
+  if (state.InputFromFile) {
+    if (AskNamesInFile(s) == Flow::End) return Next::Stop;
+    const std::int64_t expected_size = input.facts.is_regular ? input.facts.size : -1;
+    if (io.mode.data_file_rows == DataFileRows::Dos) {
+      reader.emplace(*input.file, expected_size);
+    } else {
+      WholeDataFile whole = ReadWholeDataFile(io.console, *input.file, expected_size, state.InputFileName);
+      if (whole.outcome != ReadOutcome::Accepted) NoteRefusal(io);
+      if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
+      if (whole.outcome == ReadOutcome::Error) return Next::Again;
+      whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
+      reader.emplace(*whole_text, -1, ExtendedLineBytes);
+    }
+  }
+  return ReadNamesAndObservations(s, state.InputFromFile ? &*reader : nullptr);
+}
+
+}  // namespace morvalix

@@ -1,0 +1,40 @@
+#include "driver/transformation_step.h"
+
+#include "driver/created_variables.h"
+#include "transform/formula_text.h"
+#include "transform/new_variable_name.h"
+#include "transform/transformation_menu.h"
+#include "transform/variable_summary.h"
+
+namespace morvalix {
+
+Next MakeNewVariable(MainLoopContext& s, const Transformation& transformation, Column& operand) {
+  Interaction& io = s.io;
+  Workspace& ws = s.ws;
+  const auto source = SelectSourceVariable(io, transformation.command, ws, s.state.FileTexts.LastAnswerRecall);
+  if (!source) return Next::Stop;
+  // The new column is made from a copy of the source; the data set changes only when it passes.
+  Column results = ws.column(*source);
+  const int observations = ws.NumberOfObservations;
+  const int variables = ws.NumberOfVariables;
+  if (!TransformationCheck(io.console, transformation, operand, observations, variables, results,
+                           io.mode.refusal_detail)) {
+    NoteRefusal(io);
+    return Next::Again;
+  }
+  TransformationCompute(transformation, operand, observations, results);
+  ws.NumberOfVariables = variables + 1;
+  ws.column(variables + 1) = results;
+  if (io.mode.summary_before_naming) io.console.Write(SummaryLine(results, observations) + "\n");
+  for (;;) {
+    const auto named = NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", variables, ws, s.state.NewNameRecall);
+    if (!named) return Next::Stop;
+    if (!named->help) break;
+    HelpNewVariableName(io.console);
+  }
+  KeepFormula(ws, variables + 1,
+              FormulaText(transformation, ws.name(*source), ws.name(transformation.OperandVariable)));
+  return Next::Continue;
+}
+
+}  // namespace morvalix
