@@ -8,8 +8,8 @@
 #include "dosutil/file_names.h"
 #include "driver/provenance.h"
 #include "platform/name_codec.h"
-#include "transform/extended_save.h"
-#include "transform/save_data_set.h"
+#include "dataio/extended_save.h"
+#include "dataio/save_data_set.h"
 
 namespace morvalix {
 namespace {

@@ -1,4 +1,4 @@
-#include "transform/extended_save.h"
+#include "dataio/extended_save.h"
 
 #include <string_view>
 

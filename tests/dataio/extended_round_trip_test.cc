@@ -26,7 +26,7 @@
 #include "dataio/text_file_reader.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "transform/extended_save.h"
+#include "dataio/extended_save.h"
 
 namespace morvalix {
 namespace {
