@@ -1,6 +1,7 @@
 #include "platform/mapped_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,7 +122,14 @@ FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook) {
     }
   }
   // A FIFO or a device waits with the hook; a regular file (empty, or on a file system that
-  // cannot map) is read as it is.
+  // cannot map) is read as it is. A FIFO whose writer has not come yet would read as ended: its
+  // data or its end is waited for first.
+  if (S_ISFIFO(st.st_mode) && WaitForDescriptor(fd, POLLIN, hook) != WaitOutcome::Ready) {
+    ::close(fd);
+    FileBytesOpening opening = Failed(OpenFailure::Abandoned, 0);
+    opening.read_failed = true;
+    return opening;
+  }
   const bool waits = hook != nullptr && !S_ISREG(st.st_mode);
   SetNonBlocking(fd, waits);
   return ReadAll(fd, waits ? hook : nullptr);
