@@ -157,12 +157,18 @@ bool TableReader::ScanChunks() {
     scans[i] = ScanChunk(all, spans[i].first, spans[i].second, layout_);
     bytes_.Release(spans[i].first, spans[i].second - spans[i].first);
   });
-  // Chunks that began inside quotes would have been read wrongly: when any quote holds a line
-  // end, the text is read as one chunk.
+  // A chunk that began inside quotes was read wrongly: when any quote holds a line end, the
+  // chunks are scanned again one after the other, each beginning where the one before left
+  // the quotes. Their records are parsed on the threads as before.
   for (const ChunkScan& scan : scans) {
     if (scan.quoted_line_end || (scan.in_quotes && &scan != &scans.back() && !scan.stops)) {
-      scans.assign(1, ScanChunk(all, data_start_, all.size(), layout_));
-      spans.assign(1, {data_start_, all.size()});
+      bool in_quotes = false;
+      for (std::size_t i = 0; i < spans.size(); ++i) {
+        scans[i] = ScanChunk(all, spans[i].first, spans[i].second, layout_, in_quotes);
+        bytes_.Release(spans[i].first, spans[i].second - spans[i].first);
+        in_quotes = scans[i].in_quotes;
+        if (scans[i].stops) break;
+      }
       break;
     }
     if (scan.stops) break;
@@ -173,19 +179,15 @@ bool TableReader::ScanChunks() {
   region_bytes_.clear();
   std::size_t text_end = all.size();
   std::int64_t line = data_line_;
-  // The record still open at a chunk's end (own format): where it began, and its line.
+  // The record still open at a chunk's end (continued, or inside quotes): where it began, and
+  // its line.
   bool carry = false;
   std::size_t carry_start = 0;
   std::int64_t carry_line = 0;
+  bool in_quotes = false;
   for (std::size_t i = 0; i < scans.size(); ++i) {
     const ChunkScan& scan = scans[i];
     utf8_ = utf8_ && scan.valid_utf8;
-    if (scan.in_quotes && (scan.stops || i + 1 == scans.size())) {
-      const std::int64_t at = line + scan.open_line;
-      const std::string item(LineAt(all.substr(0, scan.stops ? scan.stop : all.size()), scan.open_start).text);
-      Fail(TableFault::QuoteNotClosed, at, "", item, ItemMessage(at, "", kQuoteNotClosedMessage, item));
-      return false;
-    }
     if (scan.records > 0) {
       ChunkRegion region;
       region.begin = carry ? carry_start : scan.begin;
@@ -202,13 +204,21 @@ bool TableReader::ScanChunks() {
         carry_line = line + scan.open_line;
       }
       carry = scan.open;
+      in_quotes = scan.in_quotes;
     }
     line += scan.lines;
     if (scan.stops) {
       text_end = scan.stop;
-      carry = false;  // an END row ends the data, a record that went on before it included
+      // An END row ends the data, a record that went on before it included; the text that ends
+      // inside quotes leaves them open.
+      if (!scan.in_quotes) carry = false;
       break;
     }
+  }
+  if (carry && in_quotes) {
+    const std::string item(LineAt(all.substr(0, text_end), carry_start).text);
+    Fail(TableFault::QuoteNotClosed, carry_line, "", item, ItemMessage(carry_line, "", kQuoteNotClosedMessage, item));
+    return false;
   }
   if (carry) {
     Fail(TableFault::ContinuedAtEnd, carry_line, "", "", LineMessage(carry_line, kContinuedAtEndMessage));

@@ -68,7 +68,7 @@ struct TableFacts {
   std::int64_t value_bytes = 0;   // rows × columns × 8: the values' storage
   std::int64_t text_bytes = 0;    // the bytes of the text, at most what its text columns take
   std::int64_t bytes_needed = 0;  // value_bytes + text_bytes
-  std::size_t chunks = 0;         // the chunks of the second step (1 when quotes hold line ends)
+  std::size_t chunks = 0;         // the chunks of the second step
   int threads = 1;                // the threads that read
 };
 
@@ -110,7 +110,8 @@ class TableReader {
   TableReadResult Read();
 
  private:
-  // The first chunk's records and every other chunk's from the first step.
+  // The first step over the chunks from the data's start: the regions of the second step, the
+  // rows and where the text ends; false after an error (error_).
   bool ScanChunks();
   // Runs the parse of every region with `sinks`, and gives the parse of each.
   std::vector<ChunkParse> ParseAll(const std::vector<ColumnSink>& sinks, int pieces, bool stop_at_fault);

@@ -156,9 +156,33 @@ TEST(TableReaderTest, CodePage437FileDecodedToUtf8) {
 TEST(TableReaderTest, QuotedFieldsHoldSeparatorsLineEndsAndQuotes) {
   const TableReadResult read = ReadFixture("quoted_fields.csv");
   ASSERT_TRUE(read.ok) << read.error.message;
-  EXPECT_EQ(read.facts.chunks, 1U);
   EXPECT_EQ(TextsOf(read, 1), (Texts{"plain", "with, comma", "two\nlines", "say \"hi\""}));
   EXPECT_EQ(NumbersOf(read, 2), (Numbers{1, 2, 3, 4}));
+}
+
+// Quotes that hold line ends across the chunks' boundaries: the chunks are scanned one after
+// the other, and read on several threads all the same.
+TEST(TableReaderTest, QuotedLineEndsAcrossChunks) {
+  std::string text = "id,note\n";
+  Texts expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string note = "note " + std::to_string(i) + (i % 3 == 0 ? "\nsecond line, \"quoted\"\r\nthird" : "");
+    std::string field = "\"";
+    for (const char c : note) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    text += std::to_string(i) + "," + field + "\"\n";
+    expected.push_back(note);
+  }
+  TableReadOptions options;
+  options.chunk_bytes = 100;
+  options.max_threads = 4;
+  const TableReadResult read = ReadText(text, options);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_GT(read.facts.chunks, 10U);
+  EXPECT_EQ(TextsOf(read, 1), expected);
+  // 1 names row, 400 records, and two more lines in each of 134 of them: the open one is line 670.
+  text += "400,\"open\n";
+  const TableReadResult open = ReadText(text, options);
+  EXPECT_EQ(open.error.message, "LINE 670: QUOTE NOT CLOSED '400,\"open'");
 }
 
 TEST(TableReaderTest, NamesMadeUsable) {
