@@ -17,6 +17,9 @@ struct Candidate {
   int point_numbers = 0;            // fields that are numbers written with a point
   int comma_numbers = 0;            // fields that are numbers only with a decimal comma
   int numbers = 0;                  // numbers as the layout reads them
+  bool inner_blank = false;         // an unquoted field holds a blank between two words
+  bool all_lead_empty = true;       // every record begins with an empty field
+  bool all_trail_empty = true;      // every record ends with one
 
   bool Consistent() const {
     if (counts.empty() || counts.front() < 2) return false;
@@ -43,8 +46,11 @@ Candidate Try(std::string_view head, Separator separator) {
     const RecordRead read = ReadRecord(head, pos, line, candidate.layout, false, record);
     if (read != RecordRead::Record) break;
     candidate.counts.push_back(record.fields.size());
+    candidate.all_lead_empty = candidate.all_lead_empty && record.fields.front().length == 0;
+    candidate.all_trail_empty = candidate.all_trail_empty && record.fields.back().length == 0;
     for (std::size_t f = 0; f < record.fields.size(); ++f) {
       const std::string_view text = record.Field(f);
+      if (!record.fields[f].quoted && text.find_first_of(" \t") != std::string_view::npos) candidate.inner_blank = true;
       if (ReadItem(text, false).kind == ItemKind::Number) {
         ++candidate.numbers;
         if (text.find('.') != std::string_view::npos) ++candidate.point_numbers;
@@ -72,6 +78,26 @@ bool ShowsOwnFormat(std::string_view head) {
   return false;
 }
 
+// True when every row of the sample keeps to the characters of the program's own format: a
+// names row of letters, digits, "_", blanks and commas, and rows of data of numbers, "#",
+// blanks and commas, each perhaps with a comment and a continuation mark.
+bool FitsOwnGrammar(std::string_view head) {
+  std::size_t pos = 0;
+  for (int i = 0; i < kSampleRecords && pos < head.size(); ++i) {
+    const LineSpan span = LineAt(head, pos);
+    pos = span.next;
+    const OwnLine own = ReadOwnLine(span.text, i > 0);
+    if (own.kind == OwnLineKind::End) return true;
+    for (const char c : own.content) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || byte > 127;
+      const bool number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '#';
+      if (!(c == ' ' || c == '\t' || c == ',' || number || (letter && i == 0))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TableLayout SniffLayout(std::string_view head) {
@@ -82,6 +108,11 @@ TableLayout SniffLayout(std::string_view head) {
   if (comma.Consistent() && semicolon.Consistent() && !candidates[0].Consistent()) {
     return semicolon.numbers > comma.numbers ? semicolon.layout : comma.layout;
   }
+  // Commas that stand where the own format lets them (beside blanks, before the first item,
+  // after the last) in a file of its characters are the own format's separators.
+  if (comma.Consistent() && !candidates[0].Consistent() &&
+      (comma.inner_blank || comma.all_lead_empty || comma.all_trail_empty) && FitsOwnGrammar(head))
+    return TableLayout{};
   for (const Candidate& candidate : candidates)
     if (candidate.Consistent()) return candidate.layout;
   if (ShowsOwnFormat(head)) return TableLayout{};

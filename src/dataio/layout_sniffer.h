@@ -19,7 +19,10 @@ inline constexpr int kSampleJumps = 10;
 /// The layout of `head`, the text from the first record on (comment rows before it already
 /// passed): of tab, comma, semicolon and "|", in this order, the first that splits every record
 /// of the sample outside quotes into the same number of fields, more than one; a semicolon that
-/// does so wins over a comma when its fields, with a decimal comma, hold more numbers. Failing
+/// does so wins over a comma when its fields, with a decimal comma, hold more numbers. A file of
+/// the own format's characters whose commas stand beside blanks, before every record's first
+/// item or after every record's last is the own format (items between blanks and commas in any
+/// number), so that every file of the standard grammar reads as that grammar reads it. Failing
 /// that, a sample that shows the own format (a continuation mark at a row's end, an END row) is
 /// blank separated; otherwise the separator whose most frequent count (more than one) holds the
 /// most records, at least half of them, or else blanks. A semicolon layout has a decimal comma when more of its

@@ -25,6 +25,12 @@ TEST(LayoutSnifferTest, SeparatorFromTheSample) {
       {"blanks", "X Y\n1 2\n3 4\n", "BLANK SEPARATED"},
       {"own format with commas and a mark", "X1,X2 X3\n1,2 &\n3\n", "BLANK SEPARATED"},
       {"own format with END", "X,Y\n1,2\nEND\n", "BLANK SEPARATED"},
+      {"own format with blanks beside commas", "X1,X2 X3\n1,2 3\n4,5 6\n", "BLANK SEPARATED"},
+      {"own format with commas behind", "X1,X2,\n1,2,\n4,5,\n", "BLANK SEPARATED"},
+      {"own format with commas in front", ",X1,X2\n,1,2\n", "BLANK SEPARATED"},
+      {"a pandas index is no comma in front", ",a,b\n0,1,2\n1,3,4\n", "COMMA SEPARATED"},
+      {"missing values between commas", "a,b,c\n1,,3\n4,5,\n", "COMMA SEPARATED"},
+      {"text with blanks", "name,x\nAda Lovelace,1\nAlan Turing,2\n", "COMMA SEPARATED"},
       {"one field a line", "x\n1\n2\n", "BLANK SEPARATED"},
       {"a ragged row is the file's fault", "a,b\n1,2\n3\n", "COMMA SEPARATED"},
   };
