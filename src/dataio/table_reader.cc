@@ -31,6 +31,10 @@ bool ValidUtf8(std::string_view text) {
 
 std::string Utf8Of(std::string_view raw, bool utf8) { return utf8 ? std::string(raw) : Cp437TextToUtf8(raw); }
 
+// An item for a message of the first step, before the encoding of the whole text is known: as it
+// is when it is UTF-8 by itself, otherwise decoded from code page 437.
+std::string ItemText(std::string_view raw) { return Utf8Of(raw, ValidUtf8(raw)); }
+
 }  // namespace
 
 TableReader::TableReader(FileBytes& bytes, TableReadOptions options) : bytes_(bytes), options_(std::move(options)) {
@@ -88,8 +92,9 @@ TableScanResult TableReader::Scan() {
       }
       if (read == RecordRead::Fault) {
         const bool quote = record.fault == RecordFault::QuoteNotClosed;
-        Fail(quote ? TableFault::QuoteNotClosed : TableFault::ContinuedAtEnd, record.fault_line, "", record.fault_item,
-             quote ? ItemMessage(record.fault_line, "", kQuoteNotClosedMessage, Utf8Of(record.fault_item, true))
+        const std::string item = ItemText(record.fault_item);
+        Fail(quote ? TableFault::QuoteNotClosed : TableFault::ContinuedAtEnd, record.fault_line, "", item,
+             quote ? ItemMessage(record.fault_line, "", kQuoteNotClosedMessage, item)
                    : LineMessage(record.fault_line, kContinuedAtEndMessage));
         result.error = error_;
         return result;
@@ -140,6 +145,7 @@ TableScanResult TableReader::Scan() {
   facts.bytes_needed = facts.value_bytes + facts.text_bytes;
   facts.chunks = regions_.size();
   facts.threads = threads_;
+  facts_ = facts;
   return result;
 }
 
@@ -216,7 +222,7 @@ bool TableReader::ScanChunks() {
     }
   }
   if (carry && in_quotes) {
-    const std::string item(LineAt(all.substr(0, text_end), carry_start).text);
+    const std::string item = ItemText(LineAt(all.substr(0, text_end), carry_start).text);
     Fail(TableFault::QuoteNotClosed, carry_line, "", item, ItemMessage(carry_line, "", kQuoteNotClosedMessage, item));
     return false;
   }
@@ -425,12 +431,7 @@ TableReadResult TableReader::Read() {
   }
   for (const std::string& comment : comments_) table.comments.push_back(Utf8Of(comment, utf8_));
   result.renamings = naming_.renamings;
-  result.facts.rows = rows_;
-  result.facts.columns = static_cast<int>(columns);
-  result.facts.layout = layout_;
-  result.facts.utf8 = utf8_;
-  result.facts.chunks = regions_.size();
-  result.facts.threads = threads_;
+  result.facts = facts_;
   result.ok = true;
   return result;
 }
@@ -443,9 +444,7 @@ TableReadResult ReadTable(FileBytes& bytes, const TableReadOptions& options) {
     result.error = scan.error;
     return result;
   }
-  TableReadResult result = reader.Read();
-  result.facts = scan.facts;
-  return result;
+  return reader.Read();
 }
 
 }  // namespace morvalix

@@ -135,6 +135,7 @@ class TableReader {
   std::int64_t rows_ = 0;
   ColumnNaming naming_;
   std::vector<bool> text_plan_;
+  TableFacts facts_;
   TableError error_;
 };
 

@@ -300,6 +300,23 @@ TEST(TableReaderTest, ErrorsOfFixtureFiles) {
   }
 }
 
+TEST(TableReaderTest, NamesRowAloneGivesNoObservations) {
+  for (const char* text : {"a,b\n", "a,b", "A B\nEND\n1 2\n", "a,b\n\x1a" "1,2\n"}) {
+    SCOPED_TRACE(text);
+    const TableReadResult read = ReadText(text);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.table.rows, 0);
+    ASSERT_EQ(read.table.columns.size(), 2U);
+    EXPECT_TRUE(read.table.columns[1].numbers.values.empty());
+  }
+}
+
+TEST(TableReaderTest, ErrorItemsOfACodePage437FileInUtf8) {
+  const TableReadResult read = ReadText("A B\n1 \"\x8e\n");
+  ASSERT_FALSE(read.ok);
+  EXPECT_EQ(read.error.message, "LINE 2, COLUMN B: QUOTE NOT CLOSED '\"Ä'");
+}
+
 TEST(TableReaderTest, InfinityInATextColumnIsText) {
   const TableReadResult read = ReadText("word,n\nabc,1\ninf,2\n");
   ASSERT_TRUE(read.ok) << read.error.message;
