@@ -47,6 +47,39 @@ TEST_F(MappedFileTest, RegularFileIsMappedAndStaysReadableAfterRelease) {
   EXPECT_EQ(opening.bytes->Bytes(), text);
 }
 
+// The kilobytes of file pages mapped into the process: RssFile and, for a file on a tmpfs,
+// RssShmem of /proc/self/status; -1 when the system does not tell.
+long FilePagesKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  long total = -1;
+  while (status >> word) {
+    if (word == "RssFile:" || word == "RssShmem:") {
+      long kilobytes = 0;
+      status >> kilobytes;
+      total = (total < 0 ? 0 : total) + kilobytes;
+    }
+  }
+  return total;
+}
+
+// What was read of a mapping and released no longer counts in the memory of the process.
+TEST_F(MappedFileTest, ReleasedPagesLeaveTheProcess) {
+  const std::string text(std::size_t{16} << 20, '7');
+  const FileBytesOpening opening = OpenFileBytes(Put("large.csv", text));
+  ASSERT_NE(opening.bytes, nullptr);
+  const long before = FilePagesKilobytes();
+  if (before < 0) GTEST_SKIP() << "/proc/self/status tells no RssFile";
+  long sum = 0;
+  const std::string_view bytes = opening.bytes->Bytes();
+  for (std::size_t i = 0; i < bytes.size(); i += 4096) sum += bytes[i];
+  EXPECT_EQ(sum, static_cast<long>(bytes.size() / 4096) * '7');
+  const long touched = FilePagesKilobytes();
+  EXPECT_GE(touched - before, 15 * 1024);
+  opening.bytes->Release(0, bytes.size());
+  EXPECT_LE(FilePagesKilobytes() - before, 1024);
+}
+
 TEST_F(MappedFileTest, EmptyFileIsReadAsNoBytes) {
   const FileBytesOpening opening = OpenFileBytes(Put("empty.csv", ""));
   ASSERT_NE(opening.bytes, nullptr);
