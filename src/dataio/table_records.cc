@@ -37,17 +37,20 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 // The own format's end row: let p be the later of the first END and the first LOPPU; the row
-// ends the data when everything in front of p is blank.
+// ends the data when everything in front of p is blank. p is then the row's first character
+// other than a blank, so a row that begins otherwise is no end row.
 bool IsEndRow(std::string_view row) {
+  std::size_t first = 0;
+  while (first < row.size() && static_cast<unsigned char>(row[first]) <= 32) ++first;
+  if (first == row.size()) return false;
+  const char c = Upper(row[first]);
+  if (c != 'E' && c != 'L') return false;
   const std::size_t end = FindIgnoringCase(row, "END");
   const std::size_t loppu = FindIgnoringCase(row, "LOPPU");
   std::size_t p = std::string_view::npos;
   if (end != std::string_view::npos) p = end;
   if (loppu != std::string_view::npos && (p == std::string_view::npos || loppu > p)) p = loppu;
-  if (p == std::string_view::npos) return false;
-  for (std::size_t i = 0; i < p; ++i)
-    if (static_cast<unsigned char>(row[i]) > 32) return false;
-  return true;
+  return p == first;
 }
 
 std::size_t TrimmedLength(std::string_view text) {
@@ -110,7 +113,9 @@ bool SplitOwnItems(std::string_view content, Record& record) {
       }
     }
     // An unquoted item, or what follows a closing quote up to the separator.
-    while (i < n && !IsItemSeparator(content[i])) record.bytes.push_back(content[i++]);
+    const std::size_t from = i;
+    while (i < n && !IsItemSeparator(content[i])) ++i;
+    record.bytes.append(content.substr(from, i - from));
     span.length = record.bytes.size() - span.offset;
     record.fields.push_back(span);
   }
@@ -294,6 +299,23 @@ OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
   OwnLine own;
   if (IsCommentLine(line)) {
     own.kind = OwnLineKind::Comment;
+    return own;
+  }
+  // Most rows hold neither a quote nor a comment: their last character is the one to look at.
+  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr) {
+    std::string_view content = line.substr(0, TrimmedLength(line));
+    if (data_rows && IsEndRow(content)) {
+      own.kind = OwnLineKind::End;
+      return own;
+    }
+    if (content.empty()) return own;
+    own.kind = OwnLineKind::Data;
+    if (IsContinuationMark(content.back())) {
+      own.continued = true;
+      content.remove_suffix(1);
+      content = content.substr(0, TrimmedLength(content));
+    }
+    own.content = content;
     return own;
   }
   // The first "!" outside quotes begins a comment; a quote opens only at an item's start, so
