@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "dataio/chunk_scan.h"
 #include "dataio/layout_sniffer.h"
 #include "dataio/parallel_tasks.h"
 #include "dataio/table_messages.h"
