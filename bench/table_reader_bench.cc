@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "dataio/parallel_tasks.h"
+#include "platform/parallel_tasks.h"
 #include "dataio/table_reader.h"
 #include "platform/mapped_file.h"
 

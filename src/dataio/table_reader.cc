@@ -7,7 +7,7 @@
 
 #include "dataio/chunk_scan.h"
 #include "dataio/layout_sniffer.h"
-#include "dataio/parallel_tasks.h"
+#include "platform/parallel_tasks.h"
 #include "dataio/table_messages.h"
 #include "platform/name_codec.h"
 

@@ -1,4 +1,4 @@
-#include "dataio/parallel_tasks.h"
+#include "platform/parallel_tasks.h"
 
 #include <algorithm>
 #include <atomic>
