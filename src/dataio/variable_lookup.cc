@@ -6,18 +6,21 @@
 namespace morvalix {
 
 std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view prompt, const Workspace& ws,
-                                             std::string& recall) {
+                                             std::string& recall, const QuestionHelp& help) {
   for (;;) {
     const auto typed = AskLine(io, prompt, recall);
     if (!typed) return std::nullopt;
-    if (*typed == "?") return VariableChoice{0, true};
+    if (const auto shown = AnswerHelpRequest(io, *typed, help)) {
+      if (*shown == Flow::End) return std::nullopt;
+      continue;
+    }
     if (!typed->empty()) recall = *typed;
     // Leading blanks stay: " PRICE" names no variable.
     const std::string answer = UpperCaseText(TrimTrailingBlanks(*typed));
-    if (answer == "N") return VariableChoice{AnsweredN, false};
-    if (answer == "END") return VariableChoice{AnsweredEnd, false};
+    if (answer == "N") return VariableChoice{AnsweredN};
+    if (answer == "END") return VariableChoice{AnsweredEnd};
     for (int v = 1; v <= ws.NumberOfVariables; ++v)
-      if (ws.name(v) == answer) return VariableChoice{v, false};
+      if (ws.name(v) == answer) return VariableChoice{v};
     io.console.Beep();
     NoteRefusal(io);
     WriteLine(io.console, answer.empty() ? std::string("NO VARIABLE") : "VARIABLE " + answer + " NOT FOUND");

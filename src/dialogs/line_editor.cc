@@ -1,5 +1,6 @@
 #include "dialogs/line_editor.h"
 
+#include "dialogs/question_help.h"
 #include "dosutil/clock_text.h"
 
 namespace morvalix {
@@ -219,7 +220,7 @@ EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recal
   // What CursorUp brought back: the recall text as far as it fits the room.
   const int room = width - static_cast<int>(prompt.size());
   const std::string_view brought_back = recall.substr(0, static_cast<std::size_t>(room > 0 ? room : 0));
-  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?") ||
+  if (r.abort || (question_mark == QuestionMark::Help && IsHelpRequest(r.text)) ||
       (cut_answer == CutAnswer::Refused && r.cut)) {
     io.listener->AskingLeftOut(default_text, brought_back);
   } else {

@@ -2,6 +2,7 @@
 
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/question_help.h"
 #include "dosutil/fixed_point.h"
 #include "dosutil/number_text.h"
 
@@ -39,8 +40,8 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
     const auto typed = AskLine(io, prompt, recall, "", OnCancel::AskWithoutRecall);
     if (!typed) return std::nullopt;
     recall = *typed;
-    if (*typed == "?") {
-      ShowHelp(io.console, help);
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpLines(help))) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
     if (const auto value = ParseIntegerText(*typed)) return value;
@@ -66,8 +67,8 @@ std::optional<double> EnterReal(Interaction& io, std::string& recall, std::strin
   for (;;) {
     const auto typed = AskLine(io, prompt, recall);
     if (!typed) return std::nullopt;
-    if (*typed == "?") {
-      ShowHelp(io.console, {"Enter a (real) value"});
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpLines({"Enter a (real) value"}))) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
     recall = *typed;

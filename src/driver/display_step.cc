@@ -8,20 +8,15 @@
 namespace morvalix {
 
 Flow DisplayObservations(MainLoopContext& s) {
-  for (;;) {
-    const auto answer = AskYesNoWithHelp(s.io, "DISPLAY OBSERVATIONS", 'N');
-    if (!answer) return Flow::End;
-    if (!answer->help) {
-      if (!answer->yes) return Flow::Continue;
-      // The listing goes to the screen, with a pause after each screenful.
-      ReportFile report(s.io, s.state.ColumnsPerRow);
-      report.BindToScreen();
-      const Flow listed = ListObservations(report, s.ws, NumberFieldWidth, NumberDecimals, s.io.mode.wide_values);
-      (void)report.Close();
-      return listed;
-    }
-    HelpDisplayObservations(s.io.console);
-  }
+  const auto yes = AskYesNoWithHelp(s.io, "DISPLAY OBSERVATIONS", 'N', HelpWritten(HelpDisplayObservations));
+  if (!yes) return Flow::End;
+  if (!*yes) return Flow::Continue;
+  // The listing goes to the screen, with a pause after each screenful.
+  ReportFile report(s.io, s.state.ColumnsPerRow);
+  report.BindToScreen();
+  const Flow listed = ListObservations(report, s.ws, NumberFieldWidth, NumberDecimals, s.io.mode.wide_values);
+  (void)report.Close();
+  return listed;
 }
 
 }  // namespace morvalix

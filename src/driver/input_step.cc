@@ -17,15 +17,14 @@ namespace {
 
 // "VARIABLE NAMES ALREADY IN INPUT FILE", asked until answered; its answer in NamesInFile.
 Flow AskNamesInFile(MainLoopContext& s) {
-  for (;;) {
-    const auto answer = AskYesNoWithHelp(s.io, "VARIABLE NAMES ALREADY IN INPUT FILE", s.state.NamesInFile ? 'Y' : 'N');
-    if (!answer) return Flow::End;
-    if (!answer->help) {
-      s.state.NamesInFile = answer->yes;
-      return Flow::Continue;
-    }
-    HelpDataLayout(s.io.console, s.io.mode);
-  }
+  const auto yes = AskYesNoWithHelp(s.io, "VARIABLE NAMES ALREADY IN INPUT FILE", s.state.NamesInFile ? 'Y' : 'N',
+                                    [](Interaction& io) {
+                                      HelpDataLayout(io.console, io.mode);
+                                      return Flow::Continue;
+                                    });
+  if (!yes) return Flow::End;
+  s.state.NamesInFile = *yes;
+  return Flow::Continue;
 }
 
 // The names and the observations, from `from_file` (null for the keyboard) as the answers say.

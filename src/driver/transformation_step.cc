@@ -26,12 +26,8 @@ Next MakeNewVariable(MainLoopContext& s, const Transformation& transformation, C
   ws.NumberOfVariables = variables + 1;
   ws.column(variables + 1) = results;
   if (io.mode.summary_before_naming) io.console.Write(SummaryLine(results, observations) + "\n");
-  for (;;) {
-    const auto named = NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", variables, ws, s.state.NewNameRecall);
-    if (!named) return Next::Stop;
-    if (!named->help) break;
-    HelpNewVariableName(io.console);
-  }
+  if (NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", variables, ws, s.state.NewNameRecall) == Flow::End)
+    return Next::Stop;
   KeepFormula(ws, variables + 1,
               FormulaText(transformation, ws.name(*source), ws.name(transformation.OperandVariable)));
   return Next::Continue;

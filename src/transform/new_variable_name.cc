@@ -6,6 +6,7 @@
 #include "dataio/row_checks.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/question_help.h"
 #include "dosutil/text_case.h"
 
 namespace morvalix {
@@ -40,17 +41,19 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
 
 }  // namespace
 
-std::optional<NewNameAnswer> NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws,
-                                             std::string& recall) {
+Flow NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws, std::string& recall) {
   for (;;) {
     const auto typed = AskLine(io, prompt, recall);
-    if (!typed) return std::nullopt;
-    if (*typed == "?") return NewNameAnswer{true};
+    if (!typed) return Flow::End;
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpWritten(HelpNewVariableName))) {
+      if (*shown == Flow::End) return Flow::End;
+      continue;
+    }
     recall = *typed;
     const std::string name = UpperCaseText(TrimTrailingBlanks(*typed));
     if (Acceptable(io.console, name, n, ws, io.mode.name_characters)) {
       ws.name(n + 1) = name;
-      return NewNameAnswer{false};
+      return Flow::Continue;
     }
     io.console.Beep();
     NoteRefusal(io);

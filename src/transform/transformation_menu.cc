@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "dataio/observation_listing.h"
@@ -69,13 +70,13 @@ void HelpMenu(Console& console, MenuWords words) {
       "Results that lack an observation (the first k, or the outer ones) are missing.",
   };
   std::vector<std::string_view> lines;
-  if (series) {
-    lines.assign(std::begin(kExtendedChoice), std::end(kExtendedChoice));
-  } else {
-    lines.assign(std::begin(kChoice), std::end(kChoice));
-  }
-  lines.insert(lines.end(), std::begin(kWords), std::end(kWords));
-  if (series) lines.insert(lines.end(), std::begin(kSeriesWords), std::end(kSeriesWords));
+  // One line at a time: a range insert here inlined makes GCC 12 see a copy out of bounds.
+  const auto add = [&lines](std::span<const std::string_view> more) {
+    for (const std::string_view line : more) lines.push_back(line);
+  };
+  add(series ? std::span<const std::string_view>(kExtendedChoice) : std::span<const std::string_view>(kChoice));
+  add(kWords);
+  if (series) add(kSeriesWords);
   lines.push_back("Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.");
   ShowHelp(console, lines);
 }
@@ -89,9 +90,12 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
     for (;;) {
       const auto answer = AskLine(io, "SELECT TRANSFORMATION OR ACTION? ", menu_recall);
       if (!answer) return std::nullopt;
-      if (*answer == "?") {
-        HelpMenu(io.console, words);
-        if (ListVariableNames(io, ws) == Flow::End) return std::nullopt;
+      // The help, then the variables and the menu again.
+      if (const auto shown = AnswerHelpRequest(io, *answer, [&ws, words](Interaction& asked) {
+            HelpMenu(asked.console, words);
+            return ListVariableNames(asked, ws);
+          })) {
+        if (*shown == Flow::End) return std::nullopt;
         break;
       }
       menu_recall = *answer;
@@ -116,12 +120,11 @@ std::optional<Transformation> EnterParameters(Interaction& io, Command command, 
 
 std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, const Workspace& ws,
                                   std::string& last_answer_recall, std::initializer_list<std::string_view> help) {
+  const QuestionHelp shown = HelpLines(help);
   for (;;) {
-    const auto choice = LookUpVariable(io, prompt, ws, last_answer_recall);
+    const auto choice = LookUpVariable(io, prompt, ws, last_answer_recall, shown);
     if (!choice) return std::nullopt;
-    if (choice->help) {
-      ShowHelp(io.console, help);
-    } else if (choice->index == AnsweredN || choice->index == AnsweredEnd) {
+    if (choice->index == AnsweredN || choice->index == AnsweredEnd) {
       io.console.Beep();
       NoteRefusal(io);
       io.console.Write(choice->index == AnsweredN ? "VARIABLE N NOT FOUND\n" : "VARIABLE END NOT FOUND\n");

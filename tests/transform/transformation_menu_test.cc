@@ -309,22 +309,23 @@ TEST(LookUpVariable, NamesNAndEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto choice = LookUpVariable(m.io, "LOGAE TRANSFORMATION ON WHICH VARIABLE? ", m.ws, m.last_answer);
+    const auto choice =
+        LookUpVariable(m.io, "LOGAE TRANSFORMATION ON WHICH VARIABLE? ", m.ws, m.last_answer, HelpLines({"help"}));
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->index, c.index);
-    EXPECT_FALSE(choice->help);
     if (c.message != nullptr) {
       EXPECT_EQ(m.console.Rows()[1], c.message);
       EXPECT_EQ(m.console.beeps, 1);
     }
   }
-  Menu m("?\n");
+  Menu m("?\nindex\n");
   m.last_answer = "prices.dat";
-  const auto choice = LookUpVariable(m.io, "Q? ", m.ws, m.last_answer);
-  EXPECT_TRUE(choice->help);
-  EXPECT_EQ(m.last_answer, "prices.dat") << "\"?\" leaves the recall text";
+  const auto choice = LookUpVariable(m.io, "Q? ", m.ws, m.last_answer, HelpLines({"the help"}));
+  EXPECT_EQ(choice->index, 3);
+  EXPECT_EQ(m.console.Rows()[1], "the help") << "\"?\" shows the help and asks again";
+  EXPECT_EQ(m.last_answer, "index") << "\"?\" left the recall text as it was";
   Menu k("price  \n");
-  LookUpVariable(k.io, "Q? ", k.ws, k.last_answer);
+  (void)LookUpVariable(k.io, "Q? ", k.ws, k.last_answer, HelpLines({"the help"}));
   EXPECT_EQ(k.last_answer, "price  ") << "kept as typed";
 }
 
