@@ -1,5 +1,7 @@
 #include "dialogs/numeric_entry.h"
 
+#include <limits>
+
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
 #include "dialogs/question_help.h"
@@ -7,11 +9,20 @@
 #include "dosutil/number_text.h"
 
 namespace morvalix {
+namespace {
+
+// The longest integer text taken: as long as a real's integer part, a minus sign counted in it.
+constexpr std::size_t kMaxIntegerText = MaxIntegerPartLength;
+constexpr std::size_t kMaxNegativeIntegerText = kMaxIntegerText - 1;
+constexpr double kLowest = std::numeric_limits<std::int16_t>::min();
+constexpr double kHighest = std::numeric_limits<std::int16_t>::max();
+
+}  // namespace
 
 std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   const std::size_t n = text.size();
   if (n == 0) return std::nullopt;
-  if (text[0] == '-' ? n > 37 : n > 38) return std::nullopt;
+  if (n > (text[0] == '-' ? kMaxNegativeIntegerText : kMaxIntegerText)) return std::nullopt;
   bool has_digit = false;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
@@ -28,7 +39,7 @@ std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   for (char c : text)
     if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
   if (text[0] == '-') v = -v;
-  if (v < -32768 || v > 32767) return std::nullopt;
+  if (v < kLowest || v > kHighest) return std::nullopt;
   return static_cast<std::int16_t>(v);
 }
 
