@@ -159,8 +159,8 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
   }
 }
 
-bool StoreVariableNames(Console& console, const ItemTable& items, int count,
-                        std::array<std::string, MaxVariables>& names, const RowOrigin& origin) {
+bool StoreVariableNames(Console& console, const ItemTable& items, int count, std::span<std::string> names,
+                        const RowOrigin& origin) {
   const std::size_t n = Bounded(items, count);
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() > static_cast<std::size_t>(NameLength)) {

@@ -55,8 +55,8 @@ struct SplitResult {
 
 /// Stores items 1 to `count` as the names; refuses at the first of more than 10 characters with
 /// "OVER 10 CHARACTERS IN " and the item, the names before it already stored.
-[[nodiscard]] bool StoreVariableNames(Console& console, const ItemTable& items, int count,
-                                      std::array<std::string, MaxVariables>& names, const RowOrigin& origin = {});
+[[nodiscard]] bool StoreVariableNames(Console& console, const ItemTable& items, int count, std::span<std::string> names,
+                                      const RowOrigin& origin = {});
 
 /// True when names 1 to `count` of `names` differ; otherwise writes "DUPLICATE NAME " and the first
 /// name found equal to another.

@@ -30,6 +30,8 @@ class MissingMask {
   bool Test(std::size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1U; }
   /// Marks observation `i` missing.
   void Set(std::size_t i) { words_[i >> 6] |= std::uint64_t{1} << (i & 63); }
+  /// Marks observation `i` present.
+  void Reset(std::size_t i) { words_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
   /// Marks observation `i` missing while other threads may mark observations of the same word.
   void SetShared(std::size_t i) {
     std::atomic_ref<std::uint64_t>(words_[i >> 6]).fetch_or(std::uint64_t{1} << (i & 63), std::memory_order_relaxed);
@@ -38,6 +40,8 @@ class MissingMask {
   std::size_t Count() const;
   /// True when no observation is missing.
   bool None() const;
+  /// The same observations marked.
+  bool operator==(const MissingMask& other) const = default;
 
  private:
   std::vector<std::uint64_t> words_;

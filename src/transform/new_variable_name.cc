@@ -1,7 +1,7 @@
 #include "transform/new_variable_name.h"
 
-#include <array>
 #include <span>
+#include <vector>
 
 #include "dataio/row_checks.h"
 #include "dialogs/help_texts.h"
@@ -34,7 +34,7 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
   const std::string single[] = {name};
   if (!CheckReservedNames(console, single, 1)) return false;
   // The names with the new one in its place: the slot may hold the name of an undone variable.
-  std::array<std::string, MaxVariables> names = ws.names;
+  std::vector<std::string> names = ws.names;
   names[static_cast<std::size_t>(n)] = name;
   return CheckDuplicateNames(console, names, n + 1);
 }
