@@ -6,7 +6,6 @@
 #include "dataio/row_limits.h"
 #include "dosutil/shortest_decimal.h"
 #include "platform/cp437.h"
-#include "platform/name_codec.h"
 
 namespace morvalix {
 namespace {
@@ -22,10 +21,20 @@ struct SavedItem {
   std::size_t length = 0;
 };
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The characters of a UTF-8 text: its bytes but those that continue a character.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += IsContinuationByte(c) ? 0 : 1;
+  return count;
+}
+
 // A blank and `text` right-aligned in NumberFieldWidth characters, or wider when it is longer.
 std::string Item(std::string_view text) {
   const auto width = static_cast<std::size_t>(NumberFieldWidth);
-  std::string item(1 + (text.size() < width ? width - text.size() : 0), ' ');
+  const std::size_t characters = CharacterCount(text);
+  std::string item(1 + (characters < width ? width - characters : 0), ' ');
   item += text;
   return item;
 }
@@ -33,15 +42,24 @@ std::string Item(std::string_view text) {
 // A comment byte that would end its row (a line break) or the whole text (Ctrl+Z) when read back.
 bool BreaksRow(char c) { return c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
 
-// The UTF-8 of one code page 437 byte of a comment row; the bytes that would break the row are
+// One byte of a comment row (UTF-8) as the file takes it; the bytes that would break the row are
 // written as the glyphs that the screen shows for them.
 void AppendCommentCharacter(std::string& out, char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x80 || BreaksRow(c)) {
-    AppendUtf8(out, Cp437ToUnicode(byte));
+  if (BreaksRow(c)) {
+    AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
   } else {
     out += c;
   }
+}
+
+// A text item in quotes, each quote in it doubled, so that it reads back as the one item it is.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
 // Writes one comment row as one or more rows of at most ExtendedMaxRowLength bytes in the file,
@@ -50,21 +68,22 @@ Flow SaveCommentRow(ReportLines& lines, bool to_file, std::string_view row) {
   const auto limit = static_cast<std::size_t>(ExtendedMaxRowLength);
   std::string line, character;
   std::size_t length = 0;
-  for (const char c : row) {
+  for (std::size_t at = 0; at < row.size();) {
+    // A character's continuation bytes stay with it, so that no row of the file ends inside one.
+    std::size_t end = at + 1;
+    while (end < row.size() && IsContinuationByte(row[end])) ++end;
+    const std::string_view bytes = row.substr(at, end - at);
+    at = end;
     character.clear();
-    AppendCommentCharacter(character, c);
+    for (const char c : bytes) AppendCommentCharacter(character, c);
     if (length + character.size() > limit) {
       if (lines.Add(line) == Flow::End) return Flow::End;
       line.assign(1, kCommentMark);
       length = 1;
     }
     length += character.size();
-    // The screen shows the code page 437 text itself, every byte as its glyph.
-    if (to_file) {
-      line += character;
-    } else {
-      line += c;
-    }
+    // The screen shows the text itself, every byte as its glyph.
+    line += to_file ? std::string_view(character) : bytes;
   }
   return lines.Add(line);
 }
@@ -113,14 +132,16 @@ Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::sp
   const int columns = report.ColumnsPerRow();
   const auto name_of = [&](int v) {
     std::string item = Item(workspace.name(v));
-    std::string utf8 = Cp437TextToUtf8(item);
-    const std::size_t length = utf8.size();
-    return SavedItem{to_file ? std::move(utf8) : std::move(item), length};
+    const std::size_t length = item.size();
+    return SavedItem{std::move(item), length};
   };
   if (SaveRow(lines, variables, columns, name_of) == Flow::End) return Flow::End;
   for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
     const auto value_of = [&](int v) {
-      std::string item = workspace.missing(v, i) != 0 ? Item("#") : Item(ShortestDecimalText(workspace.value(v, i)));
+      const Column& column = workspace.column(v);
+      std::string item = column.is_missing(i) ? Item("#")
+                         : column.is_text()   ? Item(Quoted(column.item(i)))
+                                              : Item(ShortestDecimalText(column.value(i)));
       const std::size_t length = item.size();
       return SavedItem{std::move(item), length};
     };

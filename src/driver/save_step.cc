@@ -1,8 +1,10 @@
 #include "driver/save_step.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dataio/delimited_save.h"
 #include "dataio/report_output.h"
 #include "dialogs/file_choice.h"
 #include "dosutil/file_names.h"
@@ -14,10 +16,15 @@
 namespace morvalix {
 namespace {
 
-// The data set written to the bound report, in the mode's format.
+// The data set written to the bound report, in the mode's format: in the extended mode a name
+// ending in .csv or .tsv gives that format.
 Flow WriteDataSet(MainLoopContext& s, ReportFile& report) {
   if (s.io.mode.save_format == SaveFormat::ThreeDecimals)
     return SaveDataSet(report, s.ws, NumberFieldWidth, NumberDecimals);
+  if (s.state.OutputToFile) {
+    if (const std::optional<char> delimiter = DelimiterForName(s.state.OutputFileName))
+      return SaveDataSetDelimited(report, s.ws, *delimiter);
+  }
   const std::vector<std::string> rows =
       ProvenanceRows(s.ws, s.state.InputFromFile ? s.state.InputFileName : std::string(), s.io.clock);
   return SaveDataSetExtended(report, s.ws, rows);

@@ -9,6 +9,7 @@
 
 #include "dialogs/interaction.h"
 #include "model/workspace.h"
+#include "platform/memory_gauge.h"
 #include "transform/command.h"
 #include "transform/transformation.h"
 
@@ -41,7 +42,11 @@ std::optional<int> SelectOperandVariable(Interaction& io, Command command, const
 std::optional<int> SelectSourceVariable(Interaction& io, Command command, const Workspace& ws,
                                         std::string& last_answer_recall);
 
-/// True, after the three lines of the refusal, when the data set holds MaxVariables variables.
-bool VariableLimitReached(Console& console, int number_of_variables);
+/// True, after the lines of the refusal and a beep, when no new variable can be made: when the data
+/// set holds MaxVariables variables, or, where the mode's capacity is memory, when `memory` cannot
+/// give a new column of the data set's observations and the copy it is computed from ("NOT
+/// ENOUGH MEMORY FOR A NEW VARIABLE OF n OBSERVATIONS: NEEDS x MB, y MB AVAILABLE"). Both end
+/// with "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK".
+bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& memory);
 
 }  // namespace morvalix

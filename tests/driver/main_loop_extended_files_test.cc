@@ -25,9 +25,11 @@ TEST(MainLoopExtendedFiles, AFileOfThisSystemUnderALongNameReadsAndItsCommentsAr
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_EQ(p.state.InputFileName, "/home/me/my prices.dat");
   EXPECT_EQ(p.ws->NumberOfVariables, 2);
-  EXPECT_EQ(p.ws->name(2), "M\x8e\x8eR\x8e");
+  // Names as written, letter case and all, and the comment row byte for byte.
+  EXPECT_EQ(p.ws->name(1), "price_a");
+  EXPECT_EQ(p.ws->name(2), "m\xc3\xa4\xc3\xa4r\xc3\xa4");
   EXPECT_EQ(p.ws->NumberOfObservations, 3);
-  EXPECT_EQ(p.ws->InputComments, std::vector<std::string>{"! from J\x84rvi"});
+  EXPECT_EQ(p.ws->InputComments, std::vector<std::string>{"! from J\xc3\xa4rvi"});
   EXPECT_NE(p.console.TextInColour(HelpColour).find("Extended mode (/x): the file may be in UTF-8"), std::string::npos)
       << "the data-layout help says what the extended mode reads";
   EXPECT_EQ(p.console.beeps, 1) << "only the warning about the screen as the output\n" << p.console.Text();
@@ -42,16 +44,35 @@ TEST(MainLoopExtendedFiles, WithoutTheExtendedModeTheSameFileIsRefusedAsBefore) 
   EXPECT_NE(p.console.Text().find("ERROR IN FILE /home/user/prices.dat\nILLEGAL CHARACTER _\n"), std::string::npos);
 }
 
-TEST(MainLoopExtendedFiles, AFileLargerThanADataSetCanFillIsRefused) {
+TEST(MainLoopExtendedFiles, AFileOfAnySizeIsRead) {
+  Program p("<Enter><Enter><Enter><Enter><Enter>break<Enter><Enter>");
+  p.io.mode = ExtendedMode;
+  // Far beyond the 400 observations of the standard mode, and a 16 MiB file of blank lines.
+  std::string text = "X Y\n";
+  for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  text += std::string(std::size_t{16} << 20, '\n');
+  p.fs.Add("/home/user/prices.dat", text);
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_EQ(p.ws->NumberOfObservations, 5000);
+  EXPECT_EQ(p.ws->value(2, 5000), 10000.0);
+  EXPECT_NE(p.console.Text().find("READ 5000 OBSERVATIONS OF 2 VARIABLES, BLANK SEPARATED\n"), std::string::npos)
+      << p.console.Text();
+}
+
+TEST(MainLoopExtendedFiles, ADataSetLargerThanTheMemoryLeftIsRefusedBeforeItIsRead) {
   Program p("<Enter><Enter><Enter><Enter>");
   p.io.mode = ExtendedMode;
-  p.fs.Add("/home/user/prices.dat", testing::kPrices + std::string(static_cast<std::size_t>(MaxDataFileBytes), '\n'));
+  p.memory = testing::FakeMemoryGauge(3 * 1024 * 1024);
+  std::string text = "X Y\n";
+  for (int i = 1; i <= 250000; ++i) text += "1 2\n";
+  p.fs.Add("/home/user/prices.dat", text);
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_NE(p.console.Text().find("VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
-                                  "FILE /home/user/prices.dat EXCEEDS 16777216 BYTES\n"
+                                  "NOT ENOUGH MEMORY FOR 250000 OBSERVATIONS OF 2 VARIABLES: NEEDS 5 MB, 3 MB AVAILABLE\n"
                                   "AGAIN (from the beginning of the program) (N,y)?\n"),
             std::string::npos)
       << p.console.Text();
+  EXPECT_EQ(p.ws->NumberOfVariables, 0) << "nothing read";
   EXPECT_EQ(p.console.beeps, 1);
 }
 
@@ -80,9 +101,9 @@ TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {
        "<Enter><Enter><Enter><Enter>",
        [](Program& p) {
          p.state.FileTexts.InputNamePrefill = "a\nb";
-         p.fs.Add("/home/user/a\nb", "X Y\n1 2\n3 x\n");
+         p.fs.Add("/home/user/a\nb", "X Y\n1 2\n3\n");
        },
-       {"ERROR IN FILE /home/user/a\nb, LINE 3"}},
+       {"ERROR IN FILE /home/user/a\nb", "LINE 3 HAS 1 ITEMS, THE NAMES ROW 2"}},
       {"the input chosen again as the output",
        true,
        "<Enter><Enter><Enter><Up><Enter>n<Enter>",

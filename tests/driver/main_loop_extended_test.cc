@@ -77,11 +77,11 @@ TEST(ExtendedMainLoop, UndoGoesBackToTheVariablesReadAndThenHasNothingToUndo) {
     after += (i > static_cast<std::size_t>(undone) ? "\n" : "") + rows[i];
   EXPECT_EQ(after,
             "SELECT TRANSFORMATION OR ACTION? undo\n"
-            "VARIABLE Q2 REMOVED\n"
-            "        PRICE        QUANT          LNP\n" +
+            "VARIABLE q2 REMOVED\n"
+            "        PRICE        QUANT          lnp\n" +
                 kExtendedMenu +
                 "undo\n"
-                "VARIABLE LNP REMOVED\n"
+                "VARIABLE lnp REMOVED\n"
                 "        PRICE        QUANT\n" +
                 kExtendedMenu +
                 "undo\n"
@@ -110,38 +110,46 @@ TEST(ExtendedMainLoop, ASaveAfterAnUndoHoldsExactlyTheVariablesLeft) {
       "scale<Enter>2<Enter>quant<Enter>q2<Enter><Enter>undo<Enter>"
       "logae<Enter>q2<Enter>quant<Enter>q2<Enter><Enter>save<Enter><Enter>");
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
-  EXPECT_TRUE(p.Shows("VARIABLE Q2 NOT FOUND")) << "the look-up no longer knows it";
+  EXPECT_TRUE(p.Shows("VARIABLE q2 NOT FOUND")) << "the look-up no longer knows it";
   EXPECT_FALSE(p.Shows("DUPLICATE NAME")) << "its name is free again";
   ASSERT_NE(p.Saved("/home/user/out.dat"), nullptr);
   const SavedFile saved = TakeApart(*p.Saved("/home/user/out.dat"));
   EXPECT_EQ(saved.comments, (std::vector<std::string>{
                                 "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/user/prices.dat",
-                                "! LNP = LOGAE(PRICE)",
-                                "! Q2 = LOGAE(QUANT)",
+                                "! lnp = LOGAE(PRICE)",
+                                "! q2 = LOGAE(QUANT)",
                             }));
-  EXPECT_EQ(saved.names, (std::vector<std::string>{"PRICE", "QUANT", "LNP", "Q2"}));
+  EXPECT_EQ(saved.names, (std::vector<std::string>{"PRICE", "QUANT", "lnp", "q2"}));
   EXPECT_EQ(saved.observation_rows, 3);
   EXPECT_EQ(p.ws->value(4, 1), std::log(5.0)) << "the logarithm, not the scaled values undone";
 }
 
-TEST(ExtendedMainLoop, TheVariableLimitCountsWhatIsLeftAfterAnUndo) {
-  std::string names, row;
-  for (int v = 1; v < MaxVariables; ++v) {
-    names += "V" + std::to_string(v) + " ";
-    row += std::to_string(v) + " ";
-  }
-  ExtendedProgram p(
-      "<Enter><Enter><Enter>out.dat<Enter><Enter>logae<Enter>v2<Enter>l1<Enter><Enter>"
-      "logae<Enter>undo<Enter>logae<Enter>v3<Enter>l1<Enter><Enter>break<Enter><Enter>");
-  p.fs.Add("/home/user/prices.dat", names + "\r\n" + row + "\r\n" + row + "\r\n" + row + "\r\n");
+// Neither the 25 variables nor the 400 observations of the standard mode hold: 30 variables of
+// 450 observations typed at the keyboard, and more made from them.
+TEST(ExtendedMainLoop, TheKeyboardAndTheMenuTakeMoreThanTheStandardCapacity) {
+  // Each row is typed on lines of 10 items, continued with "&".
+  const auto row = [](auto item) {
+    std::string line;
+    for (int v = 1; v <= 30; ++v) line += item(v) + (v == 30 ? "<Enter>" : v % 10 == 0 ? " &<Enter>" : " ");
+    return line;
+  };
+  std::string typing = "n<Enter>" + row([](int v) { return "V" + std::to_string(v); });
+  for (int i = 1; i <= 450; ++i) typing += row([i](int v) { return std::to_string(i * v); });
+  typing += "END<Enter>out.dat<Enter><Enter>";
+  for (int k = 1; k <= 3; ++k) typing += "logae<Enter>v" + std::to_string(k) + "<Enter>l" + std::to_string(k) + "<Enter><Enter>";
+  typing += "save<Enter><Enter>";
+  ExtendedProgram p(typing, true);
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
-  const int full = p.RowOf("THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES");
-  ASSERT_GT(full, 0) << p.console.Text();
-  const int undone = p.RowOf("VARIABLE L1 REMOVED", full);
-  ASSERT_GT(undone, full);
-  EXPECT_GT(p.RowOf("NAME FOR THE NEW VARIABLE? l1", undone), undone) << "room for one again";
-  EXPECT_EQ(p.ws->NumberOfVariables, 25);
-  EXPECT_EQ(p.ws->value(25, 1), std::log(3.0));
+  EXPECT_FALSE(p.Shows("CAPACITY EXCEEDED")) << p.console.Text();
+  EXPECT_FALSE(p.Shows("MAXIMUM OF 25 VARIABLES"));
+  EXPECT_FALSE(p.Shows("NUMBER OF ITEMS ON A ROW"));
+  ASSERT_EQ(p.ws->NumberOfVariables, 33);
+  EXPECT_EQ(p.ws->NumberOfObservations, 450);
+  EXPECT_EQ(p.ws->value(33, 450), std::log(3.0 * 450));
+  ASSERT_NE(p.Saved("/home/user/out.dat"), nullptr);
+  const SavedFile saved = TakeApart(*p.Saved("/home/user/out.dat"));
+  EXPECT_EQ(saved.names.size(), 33u);
+  EXPECT_EQ(saved.names.back(), "l3");
 }
 
 TEST(ExtendedMainLoop, TheSummaryComesBeforeTheName) {
@@ -171,9 +179,9 @@ TEST(ExtendedMainLoop, TheHistoryRowsNameEveryVariableMadeAndWhereTheDataCameFro
   EXPECT_EQ(TakeApart(*p.Saved("/home/user/out.dat")).comments,
             (std::vector<std::string>{
                 "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from the keyboard",
-                "! X2 = SCALE(X, 2.5)",
-                "! D = DEFLA(X, Y)",
-                "! SQ = POWER(X2, 2)",
+                "! x2 = SCALE(X, 2.5)",
+                "! d = DEFLA(X, Y)",
+                "! sq = POWER(x2, 2)",
             }));
 }
 
@@ -200,11 +208,11 @@ TEST(ExtendedMainLoop, AFilesHistoryGrowsOverTwoRuns) {
   const SavedFile saved_twice = TakeApart(*second.Saved("/home/user/again.dat"));
   EXPECT_EQ(saved_twice.comments, (std::vector<std::string>{
                                       "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/user/prices.dat",
-                                      "! LNP = LOGAE(PRICE)",
+                                      "! lnp = LOGAE(PRICE)",
                                       "! Saved by morvalix 1.7 on 2026-12-23 09:00:00 from /home/user/out.dat",
-                                      "! L2 = SCALE(LNP, 2)",
+                                      "! l2 = SCALE(lnp, 2)",
                                   }));
-  EXPECT_EQ(saved_twice.names, (std::vector<std::string>{"PRICE", "QUANT", "LNP", "L2"}));
+  EXPECT_EQ(saved_twice.names, (std::vector<std::string>{"PRICE", "QUANT", "lnp", "l2"}));
 }
 
 TEST(ExtendedMainLoop, ANewDataSetOfTheRunHasMadeNoVariableYet) {
