@@ -127,6 +127,9 @@ class Conversion {
     return Outcome::kComplete;
   }
 
+  /// The values written so far that lost digits.
+  const DigitLoss& loss() const { return loss_; }
+
  private:
   // What the items of line 1 are written as. They are held until an item that is no number shows,
   // which makes every item of the line a name; the end of the line, or more held than the longest
@@ -310,6 +313,11 @@ class Conversion {
     std::vector<std::size_t>().swap(held_ends_);
   }
 
+  // Counts a value that lost digits to its 18 characters.
+  void NoteLostDigits() {
+    if (loss_.values++ == 0) loss_.first_line = line_;
+  }
+
   // The common case, taken where it stands: a number of the common form that ends inside the
   // window, and the like numbers behind it that are each one blank apart (just as the main loop
   // would take them). Anything else is left for TakeItem and ConvertItem.
@@ -327,9 +335,11 @@ class Conversion {
   // end of the number.
   bool PlaceNumber(const char* at, const char* limit, const char*& next) {
     const char* end = nullptr;
-    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue())) return false;
+    bool lost_digits = false;
+    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue(), &lost_digits)) return false;
     if (static_cast<std::size_t>(end - at) > longest_) return false;  // only under a tiny limit
     out_.PutPlacedValue();
+    if (lost_digits) NoteLostDigits();
     next = end;
     return true;
   }
@@ -346,6 +356,7 @@ class Conversion {
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
     out_.PutValue(value);
+    if (LosesDigits(parts)) NoteLostDigits();
     return Outcome::kComplete;
   }
 
@@ -421,8 +432,9 @@ class Conversion {
   FirstLine first_line_ = FirstLine::kHeld;
   std::string held_;                    // the held items of line 1, one after the other
   std::vector<std::size_t> held_ends_;  // where each of them ends in held_
-  bool at_line_start_ = true;           // no item yet since the line began
-  bool continued_ = false;              // a continuation mark ended a line, and no line end was written since
+  DigitLoss loss_;
+  bool at_line_start_ = true;  // no item yet since the line began
+  bool continued_ = false;     // a continuation mark ended a line, and no line end was written since
   // The line number is kept wide: a 16-bit counter would wrap back to 1 in a long file and take
   // the words of a later line for names.
   std::uint64_t line_ = 1;
@@ -457,9 +469,12 @@ class StringSink final : public ByteSink {
 
 }  // namespace
 
-Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names) {
+Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names,
+                DigitLoss* loss) {
   Conversion conversion(source, output, messages, sizes, names);
-  return conversion.Run();
+  const Outcome outcome = conversion.Run();
+  if (loss != nullptr) *loss = conversion.loss();
+  return outcome;
 }
 
 TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes, NameDisplay names) {
@@ -467,7 +482,7 @@ TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSiz
   MemorySource input(source, chunk);
   StringSink output(result.output);
   StringSink messages(result.messages);
-  result.outcome = Convert(input, output, messages, sizes, names);
+  result.outcome = Convert(input, output, messages, sizes, names, &result.loss);
   return result;
 }
 

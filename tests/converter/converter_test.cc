@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,39 @@ TEST(Convert, TheFirstLineConvertsAlikeHoweverItsBytesArrive) {
         EXPECT_EQ(split.outcome, whole.outcome);
       }
     }
+  }
+}
+
+// The values that lose digits to their 18 characters are counted, with the line of the first; the
+// output stays as it is.
+TEST(Convert, CountsTheValuesThatLoseDigits) {
+  struct LossCase {
+    std::string name;
+    std::string source;
+    std::string output;
+    std::uint64_t values;
+    std::uint64_t first_line;
+  };
+  const std::string cut = " 0.103537093710324 ";
+  const LossCase cases[] = {
+      {"no loss", "X\n0.5 1.5E2\n", kX + "\n 0.500000000000000  150.0000000000000 \n", 0, 0},
+      {"one loss", "X\n1\n0.10353709371032427\n", kX + "\n" + k1 + "\n" + cut + "\n", 1, 3},
+      {"many losses, the first on a later line", "X\n1 &\n2\n\n3 0.10353709371032427 1E-16\n1.5E-1777\n",
+       kX + "\n" + k1 + k2 + "\n" + k3 + cut + " 0.000000000000000 \n 0.000000000000000 \n", 3, 3},
+      {"zeros only are cut", "X\n0.5000000000000000000 1.000000000000000000000E2 12345678901234567.000\n",
+       kX + "\n 0.500000000000000  100.0000000000000  12345678901234567 \n", 0, 0},
+      {"an integer part of 17 digits with a fraction", "X\n12345678901234567.5\n", kX + "\n 12345678901234567 \n", 1,
+       2},
+      {"on a first line of numbers", "1 0.10353709371032427\n", k1 + cut + "\n", 1, 1},
+      {"taken apart in full", "X\n1." + std::string(40, '0') + "1\n", kX + "\n" + k1 + "\n", 1, 2},
+      {"before a message", "X\n0.10353709371032427 Y\n", kX + "\n" + cut, 1, 2},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextConversion result = ConvertText(c.source);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.loss.values, c.values);
+    EXPECT_EQ(result.loss.first_line, c.first_line);
   }
 }
 

@@ -64,4 +64,20 @@ TEST(ZelmorFromShell, AFirstLineWithANameKeepsEveryItemAsAName) {
   }
 }
 
+// With 2>&1 the message about lost digits follows the last line of data, however much data
+// came before it, and the exit status stays 0.
+TEST(ZelmorFromShell, TheMessageAboutLostDigitsComesAfterTheData) {
+  std::string source = "X Y\n0.10353709371032427 1\n";
+  std::string data = " X                  Y                 \n 0.103537093710324  1.000000000000000 \n";
+  // More data than one write of the output buffer takes, so that the order cannot come by chance.
+  for (int i = 0; i < 20000; ++i) {
+    source += "2 12345678901234567.5\n";
+    data += " 2.000000000000000  12345678901234567 \n";
+  }
+  ScratchFolder folder;
+  const ShellRun run = ZelmorFromShell(folder, source);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
+}
+
 }  // namespace
