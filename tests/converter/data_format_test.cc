@@ -158,13 +158,13 @@ TEST(DataFormat, NamesOnATerminalShowControlCharactersVisibly) {
       "\x1b[2J \xc2\x9d"
       "0;t\x07X 1\n";
   const TextConversion visible = ConvertText(source, 1 << 20, {}, NameDisplay::kVisible);
-  EXPECT_EQ(visible.output, Padded("\\x1b[2J") + Padded("\\xc2\\x9d0;t\\x07X") + k1 + "\n");
+  EXPECT_EQ(visible.output, Padded("\\x1b[2J") + Padded("\\xc2\\x9d0;t\\x07X") + Padded("1") + "\n");
   // Written to a file, the names are copied as they are, and take as many columns as they have bytes.
   const TextConversion as_read = ConvertText(source);
   EXPECT_EQ(as_read.output, Padded("\x1b[2J") +
                                 Padded("\xc2\x9d"
                                        "0;t\x07X") +
-                                k1 + "\n");
+                                Padded("1") + "\n");
 }
 
 TEST(DataFormat, ItemsLongerThanTheLimitAreNoNumber) {
