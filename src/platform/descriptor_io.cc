@@ -3,12 +3,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace morvalix {
+namespace {
+
+constexpr int kWidePipeBytes = 1 << 20;
+
+}  // namespace
+
 // A write to a FIFO or socket without a reader fails with EPIPE instead of ending the program
 // (and leaving a terminal in raw mode).
 long WriteOnce(int fd, const char* data, std::size_t size) {
@@ -87,6 +94,16 @@ void SetNonBlocking(int fd, bool non_blocking) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return;
   ::fcntl(fd, F_SETFL, non_blocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+}
+
+// Where it is refused, the pipe stays as it is.
+void WidenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, kWidePipeBytes);
+#else
+  (void)fd;
+#endif
 }
 
 }  // namespace morvalix

@@ -42,4 +42,8 @@ long ReadWaiting(int fd, char* buffer, std::size_t size, WaitHook* hook);
 /// Sets or clears O_NONBLOCK on `fd`.
 void SetNonBlocking(int fd, bool non_blocking);
 
+/// Gives `fd`, when it is a pipe or a FIFO, a buffer of 1 MiB where the system allows it, so that
+/// its writer and its reader hand over fewer, larger pieces; anything else stays as it is.
+void WidenPipe(int fd);
+
 }  // namespace morvalix

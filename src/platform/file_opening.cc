@@ -19,8 +19,6 @@
 namespace morvalix {
 namespace {
 
-constexpr int kWidePipeBytes = 1 << 20;
-
 class PosixInputFile : public DescriptorInput {
  public:
   PosixInputFile(int fd, WaitHook* hook, bool owned) : fd_(fd), hook_(hook), owned_(owned) {}
@@ -70,15 +68,8 @@ InputFacts FactsOf(const struct stat& st) {
   return facts;
 }
 
-// Where it is refused, the pipe stays as it is.
-void WidenPipe(int fd, const InputFacts& facts, const InputRequest& request) {
-#ifdef F_SETPIPE_SZ
-  if (request.wide_pipe && facts.is_fifo) ::fcntl(fd, F_SETPIPE_SZ, kWidePipeBytes);
-#else
-  (void)fd;
-  (void)facts;
-  (void)request;
-#endif
+void WidenInputPipe(int fd, const InputFacts& facts, const InputRequest& request) {
+  if (request.wide_pipe && facts.is_fifo) WidenPipe(fd);
 }
 
 // True when renaming a new file over the regular file `st` would change what it is: other hard
@@ -154,6 +145,7 @@ OutputOpening OpenDirect(const std::string& path, const OutputRequest& request) 
     return Refused(error == ENXIO || error == ENODEV ? OpenFailure::NoReader : FailureOf(error), error);
   }
   if (request.hook == nullptr) SetNonBlocking(fd, false);
+  if (request.wide_pipe) WidenPipe(fd);
   OutputOpening opening;
   opening.file = MakeDirectOutput(fd, request.hook);
   return opening;
@@ -240,7 +232,7 @@ InputOpening OpenInputAt(const std::string& path, const InputRequest& request) {
     opening.failure = OpenFailure::Abandoned;
     return opening;
   }
-  WidenPipe(fd, opening.facts, request);
+  WidenInputPipe(fd, opening.facts, request);
   const bool waits_with_hook = request.hook != nullptr && !opening.facts.is_regular;
   if (!waits_with_hook) SetNonBlocking(fd, false);
   opening.file = std::make_unique<PosixInputFile>(fd, waits_with_hook ? request.hook : nullptr, true);
@@ -261,7 +253,7 @@ InputOpening AdoptInput(int fd, const InputRequest& request) {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at > 0) opening.facts.size = at < st.st_size ? static_cast<std::int64_t>(st.st_size - at) : 0;
   }
-  WidenPipe(fd, opening.facts, request);
+  WidenInputPipe(fd, opening.facts, request);
   opening.file = std::make_unique<PosixInputFile>(fd, request.hook, false);
   return opening;
 }

@@ -31,6 +31,9 @@ struct OutputRequest {
   // A FIFO that nobody reads yet is waited for, as a shell's redirection waits, instead of
   // refused with NoReader.
   bool wait_for_reader = false;
+  // A FIFO gets a buffer of 1 MiB where the system allows, so that the writer and its reader hand
+  // over fewer, larger pieces.
+  bool wide_pipe = false;
   // The files made beside the target are named this followed by "-save-" (the new content) or
   // "-copy-" (the old content while the new one is written in place), and six random characters.
   std::string_view file_prefix = ".morvalix";

@@ -1,0 +1,87 @@
+#include "platform/background_thread.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+namespace morvalix {
+
+// The task is handed over through one atomic pointer, without a lock: the caller stores a task
+// where none is, the thread stores null when it has run it. Each waits for the other's store (and
+// a wait that finds it done at once costs no call of the system).
+struct BackgroundThread::State {
+  std::atomic<Task*> task{nullptr};  // the task to run or running; null once it has ended
+  bool refused = false;              // the system gave no thread: tasks run on the caller's
+  std::thread thread;
+
+  // Stands for the end of the thread in `task`.
+  struct Stop final : Task {
+    void Run() override {}
+  };
+  Stop stop;
+
+  void Serve() {
+    for (;;) {
+      task.wait(nullptr, std::memory_order_acquire);
+      Task* const current = task.load(std::memory_order_acquire);
+      if (current == &stop) return;
+      current->Run();
+      task.store(nullptr, std::memory_order_release);
+      task.notify_one();
+    }
+  }
+
+  void Hand(Task* next) {
+    task.store(next, std::memory_order_release);
+    task.notify_one();
+  }
+
+  // The thread starts with every signal blocked but SIGPIPE and those of faults: a signal sent to
+  // the program goes to a thread that takes it, and a write's SIGPIPE stays the writer's own.
+  bool Launch() {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (const int kept : {SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&blocked, kept);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    bool started = true;
+    try {
+      thread = std::thread([this] { Serve(); });
+    } catch (const std::system_error&) {
+      started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
+  }
+};
+
+BackgroundThread::BackgroundThread() : state_(std::make_unique<State>()) {}
+
+BackgroundThread::~BackgroundThread() {
+  Wait();
+  if (!state_->thread.joinable()) return;
+  state_->Hand(&state_->stop);
+  state_->thread.join();
+}
+
+void BackgroundThread::Start(Task& task) {
+  Wait();
+  if (!state_->thread.joinable() && !state_->refused) state_->refused = !state_->Launch();
+  if (state_->refused) {
+    task.Run();
+    return;
+  }
+  state_->Hand(&task);
+}
+
+void BackgroundThread::Wait() {
+  for (Task* running = state_->task.load(std::memory_order_acquire); running != nullptr;
+       running = state_->task.load(std::memory_order_acquire)) {
+    state_->task.wait(running, std::memory_order_acquire);
+  }
+}
+
+}  // namespace morvalix
