@@ -72,10 +72,11 @@ class LineSink final : public ByteSink {
 // longest item; everything else streams through.
 class Conversion {
  public:
-  Conversion(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names)
+  Conversion(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names,
+             Methods methods)
       : longest_(std::max<std::size_t>(sizes.longest_item, 1)),
         in_(source, sizes.input, longest_ + kLookahead),
-        out_(output, sizes.output),
+        out_(output, sizes.output, methods.write_behind),
         messages_(messages),
         names_(names) {}
 
@@ -470,19 +471,20 @@ class StringSink final : public ByteSink {
 }  // namespace
 
 Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names,
-                DigitLoss* loss) {
-  Conversion conversion(source, output, messages, sizes, names);
+                DigitLoss* loss, Methods methods) {
+  Conversion conversion(source, output, messages, sizes, names, methods);
   const Outcome outcome = conversion.Run();
   if (loss != nullptr) *loss = conversion.loss();
   return outcome;
 }
 
-TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes, NameDisplay names) {
+TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes, NameDisplay names,
+                           Methods methods) {
   TextConversion result;
   MemorySource input(source, chunk);
   StringSink output(result.output);
   StringSink messages(result.messages);
-  result.outcome = Convert(input, output, messages, sizes, names, &result.loss);
+  result.outcome = Convert(input, output, messages, sizes, names, &result.loss, methods);
   return result;
 }
 

@@ -37,6 +37,12 @@ struct BufferSizes {
   std::size_t longest_item = kLongestItem;
 };
 
+/// The ways a conversion may do its work. Every choice gives the same bytes, so that tests can set
+/// them against each other.
+struct Methods {
+  bool write_behind = true;  // a full output buffer is written on a thread of its own while the next fills
+};
+
 /// How the names of the first line are written to the output.
 enum class NameDisplay {
   kAsRead,   // byte for byte as the source holds them (a file, a pipe)
@@ -51,9 +57,10 @@ struct DigitLoss {
 
 /// Converts the whole source into `output`, writing a data message (which ends the conversion) into
 /// `messages`; the item of a message is written with its control characters visible. `loss`, when
-/// given, receives the values written that lost digits.
+/// given, receives the values written that lost digits. Every byte of the output has reached
+/// `output` before a message is written, and when Convert returns.
 Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes = {},
-                NameDisplay names = NameDisplay::kAsRead, DigitLoss* loss = nullptr);
+                NameDisplay names = NameDisplay::kAsRead, DigitLoss* loss = nullptr, Methods methods = {});
 
 /// Result of converting a text held in memory.
 struct TextConversion {
@@ -65,6 +72,6 @@ struct TextConversion {
 
 /// Converts `source`, delivered in reads of at most `chunk` bytes, with the given buffer sizes.
 TextConversion ConvertText(std::string_view source, std::size_t chunk = std::size_t{1} << 20, BufferSizes sizes = {},
-                           NameDisplay names = NameDisplay::kAsRead);
+                           NameDisplay names = NameDisplay::kAsRead, Methods methods = {});
 
 }  // namespace zelmor

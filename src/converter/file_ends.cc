@@ -51,7 +51,11 @@ std::string_view InputSource::FailureReason() const { return shrank_ ? kShrank :
 
 bool DescriptorSink::Write(std::string_view bytes) { return WriteDescriptor(fd_, bytes, error_); }
 
-OutputSink::OutputSink() : terminal_(morvalix::IsTerminal(morvalix::kStandardOutput)) {}
+// A pipe gets a larger buffer, so that the output, larger than the source, goes to its reader in
+// fewer, larger pieces.
+OutputSink::OutputSink() : terminal_(morvalix::IsTerminal(morvalix::kStandardOutput)) {
+  morvalix::WidenPipe(morvalix::kStandardOutput);
+}
 
 OutputSink::OutputSink(std::unique_ptr<morvalix::OutputFile> file)
     : file_(std::move(file)), terminal_(file_->Status().terminal) {}

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include "number_text.h"
+#include <utility>
 
 namespace zelmor {
-namespace {
 
-// A placed value may take "&", a line end and kInPlaceRoom bytes.
-constexpr std::size_t kSmallestLineBuffer = 2 + kInPlaceRoom;
-
-}  // namespace
-
-LineWriter::LineWriter(ByteSink& sink, std::size_t capacity)
-    : sink_(sink), capacity_(std::max(capacity, kSmallestLineBuffer)), buffer_(new (std::nothrow) char[capacity_]) {}
+LineWriter::LineWriter(ByteSink& sink, std::size_t capacity, bool behind)
+    : sink_(sink),
+      capacity_(std::max(capacity, kValueRoom)),
+      buffer_(new (std::nothrow) char[capacity_]),
+      behind_(behind) {
+  delivery_.sink = &sink_;
+}
 
 void LineWriter::PutValue(const char* value) {
   std::memcpy(NextValue(), value, kValueWidth);
@@ -42,18 +40,48 @@ void LineWriter::StartItem() {
 
 void LineWriter::Put(std::string_view bytes) {
   if (capacity_ - length_ < bytes.size()) {
-    Flush();
-    if (bytes.size() > capacity_) {  // only a long name
-      if (!failed_ && !sink_.Write(bytes)) failed_ = true;
+    if (bytes.size() > capacity_) {  // only a long name: written at once, after all before it
+      if (Flush()) Deliver(bytes);
       return;
     }
+    HandOver();
   }
   bytes.copy(buffer_.get() + length_, bytes.size());
   length_ += bytes.size();
 }
 
+void LineWriter::Settle() {
+  if (!in_flight_) return;
+  thread_.Wait();
+  in_flight_ = false;
+  if (!delivery_.taken) failed_ = true;
+}
+
+void LineWriter::Deliver(std::string_view bytes) {
+  if (!bytes.empty() && !failed_ && !sink_.Write(bytes)) failed_ = true;
+}
+
+void LineWriter::HandOver() {
+  Settle();
+  const std::string_view bytes(buffer_.get(), length_);
+  length_ = 0;
+  if (bytes.empty() || failed_) return;
+  // The second buffer is made at the first hand-over, so that a short output needs one only.
+  if (behind_ && !spare_) spare_.reset(new (std::nothrow) char[capacity_]);
+  if (!spare_) {
+    Deliver(bytes);
+    return;
+  }
+  delivery_.bytes = bytes;
+  delivery_.taken = true;
+  in_flight_ = true;
+  thread_.Start(delivery_);
+  std::swap(buffer_, spare_);
+}
+
 bool LineWriter::Flush() {
-  if (length_ > 0 && !failed_ && !sink_.Write(std::string_view(buffer_.get(), length_))) failed_ = true;
+  Settle();
+  Deliver(std::string_view(buffer_.get(), length_));
   length_ = 0;
   return !failed_;
 }

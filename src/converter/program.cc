@@ -184,8 +184,10 @@ std::unique_ptr<OutputSink> OpenOutput(const char* name, const Source& source) {
     return nullptr;
   }
   morvalix::OutputRequest request;
-  // A FIFO's reader is waited for, as a shell's redirection waits for it.
+  // A FIFO's reader is waited for, as a shell's redirection waits for it, and its buffer widened,
+  // so that the output, larger than the source, goes in fewer, larger pieces.
   request.wait_for_reader = true;
+  request.wide_pipe = true;
   request.file_prefix = kFilePrefix;
   morvalix::OutputOpening opened = morvalix::OpenOutputAt(name, request);
   if (!opened.file) {
