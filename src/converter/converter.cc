@@ -6,6 +6,7 @@
 
 #include "input_window.h"
 #include "line_writer.h"
+#include "number_scan.h"
 #include "number_text.h"
 #include "visible_text.h"
 
@@ -78,7 +79,8 @@ class Conversion {
         in_(source, sizes.input, longest_ + kLookahead),
         out_(output, sizes.output, methods.write_behind),
         messages_(messages),
-        names_(names) {}
+        names_(names),
+        scan_(methods.scan) {}
 
   Outcome Run() {
     if (!in_.allocated() || !out_.allocated()) return Outcome::kOutOfMemory;
@@ -246,7 +248,7 @@ class Conversion {
 
   Outcome ConvertNextItem() {
     const bool first_line_open = line_ == 1 && first_line_ != FirstLine::kNumbers;
-    if (!first_line_open && ConvertNumberInPlace()) return Outcome::kComplete;
+    if (!first_line_open && ConvertNumberRun()) return Outcome::kComplete;
     const std::string_view item = TakeItem();
     if (in_.out_of_memory() || in_.source_failed()) return Outcome::kComplete;
     return first_line_open ? TakeFirstLineItem(item) : ConvertItem(item);
@@ -314,34 +316,66 @@ class Conversion {
     std::vector<std::size_t>().swap(held_ends_);
   }
 
-  // Counts a value that lost digits to its 18 characters.
-  void NoteLostDigits() {
-    if (loss_.values++ == 0) loss_.first_line = line_;
+  // Counts a value of line `line` that lost digits to its 18 characters.
+  void NoteLostDigits(std::uint64_t line) {
+    if (loss_.values++ == 0) loss_.first_line = line;
   }
 
-  // The common case, taken where it stands: a number of the common form that ends inside the
-  // window, and the like numbers behind it that are each one blank apart (just as the main loop
-  // would take them). Anything else is left for TakeItem and ConvertItem.
-  bool ConvertNumberInPlace() {
+  // The common case, taken where it stands: numbers of the common form that end inside the window,
+  // one after the other, apart by blanks, tabs and commas, and on across a single line end to a
+  // row that begins with a number, just as the main loop would take them. Anything else is left to
+  // the main loop, TakeItem and ConvertItem; false when the next item is none of them.
+  bool ConvertNumberRun() {
+    if (longest_ < scan::kLongestQuickItem) return false;  // only under a tiny limit
+    return scan_ == Scan::kWide ? RunOf<Scan::kWide>() : RunOf<Scan::kScalar>();
+  }
+
+  template <Scan kScan>
+  bool RunOf() {
+    const char* const start = in_.Next();
     const char* const limit = in_.End();
-    const char* next = in_.Next();
-    if (!PlaceNumber(next, limit, next)) return false;
-    while (*next == ' ' && PlaceNumber(next + 1, limit, next)) {
+    const char* p = start;
+    LineWriter::Cursor out = out_.Open();
+    bool line_start = at_line_start_;
+    std::uint64_t lines = 0;  // the line ends taken
+    for (;;) {
+      if (out.at > out.end - LineWriter::kValueRoom) {
+        out_.Commit(out);
+        out = out_.Open();
+        if (out_.failed()) break;
+      }
+      // A fifth item on the line goes to the next one, behind "&" and a line end. Both are written
+      // in any case: a value that stays on the line is written over them.
+      const bool wraps = out.item_count > LineWriter::kItemsPerLine;
+      out.at[0] = '&';
+      out.at[1] = '\n';
+      char* const value = out.at + (wraps ? 2 : 0);
+      scan::ScannedNumber n;
+      if (!scan::ScanNumber<kScan>(p, limit, n) || !scan::PlaceDigits(n, value)) break;
+      value[kValueWidth] = ' ';
+      out.at = value + kValueWidth + 1;
+      out.item_count = (wraps ? 1 : out.item_count) + 1;
+      if (scan::DropsDigits(n.integer, n.integer_count, n.fraction, n.fraction_count, n.exponent)) [[unlikely]] {
+        NoteLostDigits(line_ + lines);
+      }
+      line_start = false;
+      p = n.next;
+      const char* const line_end = *p == '\r' && p[1] == '\n' ? p + 1 : p;
+      if (*line_end == '\n' && scan::MayBeginNumber(line_end[1])) {
+        // The row ends, as CountLine and EndRow end it, and the next one begins with a number.
+        *out.at++ = '\n';
+        out.item_count = 1;
+        line_start = true;
+        ++lines;
+        p = line_end + 1;
+      }
     }
-    in_.AdvanceTo(next);
-    return true;
-  }
-
-  // Writes the value of the number at `at` straight into the output buffer; `next` receives the
-  // end of the number.
-  bool PlaceNumber(const char* at, const char* limit, const char*& next) {
-    const char* end = nullptr;
-    bool lost_digits = false;
-    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue(), &lost_digits)) return false;
-    if (static_cast<std::size_t>(end - at) > longest_) return false;  // only under a tiny limit
-    out_.PutPlacedValue();
-    if (lost_digits) NoteLostDigits();
-    next = end;
+    out_.Commit(out);
+    in_.AdvanceTo(p);
+    if (p == start) return false;
+    at_line_start_ = line_start;
+    line_ += lines;
+    if (lines > 0) continued_ = false;
     return true;
   }
 
@@ -357,7 +391,7 @@ class Conversion {
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
     out_.PutValue(value);
-    if (LosesDigits(parts)) NoteLostDigits();
+    if (LosesDigits(parts)) NoteLostDigits(line_);
     return Outcome::kComplete;
   }
 
@@ -430,6 +464,7 @@ class Conversion {
   LineWriter out_;
   ByteSink& messages_;
   NameDisplay names_;
+  Scan scan_;
   FirstLine first_line_ = FirstLine::kHeld;
   std::string held_;                    // the held items of line 1, one after the other
   std::vector<std::size_t> held_ends_;  // where each of them ends in held_

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "byte_stream.h"
+#include "number_text.h"
 
 namespace zelmor {
 
@@ -40,6 +41,7 @@ struct BufferSizes {
 /// The ways a conversion may do its work. Every choice gives the same bytes, so that tests can set
 /// them against each other.
 struct Methods {
+  Scan scan = Scan::kWide;   // how the numbers of the common form are read
   bool write_behind = true;  // a full output buffer is written on a thread of its own while the next fills
 };
 

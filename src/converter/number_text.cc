@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "number_scan.h"
+
 namespace zelmor {
 namespace {
 
 constexpr std::int64_t kExponentLimit = 1000000000000000000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSign(char c) { return c == '-' || c == '+'; }
-bool IsExponentMark(char c) { return c == 'E' || c == 'e'; }
+using scan::IsDigit;
+using scan::IsExponentMark;
+using scan::IsSign;
 
 // Reads digits after an optional sign; a value beyond the limit is held at it, since an
 // exponent that large is too large, or shifts every digit of any item out of the value.
@@ -36,13 +38,13 @@ std::int64_t ReadExponent(std::string_view text) {
 // show, lie inside the layout whenever the point is between -16 and 17.
 constexpr std::int64_t kLead = 16;
 constexpr std::size_t kShown = 36;
-constexpr std::size_t kTail = 32;
+constexpr std::size_t kTail = scan::kMostDigits;
 constexpr std::size_t kLayoutSize = kLead + kShown + kTail;
 // Room Compose writes at its destination: the value and the scratch behind it.
 constexpr std::size_t kComposeRoom = 2 * kValueWidth + 4;
 // The in-place copies reach at most 17 + 32 + 32 bytes into their destination, and at most
 // 16 + 32 bytes behind the start of the fraction digits, which lie before the buffer's end.
-static_assert(kValueWidth - 1 + 2 * kTail <= kInPlaceRoom);
+static_assert(scan::kPlacementRoom <= kInPlaceRoom);
 static_assert(kValueWidth - 2 + kTail <= kInPlacePadding);
 
 // Composes the value at `value` (kComposeRoom bytes) from a layout of kLayoutSize bytes, the
@@ -66,13 +68,14 @@ Rewrite Compose(char sign, const char* layout, std::int64_t integer_count, std::
   return Rewrite::kWritten;
 }
 
-// Whether a digit other than "0" of the mantissa D (the integer digits, then the fraction
-// digits) lies beyond the value that Compose writes with the point moved by `exponent`: the
-// value shows D up to the point and as many digits after it as fill its 18 characters, and
-// every digit of D from there on is cut off. Kept out of line, since the quick rewriting calls
-// it only for the few numbers that DropsDigits cannot tell at once.
-[[gnu::noinline]] bool DigitsCutOff(const char* integer, std::size_t integer_count, const char* fraction,
-                                    std::size_t fraction_count, std::int64_t exponent) {
+}  // namespace
+
+namespace scan {
+
+// The value shows D up to the point and as many digits after it as fill its 18 characters, and
+// every digit of D from there on is cut off, as Compose writes it.
+bool DigitsCutOff(const char* integer, std::size_t integer_count, const char* fraction, std::size_t fraction_count,
+                  std::int64_t exponent) {
   const auto integers = static_cast<std::int64_t>(integer_count);
   const std::int64_t point = integers + exponent;
   const bool leading_zero = point <= 0 || integer_count == 0;
@@ -94,58 +97,7 @@ Rewrite Compose(char sign, const char* layout, std::int64_t integer_count, std::
   return nonzero(fraction + (cut - integer_count), fraction_count - (cut - integer_count));
 }
 
-// DigitsCutOff, with the common case told at once: the value shows at least the 15 places
-// after the point or after the first digit, whichever comes first.
-inline bool DropsDigits(const char* integer, std::size_t integer_count, const char* fraction,
-                        std::size_t fraction_count, std::int64_t exponent) {
-  const auto integers = static_cast<std::int64_t>(integer_count);
-  const std::int64_t shown_surely = 15 + std::min<std::int64_t>(integers + exponent, 0);
-  if (integers + static_cast<std::int64_t>(fraction_count) <= shown_surely) return false;
-  return DigitsCutOff(integer, integer_count, fraction, fraction_count, exponent);
-}
-
-// How many of the eight bytes at `p` are decimal digits before the first other byte.
-std::size_t LeadingDigitsOfEight(const char* p) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  const std::uint64_t offset = bytes ^ 0x3030303030303030u;  // a digit becomes 0 to 9
-  // The high bit of each byte is set where the byte is no digit: at 10 and above the sum
-  // reaches 0x80, and a byte of 0x80 and above has it already; no sum carries into the next.
-  const std::uint64_t other = (((offset & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | offset) & 0x8080808080808080u;
-  if (other == 0) return 8;
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(other)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(other)) / 8;
-  }
-}
-
-const char* SkipDigits(const char* p) {
-  std::size_t count;
-  while ((count = LeadingDigitsOfEight(p)) == 8) p += 8;
-  return p + count;
-}
-
-// A blank, a tab, a line end, a comma, a comment or a continuation mark ends an item.
-bool IsItemEnd(const char* p) {
-  switch (*p) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case ',':
-    case '!':
-    case '&':
-    case '*':
-    case '\\':
-      return true;
-    case '\r':
-      return p[1] == '\n';
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+}  // namespace scan
 
 ItemParts TakeItemApart(std::string_view item) {
   ItemParts parts;
@@ -205,117 +157,19 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
 }
 
 bool LosesDigits(const ItemParts& parts) {
-  return DropsDigits(parts.integer.data(), parts.integer.size(), parts.fraction.data(), parts.fraction.size(),
-                     parts.exponent);
+  return scan::DropsDigits(parts.integer.data(), parts.integer.size(), parts.fraction.data(), parts.fraction.size(),
+                           parts.exponent);
 }
 
-namespace {
-
-// The parts of a number item as ScanNumber finds them.
-struct ScannedNumber {
-  char sign = ' ';
-  const char* integer = nullptr;
-  std::size_t integer_count = 0;
-  const char* fraction = nullptr;
-  std::size_t fraction_count = 0;
-  std::int64_t exponent = 0;
-  const char* end = nullptr;  // the byte after the item
-};
-
-// Reads the sign, the digits, the point and the exponent of the item at `begin`; false when the
-// item is no number that the quick rewrite takes. The 0 at `limit` stops every scan.
-inline bool ScanNumber(const char* begin, const char* limit, ScannedNumber& n) {
-  const char* p = begin;
-  if (IsSign(*p)) n.sign = *p++;
-  n.integer = p;
-  p = SkipDigits(p);
-  n.integer_count = static_cast<std::size_t>(p - n.integer);
-  n.fraction = p;
-  if (*p == '.') {
-    n.fraction = ++p;
-    p = SkipDigits(p);
-    n.fraction_count = static_cast<std::size_t>(p - n.fraction);
-  }
-  if (IsExponentMark(*p)) {
-    if (n.integer_count + n.fraction_count == 0) return false;  // "E5" means 1E5
-    ++p;
-    const bool negative = *p == '-';
-    if (IsSign(*p)) ++p;
-    const char* const digits = p;
-    while (IsDigit(*p)) {
-      if (p - digits == 6) return false;
-      n.exponent = n.exponent * 10 + (*p - '0');
-      ++p;
-    }
-    if (p == digits) return false;  // a mark without digits is left unread
-    if (negative) n.exponent = -n.exponent;
-    if (n.exponent > kLargestExponent) return false;
-  }
-  n.end = p;
-  return p != begin && p < limit && IsItemEnd(p) && n.integer_count + n.fraction_count <= kTail;
-}
-
-// Writes the digits of `n` in the field `value` with the point moved by the exponent; false when
-// the point would lie beyond the field. Each fixed-length copy may take bytes behind the digits it
-// is meant for (the padding behind the item allows it); a later copy or the zeros written after
-// the digits replace them.
-inline bool PlaceDigits(const ScannedNumber& n, char* value) {
-  const std::size_t integer_count = n.integer_count;
-  const std::size_t fraction_count = n.fraction_count;
-  const char* const fraction = n.fraction;
-  if (n.exponent == 0 && integer_count >= 1 && integer_count < kValueWidth) {
-    // The point stays where it is: the item's own digits and point, then zeros.
-    value[0] = n.sign;
-    std::memcpy(value + 1, n.integer, kTail);
-    value[1 + integer_count] = '.';
-    std::memset(value + 2 + integer_count + fraction_count, '0', kValueWidth);
-    return true;
-  }
-  // Without integer digits the placement field shows the zero before the point, exactly as
-  // if the integer digits were "0".
-  static constexpr char kZeros[] = "0000000000000000000000000000000000000000";
-  const char* const digits = integer_count == 0 ? kZeros : n.integer;
-  const std::int64_t a = integer_count == 0 ? 1 : static_cast<std::int64_t>(integer_count);
-  const auto b = static_cast<std::int64_t>(fraction_count);
-  const std::int64_t point = a + n.exponent;
-  if (point > static_cast<std::int64_t>(kValueWidth) - 1) return false;
-  value[0] = n.sign;
-  if (point <= 0) {  // "0." and zeros, then the digits unless they lie beyond the 15 places
-    value[1] = '0';
-    value[2] = '.';
-    std::memset(value + 3, '0', kValueWidth - 2);
-    if (-point < static_cast<std::int64_t>(kValueWidth) - 3) {
-      char* const shown = value + 3 - point;
-      std::memcpy(shown, digits, kTail);
-      std::memcpy(shown + a, fraction, kTail);
-      std::memset(shown + a + b, '0', kValueWidth - 2);
-    }
-  } else if (point < a) {  // the point moves left among the integer digits
-    std::memcpy(value + 1, digits, kTail);
-    value[1 + point] = '.';
-    std::memcpy(value + 2 + point, digits + point, kTail);
-    std::memcpy(value + 2 + a, fraction, kTail);
-    std::memset(value + 2 + a + b, '0', kValueWidth - 2);
-  } else {  // the point moves right into the fraction digits or beyond them
-    const std::int64_t moved = point - a;
-    std::memcpy(value + 1, digits, kTail);
-    std::memcpy(value + 1 + a, fraction, kTail);
-    std::memset(value + 1 + a + b, '0', kTail);
-    value[1 + point] = '.';
-    std::memcpy(value + 2 + point, fraction + moved, kTail);
-    std::memset(value + 2 + point + std::max<std::int64_t>(b - moved, 0), '0', kValueWidth - 2);
-  }
-  return true;
-}
-
-}  // namespace
-
-bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value, bool* lost_digits) {
-  ScannedNumber n;
-  if (!ScanNumber(begin, limit, n) || !PlaceDigits(n, value)) return false;
+bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value, bool* lost_digits,
+                          Scan scan) {
+  scan::ScannedNumber n;
+  const bool scanned = scan == Scan::kWide ? scan::ScanNumber<Scan::kWide>(begin, limit, n)
+                                           : scan::ScanNumber<Scan::kScalar>(begin, limit, n);
+  if (!scanned || !scan::PlaceDigits(n, value)) return false;
   *end = n.end;
   if (lost_digits != nullptr) {
-    *lost_digits = DropsDigits(n.integer, n.integer_count, n.fraction, n.fraction_count, n.exponent);
+    *lost_digits = scan::DropsDigits(n.integer, n.integer_count, n.fraction, n.fraction_count, n.exponent);
   }
   return true;
 }

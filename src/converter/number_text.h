@@ -38,6 +38,11 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]);
 /// beyond its 18 characters. Zeros cut off lose nothing.
 bool LosesDigits(const ItemParts& parts);
 
+/// How the quick rewriting reads a number: 16 bytes at a time with the vector instructions of
+/// x86-64 (SSE2), or byte by byte on any machine. Both take the same items and write the same
+/// values; on a machine without the vector instructions kWide reads byte by byte too.
+enum class Scan { kWide, kScalar };
+
 /// Bytes that must be readable behind the end of a buffer given to RewriteNumberInPlace, the first of them 0.
 inline constexpr std::size_t kInPlacePadding = 64;
 /// Room that RewriteNumberInPlace may write at its destination: the value and scratch space behind it.
@@ -48,8 +53,8 @@ inline constexpr std::size_t kInPlaceRoom = 96;
 /// exponent, at most 17 integer digits in the value) and ends before `limit` at a blank, a tab, a line end, a
 /// comma, a comment mark or a continuation mark, whose position goes to `*end`, and whether the value loses digits
 /// (as LosesDigits tells) to `*lost_digits` when it is given; false leaves every other item to TakeItemApart and
-/// RewriteNumber.
+/// RewriteNumber. `scan` reads the number.
 bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value,
-                          bool* lost_digits = nullptr);
+                          bool* lost_digits = nullptr, Scan scan = Scan::kWide);
 
 }  // namespace zelmor
