@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "input_window.h"
 #include "line_writer.h"
+#include "number_run.h"
 #include "number_scan.h"
 #include "number_text.h"
+#include "platform/background_thread.h"
+#include "platform/parallel_tasks.h"
 #include "visible_text.h"
 
 namespace zelmor {
@@ -19,6 +24,14 @@ constexpr std::size_t kNameWidth = 17;
 constexpr std::size_t kLookahead = 16;
 // A message whose item is at most this long is written at once.
 constexpr std::size_t kShortItem = 4096;
+// The rows of a window are cut into pieces of at least this many bytes, one for each thread.
+constexpr std::size_t kLeastPiece = std::size_t{16} << 10;
+// The output buffer of a piece run on a thread of its own: the output of a third of the input
+// buffer, at the 1.8 times their size that rows of six numbers give. A piece whose output takes
+// more ends where its buffer is full, and the rows behind are converted on this thread.
+constexpr std::size_t kPieceBuffer = std::size_t{160} << 10;
+// The output buffer once the input window has grown for a long item.
+constexpr std::size_t kLeanOutput = std::size_t{16} << 10;
 static_assert(kWindowPadding >= kInPlacePadding);
 
 constexpr std::string_view kLinePrefix = "\n* Line ";
@@ -71,7 +84,7 @@ class LineSink final : public ByteSink {
 
 // One run over one source. The input window always holds the current item whole, up to the
 // longest item; everything else streams through.
-class Conversion {
+class Conversion final : public InputWindow::GrowthListener {
  public:
   Conversion(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names,
              Methods methods)
@@ -80,7 +93,20 @@ class Conversion {
         out_(output, sizes.output, methods.write_behind),
         messages_(messages),
         names_(names),
-        scan_(methods.scan) {}
+        scan_(methods.scan),
+        row_threads_(static_cast<std::size_t>(
+            std::min(morvalix::ThreadsToUse(methods.row_threads), static_cast<int>(kMostRowThreads)))) {
+    in_.set_growth_listener(this);
+  }
+
+  // A window that grows for a long item takes the room of the pieces' buffers and of the second
+  // output buffer: from then on the conversion runs on this thread alone, and writes as it goes,
+  // through a small buffer, so that memory stays within a few megabytes whatever the source holds.
+  void BeforeGrowth() override {
+    pieces_.clear();
+    row_threads_ = 1;
+    out_.Shrink(kLeanOutput);
+  }
 
   Outcome Run() {
     if (!in_.allocated() || !out_.allocated()) return Outcome::kOutOfMemory;
@@ -316,9 +342,9 @@ class Conversion {
     std::vector<std::size_t>().swap(held_ends_);
   }
 
-  // Counts a value of line `line` that lost digits to its 18 characters.
-  void NoteLostDigits(std::uint64_t line) {
-    if (loss_.values++ == 0) loss_.first_line = line;
+  // Counts a value that lost digits to its 18 characters.
+  void NoteLostDigits() {
+    if (loss_.values++ == 0) loss_.first_line = line_;
   }
 
   // The common case, taken where it stands: numbers of the common form that end inside the window,
@@ -330,53 +356,132 @@ class Conversion {
     return scan_ == Scan::kWide ? RunOf<Scan::kWide>() : RunOf<Scan::kScalar>();
   }
 
+  // A run of numbers from the next item on. When the last run went on to the end of the bytes read,
+  // the rows further on are likely alike: they are cut into pieces at row starts, and the pieces
+  // after the first are run on threads of their own while this one runs the first. Each piece is
+  // taken as far as the one before it reached its end, so the output is what one run would write.
   template <Scan kScan>
   bool RunOf() {
     const char* const start = in_.Next();
-    const char* const limit = in_.End();
-    const char* p = start;
-    LineWriter::Cursor out = out_.Open();
-    bool line_start = at_line_start_;
-    std::uint64_t lines = 0;  // the line ends taken
-    for (;;) {
-      if (out.at > out.end - LineWriter::kValueRoom) {
-        out_.Commit(out);
-        out = out_.Open();
-        if (out_.failed()) break;
-      }
-      // A fifth item on the line goes to the next one, behind "&" and a line end. Both are written
-      // in any case: a value that stays on the line is written over them.
-      const bool wraps = out.item_count > LineWriter::kItemsPerLine;
-      out.at[0] = '&';
-      out.at[1] = '\n';
-      char* const value = out.at + (wraps ? 2 : 0);
-      scan::ScannedNumber n;
-      if (!scan::ScanNumber<kScan>(p, limit, n) || !scan::PlaceDigits(n, value)) break;
-      value[kValueWidth] = ' ';
-      out.at = value + kValueWidth + 1;
-      out.item_count = (wraps ? 1 : out.item_count) + 1;
-      if (scan::DropsDigits(n.integer, n.integer_count, n.fraction, n.fraction_count, n.exponent)) [[unlikely]] {
-        NoteLostDigits(line_ + lines);
-      }
-      line_start = false;
-      p = n.next;
-      const char* const line_end = *p == '\r' && p[1] == '\n' ? p + 1 : p;
-      if (*line_end == '\n' && scan::MayBeginNumber(line_end[1])) {
-        // The row ends, as CountLine and EndRow end it, and the next one begins with a number.
-        *out.at++ = '\n';
-        out.item_count = 1;
-        line_start = true;
-        ++lines;
-        p = line_end + 1;
-      }
+    RunState run;
+    run.at = start;
+    run.limit = in_.End();
+    run.line_start = at_line_start_;
+    const std::size_t pieces = StartPieces<kScan>(start, run.limit);
+    if (pieces > 1) run.stop = pieces_[0]->state.at;
+    RunEnd end = RunInto<kScan>(run);
+    if (run.at == start && pieces == 1) return false;
+    Count(run);
+    for (std::size_t i = 1; i < pieces; ++i) pieces_[i - 1]->thread.Wait();
+    for (std::size_t i = 1; i < pieces && end == RunEnd::kStop && !out_.failed(); ++i) {
+      Piece& piece = *pieces_[i - 1];
+      out_.Append(std::string_view(piece.buffer.get(), static_cast<std::size_t>(piece.state.out - piece.buffer.get())),
+                  piece.state.item_count);
+      Count(piece.state);
+      run.at = piece.state.at;
+      end = piece.end;
     }
-    out_.Commit(out);
-    in_.AdvanceTo(p);
-    if (p == start) return false;
-    at_line_start_ = line_start;
-    line_ += lines;
-    if (lines > 0) continued_ = false;
+    // Cut again only while runs go on to the end of the bytes read.
+    runs_reach_end_ = end == RunEnd::kItem && static_cast<std::size_t>(run.limit - run.at) < scan::kLongestQuickItem;
+    in_.AdvanceTo(run.at);
+    return run.at != start;
+  }
+
+  // Runs into the output buffer, handing full buffers over, until the run ends otherwise.
+  template <Scan kScan>
+  RunEnd RunInto(RunState& run) {
+    for (;;) {
+      LineWriter::Cursor cursor = out_.Open();
+      if (out_.failed()) return RunEnd::kItem;
+      run.out = cursor.at;
+      run.last_value = cursor.end - LineWriter::kValueRoom;
+      run.item_count = cursor.item_count;
+      const RunEnd end = RunNumbers<kScan>(run);
+      cursor.at = run.out;
+      cursor.item_count = run.item_count;
+      out_.Commit(cursor);
+      if (end != RunEnd::kRoom) return end;
+    }
+  }
+
+  // Takes the counts of a run that began on line line_ and took an item.
+  void Count(const RunState& run) {
+    if (run.lost > 0) {
+      if (loss_.values == 0) loss_.first_line = line_ + run.first_lost;
+      loss_.values += run.lost;
+    }
+    line_ += run.lines;
+    if (run.lines > 0) continued_ = false;
+    at_line_start_ = run.line_start;
+  }
+
+  // A piece of rows run on a thread of its own, into a buffer of its own.
+  struct Piece final : morvalix::BackgroundThread::Task {
+    void Run() override { end = wide ? RunNumbers<Scan::kWide>(state) : RunNumbers<Scan::kScalar>(state); }
+    RunState state;
+    RunEnd end = RunEnd::kItem;
+    bool wide = false;
+    std::unique_ptr<char[]> buffer;
+    // Last, so that it ends, and waits for its run, before the buffer goes.
+    morvalix::BackgroundThread thread;
+  };
+
+  // Cuts the bytes from `start` to `limit` at row starts into as many pieces as there are threads,
+  // and starts the run of each piece after the first; returns the number of pieces.
+  template <Scan kScan>
+  std::size_t StartPieces(const char* start, const char* limit) {
+    const std::size_t wanted = row_threads_;
+    if (wanted <= 1 || !runs_reach_end_ || static_cast<std::size_t>(limit - start) < wanted * kLeastPiece) return 1;
+    if (pieces_.empty() && !MakePieces(wanted - 1)) return 1;
+    const char* cuts[kMostRowThreads + 1] = {start};
+    std::size_t count = 1;
+    for (std::size_t i = 1; i < wanted; ++i) {
+      const char* const from =
+          std::max(start + static_cast<std::size_t>(limit - start) * i / wanted, cuts[count - 1] + 1);
+      const char* const cut = RowStartFrom(from, limit);
+      if (cut == nullptr) break;
+      cuts[count++] = cut;
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+      Piece& piece = *pieces_[i - 1];
+      piece.state = RunState{};
+      piece.state.at = cuts[i];
+      piece.state.limit = limit;
+      piece.state.stop = i + 1 < count ? cuts[i + 1] : nullptr;
+      piece.state.out = piece.buffer.get();
+      piece.state.last_value = piece.buffer.get() + kPieceBuffer - LineWriter::kValueRoom;
+      piece.end = RunEnd::kItem;
+      piece.wide = kScan == Scan::kWide;
+      piece.thread.Start(piece);
+    }
+    return count;
+  }
+
+  bool MakePieces(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      auto piece = std::make_unique<Piece>();
+      piece->buffer.reset(new (std::nothrow) char[kPieceBuffer]);
+      if (!piece->buffer) {
+        pieces_.clear();
+        row_threads_ = 1;
+        return false;
+      }
+      pieces_.push_back(std::move(piece));
+    }
     return true;
+  }
+
+  // The first row start at or after `from` before `limit` that a run takes from the row before: behind
+  // a line end, at a byte that may begin a number. Null when there is none.
+  static const char* RowStartFrom(const char* from, const char* limit) {
+    while (from < limit) {
+      const void* const line_end = std::memchr(from, '\n', static_cast<std::size_t>(limit - from));
+      if (line_end == nullptr) return nullptr;
+      const char* const next = static_cast<const char*>(line_end) + 1;
+      if (scan::MayBeginNumber(*next)) return next;  // the 0 at `limit` begins none
+      from = next;
+    }
+    return nullptr;
   }
 
   Outcome ConvertItem(std::string_view item) {
@@ -391,7 +496,7 @@ class Conversion {
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
     out_.PutValue(value);
-    if (LosesDigits(parts)) NoteLostDigits(line_);
+    if (LosesDigits(parts)) NoteLostDigits();
     return Outcome::kComplete;
   }
 
@@ -465,6 +570,9 @@ class Conversion {
   ByteSink& messages_;
   NameDisplay names_;
   Scan scan_;
+  std::size_t row_threads_;                     // threads that run the pieces of a window's rows, this one among them
+  bool runs_reach_end_ = false;                 // the last run went on to the end of the bytes read
+  std::vector<std::unique_ptr<Piece>> pieces_;  // the pieces after the first, made at the first cut
   FirstLine first_line_ = FirstLine::kHeld;
   std::string held_;                    // the held items of line 1, one after the other
   std::vector<std::size_t> held_ends_;  // where each of them ends in held_

@@ -34,7 +34,7 @@ inline constexpr std::size_t kShownStartOfLongItem = 60;
 /// Buffer sizes of a conversion; small ones serve tests of the buffer boundaries.
 struct BufferSizes {
   std::size_t input = std::size_t{256} << 10;   // grows only for an item longer than this
-  std::size_t output = std::size_t{128} << 10;  // at least 98 is used
+  std::size_t output = std::size_t{256} << 10;  // at least 98 is used
   std::size_t longest_item = kLongestItem;
 };
 
@@ -43,7 +43,13 @@ struct BufferSizes {
 struct Methods {
   Scan scan = Scan::kWide;   // how the numbers of the common form are read
   bool write_behind = true;  // a full output buffer is written on a thread of its own while the next fills
+  // Threads that convert the rows of numbers of an input buffer side by side, this one among them:
+  // 1 for this one alone, 0 for as many as the machine has cores (at most kMostRowThreads).
+  int row_threads = 0;
 };
+
+/// The most threads that convert rows side by side.
+inline constexpr int kMostRowThreads = 3;
 
 /// How the names of the first line are written to the output.
 enum class NameDisplay {

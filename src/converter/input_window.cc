@@ -64,6 +64,7 @@ bool InputWindow::Grow(std::size_t n) {
     source_ended_ = true;
     return false;
   }
+  if (listener_ != nullptr) listener_->BeforeGrowth();
   // A large block grows where it stands or is moved by the system, without a second copy held.
   char* const larger = static_cast<char*>(std::realloc(buffer_.get(), capacity + kWindowPadding));
   if (larger == nullptr) {

@@ -14,11 +14,22 @@ namespace zelmor {
 /// kWindowPadding readable bytes, so that scans may stop at the 0 and read a little past it.
 class InputWindow {
  public:
+  /// Told before the window grows, so that memory kept elsewhere can make room for it.
+  class GrowthListener {
+   public:
+    virtual void BeforeGrowth() = 0;
+
+   protected:
+    ~GrowthListener() = default;
+  };
+
   /// A window of `capacity` bytes that may grow to `largest` bytes (never below `capacity`).
   InputWindow(ByteSource& source, std::size_t capacity, std::size_t largest);
 
   /// Whether the first buffer could be allocated.
   bool allocated() const { return buffer_ != nullptr; }
+  /// `listener` is told before each growth of the window.
+  void set_growth_listener(GrowthListener* listener) { listener_ = listener; }
   /// Makes at least `n` unread bytes available; false when the source ends, fails or memory runs
   /// out before that (the bytes read so far stay available).
   bool Ensure(std::size_t n) { return end_ - next_ >= n || Refill(n); }
@@ -50,6 +61,7 @@ class InputWindow {
   void ClearPadding();
 
   ByteSource& source_;
+  GrowthListener* listener_ = nullptr;
   std::size_t capacity_;
   std::size_t largest_;
   std::unique_ptr<char, Free> buffer_;

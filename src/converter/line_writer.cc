@@ -50,6 +50,17 @@ void LineWriter::Put(std::string_view bytes) {
   length_ += bytes.size();
 }
 
+void LineWriter::Append(std::string_view bytes, int item_count) {
+  while (!bytes.empty()) {
+    if (length_ == capacity_) HandOver();
+    const std::size_t taken = std::min(bytes.size(), capacity_ - length_);
+    bytes.copy(buffer_.get() + length_, taken);
+    length_ += taken;
+    bytes.remove_prefix(taken);
+  }
+  item_count_ = item_count;
+}
+
 void LineWriter::Settle() {
   if (!in_flight_) return;
   thread_.Wait();
@@ -77,6 +88,18 @@ void LineWriter::HandOver() {
   in_flight_ = true;
   thread_.Start(delivery_);
   std::swap(buffer_, spare_);
+}
+
+void LineWriter::Shrink(std::size_t capacity) {
+  Flush();
+  behind_ = false;
+  spare_.reset();
+  capacity = std::max(capacity, kValueRoom);
+  if (capacity >= capacity_) return;
+  std::unique_ptr<char[]> smaller(new (std::nothrow) char[capacity]);
+  if (!smaller) return;  // the buffer it has stays
+  buffer_ = std::move(smaller);
+  capacity_ = capacity;
 }
 
 bool LineWriter::Flush() {

@@ -72,6 +72,9 @@ class LineWriter {
   void StartItem();
   /// Writes `bytes` as they are.
   void Put(std::string_view bytes);
+  /// Writes `bytes`, complete output lines and the start of one with `item_count` less one items, as
+  /// they are; the current line is empty.
+  void Append(std::string_view bytes, int item_count);
   /// Writes `n` blanks.
   void PutBlanks(std::size_t n);
   /// Ends the current line with "&" and a line end.
@@ -93,6 +96,9 @@ class LineWriter {
   /// Whether the sink has refused bytes, as far as is known yet: a buffer written behind tells at
   /// the next hand-over.
   bool failed() const { return failed_; }
+  /// Gives up writing behind, and the memory of its second buffer, and goes on with a buffer of
+  /// `capacity` bytes (at least kValueRoom) where it can have one; what is buffered is delivered.
+  void Shrink(std::size_t capacity);
 
  private:
   // The write of one full buffer on the thread.

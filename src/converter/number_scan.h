@@ -189,22 +189,25 @@ inline bool ScanClassified(const char* begin, const char* limit, const ByteClass
   n.integer_count = integer_end - signed_start;
   n.fraction = begin + fraction_start;
   n.fraction_count = fraction_end - fraction_start;
-  // One or two exponent digits are read without a branch; more take a loop.
   const unsigned digit_count = digits_end - exponent_digits;
-  const char* const digits = begin + exponent_digits;
-  const std::int64_t first = digits[0] - '0';
-  const std::int64_t second = digits[1] - '0';
-  const auto two = static_cast<std::int64_t>(digit_count > 1);
-  std::int64_t exponent = first + two * (first * 9 + second);
-  if (digit_count > 2) [[unlikely]] {
-    for (unsigned i = 2; i < digit_count && i < 7; ++i) exponent = exponent * 10 + (digits[i] - '0');
+  bool exponent_read = true;
+  if (marked != 0) {
+    // One or two exponent digits are read without a branch; more take a loop.
+    const char* const digits = begin + exponent_digits;
+    const std::int64_t first = digits[0] - '0';
+    const std::int64_t second = digits[1] - '0';
+    const auto two = static_cast<std::int64_t>(digit_count > 1);
+    std::int64_t exponent = first + two * (first * 9 + second);
+    if (digit_count > 2) [[unlikely]] {
+      for (unsigned i = 2; i < digit_count && i < 7; ++i) exponent = exponent * 10 + (digits[i] - '0');
+    }
+    const std::int64_t negative = -static_cast<std::int64_t>(begin[exponent_start] == '-');
+    n.exponent = (exponent ^ negative) - negative;
+    exponent_read = (n.integer_count + n.fraction_count != 0) & (digit_count - 1 < 6) &
+                    (n.exponent <= kLargestExponent);
   }
-  const std::int64_t negative = -static_cast<std::int64_t>(begin[exponent_start] == '-');
-  n.exponent = ((exponent ^ negative) - negative) & -static_cast<std::int64_t>(marked);
-  // One test at the end: & and | rather than && and ||, which would branch at each part.
-  const bool exponent_read = (n.integer_count + n.fraction_count != 0) & (digit_count - 1 < 6) &
-                             (n.exponent <= kLargestExponent);
-  const bool number = ((marked == 0) | exponent_read) & (digits_end == end) & (end != 0) & (n.end < limit);
+  // One test at the end: & rather than &&, which would branch at each part.
+  const bool number = exponent_read & (digits_end == end) & (end != 0) & (n.end < limit);
   return number && IsItemEnd(n.end);
 }
 
