@@ -123,7 +123,8 @@ inline bool ScanScalar(const char* begin, const char* limit, ScannedNumber& n) {
 /// The wide scan is built in.
 inline constexpr bool kWideBuilt = true;
 
-using Bytes16 = signed char __attribute__((vector_size(16)));
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Lanes16 = signed char __attribute__((vector_size(16)));  // what a comparison gives: -1 where it holds
 using Chars16 = char __attribute__((vector_size(16)));
 
 // Bit i tells of byte i of the bytes classified: whether it is a digit, a point, an exponent mark,
@@ -136,16 +137,16 @@ struct ByteClasses {
   std::uint64_t gaps = 0;
 };
 
-inline std::uint64_t MaskOf(Bytes16 lanes) {
+inline std::uint64_t MaskOf(Lanes16 lanes) {
   return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(lanes)));
 }
 
 inline ByteClasses Classify16(const char* p) {
   Bytes16 bytes;
   std::memcpy(&bytes, p, sizeof bytes);
-  // '0' to '9' become -128 to -119 and nothing else does: one signed comparison tells a digit.
-  const Bytes16 shifted = bytes + static_cast<signed char>(128 - '0');
-  return {MaskOf(shifted < static_cast<signed char>(-128 + 10)), MaskOf(bytes == '.'), MaskOf((bytes | 0x20) == 'e'),
+  // '0' to '9' become 0 to 9 and every other byte more: one comparison tells a digit.
+  const Bytes16 shifted = bytes - static_cast<unsigned char>('0');
+  return {MaskOf(shifted < static_cast<unsigned char>(10)), MaskOf(bytes == '.'), MaskOf((bytes | 0x20) == 'e'),
           MaskOf((bytes == '-') | (bytes == '+')), MaskOf((bytes == ' ') | (bytes == '\t') | (bytes == ','))};
 }
 
