@@ -103,6 +103,62 @@ TEST_F(ZelmorOutput, AFileSizeLimitLeavesThePreviousOutput) {
   EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
 }
 
+// Rows of numbers whose output, about 7 MB, goes through many buffers written behind and rows
+// converted on several threads before a write fails.
+std::string ManyRows() {
+  std::string text = "A B C D E F\n";
+  for (int i = 0; i < 60000; ++i) text += std::to_string(i) + ".5 1.5E-3 -2.25 7e2 8 9.75E1\n";
+  return text;
+}
+
+// A write that fails after megabytes have gone out is reported, never as success, and a replaced
+// output stays as it was.
+TEST_F(ZelmorOutput, AWriteThatFailsFarOnIsReported) {
+  WriteFile(dir_ / "in.dat", ManyRows());
+  struct FailureCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string stdout_path;
+    long long file_size_limit;
+    std::string err;
+  };
+  const std::string question = "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n";
+  const FailureCase cases[] = {
+      {"a named output under a file-size limit",
+       {"in.dat", "out.dat"},
+       "",
+       3 << 20,
+       question + "Cannot write output file 'out.dat': File too large\n"},
+      {"standard output to a file under a file-size limit",
+       {"in.dat"},
+       (dir_ / "stdout.dat").string(),
+       3 << 20,
+       "Cannot write standard output\n"},
+      {"standard output to /dev/full", {"in.dat"}, "/dev/full", -1, "Cannot write standard output\n"},
+      {"/dev/full named as the output",
+       {"in.dat", "/dev/full"},
+       "",
+       -1,
+       "Output file '/dev/full' already exist, owerwrite it? (Y,n) \n"
+       "Cannot write output file '/dev/full': No space left on device\n"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "out.dat", PreviousContent());
+    Launch launch;
+    launch.args = c.args;
+    launch.input = "y\n";
+    launch.stdout_path = c.stdout_path;
+    launch.file_size_limit = c.file_size_limit;
+    const ZelmorRun run = RunZelmor(dir_.path(), launch);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
+    EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  }
+  EXPECT_EQ(fs::file_size(dir_ / "stdout.dat"), std::uintmax_t{3} << 20);  // as far as the limit let it
+}
+
 TEST_F(ZelmorOutput, AFullDeviceIsReported) {
   WriteFile(dir_ / "in.dat", "X\n1\n");
   const ZelmorRun run = Zelmor({"in.dat", "/dev/full"}, "\n");

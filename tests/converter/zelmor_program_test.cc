@@ -409,6 +409,57 @@ TEST_F(ZelmorProgram, AReaderThatWentAwayEndsTheProgramBySigpipe) {
   }
 }
 
+// A reader that takes a few megabytes and then goes away, while rows are converted on several
+// threads and the output is written behind: zelmor ends by SIGPIPE, or, with SIGPIPE ignored,
+// reports the write that failed; it never ends as if all had been written.
+TEST_F(ZelmorProgram, AReaderThatGoesAwayFarOnEndsTheProgram) {
+  std::string source = "A B C D E F\n";
+  for (int i = 0; i < 150000; ++i) source += std::to_string(i) + ".5 1.5E-3 -2.25 7e2 8 9.75E1\n";
+  WriteFile(dir_ / "in.dat", source);
+  struct ReaderCase {
+    std::string name;
+    bool ignored;
+    int exit_code;
+    std::string err;
+  };
+  const ReaderCase cases[] = {
+      {"SIGPIPE as it comes", false, 128 + SIGPIPE, ""},
+      {"SIGPIPE ignored", true, 1, "Cannot write standard output\n"},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string err = (dir_ / ".stderr").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out[1], 1);
+      ::dup2(err_fd, 2);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (c.ignored) ::signal(SIGPIPE, SIG_IGN);
+      if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
+      ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.dat", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::size_t taken = 0;
+    char buffer[65536];
+    while (taken < (std::size_t{3} << 20)) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      taken += static_cast<std::size_t>(n);
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_GE(taken, std::size_t{3} << 20);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), c.exit_code);
+    EXPECT_EQ(ReadFile(dir_ / ".stderr"), c.err);
+  }
+}
+
 TEST_F(ZelmorProgram, TheBundledExampleConvertsWhole) {
   const ZelmorRun run = Zelmor({std::string(SOURCE_DIR) + "/examples/prices.dat"});
   EXPECT_EQ(run.exit_code, 0);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "converter.h"
 #include "converter/zelmor_run.h"
 #include "support/shell_word.h"
 
@@ -24,11 +26,13 @@ struct ShellRun {
   int exit_code = -1;
 };
 
-// Runs zelmor on `source`, a file in `folder`, as "zelmor source 2>&1" in that folder.
-ShellRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source) {
+// Runs zelmor on `source`, a file in `folder`, as "zelmor source 2>&1" in that folder, or with
+// `into_file` as "zelmor source > both.txt 2>&1", both.txt then read.
+ShellRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source, bool into_file = false) {
   WriteFile(folder / "in.dat", source);
   const std::string command =
-      "cd " + ShellWord(folder.path().string()) + " && " + ShellWord(ZELMOR_BINARY) + " in.dat 2>&1";
+      "cd " + ShellWord(folder.path().string()) + " && " + ShellWord(ZELMOR_BINARY) +
+      (into_file ? " in.dat > both.txt 2>&1; status=$?; cat both.txt; exit $status" : " in.dat 2>&1");
   ShellRun run;
   FILE* const pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -78,6 +82,52 @@ TEST(ZelmorFromShell, TheMessageAboutLostDigitsComesAfterTheData) {
   const ShellRun run = ZelmorFromShell(folder, source);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
+}
+
+// Rows of six numbers, half of them in exponent notation: more output than the buffers and the
+// pipe hold, converted on several threads and written behind.
+std::string ManyRows(int rows) {
+  std::string text = "A B C D E F\n";
+  for (int i = 0; i < rows; ++i) {
+    const std::string n = std::to_string(i % 9973);
+    text += n + ".5 " + n + "E-3 -" + n + ".25 1.5e" + std::to_string(i % 13) + " 7 " + n + "e2\n";
+  }
+  return text;
+}
+
+// With 2>&1, into a pipe or into a file, every message follows all the data written before it:
+// a message that ends the conversion half-way, and the note on lost digits at the end.
+TEST(ZelmorFromShell, EveryMessageComesAfterTheDataWrittenBeforeIt) {
+  const std::string rows = ManyRows(60000);
+  struct OrderCase {
+    std::string name;
+    std::string source;
+    int exit_code;
+  };
+  const OrderCase cases[] = {
+      {"no number", rows + "1 X 3\n" + rows.substr(12), 1},
+      {"a value too large", rows + "1 1E99\n" + rows.substr(12), 1},
+      {"values that lost digits", rows + "0.12345678901234567\n" + rows.substr(12) + "1 2.00000000000000009\n", 0},
+      {"an END row", rows + "END\n1 X\n", 0},
+  };
+  for (const OrderCase& c : cases) {
+    const zelmor::TextConversion expected = zelmor::ConvertText(c.source);
+    std::string note;
+    if (expected.loss.values > 0) {
+      note = std::to_string(expected.loss.values) +
+             " values lost digits beyond the field of 18 characters (first at line " +
+             std::to_string(expected.loss.first_line) + ")\n";
+    }
+    for (const bool into_file : {false, true}) {
+      SCOPED_TRACE(c.name + (into_file ? ", into a file" : ", into a pipe"));
+      ScratchFolder folder;
+      const ShellRun run = ZelmorFromShell(folder, c.source, into_file);
+      EXPECT_EQ(run.exit_code, c.exit_code);
+      ASSERT_EQ(run.out.size(), expected.output.size() + expected.messages.size() + note.size());
+      EXPECT_TRUE(run.out == expected.output + expected.messages + note);  // megabytes: not printed
+      EXPECT_EQ(run.out.substr(expected.output.size()), expected.messages + note);
+    }
+  }
 }
 
 }  // namespace
