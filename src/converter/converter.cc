@@ -367,8 +367,9 @@ class Conversion final : public InputWindow::GrowthListener {
     run.at = start;
     run.limit = in_.End();
     run.line_start = at_line_start_;
-    const std::size_t pieces = StartPieces<kScan>(start, run.limit);
-    if (pieces > 1) run.stop = pieces_[0]->state.at;
+    // The second piece begins where the first ends: known before the pieces run, whose states are
+    // theirs until they are waited for.
+    const std::size_t pieces = StartPieces<kScan>(start, run.limit, run.stop);
     RunEnd end = RunInto<kScan>(run);
     if (run.at == start && pieces == 1) return false;
     Count(run);
@@ -427,9 +428,10 @@ class Conversion final : public InputWindow::GrowthListener {
   };
 
   // Cuts the bytes from `start` to `limit` at row starts into as many pieces as there are threads,
-  // and starts the run of each piece after the first; returns the number of pieces.
+  // and starts the run of each piece after the first; returns the number of pieces, and where the
+  // first ends in `first_end` when there are more.
   template <Scan kScan>
-  std::size_t StartPieces(const char* start, const char* limit) {
+  std::size_t StartPieces(const char* start, const char* limit, const char*& first_end) {
     const std::size_t wanted = row_threads_;
     if (wanted <= 1 || !runs_reach_end_ || static_cast<std::size_t>(limit - start) < wanted * kLeastPiece) return 1;
     if (pieces_.empty() && !MakePieces(wanted - 1)) return 1;
@@ -442,6 +444,7 @@ class Conversion final : public InputWindow::GrowthListener {
       if (cut == nullptr) break;
       cuts[count++] = cut;
     }
+    if (count > 1) first_end = cuts[1];
     for (std::size_t i = 1; i < count; ++i) {
       Piece& piece = *pieces_[i - 1];
       piece.state = RunState{};
