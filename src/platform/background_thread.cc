@@ -4,8 +4,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace morvalix {
 
@@ -14,8 +12,9 @@ namespace morvalix {
 // a wait that finds it done at once costs no call of the system).
 struct BackgroundThread::State {
   std::atomic<Task*> task{nullptr};  // the task to run or running; null once it has ended
+  bool started = false;              // the thread runs
   bool refused = false;              // the system gave no thread: tasks run on the caller's
-  std::thread thread;
+  pthread_t thread{};
 
   // Stands for the end of the thread in `task`.
   struct Stop final : Task {
@@ -39,20 +38,22 @@ struct BackgroundThread::State {
     task.notify_one();
   }
 
+  static void* Begin(void* state) {
+    static_cast<State*>(state)->Serve();
+    return nullptr;
+  }
+
   // The thread starts with every signal blocked but SIGPIPE and those of faults: a signal sent to
-  // the program goes to a thread that takes it, and a write's SIGPIPE stays the writer's own.
+  // the program goes to a thread that takes it, and a write's SIGPIPE stays the writer's own. It is
+  // made without the C++ library's thread, which hands it a state on the heap: a thread that never
+  // allocates gets no heap of its own from the C library, and so costs only the stack it uses.
   bool Launch() {
     sigset_t blocked;
     sigfillset(&blocked);
     for (const int kept : {SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&blocked, kept);
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
-    bool started = true;
-    try {
-      thread = std::thread([this] { Serve(); });
-    } catch (const std::system_error&) {
-      started = false;
-    }
+    started = pthread_create(&thread, nullptr, &State::Begin, this) == 0;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return started;
   }
@@ -62,14 +63,14 @@ BackgroundThread::BackgroundThread() : state_(std::make_unique<State>()) {}
 
 BackgroundThread::~BackgroundThread() {
   Wait();
-  if (!state_->thread.joinable()) return;
+  if (!state_->started) return;
   state_->Hand(&state_->stop);
-  state_->thread.join();
+  pthread_join(state_->thread, nullptr);
 }
 
 void BackgroundThread::Start(Task& task) {
   Wait();
-  if (!state_->thread.joinable() && !state_->refused) state_->refused = !state_->Launch();
+  if (!state_->started && !state_->refused) state_->refused = !state_->Launch();
   if (state_->refused) {
     task.Run();
     return;
