@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace morvalix {
 
@@ -11,9 +12,12 @@ namespace morvalix {
 // where none is, the thread stores null when it has run it. Each waits for the other's store (and
 // a wait that finds it done at once costs no call of the system).
 struct BackgroundThread::State {
+  explicit State(int spin_microseconds) : spin(spin_microseconds) {}
+
   std::atomic<Task*> task{nullptr};  // the task to run or running; null once it has ended
-  bool started = false;              // the thread runs
-  bool refused = false;              // the system gave no thread: tasks run on the caller's
+  std::chrono::microseconds spin;
+  bool started = false;  // the thread runs
+  bool refused = false;  // the system gave no thread: tasks run on the caller's
   pthread_t thread{};
 
   // Stands for the end of the thread in `task`.
@@ -22,8 +26,28 @@ struct BackgroundThread::State {
   };
   Stop stop;
 
+  // Looks at the task for up to `spin` while it holds `value`.
+  void SpinWhile(Task* value) {
+    if (spin.count() <= 0) return;
+    const auto until = std::chrono::steady_clock::now() + spin;
+    for (;;) {
+      for (int i = 0; i < 64; ++i) {
+        if (task.load(std::memory_order_acquire) != value) return;
+        Relax();
+      }
+      if (std::chrono::steady_clock::now() > until) return;
+    }
+  }
+
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
   void Serve() {
     for (;;) {
+      SpinWhile(nullptr);
       task.wait(nullptr, std::memory_order_acquire);
       Task* const current = task.load(std::memory_order_acquire);
       if (current == &stop) return;
@@ -59,7 +83,7 @@ struct BackgroundThread::State {
   }
 };
 
-BackgroundThread::BackgroundThread() : state_(std::make_unique<State>()) {}
+BackgroundThread::BackgroundThread(int spin_microseconds) : state_(std::make_unique<State>(spin_microseconds)) {}
 
 BackgroundThread::~BackgroundThread() {
   Wait();
@@ -81,7 +105,8 @@ void BackgroundThread::Start(Task& task) {
 void BackgroundThread::Wait() {
   for (Task* running = state_->task.load(std::memory_order_acquire); running != nullptr;
        running = state_->task.load(std::memory_order_acquire)) {
-    state_->task.wait(running, std::memory_order_acquire);
+    state_->SpinWhile(running);
+    if (state_->task.load(std::memory_order_acquire) == running) state_->task.wait(running, std::memory_order_acquire);
   }
 }
 

@@ -20,8 +20,11 @@ class BackgroundThread {
     ~Task() = default;
   };
 
-  /// No thread yet: it is made at the first Start.
-  BackgroundThread();
+  /// No thread yet: it is made at the first Start. Waiting for a task, or for the next one, the
+  /// threads first look at it for up to `spin_microseconds` before they sleep: a thread that sleeps
+  /// costs a call of the system to wake, and wakes late, where the other side is often about to
+  /// hand over. Spinning suits threads that have cores of their own.
+  explicit BackgroundThread(int spin_microseconds = 0);
   /// Waits for the task started last and ends the thread.
   ~BackgroundThread();
   BackgroundThread(const BackgroundThread&) = delete;
