@@ -26,10 +26,9 @@ constexpr std::size_t kLookahead = 16;
 constexpr std::size_t kShortItem = 4096;
 // The rows of a window are cut into pieces of at least this many bytes, one for each thread.
 constexpr std::size_t kLeastPiece = std::size_t{16} << 10;
-// The output buffer of a piece run on a thread of its own: the output of a third of the input
-// buffer, at the 1.8 times their size that rows of six numbers give. A piece whose output takes
-// more ends where its buffer is full, and the rows behind are converted on this thread.
-constexpr std::size_t kPieceBuffer = std::size_t{160} << 10;
+// The threads that convert rows, and the one that writes, first look for their next task this long
+// before they sleep, where the machine has a core for each of them.
+constexpr int kSpinMicroseconds = 200;
 // The output buffer once the input window has grown for a long item.
 constexpr std::size_t kLeanOutput = std::size_t{16} << 10;
 static_assert(kWindowPadding >= kInPlacePadding);
@@ -90,12 +89,17 @@ class Conversion final : public InputWindow::GrowthListener {
              Methods methods)
       : longest_(std::max<std::size_t>(sizes.longest_item, 1)),
         in_(source, sizes.input, longest_ + kLookahead),
-        out_(output, sizes.output, methods.write_behind),
+        out_(output, sizes.output, methods.write_behind, SpinFor(methods)),
         messages_(messages),
         names_(names),
         scan_(methods.scan),
+        spin_(SpinFor(methods)),
         row_threads_(static_cast<std::size_t>(
-            std::min(morvalix::ThreadsToUse(methods.row_threads), static_cast<int>(kMostRowThreads)))) {
+            std::min(morvalix::ThreadsToUse(methods.row_threads), static_cast<int>(kMostRowThreads)))),
+        // A piece's output buffer holds the output of its share of the input buffer at twice its
+        // size (rows of six numbers give 1.8 times); a piece whose output takes more ends where its
+        // buffer is full, and the rows behind it are converted on this thread.
+        piece_buffer_(2 * std::max<std::size_t>(sizes.input, 1) / row_threads_ + LineWriter::kValueRoom) {
     in_.set_growth_listener(this);
   }
 
@@ -416,8 +420,16 @@ class Conversion final : public InputWindow::GrowthListener {
     at_line_start_ = run.line_start;
   }
 
+  // How long the threads of a conversion look for their next task before they sleep: only where
+  // the machine has a core for each of them (this one, the writer, the rows' other threads).
+  static int SpinFor(const Methods& methods) {
+    const int threads = std::min(morvalix::ThreadsToUse(methods.row_threads), kMostRowThreads) + 1;
+    return morvalix::ThreadsToUse(0) >= threads ? kSpinMicroseconds : 0;
+  }
+
   // A piece of rows run on a thread of its own, into a buffer of its own.
   struct Piece final : morvalix::BackgroundThread::Task {
+    explicit Piece(int spin) : thread(spin) {}
     void Run() override { end = wide ? RunNumbers<Scan::kWide>(state) : RunNumbers<Scan::kScalar>(state); }
     RunState state;
     RunEnd end = RunEnd::kItem;
@@ -452,7 +464,7 @@ class Conversion final : public InputWindow::GrowthListener {
       piece.state.limit = limit;
       piece.state.stop = i + 1 < count ? cuts[i + 1] : nullptr;
       piece.state.out = piece.buffer.get();
-      piece.state.last_value = piece.buffer.get() + kPieceBuffer - LineWriter::kValueRoom;
+      piece.state.last_value = piece.buffer.get() + piece_buffer_ - LineWriter::kValueRoom;
       piece.end = RunEnd::kItem;
       piece.wide = kScan == Scan::kWide;
       piece.thread.Start(piece);
@@ -462,8 +474,8 @@ class Conversion final : public InputWindow::GrowthListener {
 
   bool MakePieces(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      auto piece = std::make_unique<Piece>();
-      piece->buffer.reset(new (std::nothrow) char[kPieceBuffer]);
+      auto piece = std::make_unique<Piece>(spin_);
+      piece->buffer.reset(new (std::nothrow) char[piece_buffer_]);
       if (!piece->buffer) {
         pieces_.clear();
         row_threads_ = 1;
@@ -573,7 +585,9 @@ class Conversion final : public InputWindow::GrowthListener {
   ByteSink& messages_;
   NameDisplay names_;
   Scan scan_;
+  int spin_;                                    // how long the threads of the pieces spin
   std::size_t row_threads_;                     // threads that run the pieces of a window's rows, this one among them
+  std::size_t piece_buffer_;                    // the size of each piece's output buffer
   bool runs_reach_end_ = false;                 // the last run went on to the end of the bytes read
   std::vector<std::unique_ptr<Piece>> pieces_;  // the pieces after the first, made at the first cut
   FirstLine first_line_ = FirstLine::kHeld;

@@ -34,7 +34,7 @@ inline constexpr std::size_t kShownStartOfLongItem = 60;
 /// Buffer sizes of a conversion; small ones serve tests of the buffer boundaries.
 struct BufferSizes {
   std::size_t input = std::size_t{256} << 10;   // grows only for an item longer than this
-  std::size_t output = std::size_t{256} << 10;  // at least 98 is used
+  std::size_t output = std::size_t{192} << 10;  // at least 98 is used
   std::size_t longest_item = kLongestItem;
 };
 
@@ -49,7 +49,7 @@ struct Methods {
 };
 
 /// The most threads that convert rows side by side.
-inline constexpr int kMostRowThreads = 3;
+inline constexpr int kMostRowThreads = 4;
 
 /// How the names of the first line are written to the output.
 enum class NameDisplay {

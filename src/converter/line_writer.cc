@@ -7,11 +7,12 @@
 
 namespace zelmor {
 
-LineWriter::LineWriter(ByteSink& sink, std::size_t capacity, bool behind)
+LineWriter::LineWriter(ByteSink& sink, std::size_t capacity, bool behind, int spin_microseconds)
     : sink_(sink),
       capacity_(std::max(capacity, kValueRoom)),
       buffer_(new (std::nothrow) char[capacity_]),
-      behind_(behind) {
+      behind_(behind),
+      thread_(spin_microseconds) {
   delivery_.sink = &sink_;
 }
 

@@ -25,8 +25,9 @@ class LineWriter {
   static constexpr std::size_t kValueRoom = 2 + kInPlaceRoom;
 
   /// A writer with a buffer of `capacity` bytes (at least kValueRoom is used); `behind` writes
-  /// full buffers on a thread of their own.
-  LineWriter(ByteSink& sink, std::size_t capacity, bool behind);
+  /// full buffers on a thread of their own, which looks for the next for `spin_microseconds` before
+  /// it sleeps.
+  LineWriter(ByteSink& sink, std::size_t capacity, bool behind, int spin_microseconds = 0);
 
   /// Whether the buffer could be allocated.
   bool allocated() const { return buffer_ != nullptr; }

@@ -147,7 +147,7 @@ TEST(ConversionMethods, EveryWayGivesTheSameBytes) {
         ConvertText(document.text, std::size_t{1} << 20, {}, NameDisplay::kAsRead, kPlainest);
     for (const Sizes& size : sizes) {
       for (const Scan scan : {Scan::kScalar, Scan::kWide}) {
-        for (const int threads : {1, 3}) {
+        for (const int threads : {1, kMostRowThreads}) {
           for (const bool behind : {false, true}) {
             SCOPED_TRACE(size.name + (scan == Scan::kWide ? ", wide" : ", scalar") + ", " + std::to_string(threads) +
                          " threads" + (behind ? ", written behind" : ""));
@@ -260,7 +260,7 @@ TEST(ConversionMethods, AMessageComesAfterAllTheDataBeforeIt) {
       LogSink data(log);
       LogSink messages(log);
       const Outcome outcome = Convert(source, data, messages, {std::size_t{64} << 10, output}, NameDisplay::kAsRead,
-                                      nullptr, {Scan::kWide, true, 3});
+                                      nullptr, {Scan::kWide, true, kMostRowThreads});
       EXPECT_EQ(outcome, expected.outcome);
       EXPECT_TRUE(log.text() == expected.output + expected.messages);
     }
@@ -301,8 +301,9 @@ TEST(ConversionMethods, AnOutputThatFillsHalfWayIsAFailure) {
       FillingSink output(room);
       Log log;
       LogSink messages(log);
-      EXPECT_EQ(Convert(source, output, messages, {}, NameDisplay::kAsRead, nullptr, {Scan::kWide, behind, 3}),
-                Outcome::kOutputFailed);
+      EXPECT_EQ(
+          Convert(source, output, messages, {}, NameDisplay::kAsRead, nullptr, {Scan::kWide, behind, kMostRowThreads}),
+          Outcome::kOutputFailed);
       EXPECT_TRUE(output.text == expected.output.substr(0, room));
       EXPECT_EQ(output.offered_after(), 0u);  // nothing is written once a write has failed
       EXPECT_EQ(log.text(), "");
