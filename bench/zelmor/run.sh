@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Benchmark of zelmor: throughput against mawk and cat from a file and from a pipe, peak
-# memory (on the data file and on /dev/zero), and a digit-for-digit check of a sample of the
-# converted values.
+# Benchmark of zelmor: throughput in pipelines, into a file on tmpfs and to /dev/null, each as a
+# ratio to `cat file | cat` in the same rounds, against mawk and python3 doing the same rewrite;
+# zelmor's peak memory (on the data file, on /dev/zero and on an item of 1 MiB), and a
+# digit-for-digit check of a sample of the converted values.
 #
 # Usage: bench/zelmor/run.sh [ZELMOR_BINARY] [DATA_FILE] [REPEATS]
 #   ZELMOR_BINARY  default: build/release/zelmor of this checkout
