@@ -26,8 +26,10 @@ constexpr std::size_t kLookahead = 16;
 constexpr std::size_t kShortItem = 4096;
 // The rows of a window are cut into pieces of at least this many bytes, one for each thread.
 constexpr std::size_t kLeastPiece = std::size_t{16} << 10;
-// The threads that convert rows, and the one that writes, first look for their next task this long
-// before they sleep, where the machine has a core for each of them.
+// The threads that convert the pieces of rows first look for their next piece this long before they
+// sleep, where the machine has a core for each of them: a window's pieces come every 0.1 ms or so,
+// and a sleeping thread wakes late. The writer sleeps at once: its buffers come seldom, and a thread
+// that spins beside this one slows it where the two share a core.
 constexpr int kSpinMicroseconds = 200;
 // The output buffer once the input window has grown for a long item.
 constexpr std::size_t kLeanOutput = std::size_t{16} << 10;
@@ -89,7 +91,7 @@ class Conversion final : public InputWindow::GrowthListener {
              Methods methods)
       : longest_(std::max<std::size_t>(sizes.longest_item, 1)),
         in_(source, sizes.input, longest_ + kLookahead),
-        out_(output, sizes.output, methods.write_behind, SpinFor(methods)),
+        out_(output, sizes.output, methods.write_behind),
         messages_(messages),
         names_(names),
         scan_(methods.scan),
@@ -357,6 +359,7 @@ class Conversion final : public InputWindow::GrowthListener {
   // the main loop, TakeItem and ConvertItem; false when the next item is none of them.
   bool ConvertNumberRun() {
     if (longest_ < scan::kLongestQuickItem) return false;  // only under a tiny limit
+    if (!scan::MayBeginNumber(in_.At(0))) return false;    // a name, a missing value: nothing to set up
     return scan_ == Scan::kWide ? RunOf<Scan::kWide>() : RunOf<Scan::kScalar>();
   }
 
@@ -386,8 +389,10 @@ class Conversion final : public InputWindow::GrowthListener {
       run.at = piece.state.at;
       end = piece.end;
     }
-    // Cut again only while runs go on to the end of the bytes read.
-    runs_reach_end_ = end == RunEnd::kItem && static_cast<std::size_t>(run.limit - run.at) < scan::kLongestQuickItem;
+    // Cut again only while runs go on to the end of the bytes read over at least what a cut takes:
+    // where they stop at other items, the pieces would only stop at them too.
+    runs_reach_end_ = end == RunEnd::kItem && static_cast<std::size_t>(run.limit - run.at) < scan::kLongestQuickItem &&
+                      static_cast<std::size_t>(run.at - start) >= row_threads_ * kLeastPiece;
     in_.AdvanceTo(run.at);
     return run.at != start;
   }
@@ -420,8 +425,8 @@ class Conversion final : public InputWindow::GrowthListener {
     at_line_start_ = run.line_start;
   }
 
-  // How long the threads of a conversion look for their next task before they sleep: only where
-  // the machine has a core for each of them (this one, the writer, the rows' other threads).
+  // How long the threads of the pieces look for their next one before they sleep: only where the
+  // machine has a core for each thread of the conversion (this one, the writer, the pieces' own).
   static int SpinFor(const Methods& methods) {
     const int threads = std::min(morvalix::ThreadsToUse(methods.row_threads), kMostRowThreads) + 1;
     return morvalix::ThreadsToUse(0) >= threads ? kSpinMicroseconds : 0;

@@ -54,8 +54,10 @@ template <Scan kScan>
     out[0] = '&';
     out[1] = '\n';
     char* const value = out + (wraps ? 2 : 0);
+    // What cannot begin a number (a missing value, a name, the end of the bytes read) ends the run
+    // at once, without the scan.
     scan::ScannedNumber n;
-    if (!scan::ScanNumber<kScan>(p, limit, n) || !scan::PlaceDigits(n, value)) break;
+    if (!scan::MayBeginNumber(*p) || !scan::ScanNumber<kScan>(p, limit, n) || !scan::PlaceDigits(n, value)) break;
     value[kValueWidth] = ' ';
     out = value + kValueWidth + 1;
     item_count = (wraps ? 1 : item_count) + 1;
