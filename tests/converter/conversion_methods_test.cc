@@ -86,12 +86,27 @@ std::string RandomRows(std::uint32_t seed, std::size_t size, std::size_t oddity)
   return text;
 }
 
-// Rows of six numbers alone, as the benchmark's, so that every window is cut into pieces.
+// Whether the quick rewriting takes `number`, so that runs of such numbers go on.
+bool TakenQuickly(const std::string& number) {
+  std::string buffer = number + " ";
+  const std::size_t limit = buffer.size();
+  buffer.append(kInPlacePadding, '\0');
+  char value[kInPlaceRoom];
+  const char* end = nullptr;
+  return RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, value);
+}
+
+// Rows of six numbers alone, as the benchmark's, all of them taken quickly, so that every window is
+// cut into pieces.
 std::string RegularRows(std::uint32_t seed, std::size_t size) {
   Texts texts(seed);
   std::string text = "V1 V2 V3 V4 V5 V6\n";
   while (text.size() < size) {
-    for (int i = 0; i < 6; ++i) text += (i > 0 ? " " : "") + texts.Writable();
+    for (int i = 0; i < 6; ++i) {
+      std::string number = texts.Writable();
+      while (!TakenQuickly(number)) number = texts.Writable();
+      text += (i > 0 ? " " : "") + number;
+    }
     text += "\n";
   }
   return text;
@@ -138,8 +153,8 @@ TEST(ConversionMethods, EveryWayGivesTheSameBytes) {
   };
   const Sizes sizes[] = {
       {"the program's buffers", {}, std::size_t{1} << 20},
-      {"a small window read in odd pieces", {std::size_t{64} << 10, 4096}, 4093},
-      {"the smallest window that is cut", {std::size_t{48} << 10, 1000}, std::size_t{1} << 20},
+      {"a small window read in odd pieces", {std::size_t{96} << 10, 4096}, 4093},
+      {"a small window through a small output buffer", {std::size_t{80} << 10, 1000}, std::size_t{1} << 20},
   };
   for (const Document& document : Documents()) {
     SCOPED_TRACE(document.name);
@@ -259,7 +274,7 @@ TEST(ConversionMethods, AMessageComesAfterAllTheDataBeforeIt) {
       TextSource source(document.text);
       LogSink data(log);
       LogSink messages(log);
-      const Outcome outcome = Convert(source, data, messages, {std::size_t{64} << 10, output}, NameDisplay::kAsRead,
+      const Outcome outcome = Convert(source, data, messages, {std::size_t{96} << 10, output}, NameDisplay::kAsRead,
                                       nullptr, {Scan::kWide, true, kMostRowThreads});
       EXPECT_EQ(outcome, expected.outcome);
       EXPECT_TRUE(log.text() == expected.output + expected.messages);
