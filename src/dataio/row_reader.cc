@@ -165,7 +165,7 @@ class CombinedRowReader {
           if (mode == RowMode::Names) {
             HelpNameEntry(asked.console, asked.mode);
           } else {
-            HelpObservationEntry(asked.console);
+            HelpObservationEntry(asked.console, asked.mode);
           }
           return Flow::Continue;
         })) {

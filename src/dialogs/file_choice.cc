@@ -5,6 +5,7 @@
 #include "dialogs/directory_dialog.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/name_completion.h"
 #include "dialogs/name_question.h"
 #include "dialogs/question_help.h"
 #include "dialogs/yes_no.h"
@@ -37,10 +38,12 @@ bool SameFile(FileSystem& fs, std::string_view name, std::string_view other) {
   return a && b && !a->is_directory && !b->is_directory && a->device == b->device && a->inode == b->inode;
 }
 
-// The answer to a file question: a name of the file system must fit its line whole.
-std::optional<std::string> AskFileName(Interaction& io, std::string_view prompt, std::string_view recall,
-                                       std::string_view prefill) {
-  if (io.mode.file_names == FileNames::System) return AskWholeName(io, prompt, recall, prefill, FileNameTooLong);
+// The answer to a file question: a name of the file system arrives whole, Tab completing it from
+// the names of its folder.
+std::optional<std::string> AskFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister,
+                                       std::string_view prompt, std::string_view recall, std::string_view prefill) {
+  if (io.mode.file_names == FileNames::System)
+    return AskWholeName(io, prompt, recall, prefill, FileNameTooLong, FileNameCompleter(fs, lister));
   return AskLine(io, prompt, recall, prefill);
 }
 
@@ -212,7 +215,7 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   con.Write("PRINTER NOT READY\n");
   con.FlushKeyboard();
   // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes back.
-  if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
+  if (!AskLine(io, OwnText(io.mode, kPausePrompt), "", "", OnCancel::Return)) return kEnded;
   return std::nullopt;
 }
 
@@ -235,7 +238,7 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   std::string name;
   for (;;) {
     const std::optional<std::string> typed =
-        AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
+        AskFileName(io, fs, lister, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
     if (!typed) return kEnded;
     if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {
@@ -289,16 +292,18 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   return kNotChosen;
 }
 
-ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output) {
+ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                          std::string_view InputFileName, std::string& OutputFileName, bool& OutputToFile,
+                          std::unique_ptr<OutputFile>& output) {
   output.reset();
-  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, output);
+  const ChoiceResult result = AskOutputFileName(io, fs, lister, texts, InputFileName, OutputFileName, output);
   OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
   return result;
 }
 
-ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output) {
+ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                               std::string_view InputFileName, std::string& OutputFileName,
+                               std::unique_ptr<OutputFile>& output) {
   Console& con = io.console;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {
@@ -306,7 +311,8 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
   };
   std::string working_recall = first_recall();
   for (;;) {
-    const std::optional<std::string> typed = AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill);
+    const std::optional<std::string> typed =
+        AskFileName(io, fs, lister, kOutputPrompt, working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
     if (!typed) return kEnded;
     if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {

@@ -45,15 +45,18 @@ ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& liste
 /// "FILE ... NOT FOUND", a folder "FILE ... IS A DIRECTORY", a file that may not be read "ACCESS
 /// TO ... DENIED BY MS-DOS", each after a beep; then it offers the directory dialog and gives not
 /// chosen. In the extended mode the name is one of this file system's (CheckExtendedFileName,
-/// ExpandExtendedFileName) without its outer blanks, and a name that does not fit the answer line
-/// is refused with FileNameTooLong.
+/// ExpandExtendedFileName) without its outer blanks, asked through AskWholeName: as long as a path
+/// of the system where the mode gives file answers that room, Tab completing it from the names
+/// that `lister` gives, and otherwise refused with FileNameTooLong when it does not fit the
+/// answer line.
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
                               std::string& InputFileName, InputOpening& input);
 
 /// Asks for the output and sets `OutputFileName` and `OutputToFile` (true for anything but the
 /// console when chosen); a FIFO chosen is already open in `output`.
-ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output);
+ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                          std::string_view InputFileName, std::string& OutputFileName, bool& OutputToFile,
+                          std::unique_ptr<OutputFile>& output);
 
 /// Asks "OUTPUT FILE NAME? " and sets `OutputFileName` to "con" for a bare Enter, a device name
 /// as typed, or a disk file's full path; refuses COM ports and AUX, the input file (by name
@@ -63,9 +66,11 @@ ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& text
 /// written in place that cannot be copied first (it may not be read, or its folder takes no copy),
 /// and an existing file or device the user will not overwrite. A FIFO is opened at once into `output`,
 /// kept open until the save, so that one without a reader is refused now. The extended mode takes
-/// the names as AskInputFileName does, and CursorUp offers a refused name with its letter case kept.
-ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output);
+/// the names as AskInputFileName does (Tab completing from `lister`), and CursorUp offers a
+/// refused name with its letter case kept.
+ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                               std::string_view InputFileName, std::string& OutputFileName,
+                               std::unique_ptr<OutputFile>& output);
 
 /// The message line (without its line end) for an output that cannot be opened, `name` as the
 /// program shows it: "FILE name IS A DIRECTORY", "FOLDER folder NOT FOUND" (the folder of `name`),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/interaction.h"
 #include "dialogs/screen_colours.h"
 
 namespace morvalix {
@@ -23,8 +24,10 @@ const std::string kSingleBottom = std::string(22, ' ') + "\xc0" + std::string(11
 // What the extended mode adds to the help of the file-name questions.
 constexpr std::string_view kExtendedNames[] = {
     "Extended mode (/x): any name of this system's files is accepted: long names,",
-    "blanks inside the name, several dots. Folders are separated by /, and ~/ at",
-    "the start stands for your home folder. A name must fit on the answer line.",
+    "blanks inside the name, several dots, any letters (UTF-8). Folders are",
+    "separated by /, and ~/ at the start stands for your home folder. A name longer",
+    "than the line scrolls within it. Tab completes the name of a file or folder;",
+    "a second Tab lists the names that fit what is typed.",
 };
 constexpr std::string_view kExtendedDevices = "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
 
@@ -59,7 +62,9 @@ void ShowHelp(Console& console, std::span<const std::string_view> lines) {
   ShowHelpLines(console, std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
-void HelpNotice(Console& console) { ShowHelp(console, {kDoubleTop, kDoubleMiddle, kDoubleBottom}); }
+void HelpNotice(Console& console, const Mode& mode) {
+  ShowHelp(console, {OwnText(mode, kDoubleTop), OwnText(mode, kDoubleMiddle), OwnText(mode, kDoubleBottom)});
+}
 
 void HelpInputSource(Console& console) {
   ShowHelp(console, {
@@ -118,7 +123,10 @@ void HelpNameEntry(Console& console, const Mode& mode) {
   ShowHelpLines(console, lines);
 }
 
-void HelpObservationEntry(Console& console) {
+void HelpObservationEntry(Console& console, const Mode& mode) {
+  const std::string top = OwnText(mode, kSingleTop);
+  const std::string middle = OwnText(mode, kSingleMiddle);
+  const std::string bottom = OwnText(mode, kSingleBottom);
   ShowHelp(console, {
                         "Give the observation, separate its items by blanks or commas, e.g.",
                         "   7.12 -8.45 4.55",
@@ -130,9 +138,9 @@ void HelpObservationEntry(Console& console) {
                         "Star * and backslash \\ can be used as alternative continuation marks.",
                         "The number of the items on a line must agree with the number of the variables.",
                         "A missing value can be coded by a hash (#).",
-                        kSingleTop,
-                        kSingleMiddle,
-                        kSingleBottom,
+                        top,
+                        middle,
+                        bottom,
                         kLineEditingKeys,
                     });
 }
@@ -178,6 +186,7 @@ void HelpDirectoryMask(Console& console) {
                         "which * stands for any characters and ? for one; letter case does not matter",
                         "in the pattern. Blanks inside the folder names belong to them, and ~/ at the",
                         "start stands for your home folder. Without a folder the current one is listed.",
+                        "A long mask scrolls within the line, and Tab completes a folder's name.",
                         "Enter 0 to leave the directory.",
                         kLineEditingKeys,
                     });

@@ -1,9 +1,12 @@
 #pragma once
 // The one-line editor behind every prompt, and the confirmation of an abort request.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/interaction.h"
 
@@ -38,6 +41,22 @@ EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view r
 /// line and gives Flow::End; any other key cancels and gives Flow::Continue. A confirmation by Tab
 /// is told to the listener.
 Flow ConfirmAbort(Interaction& io);
+
+/// What Tab finds for the text before the cursor at a question that completes names.
+struct Completion {
+  std::string addition;            // what every name found goes on with beyond the text ("/" after
+                                   // the whole name of a folder); empty when they part at once
+  std::vector<std::string> names;  // the names found, as a listing shows them (a folder with "/")
+};
+
+/// Completes the text before the cursor.
+using Completer = std::function<Completion(std::string_view before_cursor)>;
+
+/// An answer that may be longer than its line.
+struct LongAnswer {
+  std::size_t limit = 0;  // the most bytes it may hold
+  Completer complete;     // what Tab completes; none: Tab beeps
+};
 
 /// Marks a question whose answer line starts empty through the editor's form without a default.
 inline constexpr std::nullopt_t NoDefault = std::nullopt;
@@ -75,5 +94,16 @@ std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt,
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                    std::optional<std::string_view> default_text = std::string_view{},
                                    OnCancel on_cancel = OnCancel::AskAgain);
+
+/// Asks as AskLine does (OnCancel::AskAgain), for an answer of up to `answer.limit` bytes. On a
+/// terminal the answer scrolls sideways within its line so that the cursor stays in view, the
+/// ready-typed text too, and the prompt stays; from a script the answer line shows the answer's
+/// start while it is typed. An answer longer than its line is written whole behind the prompt at
+/// Enter, over as many rows as it takes. Tab completes the text before the cursor through
+/// `answer.complete`: it adds what every name found goes on with, or beeps when it can add
+/// nothing; a second Tab in a row then lists the names found below the question and asks
+/// again with the answer as typed.
+std::optional<std::string> AskLongLine(Interaction& io, std::string_view prompt, std::string_view recall,
+                                       std::optional<std::string_view> default_text, const LongAnswer& answer);
 
 }  // namespace morvalix

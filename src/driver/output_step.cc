@@ -10,8 +10,8 @@ OutputStepResult ChooseOutputStep(MainLoopContext& s) {
   ProgramState& state = s.state;
   for (;;) {
     OutputStepResult result;
-    const ChoiceResult output = ChooseOutput(s.io, s.fs, state.FileTexts, state.InputFileName, state.OutputFileName,
-                                             state.OutputToFile, result.fifo);
+    const ChoiceResult output = ChooseOutput(s.io, s.fs, s.lister, state.FileTexts, state.InputFileName,
+                                             state.OutputFileName, state.OutputToFile, result.fifo);
     if (output.end) return {Next::Stop, nullptr};
     if (output.chosen) {
       if (state.OutputToFile) {

@@ -13,6 +13,21 @@ enum class FileNames {
            // home folder
 };
 
+/// How the program holds its text, from the keys typed to the screen and the names of files.
+enum class ProgramText {
+  Cp437,    // code page 437 bytes: a typed character that code page 437 lacks cannot be typed, and
+            // names pass to the system in the locale's encoding
+  Unicode,  // UTF-8: every character can be typed, a wide one takes two columns of the answer
+            // line, and names pass to the system as their bytes
+};
+
+/// How long an answer to a file question (a file name, a directory mask) may be.
+enum class FileAnswerRoom {
+  AnswerLine,  // as the answer line holds behind the prompt
+  SystemPath,  // as long as a path of the system: on a terminal the answer scrolls sideways within
+               // its line and Tab completes the names of files and folders
+};
+
 /// How the rows of a data file are read.
 enum class DataFileRows {
   Dos,      // code page 437, rows of 132 characters (1023 joined), items between blanks and commas
@@ -59,6 +74,8 @@ struct Mode {
   SaveFormat save_format;
   bool help_tells_additions;   // the help texts tell what the mode adds to the questions
   bool summary_before_naming;  // a line tells what a new variable holds before it is named
+  ProgramText text;
+  FileAnswerRoom file_answer_room;
 };
 
 /// The standard mode: the DOS program's rules, byte for byte.
@@ -71,7 +88,9 @@ inline constexpr Mode StandardMode{FileNames::Dos,
                                    MenuWords::Standard,
                                    SaveFormat::ThreeDecimals,
                                    false,
-                                   false};
+                                   false,
+                                   ProgramText::Cp437,
+                                   FileAnswerRoom::AnswerLine};
 
 /// The extended mode (/x).
 inline constexpr Mode ExtendedMode{FileNames::System,
@@ -83,6 +102,8 @@ inline constexpr Mode ExtendedMode{FileNames::System,
                                    MenuWords::WithSeriesWordsAndUndo,
                                    SaveFormat::ExactWithHistory,
                                    true,
-                                   true};
+                                   true,
+                                   ProgramText::Unicode,
+                                   FileAnswerRoom::SystemPath};
 
 }  // namespace morvalix

@@ -2,9 +2,11 @@
 // Files and devices as the program sees them: read-only opening of existing files,
 // creating files for writing, facts about a path, and the printer's test write.
 //
-// Every path given to a FileSystem is the program's own text (code page 437); the real file
-// system passes it to the machine in the locale's encoding.
+// Every path given to a FileSystem is the program's own text (code page 437, or UTF-8 in the
+// extended mode); the real file system passes it to the machine through its name codec.
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <string_view>
 
 namespace morvalix {
+
+/// The most bytes a path of the system may hold (PATH_MAX, less the closing NUL).
+inline constexpr std::size_t MaxPathBytes = PATH_MAX - 1;
 
 /// Asked while a read or a write waits for a file or device that is not ready (a FIFO without a
 /// writer or a reader, a stalled device), so that the wait can be left from the keyboard.

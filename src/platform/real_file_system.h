@@ -17,6 +17,8 @@ class RealFileSystem : public FileSystem {
   RealFileSystem() = default;
   /// A file system whose names are encoded by `codec`.
   explicit RealFileSystem(NameCodec codec) : codec_(codec) {}
+  /// Passes names as NameCodec::ForText does for a program whose text is in `text`.
+  void UseTextEncoding(TextEncoding text) { codec_ = codec_.ForText(text); }
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   InputOpening OpenInput(const std::string& path, WaitHook* hook) override;

@@ -24,7 +24,9 @@ struct Choosing : Dialog {
   explicit Choosing(std::string_view typing) : Dialog(typing) {}
   ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName, input); }
   ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName, input); }
-  ChoiceResult Output() { return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output); }
+  ChoiceResult Output() {
+    return ChooseOutput(io, fs, lister, texts, InputFileName, OutputFileName, OutputToFile, output);
+  }
   // The row (from 0) that holds `text`, -1 when none does.
   int RowOf(std::string_view text) const {
     const auto rows = console.Rows();

@@ -1,8 +1,9 @@
 // The file questions and the directory dialog in the extended mode: names of this file system,
-// the home folder, and names that must fit their answer line whole.
+// the home folder, and names as long as a path of the system.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,19 @@ const std::string kOutputPrompt = "OUTPUT FILE NAME? ";  // leaves 61 characters
 
 struct Choosing : testing::Dialog {
   explicit Choosing(std::string_view typing) : Dialog(typing) { fs.home_directory = "/home/me"; }
+  // Typing read as UTF-8, as the extended mode's keys arrive.
+  static std::unique_ptr<Choosing> TypingUtf8(std::string_view typing) {
+    auto c = std::make_unique<Choosing>("");
+    c->console.TypeUtf8(typing);
+    return c;
+  }
   ChoiceResult Input(bool extended = true) {
     io.mode = extended ? ExtendedMode : StandardMode;
     return AskInputFileName(io, fs, lister, texts, InputFileName, input);
   }
   ChoiceResult Output(bool extended = true) {
     io.mode = extended ? ExtendedMode : StandardMode;
-    return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output);
+    return ChooseOutput(io, fs, lister, texts, InputFileName, OutputFileName, OutputToFile, output);
   }
   std::string HelpText() const { return console.TextInColour(HelpColour); }
 
@@ -62,14 +69,15 @@ TEST(ExtendedInputFileName, NamesOfThisFileSystemAndTheSameNamesWithoutIt) {
       {"  my data.dat  ", "/home/user/my data.dat", "CHARACTER   NOT ALLOWED IN FILENAME   my data.dat"},
       {"prices.2024.final.dat", "/home/user/prices.2024.final.dat", "FILENAME prices.2024.final.dat TOO LONG"},
       {"notes.data", "/home/user/notes.data", "EXTENSION MUST NOT EXCEED THREE CHARACTERS"},
-      {"~/data/p\x84iv\x84.dat", "/home/me/data/p\x84iv\x84.dat", "FILE /home/user/~/data/p\x84iv\x84.dat NOT FOUND"},
+      {"~/data/päivä.dat", "/home/me/data/päivä.dat", "FILE /home/user/~/data/päivä.dat NOT FOUND"},
       {"a+b.dat", "/home/user/a+b.dat", "CHARACTER + NOT ALLOWED IN FILENAME a+b.dat"},
       {"dos\\name.dat", "/home/user/dos\\name.dat", ""},
       {"c:x.dat", "/home/user/c:x.dat", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    Choosing extended(std::string(c.typed) + "<Enter>");
+    const std::unique_ptr<Choosing> typed = Choosing::TypingUtf8(std::string(c.typed) + "<Enter>");
+    Choosing& extended = *typed;
     extended.fs.Add(c.file);
     EXPECT_EQ(extended.Input(), kChosen);
     EXPECT_EQ(extended.InputFileName, c.file);
@@ -122,17 +130,16 @@ TEST(ExtendedInputFileName, WhatNamesNoFileAndTheDevicesAreRefusedAsBefore) {
   }
 }
 
-TEST(ExtendedInputFileName, ANameLongerThanTheLineIsRefusedNotCut) {
-  const std::string fits(62, 'f');
-  Choosing d(std::string(63, 'x') + "<Enter>" + fits + "<Enter>");
-  d.fs.Add("/home/user/" + fits);
-  d.fs.Add("/home/user/" + std::string(62, 'x'));
+TEST(ExtendedInputFileName, ANameLongerThanTheLineIsTakenWhole) {
+  const std::string name = std::string(150, 'x') + "/" + std::string(49, 'y');  // 200 characters
+  Choosing d(name + "<Enter>");
+  d.fs.Add("/home/user/" + name);
   EXPECT_EQ(d.Input(), kChosen);
-  EXPECT_EQ(d.InputFileName, "/home/user/" + fits) << "the cut name is never used";
-  EXPECT_EQ(d.console.Text(), kInputPrompt + std::string(62, 'x') + "\n" + std::string(FileNameTooLong) + "\n" +
-                                  kInputPrompt + fits + "\n");
-  EXPECT_EQ(d.console.beep_rows, (std::vector<int>{0, 2})) << "the full field, then after the refusal";
-  EXPECT_EQ(d.texts.InputNameRecall, fits) << "the refused name is not kept";
+  EXPECT_EQ(d.InputFileName, "/home/user/" + name);
+  EXPECT_EQ(d.console.beeps, 0);
+  EXPECT_EQ(d.console.Rows(), (std::vector<std::string>{kInputPrompt + name, ""}))
+      << "at Enter the line is written whole";
+  EXPECT_EQ(d.texts.InputNameRecall, name);
 
   Choosing standard(std::string(63, 'x') + "<Enter>");
   EXPECT_EQ(standard.Input(false), kEnded);
@@ -140,29 +147,22 @@ TEST(ExtendedInputFileName, ANameLongerThanTheLineIsRefusedNotCut) {
       << "the standard mode judges the cut name by its rules";
 }
 
-TEST(ExtendedInputFileName, ACommandLineNameTooLongForTheLineIsRefusedAndTheLineStartsEmpty) {
-  const std::string name = "/home/user/" + std::string(59, 'n');  // 70 characters
-  Choosing d("<Up><Enter>short.dat<Enter>");
+TEST(ExtendedInputFileName, ACommandLineNameLongerThanTheLineStandsReadyTyped) {
+  const std::string name = "/home/user/" + std::string(89, 'n');  // 100 characters
+  Choosing d("<Enter>");
   d.texts.InputNamePrefill = d.texts.InputNameRecall = name;
   d.fs.Add(name);
-  d.fs.Add("/home/user/short.dat");
   EXPECT_EQ(d.Input(), kChosen);
-  EXPECT_EQ(d.InputFileName, "/home/user/short.dat");
-  EXPECT_EQ(d.console.Text(), std::string(FileNameTooLong) + "\n" + kInputPrompt + name.substr(0, 62) + "\n" +
-                                  std::string(FileNameTooLong) + "\n" + kInputPrompt + "short.dat\n")
-      << "the prefill is refused before the line is drawn, and its recall is cut to the room";
+  EXPECT_EQ(d.InputFileName, name);
+  EXPECT_EQ(d.console.read_columns.front(), static_cast<int>(kInputPrompt.size()) + 1)
+      << "the cursor on the name's first character";
+  EXPECT_EQ(d.console.Rows().front(), kInputPrompt + name);
 
-  for (const std::size_t length : {61u, 62u}) {
-    SCOPED_TRACE(length);
-    const std::string prefill = name.substr(0, length);
-    Choosing fits("<Enter><Up><Enter>");
-    fits.texts.InputNamePrefill = fits.texts.InputNameRecall = prefill;
-    fits.fs.Add(prefill);
-    EXPECT_EQ(fits.Input(), kChosen);
-    EXPECT_EQ(fits.InputFileName, prefill);
-    EXPECT_EQ(fits.console.Rows()[0], length == 61 ? kInputPrompt + prefill : std::string(FileNameTooLong))
-        << "a prefill needs room for one more character behind it; a recall may fill the line";
-  }
+  Choosing recalled("<Up><Enter>");
+  recalled.texts.InputNameRecall = name;
+  recalled.fs.Add(name);
+  EXPECT_EQ(recalled.Input(), kChosen);
+  EXPECT_EQ(recalled.InputFileName, name) << "CursorUp brings back the whole name";
 }
 
 TEST(ExtendedInputFileName, HelpSaysWhichNamesAreTaken) {
@@ -170,7 +170,9 @@ TEST(ExtendedInputFileName, HelpSaysWhichNamesAreTaken) {
   EXPECT_EQ(extended.Input(), kEnded);
   const std::string help = extended.HelpText();
   EXPECT_NE(help.find("Extended mode (/x): any name of this system's files is accepted"), std::string::npos);
-  EXPECT_NE(help.find("~/ at\nthe start stands for your home folder."), std::string::npos);
+  EXPECT_NE(help.find("~/ at the start stands for your home folder."), std::string::npos);
+  EXPECT_NE(help.find("A name longer\nthan the line scrolls within it. Tab completes the name of a file or folder;"),
+            std::string::npos);
   EXPECT_TRUE(help.ends_with("Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, Insert, and Esc\n"));
 
   Choosing standard("?<Enter>");
@@ -212,14 +214,19 @@ TEST(ExtendedOutputFileName, NamesOfThisFileSystemAndTheDevicesAsBefore) {
   EXPECT_EQ(same.console.Rows()[1], "DUPLICATE NAME /home/user/in put.dat");
 }
 
-TEST(ExtendedOutputFileName, TooLongRefusedAndThePrinterNameRecalledWithItsCase) {
-  Choosing d(std::string(62, 'o') + "<Enter>PRN<Enter><Enter><Up><Enter><Enter>ok.dat<Enter>");
+TEST(ExtendedOutputFileName, LongNamesTakenAndThePrinterNameRecalledWithItsCase) {
+  const std::string long_name = std::string(180, 'o') + ".dat";
+  Choosing taken(long_name + "<Enter>");
+  EXPECT_EQ(taken.Output(), kChosen);
+  EXPECT_EQ(taken.OutputFileName, "/home/user/" + long_name);
+
+  Choosing d("PRN<Enter><Enter><Up><Enter><Enter>ok.dat<Enter>");
   // The printer is never ready; the second asking takes the recalled name again.
   EXPECT_EQ(d.Output(), kChosen);
   const auto rows = d.console.Rows();
-  EXPECT_EQ(rows[1], FileNameTooLong);
-  EXPECT_EQ(rows[2], kOutputPrompt + "PRN");
-  EXPECT_EQ(rows[6], kOutputPrompt + "PRN") << "CursorUp offers the name as typed, not lower-cased";
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[0], kOutputPrompt + "PRN");
+  EXPECT_EQ(rows[4], kOutputPrompt + "PRN") << "CursorUp offers the name as typed, not lower-cased";
   EXPECT_EQ(d.OutputFileName, "/home/user/ok.dat");
 
   Choosing help("?<Enter>");
@@ -257,15 +264,17 @@ TEST(ExtendedDirectoryMask, BlanksInsideTheHomeFolderAndTheHelp) {
   EXPECT_EQ(standard.console.TextInColour(HelpColour), "");
 }
 
-TEST(ExtendedDirectoryMask, AMaskLongerThanTheLineIsRefused) {
-  ListingDialog d(std::string(78, 'm') + "<Enter>0<Enter>");
+TEST(ExtendedDirectoryMask, AMaskLongerThanTheLineIsTakenWhole) {
+  const std::string folder(90, 'm');
+  ListingDialog d(folder + "/*.dat<Enter>0<Enter>");
+  d.lister.entries["/home/user/" + folder + "/"] = {{"a.dat", false, false, false}};
   EXPECT_EQ(d.Show(), Flow::Continue);
-  EXPECT_TRUE(d.lister.listed.empty());
+  EXPECT_EQ(d.lister.listed, std::vector<std::string>{"/home/user/" + folder + "/"});
   const auto rows = d.console.Rows();
-  ASSERT_GE(rows.size(), 4u);
-  EXPECT_EQ(rows[2], MaskTooLong);
-  EXPECT_EQ(rows[3], "? 0");
-  EXPECT_EQ(d.mask_recall, "");
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "? " + folder + "/*.dat");
+  EXPECT_EQ(rows[2], "Directory using mask /home/user/" + folder + "/*.DAT");
+  EXPECT_EQ(d.mask_recall, folder + "/*.dat");
 }
 
 TEST(ExtendedInputFileName, TheDirectoryDialogOfAMissingFileTakesTheExtendedMasks) {

@@ -348,11 +348,11 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   std::string output;
   bool to_file = false;
   std::unique_ptr<OutputFile> opened;
-  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kNotChosen);
-  EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kNotChosen);
   const bool has_null = ::access("/dev/null", F_OK) == 0;
   if (has_null) {
-    EXPECT_EQ(ChooseOutput(d.io, fs, texts, input, output, to_file, opened), kChosen);
+    EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kChosen);
     EXPECT_EQ(output, "nul");
     EXPECT_TRUE(to_file);
   }

@@ -163,7 +163,7 @@ TEST(ChooseOutput, ANameInAFolderThatIsNotThereIsRefusedWithTheFolderAsTyped) {
     Choosing k(std::string(c.typed) + "<Enter>");
     c.prepare(k.fs);
     k.io.mode = c.extended ? ExtendedMode : StandardMode;
-    EXPECT_EQ(ChooseOutput(k.io, k.fs, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output),
+    EXPECT_EQ(ChooseOutput(k.io, k.fs, k.lister, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output),
               kNotChosen);
     EXPECT_EQ(k.console.Rows(), (std::vector<std::string>{"OUTPUT FILE NAME? " + std::string(c.typed), c.message, ""}));
     EXPECT_EQ(k.console.beep_rows, std::vector<int>{1}) << "before the message";

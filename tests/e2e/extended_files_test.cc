@@ -84,19 +84,37 @@ TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
       << run.output;
 }
 
-// From a keystroke script, whose next lines answer the next questions, a name too long ends the
-// run as every answer too long does; at a keyboard the question refuses it and asks again.
-TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
-  const std::string folder = "a folder whose name is long enough";
+// From a keystroke script a name longer than the answer line is taken whole, and the transcript
+// shows it whole behind its prompt.
+TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsTakenWhole) {
+  const std::string folder = "a folder whose name is long enough to pass the line by itself, " + std::string(60, 'f');
   std::filesystem::create_directory(dir_ + "/" + folder);
-  const std::string name = folder + "/and a file name that passes the line.dat";
-  ASSERT_GT(name.size(), 62u);
-  std::ofstream(dir_ + "/" + name.substr(0, 62), std::ios::binary) << "X\n1\n2\n3\n";
-  const BinaryRun run = Run({"/x"}, "\n" + name + "\n");
-  EXPECT_NE(run.output.find("ANSWER TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos)
-      << "the file of the cut name is not read\n"
+  const std::string name = folder + "/and a file " + std::string(200 - folder.size() - 16, 'n') + ".dat";
+  ASSERT_EQ(name.size(), 200u);
+  std::ofstream(dir_ + "/" + name, std::ios::binary) << "X\n1\n2\n3\n";
+  // Input from the file, names in it; no display; SAVE to the screen.
+  const BinaryRun run = Run({"/x"}, "\n" + name + "\n\n\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("TOO LONG"), std::string::npos) << run.output;
+  const std::string line = "INPUT FILE NAME? " + name;
+  EXPECT_NE(run.output.find("\n" + line.substr(0, 80) + "\n" + line.substr(80, 80) + "\n" + line.substr(160) + "\n"),
+            std::string::npos)
+      << "the whole name, over the rows it takes\n"
+      << run.output;
+  EXPECT_NE(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos) << run.output;
+}
+
+// Names in UTF-8 pass to the system as their bytes: typed at the question, and from the command line.
+TEST_F(ExtendedFiles, Utf8NamesAreTheSystemsBytes) {
+  std::ofstream(dir_ + "/łódź.dat", std::ios::binary) << "X Y\n1 2\n3 4\n5 6\n";
+  // łódź.dat typed; no display; SAVE to €uro.dat from /o.
+  const BinaryRun run = Run({"/x", "/o€uro.dat"}, "\nłódź.dat\n\n\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("\nINPUT FILE NAME? łódź.dat\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nOUTPUT FILE NAME? €uro.dat\n"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/€uro.dat")) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/?uro.dat"));
+  EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/€uro.dat, SIZE ")), std::string::npos)
       << run.output;
 }
 

@@ -70,6 +70,30 @@ inline std::vector<int> Keys(std::string_view typing) {
   return codes;
 }
 
+/// Keys as Keys() gives them, but with the text taken as UTF-8: each character beyond ASCII
+/// becomes its Unicode value, the key code that typing it gives where the program's text is UTF-8.
+inline std::vector<int> Utf8Keys(std::string_view typing) {
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < typing.size();) {
+    const auto lead = static_cast<unsigned char>(typing[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1) {
+      // An ASCII character, or a key named in angle brackets.
+      const std::size_t close = typing[i] == '<' ? typing.find('>', i) : i;
+      const std::size_t end = close == std::string_view::npos ? typing.size() : close + 1;
+      for (const int code : Keys(typing.substr(i, end - i))) codes.push_back(code);
+      i = end;
+      continue;
+    }
+    int character = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < typing.size(); ++k)
+      character = (character << 6) | (static_cast<unsigned char>(typing[i + k]) & 0x3F);
+    codes.push_back(character);
+    i += length;
+  }
+  return codes;
+}
+
 /// A console that takes scripted keys and keeps the screen as rows of text.
 class FakeConsole : public Console {
  public:
@@ -80,11 +104,16 @@ class FakeConsole : public Console {
   void Type(std::string_view typing) {
     for (int code : Keys(typing)) keys_.push_back(code);
   }
+  /// Adds keys to the end of the script, the characters beyond ASCII as their Unicode values.
+  void TypeUtf8(std::string_view typing) {
+    for (int code : Utf8Keys(typing)) keys_.push_back(code);
+  }
   /// Adds each byte to the end of the script as the key code it is, 0 the start of an extended key.
   void TypeCodes(std::string_view bytes) {
     for (char c : bytes) keys_.push_back(static_cast<unsigned char>(c));
   }
 
+  void SetTextEncoding(TextEncoding encoding) override { text_encoding = encoding; }
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
   void Write(std::string_view text) override { Put(text, true); }
   /// Keeps every byte on the row, "\n" too: a row of Rows() may hold a "\n" shown as its glyph.
@@ -172,6 +201,7 @@ class FakeConsole : public Console {
     std::string text;
     bool glyphs;  // written by WriteGlyphs: no byte of it ended a row
   };
+  TextEncoding text_encoding = TextEncoding::Cp437;  // as SetTextEncoding set it
   bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   int screen_rows = 25;     // the height of the screen, which WindowRows follows
   std::vector<Written> writes;
