@@ -200,6 +200,7 @@ class LineEditor {
       cut_ = true;
       return;
     }
+    const std::size_t bytes_before = entry_.size();
     const int columns_before = TextColumns(entry_, encoding_);
     if (insert_ || pos_ >= entry_.size()) {
       entry_.insert(pos_, typed);
@@ -210,8 +211,8 @@ class LineEditor {
     last_edit_ = entry_;
     if (long_ != nullptr) {
       ShowField();
-    } else if (TextColumns(entry_, encoding_) < columns_before) {
-      // A wide character overwritten by a narrow one leaves a column behind.
+    } else if (entry_.size() < bytes_before || TextColumns(entry_, encoding_) < columns_before) {
+      // A character overwritten by a shorter one leaves what stood behind it on the row.
       Redraw();
     } else {
       con_.GoToColumn(start_);

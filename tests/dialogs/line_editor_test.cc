@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -397,6 +398,155 @@ TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
     (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
     EXPECT_EQ(recorder.events, c.events);
   }
+}
+
+}  // namespace
+}  // namespace morvalix
+
+namespace morvalix {
+namespace {
+
+// An editing call of the extended mode, whose text is UTF-8, with its keys typed as UTF-8.
+struct Utf8Editing : testing::Dialog {
+  explicit Utf8Editing(std::string_view typing) {
+    console.TypeUtf8(typing);
+    io.mode = ExtendedMode;
+  }
+  EditResult Edit(std::string_view prompt, std::string_view recall = {}) {
+    return EDREABLN(io, prompt, recall, EditWidth);
+  }
+};
+
+TEST(LineEditor, Utf8EntriesStepOverWholeCharacters) {
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    int end_column;  // the cursor's column at Enter; the prompt "NAME? " ends at column 6
+    int beeps;
+  } cases[] = {
+      {"two-byte characters", "łódź<Enter>", "", "łódź", 11, 0},
+      {"insert before a character", "łdź<Left><Left>ó<End><Enter>", "", "łódź", 11, 0},
+      {"backspace over a character of two bytes", "aéb<Left><BS><Enter>", "", "ab", 8, 0},
+      {"backspace over one of four bytes", "a😀<BS>b<Enter>", "", "ab", 9, 0},
+      {"del under the cursor", "a€b<Home><Right><Del><Enter>", "", "ab", 8, 0},
+      {"overwrite replaces a whole character", "a€b<Home><Right><Ins>x<Enter>", "", "axb", 9, 0},
+      {"a wide character takes two columns", "日本<Enter>", "", "日本", 11, 0},
+      {"the cursor steps over a wide character", "日本<Left>x<Enter>", "", "日x本", 10, 0},
+      {"a combining mark steps with its letter", "xe\u0301<Left><Left><Del><Enter>", "", "e\u0301", 7, 0},
+      {"a combining mark takes no column", "e\u0301z<Enter>", "", "e\u0301z", 9, 0},
+      {"recall of a UTF-8 text", "<Up><BS><Enter>", "Größe", "Größ", 11, 0},
+      {"a C1 control cannot be typed", "a\u0085b<Enter>", "", "ab", 9, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Editing e(c.typing);
+    const EditResult r = e.Edit("NAME? ", c.recall);
+    EXPECT_EQ(r.text, c.entry);
+    EXPECT_EQ(e.console.read_columns.back(), c.end_column);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+    EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{std::string("NAME? ") + c.entry, ""}));
+  }
+}
+
+TEST(LineEditor, TheFieldFillsByColumns) {
+  // A prompt of 76 leaves three columns: a wide character takes two of them.
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    int beeps;
+  } cases[] = {
+      {"three narrow characters of two bytes", "äöüx<Enter>", "", "äöü", 1},
+      {"a second wide character finds one column", "日本a<Enter>", "", "日a", 1},
+      {"a wide character after two narrow ones", "ab日c<Enter>", "", "abc", 1},
+      {"a recall is cut to whole characters", "<Up><Enter>", "a日本", "a日", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Editing e(c.typing);
+    EXPECT_EQ(e.Edit(std::string(76, 'P'), c.recall).text, c.entry);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+  }
+  Utf8Editing script("ab日<Enter>");
+  script.console.keys_from_script = true;
+  EXPECT_TRUE(script.Edit(std::string(76, 'P')).end) << "from a script a character with no room ends the program";
+  EXPECT_EQ(script.console.Rows()[1], "ANSWER TOO LONG FOR THIS QUESTION");
+}
+
+// A long answer behind "INPUT FILE NAME? ", whose field holds columns 18 to 79.
+struct LongEditing : Utf8Editing {
+  explicit LongEditing(std::string_view typing) : Utf8Editing(typing) {}
+  std::optional<std::string> Ask(std::string_view default_text = {}) {
+    return AskLongLine(io, "INPUT FILE NAME? ", "", default_text, LongAnswer{limit, {}});
+  }
+  std::size_t limit = 300;
+};
+
+TEST(AskLongLine, AtAKeyboardTheAnswerScrollsAndTheCursorStaysInItsField) {
+  const std::string head = "/home/user/" + std::string(39, 'a');  // 50 characters
+  const std::string name = head + std::string(50, 'b') + "/the end.dat";
+  {
+    // Typed without Enter: the field shows the name's end, and the cursor stays in it.
+    LongEditing e(name);
+    EXPECT_FALSE(e.Ask());
+    EXPECT_EQ(e.console.Rows()[0], "INPUT FILE NAME? " + name.substr(name.size() - 61));
+    EXPECT_EQ(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 79);
+    EXPECT_EQ(e.console.read_columns.back(), 79);
+  }
+  {
+    // Home shows its start again, the prompt in its place.
+    LongEditing e(name + "<Home>");
+    EXPECT_FALSE(e.Ask());
+    EXPECT_EQ(e.console.Rows()[0], "INPUT FILE NAME? " + name.substr(0, 62));
+    EXPECT_EQ(e.console.read_columns.back(), 18);
+  }
+  {
+    // Left over the field's edge, and a BackSpace there.
+    std::string lefts;
+    for (int i = 0; i < 70; ++i) lefts += "<Left>";
+    LongEditing e(name + "<Home><End>" + lefts + "<BS><Enter>");
+    const std::optional<std::string> answer = e.Ask();
+    ASSERT_TRUE(answer);
+    std::string edited = name;
+    edited.erase(name.size() - 71, 1);
+    EXPECT_EQ(*answer, edited);
+    EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{"INPUT FILE NAME? " + edited, ""}))
+        << "at Enter the whole name is written behind the prompt";
+  }
+  {
+    LongEditing e("<Home>x<Enter>");
+    const std::optional<std::string> answer = e.Ask(name);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "x" + name) << "a ready-typed name longer than the line, the cursor on its start";
+    EXPECT_EQ(e.console.read_columns.front(), 18);
+  }
+  {
+    // Wide characters scroll by whole characters: the cursor's cell is always in the field.
+    LongEditing e(std::string("日本語のファイル名") + std::string(50, 'z'));
+    EXPECT_FALSE(e.Ask());
+    EXPECT_LE(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 79);
+  }
+}
+
+TEST(AskLongLine, FromAScriptAnAnswerLongerThanTheLineIsTaken) {
+  const std::string name = std::string(200, 'n');
+  LongEditing e(name + "<Enter>");
+  e.console.keys_from_script = true;
+  const std::optional<std::string> answer = e.Ask();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, name);
+  EXPECT_EQ(e.console.beeps, 0);
+  EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{"INPUT FILE NAME? " + name, ""}));
+  EXPECT_LE(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 80)
+      << "the cursor never leaves the row";
+
+  LongEditing past(std::string(301, 'n') + "<Enter>");
+  past.console.keys_from_script = true;
+  EXPECT_FALSE(past.Ask()) << "past the limit the answer is too long all the same";
+  EXPECT_EQ(past.console.Rows()[1], "ANSWER TOO LONG FOR THIS QUESTION");
 }
 
 }  // namespace

@@ -99,6 +99,65 @@ TEST(TerminalConsole, TextIsShownAsCodePage437Glyphs) {
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\xc3\xa4\xc3\x84\xc3\x9f\xc2\xa0");
 }
 
+TEST(TerminalConsole, Utf8TextIsWrittenAsItIsAndNothingInItSteersTheTerminal) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string written;
+    int columns;  // that the text takes
+  } cases[] = {
+      {"ASCII", "abc", "abc", 3},
+      {"two, three and four bytes", "\xc5\x82\xe2\x82\xac\xf0\x9f\x98\x80", "\xc5\x82\xe2\x82\xac\xf0\x9f\x98\x80", 4},
+      {"a wide character takes two columns", "\xe6\x97\xa5x", "\xe6\x97\xa5x", 3},
+      {"a combining mark takes none", "e\xcc\x81x", "e\xcc\x81x", 2},
+      {"control characters are glyphs", std::string("a\x1b[2J\x07\x7f\x00", 8),
+       "a\xe2\x86\x90[2J\xe2\x80\xa2\xe2\x8c\x82 ", 8},
+      {"a C1 control is a glyph, never sent",
+       "\xc2\x9b"
+       "1m",
+       "\xc2\xa2"
+       "1m",
+       3},
+      {"stray bytes are the glyphs of code page 437", "\x9b\x84\xff", "\xc2\xa2\xc3\xa4\xc2\xa0", 3},
+      {"a sequence cut off",
+       "\xe2\x82"
+       "a",
+       "\xce\x93\xc3\xa9"
+       "a",
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTerminal terminal;
+    {
+      TerminalConsole console(terminal, kUtf8);
+      console.SetTextEncoding(TextEncoding::Utf8);
+      console.WriteGlyphs(c.text);
+      EXPECT_EQ(console.Column(), 1 + c.columns);
+    }
+    EXPECT_EQ(terminal.written, c.written);
+  }
+
+  FakeTerminal plain;
+  {
+    TerminalConsole console(plain, {false, false});
+    console.SetTextEncoding(TextEncoding::Utf8);
+    console.Write("\xe2\x95\x94\xe2\x95\x90 \xc5\x82\xe2\x82\xac \xe6\x97\xa5 e\xcc\x81");
+  }
+  EXPECT_EQ(plain.written, "+= ?? ?? e") << "in another locale: ASCII stand-ins, a \"?\" for each column";
+}
+
+TEST(TerminalConsole, AWideCharacterThatPassesTheRowStartsTheNext) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    console.SetTextEncoding(TextEncoding::Utf8);
+    console.Write(std::string(79, 'x') + "\xe6\x97\xa5");
+    EXPECT_EQ(console.Column(), 3);
+  }
+  EXPECT_EQ(terminal.written, std::string(79, 'x') + "\r\n\xe6\x97\xa5");
+}
+
 TEST(TerminalConsole, TextFromOutsideNeverEndsARow) {
   FakeTerminal terminal;
   TerminalConsole console(terminal, kUtf8);
@@ -293,6 +352,25 @@ TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
             "\x1b[8G"  // the cursor back on its column
             "\x1b[4 q"
             "\x1b[?25h");
+}
+
+TEST(TerminalConsole, AfterAStopAUtf8RowComesBackAsTheScreenShowedIt) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetTextEncoding(TextEncoding::Utf8);
+  console.StartScreen("A\nB\nC");
+  console.Write("NAME? \xe6\x97\xa5\xe6\x9c\xac");
+  console.GoToColumn(8);
+  console.Write("x");  // over the second column of the first wide character
+  console.GoToColumn(10);
+  terminal.Send("q");
+  (void)console.ReadKey();
+  (void)terminal.TakeWritten();
+  terminal.SendResume();
+  terminal.Send("r");
+  (void)console.ReadKey();
+  EXPECT_NE(terminal.TakeWritten().find("\x1b[4;1H\x1b[JNAME?  x\xe6\x9c\xac\x1b[10G"), std::string::npos)
+      << "the wide character that lost a column is a blank";
 }
 
 // True when `bytes` hold an SGR sequence: ESC [, digits and semicolons, m.
