@@ -421,3 +421,60 @@ TEST(TerminalInTmux, LongOutputScrollsUnderTheBannerAgainClearsTheWindowHelpInLi
 
 }  // namespace
 }  // namespace morvalix::e2e
+
+namespace morvalix::e2e {
+namespace {
+
+// Under /x: a file name longer than its line scrolls within it, and Tab completes names, UTF-8
+// ones too.
+TEST(TerminalInTmux, UnderXALongNameScrollsWithinItsLineAndTabCompletes) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string folder = "subfolder łódź";
+  const std::string long_name = "start-" + std::string(186, 'a') + "-end.dat";  // 200 characters
+  Tmux tmux(80, 25,
+            "mkdir \"$D/" + folder +
+                "\"\n"
+                "printf 'X\\n1\\n2\\n3\\n' > \"$D/" +
+                folder +
+                "/dane 2024.dat\"\n"
+                "printf 'X\\n1\\n2\\n3\\n' > \"$D/" +
+                folder +
+                "/dane 2025.dat\"\n"
+                "cd \"$D\" && \"$M\" /x\n"
+                "sleep 600\n");
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.WaitForRowAt(7, "INPUT FROM FILE (n,Y)?"));
+  tmux.SendKeys("Enter");
+  const std::string prompt = "INPUT FILE NAME? ";
+  ASSERT_TRUE(tmux.WaitForRowAt(8, "INPUT FILE NAME?"));
+
+  // While it is typed the name's end is in view, the cursor on the field's last column.
+  tmux.Type(long_name);
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(long_name.size() - 61))) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(78)) << tmux.Cursor().first;
+  // Home shows its start behind the prompt; End its end again.
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(0, 62))) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(17)) << tmux.Cursor().first;
+  tmux.SendKeys("End");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(long_name.size() - 61))) << tmux.Row(8);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, "INPUT FILE NAME?"));
+
+  // Tab: the folder, then the start its two files share; a second Tab lists them below.
+  tmux.Type("sub");
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + folder + "/")) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(static_cast<int>(prompt.size()) + 15)) << "columns, not bytes";
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + folder + "/dane 202")) << tmux.Row(8);
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(9, "dane 2024.dat  dane 2025.dat")) << tmux.Row(9);
+  ASSERT_TRUE(tmux.WaitForRowAt(10, prompt + folder + "/dane 202")) << tmux.Row(10);
+  tmux.Type("4.dat");
+  tmux.SendKeys("Enter");
+  EXPECT_TRUE(tmux.WaitForRowAt(11, "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?")) << tmux.Row(11);
+}
+
+}  // namespace
+}  // namespace morvalix::e2e
