@@ -173,7 +173,7 @@ class CombinedRowReader {
       outcome = std::nullopt;
       return false;
     }
-    typed = std::move(*answer);
+    typed = DataSetText(source_.io.mode, *answer);
     line = typed;
     return true;
   }

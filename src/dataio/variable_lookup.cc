@@ -16,7 +16,7 @@ std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view p
     }
     if (!typed->empty()) recall = *typed;
     // Leading blanks stay: " PRICE" names no variable.
-    const std::string answer = UpperCaseText(TrimTrailingBlanks(*typed));
+    const std::string answer = UpperCaseText(DataSetText(io.mode, TrimTrailingBlanks(*typed)));
     if (answer == "N") return VariableChoice{AnsweredN};
     if (answer == "END") return VariableChoice{AnsweredEnd};
     for (int v = 1; v <= ws.NumberOfVariables; ++v)

@@ -50,7 +50,7 @@ Flow NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace&
       continue;
     }
     recall = *typed;
-    const std::string name = UpperCaseText(TrimTrailingBlanks(*typed));
+    const std::string name = UpperCaseText(DataSetText(io.mode, TrimTrailingBlanks(*typed)));
     if (Acceptable(io.console, name, n, ws, io.mode.name_characters)) {
       ws.name(n + 1) = name;
       return Flow::Continue;

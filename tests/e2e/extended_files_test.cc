@@ -118,6 +118,20 @@ TEST_F(ExtendedFiles, Utf8NamesAreTheSystemsBytes) {
       << run.output;
 }
 
+// Names typed in UTF-8 meet the names of a UTF-8 data file: a variable chosen and a new one named
+// with national letters, saved in UTF-8.
+TEST_F(ExtendedFiles, NationalLettersTypedMeetTheNamesOfTheDataFile) {
+  std::ofstream(dir_ + "/prices.dat", std::ios::binary) << kLinuxFile;
+  // LOGAE of määrä, named lögä; no display; SAVE.
+  const BinaryRun run = Run({"/x", "/iprices.dat", "/oout.dat"}, "\n\n\n\n\nlogae\nmäärä\nlögä\n\nsave\n\n");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("NOT FOUND"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nNAME FOR THE NEW VARIABLE? lögä\n"), std::string::npos) << run.output;
+  const std::string saved = ReadFile(dir_ + "/out.dat");
+  EXPECT_NE(saved.find("MÄÄRÄ"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("LÖGÄ"), std::string::npos) << saved;
+}
+
 TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
   const std::string lf = "\xe2\x97\x99";  // the glyph of the line feed, in UTF-8
   std::ofstream(dir_ + "/in\nput.dat", std::ios::binary) << "X Y\n1 2\n3 4\n5 6\n";
