@@ -225,5 +225,15 @@ TEST_F(ListDirectoryFolder, APauseThatEndsTheProgramEndsTheListing) {
   EXPECT_EQ(l.console.Text().find(" files, "), std::string::npos);
 }
 
+TEST(ListDirectory, Utf8NamesAreShownAsTheyAreInTheirColumns) {
+  FakeConsole console;
+  FakeDirectoryLister lister;
+  lister.entries["/d/"] = {Entry("łódź.dat"), Entry("日本.txt"), Entry("x.dat")};
+  ASSERT_TRUE(ListDirectory(
+      console, lister, {"/d/", "*.*"}, DirectoryPageSize, [](PageEnd) { return true; }, TextEncoding::Utf8));
+  EXPECT_EQ(console.Rows()[1], "łódź.dat" + std::string(7, ' ') + "日本.txt" + std::string(7, ' ') + "x.dat")
+      << "each item 15 columns wide, a wide character taking two";
+}
+
 }  // namespace
 }  // namespace morvalix

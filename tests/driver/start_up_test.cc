@@ -304,5 +304,33 @@ TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
   }
 }
 
+TEST(StartUp, TheModeChoosesTheEncodingOfTheTextForTheConsoleAndTheServices) {
+  const struct {
+    std::vector<std::string_view> parameters;
+    TextEncoding text;
+    const char* input_name;  // the /i name "bä.dat", given in UTF-8, as the question offers it
+  } cases[] = {
+      {{"/ib\xc3\xa4.dat"}, TextEncoding::Cp437, "b\x84.dat"},
+      {{"/x", "/ib\xc3\xa4.dat"}, TextEncoding::Utf8, "b\xc3\xa4.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameters.size());
+    ProgramRun run;
+    run.services.names = NameCodec(NameEncoding::Utf8);
+    std::vector<TextEncoding> told;
+    run.services.use_text_encoding = [&told](TextEncoding text) { told.push_back(text); };
+    std::optional<StartedProgram> program = StartUp(c.parameters, run.services).program;
+    ASSERT_TRUE(program.has_value());
+    EXPECT_EQ(run.console.text_encoding, c.text);
+    EXPECT_EQ(told, std::vector<TextEncoding>{c.text});
+    EXPECT_EQ(program->state.FileTexts.InputNamePrefill, c.input_name);
+  }
+  // The start-up notice's box in the text of the mode.
+  ProgramRun extended;
+  const std::vector<std::string_view> x = {"/x"};
+  ASSERT_TRUE(StartUp(x, extended.services).program.has_value());
+  EXPECT_NE(extended.console.Text().find("\xe2\x95\x94\xe2\x95\x90"), std::string::npos) << "╔═ in UTF-8";
+}
+
 }  // namespace
 }  // namespace morvalix

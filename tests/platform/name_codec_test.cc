@@ -168,5 +168,22 @@ TEST_F(Utf8Names, InAnotherLocaleTheBytesPassUnchanged) {
   EXPECT_EQ(lister.List(dir_).back().name, "\x84.dat");
 }
 
+TEST_F(Utf8Names, ForUtf8TextTheNamesAreTheirBytesInAUtf8LocaleToo) {
+  RealFileSystem fs{NameCodec(NameEncoding::Utf8)};
+  RealDirectoryLister lister{NameCodec(NameEncoding::Utf8)};
+  fs.UseTextEncoding(TextEncoding::Utf8);
+  lister.UseTextEncoding(TextEncoding::Utf8);
+  auto out = fs.OpenOutput(dir_ + "/\xe2\x82\xacuro.dat", nullptr);  // €uro.dat
+  ASSERT_NE(out.file, nullptr);
+  ASSERT_TRUE(out.file->Close());
+  EXPECT_TRUE(ExistsRaw("\xe2\x82\xacuro.dat")) << "not ?uro.dat";
+  EXPECT_EQ(lister.List(dir_ + "/").back().name, "\xe2\x82\xacuro.dat");
+  EXPECT_EQ(fs.Probe(dir_ + "/\xe2\x82\xacuro.dat").kind, PathKind::Regular);
+
+  EXPECT_EQ(NameCodec(NameEncoding::Utf8).ForText(TextEncoding::Utf8).FromSystem("\xc5\x82\xff"), "\xc5\x82\xff")
+      << "even bytes that are no UTF-8 pass";
+  EXPECT_EQ(NameCodec(NameEncoding::Utf8).ForText(TextEncoding::Cp437).FromSystem("\xc3\xa4"), "\x84");
+}
+
 }  // namespace
 }  // namespace morvalix
