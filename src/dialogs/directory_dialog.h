@@ -12,7 +12,8 @@
 
 namespace morvalix {
 
-/// The line that refuses, in the extended mode, a mask that does not fit its answer line.
+/// The line that refuses a mask of this file system too long for its question, as FileNameTooLong
+/// refuses a name.
 inline constexpr std::string_view MaskTooLong = "DIRECTORY MASK TOO LONG FOR THIS QUESTION";
 
 /// Asks for masks and lists each one under the line "Directory using mask ", waiting for a line

@@ -31,7 +31,8 @@ struct ChoiceResult {
   bool operator==(const ChoiceResult&) const = default;
 };
 
-/// The line that refuses, in the extended mode, a file name that does not fit its answer line.
+/// The line that refuses a file name of this file system too long for its question: longer than
+/// the answer line, or than a path of the system where the mode gives the answer that room.
 inline constexpr std::string_view FileNameTooLong = "FILE NAME TOO LONG FOR THIS QUESTION";
 
 /// Asks "INPUT FROM FILE" (default from `InputFromFile`, which takes the answer) and, for a file,
