@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "dataio/parallel_rows.h"
 #include "dataio/report_lines.h"
 #include "dosutil/text_case.h"
 
@@ -57,34 +58,31 @@ void AppendShortestNumber(std::string& out, double value) {
 
 Flow SaveDataSetDelimited(ReportFile& report, const Workspace& workspace, char delimiter) {
   const int variables = workspace.NumberOfVariables;
-  std::string block;
-  block.reserve(ReportBlockBytes + 4096);
-  const auto flush = [&](bool at_end) {
-    if (block.size() < ReportBlockBytes && !at_end) return true;
-    const bool written = block.empty() || report.Write(block);
-    block.clear();
-    return written;
-  };
+  std::string header;
   for (int v = 1; v <= variables; ++v) {
-    if (v > 1) block += delimiter;
-    AppendField(block, workspace.name(v), delimiter);
+    if (v > 1) header += delimiter;
+    AppendField(header, workspace.name(v), delimiter);
   }
-  block += '\n';
-  for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
-    for (int v = 1; v <= variables; ++v) {
-      if (v > 1) block += delimiter;
-      const Column& column = workspace.column(v);
-      if (column.is_missing(i)) continue;
-      if (column.is_text()) {
-        AppendField(block, column.item(i), delimiter);
-      } else {
-        AppendShortestNumber(block, column.value(i));
+  header += '\n';
+  const auto rows = [&](int first, int last, std::string& out) {
+    for (int i = first; i <= last; ++i) {
+      for (int v = 1; v <= variables; ++v) {
+        if (v > 1) out += delimiter;
+        const Column& column = workspace.column(v);
+        if (column.is_missing(i)) continue;
+        if (column.is_text()) {
+          AppendField(out, column.item(i), delimiter);
+        } else {
+          AppendShortestNumber(out, column.value(i));
+        }
       }
+      out += '\n';
     }
-    block += '\n';
-    if (!flush(false)) break;
-  }
-  if (!report.WriteFailed() && flush(true)) return Flow::Continue;
+  };
+  // A row of numbers takes some 20 bytes a value at most.
+  const std::size_t row_bytes = static_cast<std::size_t>(variables) * 20 + 1;
+  const bool written = report.Write(header) && WriteRowsToFile(report, workspace.NumberOfObservations, row_bytes, rows);
+  if (written && !report.WriteFailed()) return Flow::Continue;
   // A wait given up at the abort question has ended the program already: no message follows it.
   if (report.FileStatus().failed == OutputStep::Abandoned) return Flow::End;
   return ReportWriteFailure(report.io().console);

@@ -112,7 +112,13 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
-  operand = ws.column(1);
+  // The operand column holds variable 1 until a second variable is chosen, as the DOS program's
+  // did; a data set whose size is memory's copies no column that no transformation reads.
+  if (io.mode.capacity == Capacity::Dos) {
+    operand = ws.column(1);
+  } else {
+    operand = Column(0);
+  }
   const CommandDescriptor& row = Describe(command);
   if (row.ask == nullptr) return transformation;
   ParameterAsking asking{io, ws, operand, last_answer_recall, real_recall};
