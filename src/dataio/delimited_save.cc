@@ -15,11 +15,16 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
   return name.size() > ending.size() && LowerCaseAscii(name.substr(name.size() - ending.size())) == ending;
 }
 
+// A field is quoted when it holds the delimiter, a quote or a line break, and also when it holds
+// a blank, a tab or another separator a reader might take for the delimiter: a reader that finds
+// the layout from a file of one column sees no delimiter to tell them apart, and an unquoted field
+// loses the blanks at its ends.
 bool NeedsQuotes(std::string_view field, char delimiter) {
-  if (field.empty()) return false;
-  if (field.front() == ' ' || field.back() == ' ') return true;
-  for (const char c : field)
-    if (c == delimiter || c == kQuote || c == '\n' || c == '\r') return true;
+  for (const char c : field) {
+    if (c == delimiter || c == kQuote || c == '\n' || c == '\r' || c == ' ' || c == '\t' || c == ',' || c == ';' ||
+        c == '|')
+      return true;
+  }
   return false;
 }
 
@@ -51,6 +56,11 @@ std::string DelimitedField(std::string_view field, char delimiter) {
 }
 
 void AppendShortestNumber(std::string& out, double value) {
+  // Zero is written without a sign, as the program's own format writes it.
+  if (value == 0.0) {
+    out += '0';
+    return;
+  }
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);

@@ -1,5 +1,7 @@
 #include "dataio/extended_save.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "dataio/parallel_rows.h"
@@ -132,6 +134,23 @@ bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::siz
   if (items_on_line >= columns) return true;
   const std::size_t mark = last_item ? 0 : 1;
   return line_length + item_length + mark > static_cast<std::size_t>(MaxRowLength);
+}
+
+std::optional<std::string> TextTheFormatCannotHold(const Workspace& workspace) {
+  for (int v = 1; v <= workspace.NumberOfVariables; ++v) {
+    const Column& column = workspace.column(v);
+    if (!column.is_text()) continue;
+    const std::string_view bytes = column.text.bytes;
+    const std::size_t at = bytes.find_first_of("\n\r\x1a");
+    if (at == std::string_view::npos) continue;
+    // The observation whose item holds the byte: the last whose item begins at or before it.
+    const auto& offsets = column.text.offsets;
+    const auto item = std::upper_bound(offsets.begin(), offsets.end(), static_cast<std::uint64_t>(at)) - offsets.begin();
+    const std::string what = bytes[at] == kCtrlZ ? "A CTRL+Z" : "A LINE BREAK";
+    return "VARIABLE " + workspace.name(v) + " HOLDS " + what + " AT OBSERVATION " + std::to_string(item) +
+           ": SAVE AS .csv OR .tsv";
+  }
+  return std::nullopt;
 }
 
 Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::span<const std::string> rows) {

@@ -69,6 +69,14 @@ Next SaveToOutput(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
   const std::string& name = s.state.OutputFileName;
   const bool to_file = s.state.OutputToFile;
   const bool existed = to_file && FileExists(s.fs, name);
+  // A text that a file of the extended format cannot hold is refused before the output is touched.
+  if (to_file && s.io.mode.save_format == SaveFormat::ExactWithHistory && !DelimiterForName(name)) {
+    if (const std::optional<std::string> refusal = TextTheFormatCannotHold(s.ws)) {
+      con.Beep();
+      WriteLine(con, *refusal);
+      return Outcome(s, false);
+    }
+  }
   if (to_file) {
     OutputOpening opening = OpenOutput(s, std::move(fifo));
     if (!opening.file) {
