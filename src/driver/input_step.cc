@@ -75,7 +75,7 @@ Next ReadTableFile(MainLoopContext& s, InputFile& file) {
     NoteRefusal(s.io);
     return Next::Stop;
   }
-  TableInput input{s.io, *opening.bytes, state.InputFileName, s.ws, s.memory.LargestBlock(), state.NamesInFile,
+  TableInput input{s.io, *opening.bytes, state.InputFileName, s.ws, s.memory, state.NamesInFile,
                    std::move(names)};
   const ReadOutcome read = ReadDataTable(input);
   if (read == ReadOutcome::Ended) return Next::Stop;

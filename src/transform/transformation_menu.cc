@@ -176,6 +176,7 @@ bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& mem
     const std::int64_t observations = ws.NumberOfObservations;
     // The new column's values and missing marks, and the copy of its source that it is computed from.
     const std::int64_t needed = 2 * (observations * static_cast<std::int64_t>(sizeof(Real)) + observations / 8 + 8);
+    if (needed < MeasuredNeedBytes) return false;
     const std::int64_t available = memory.LargestBlock();
     if (needed < available) return false;
     console.Beep();
