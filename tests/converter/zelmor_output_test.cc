@@ -9,22 +9,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "converter/zelmor_run.h"
-#include "e2e/run_binary.h"
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 #include "support/small_tmpfs.h"
-#include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using morvalix::testing::Launch;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::ReadFile;
+using morvalix::testing::RunningProcess;
+using morvalix::testing::RunProcess;
+using morvalix::testing::ScratchFolder;
+using morvalix::testing::ScratchUse;
+using morvalix::testing::StandardOutput;
+using morvalix::testing::WriteFile;
 
 // A previous output with every byte value, so that any change to it shows.
 std::string PreviousContent() {
@@ -40,74 +50,124 @@ std::string LargeSource() {
   return text;
 }
 
-ino_t InodeOf(const fs::path& path) {
+ino_t InodeOf(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+// How the tests start zelmor: in `folder`, with `args` and `input`, its streams caught apart.
+Launch Started(const std::string& folder, const std::vector<std::string>& args, const std::string& input) {
+  Launch launch;
+  launch.program = ZELMOR_BINARY;
+  launch.folder = folder;
+  launch.arguments = args;
+  launch.input = input;
+  launch.errors_apart = true;
+  return launch;
+}
+
+// The file that a running zelmor writes its output to before it is put in place, as /proc shows
+// it.
+struct HeldTemporary {
+  bool held = false;     // the process holds such a file open
+  bool unnamed = false;  // the file has no name in the folder
+  long long size = 0;    // the bytes written to it so far
+};
+
+// The temporary file that process `pid` holds open in `folder` (its canonical path), found
+// among its descriptors: one that leads to a file of the folder that has no name there or a name
+// that begins with ".zelmor-".
+HeldTemporary FindHeldTemporary(pid_t pid, const std::string& folder) {
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (error || target.parent_path() != folder) continue;
+    const std::string name = target.filename().string();
+    constexpr std::string_view kGone = " (deleted)";
+    const bool unnamed = name.size() > kGone.size() && name.ends_with(kGone);
+    if (!unnamed && !name.starts_with(".zelmor-")) continue;
+    struct stat file {};
+    if (::stat(entry.path().c_str(), &file) != 0) continue;
+    return {true, unnamed, static_cast<long long>(file.st_size)};
+  }
+  return {};
+}
+
+// Waits up to ten seconds until process `pid` holds a temporary file in `folder` with more than
+// `size` bytes written to it, and returns it (held is false when that never came).
+HeldTemporary WaitForHeldTemporary(pid_t pid, const std::string& folder, long long size = -1) {
+  HeldTemporary found;
+  morvalix::testing::WaitUntil([&] {
+    found = FindHeldTemporary(pid, folder);
+    return found.held && found.size > size;
+  });
+  return found.held && found.size > size ? found : HeldTemporary{};
+}
+
 class ZelmorOutput : public ::testing::Test {
  protected:
-  ZelmorRun Zelmor(const std::vector<std::string>& args, const std::string& input = "\n",
-                   long long file_size_limit = -1) {
-    Launch launch;
-    launch.args = args;
-    launch.input = input;
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+
+  ProcessRun Zelmor(const std::vector<std::string>& args, const std::string& input = "\n",
+                    long long file_size_limit = -1) {
+    Launch launch = Started(dir_.path(), args, input);
     launch.file_size_limit = file_size_limit;
-    return RunZelmor(dir_.path(), launch);
+    return RunProcess(launch);
   }
 
-  ScratchFolder dir_;
+  ScratchFolder dir_{"zelmor-test-"};
 };
 
 TEST_F(ZelmorOutput, TheOutputIsReplacedWholeAndKeepsItsPermissions) {
-  WriteFile(dir_ / "in.dat", "X\n1\n");
-  WriteFile(dir_ / "out.dat", PreviousContent());
-  fs::permissions(dir_ / "out.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  const ino_t before = InodeOf(dir_ / "out.dat");
-  const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  WriteFile(dir_.Path("in.dat"), "X\n1\n");
+  WriteFile(dir_.Path("out.dat"), PreviousContent());
+  fs::permissions(dir_.Path("out.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const ino_t before = InodeOf(dir_.Path("out.dat"));
+  const ProcessRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), " X                 \n 1.000000000000000 \n");
-  EXPECT_NE(InodeOf(dir_ / "out.dat"), before);  // a new file took the name, the old one was never written
-  EXPECT_EQ(fs::status(dir_ / "out.dat").permissions() & fs::perms::mask,
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), " X                 \n 1.000000000000000 \n");
+  EXPECT_NE(InodeOf(dir_.Path("out.dat")), before);  // a new file took the name, the old one was never written
+  EXPECT_EQ(fs::status(dir_.Path("out.dat")).permissions() & fs::perms::mask,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  EXPECT_EQ(dir_.Names(".zelmor-"), "");
 }
 
 TEST_F(ZelmorOutput, ALinkLeadsToTheFileThatIsReplaced) {
-  WriteFile(dir_ / "in.dat", "X\n1\n");
-  fs::create_directory(dir_ / "data");
-  WriteFile(dir_ / "data" / "real.dat", PreviousContent());
-  fs::create_symlink("data/real.dat", dir_ / "link.dat");
-  const ZelmorRun run = Zelmor({"in.dat", "link.dat"}, "y\n");
+  WriteFile(dir_.Path("in.dat"), "X\n1\n");
+  fs::create_directory(dir_.Path("data"));
+  WriteFile(dir_.Path("data/real.dat"), PreviousContent());
+  fs::create_symlink("data/real.dat", dir_.Path("link.dat"));
+  const ProcessRun run = Zelmor({"in.dat", "link.dat"}, "y\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
-  EXPECT_EQ(ReadFile(dir_ / "data" / "real.dat"), " X                 \n 1.000000000000000 \n");
-  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  EXPECT_TRUE(fs::is_symlink(dir_.Path("link.dat")));
+  EXPECT_EQ(ReadFile(dir_.Path("data/real.dat")), " X                 \n 1.000000000000000 \n");
+  EXPECT_EQ(dir_.Names(".zelmor-"), "");
 }
 
 TEST_F(ZelmorOutput, AFileSizeLimitLeavesThePreviousOutput) {
-  WriteFile(dir_ / "in.dat", LargeSource());
-  WriteFile(dir_ / "out.dat", PreviousContent());
-  ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n", 65536);
+  WriteFile(dir_.Path("in.dat"), LargeSource());
+  WriteFile(dir_.Path("out.dat"), PreviousContent());
+  ProcessRun run = Zelmor({"in.dat", "out.dat"}, "y\n", 65536);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.errors,
             "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
             "Cannot write output file 'out.dat': File too large\n");
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
-  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), PreviousContent());
+  EXPECT_EQ(dir_.Names(".zelmor-"), "");
 
   run = Zelmor({"in.dat", "new.dat"}, "", 65536);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Cannot write output file 'new.dat': File too large\n");
-  EXPECT_FALSE(fs::exists(dir_ / "new.dat"));
-  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  EXPECT_EQ(run.errors, "Cannot write output file 'new.dat': File too large\n");
+  EXPECT_FALSE(fs::exists(dir_.Path("new.dat")));
+  EXPECT_EQ(dir_.Names(".zelmor-"), "");
 }
 
 TEST_F(ZelmorOutput, AFullDeviceIsReported) {
-  WriteFile(dir_ / "in.dat", "X\n1\n");
-  const ZelmorRun run = Zelmor({"in.dat", "/dev/full"}, "\n");
+  WriteFile(dir_.Path("in.dat"), "X\n1\n");
+  const ProcessRun run = Zelmor({"in.dat", "/dev/full"}, "\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.errors,
             "Output file '/dev/full' already exist, owerwrite it? (Y,n) \n"
             "Cannot write output file '/dev/full': No space left on device\n");
 }
@@ -135,7 +195,7 @@ TEST_F(ZelmorOutput, AFullFileSystemLeavesThePreviousOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "in.dat", c.source);
+    WriteFile(dir_.Path("in.dat"), c.source);
     morvalix::testing::SmallTmpfs disk(256);
     MORVALIX_SKIP_UNLESS_MOUNTED(disk);
     disk.Write("out.dat", PreviousContent());
@@ -144,10 +204,10 @@ TEST_F(ZelmorOutput, AFullFileSystemLeavesThePreviousOutput) {
     }
     const ino_t before = InodeOf(disk.Path("out.dat"));
     ASSERT_TRUE(disk.FillLeaving(c.room));
-    const ZelmorRun run = Zelmor({"in.dat", disk.Path("out.dat")}, "y\n");
+    const ProcessRun run = Zelmor({"in.dat", disk.Path("out.dat")}, "y\n");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "Output file '" + disk.Path("out.dat") + "' already exist, owerwrite it? (Y,n) \n" +
-                           "Cannot write output file '" + disk.Path("out.dat") + "': No space left on device\n");
+    EXPECT_EQ(run.errors, "Output file '" + disk.Path("out.dat") + "' already exist, owerwrite it? (Y,n) \n" +
+                              "Cannot write output file '" + disk.Path("out.dat") + "': No space left on device\n");
     EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
     EXPECT_EQ(InodeOf(disk.Path("out.dat")), before);
     if (c.linked) {
@@ -158,21 +218,19 @@ TEST_F(ZelmorOutput, AFullFileSystemLeavesThePreviousOutput) {
 }
 
 TEST_F(ZelmorOutput, AHardLinkedOutputKeepsItsInodeAndTheOtherNameSeesTheNewContent) {
-  WriteFile(dir_ / "in.dat", "X\n1\n");
-  WriteFile(dir_ / "out.dat", PreviousContent());
-  fs::create_hard_link(dir_ / "out.dat", dir_ / "other.dat");
-  const ino_t before = InodeOf(dir_ / "out.dat");
-  const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  WriteFile(dir_.Path("in.dat"), "X\n1\n");
+  WriteFile(dir_.Path("out.dat"), PreviousContent());
+  fs::create_hard_link(dir_.Path("out.dat"), dir_.Path("other.dat"));
+  const ino_t before = InodeOf(dir_.Path("out.dat"));
+  const ProcessRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n");
+  EXPECT_EQ(run.errors, "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n");
   const std::string converted = " X                 \n 1.000000000000000 \n";
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), converted);
-  EXPECT_EQ(ReadFile(dir_ / "other.dat"), converted);
-  EXPECT_EQ(InodeOf(dir_ / "out.dat"), before);
-  EXPECT_EQ(fs::hard_link_count(dir_ / "out.dat"), 2u);
-  EXPECT_EQ(morvalix::testing::FolderNames(dir_.path().string()),
-            ".stderr\n.stdin\n.stdout\nin.dat\nother.dat\nout.dat\n")
-      << "no temporary file and no copy of the old content";
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), converted);
+  EXPECT_EQ(ReadFile(dir_.Path("other.dat")), converted);
+  EXPECT_EQ(InodeOf(dir_.Path("out.dat")), before);
+  EXPECT_EQ(fs::hard_link_count(dir_.Path("out.dat")), 2u);
+  EXPECT_EQ(dir_.Names(), "in.dat\nother.dat\nout.dat\n") << "no temporary file and no copy of the old content";
 }
 
 // Root may give the new file the owner and group of the old one, so it takes the old one's name;
@@ -193,17 +251,17 @@ TEST(ZelmorOwnership, AFileOfAnotherOwnerKeepsItsOwnerGroupAndPermissions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string folder = morvalix::testing::NewTempFolderNobodyMayEnter("zelmor-owner-");
-    ASSERT_FALSE(folder.empty());
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const ScratchFolder shared("zelmor-owner-", ScratchUse::kWithNobody);
+    ASSERT_TRUE(shared.made());
+    const std::string& folder = shared.path();
     WriteFile(folder + "/in.dat", "X\n1\n");
     ASSERT_EQ(::chmod((folder + "/in.dat").c_str(), 0644), 0);
     WriteFile(folder + "/shared.dat", PreviousContent());
     ASSERT_EQ(::chown((folder + "/shared.dat").c_str(), kOwner, kOwnerGroup), 0);
     ASSERT_EQ(::chmod((folder + "/shared.dat").c_str(), c.mode), 0);
     const ino_t before = InodeOf(folder + "/shared.dat");
-    const morvalix::e2e::BinaryRun run =
-        morvalix::e2e::RunBinary(ZELMOR_BINARY, folder, {"in.dat", "shared.dat"}, "y\n", c.as_nobody);
+    const ProcessRun run =
+        morvalix::testing::RunProgram(ZELMOR_BINARY, folder, {"in.dat", "shared.dat"}, "y\n", c.as_nobody);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Output file 'shared.dat' already exist, owerwrite it? (Y,n) \n");
     struct stat after {};
@@ -213,8 +271,7 @@ TEST(ZelmorOwnership, AFileOfAnotherOwnerKeepsItsOwnerGroupAndPermissions) {
     EXPECT_EQ(after.st_mode & 07777, c.mode);
     EXPECT_EQ(after.st_ino == before, c.keeps_inode);
     EXPECT_EQ(ReadFile(folder + "/shared.dat"), " X                 \n 1.000000000000000 \n");
-    EXPECT_EQ(morvalix::testing::FolderNames(folder), "in.dat\nshared.dat\n");
-    morvalix::testing::RemoveTempFolder(folder);
+    EXPECT_EQ(shared.Names(), "in.dat\nshared.dat\n");
   }
 }
 
@@ -223,97 +280,68 @@ TEST(ZelmorOwnership, AFileOfAnotherOwnerKeepsItsOwnerGroupAndPermissions) {
 TEST_F(ZelmorOutput, ASourceThatShrinksWhileItIsReadIsAnError) {
   std::string source = "A B C D\n";
   while (source.size() < (8u << 20)) source += "1 2 3 4\n";
-  WriteFile(dir_ / "in.dat", source);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const fs::path err = dir_ / ".stderr";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out[1], 1);
-    ::dup2(err_fd, 2);
-    ::close(out[0]);
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
-    ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.dat", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
+  WriteFile(dir_.Path("in.dat"), source);
+  // Its standard output is a FIFO that the test opens only once zelmor writes to it.
+  ASSERT_EQ(::mkfifo(dir_.Path("out.fifo").c_str(), 0600), 0);
+  Launch launch = Started(dir_.path(), {"in.dat"}, "");
+  launch.output = StandardOutput::kToPath;
+  launch.output_path = dir_.Path("out.fifo");
+  RunningProcess zelmor(launch);
+  ASSERT_TRUE(zelmor.started());
+  const int out = ::open(dir_.Path("out.fifo").c_str(), O_RDONLY);
+  ASSERT_GE(out, 0);
   char first[4096];
-  ASSERT_GT(::read(out[0], first, sizeof first), 0);  // it has begun and waits for the pipe
-  ASSERT_EQ(::truncate((dir_ / "in.dat").c_str(), 0), 0);
-  while (::read(out[0], first, sizeof first) > 0) {
+  ASSERT_GT(::read(out, first, sizeof first), 0);  // it has begun and waits for the pipe
+  ASSERT_EQ(::truncate(dir_.Path("in.dat").c_str(), 0), 0);
+  while (::read(out, first, sizeof first) > 0) {
   }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(err), "Cannot read source file 'in.dat': The file became shorter while it was read\n");
+  ::close(out);
+  const ProcessRun run = zelmor.Finish();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, "Cannot read source file 'in.dat': The file became shorter while it was read\n");
 }
 
 // A signal during the conversion removes the temporary file before it ends the program.
 TEST_F(ZelmorOutput, ASignalLeavesNoTemporaryFileAndThePreviousOutput) {
   for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal_number);
-    WriteFile(dir_ / "out.dat", PreviousContent());
-    fs::remove(dir_ / "in.fifo");
-    ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
-    WriteFile(dir_ / ".answer", "y\n");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int answer = ::open((dir_ / ".answer").c_str(), O_RDONLY);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(answer, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
-      ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.fifo", "out.dat", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    WriteFile(dir_.Path("out.dat"), PreviousContent());
+    fs::remove(dir_.Path("in.fifo"));
+    ASSERT_EQ(::mkfifo(dir_.Path("in.fifo").c_str(), 0600), 0);
+    RunningProcess zelmor(Started(dir_.path(), {"in.fifo", "out.dat"}, "y\n"));
+    ASSERT_TRUE(zelmor.started());
     // zelmor opens its source, answers its question from the file, makes its temporary file and
     // waits for more of the source.
-    const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
+    const int writer = ::open(dir_.Path("in.fifo").c_str(), O_WRONLY);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "X\n1 2 3\n", 8), 8);
-    EXPECT_TRUE(WaitForHeldTemporary(child, dir_.path()).held);
-    ::kill(child, signal_number);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WaitForHeldTemporary(zelmor.pid(), dir_.path()).held);
+    ::kill(zelmor.pid(), signal_number);
+    const ProcessRun run = zelmor.Finish();
     ::close(writer);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
-    EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
-    EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
+    EXPECT_EQ(run.exit_code, 128 + signal_number);
+    EXPECT_EQ(dir_.Names(".zelmor-"), "");
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), PreviousContent());
   }
 }
 
 // SIGKILL cannot be caught: no handler removes anything. The temporary file has no name until the
 // conversion is complete, so there is nothing to remove.
 TEST_F(ZelmorOutput, SigkillInTheMiddleOfAConversionLeavesNoFileAndThePreviousOutput) {
-  WriteFile(dir_ / "out.dat", PreviousContent());
-  ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
-  WriteFile(dir_ / ".answer", "y\n");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int answer = ::open((dir_ / ".answer").c_str(), O_RDONLY);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(answer, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
-    ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.fifo", "out.dat", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  WriteFile(dir_.Path("out.dat"), PreviousContent());
+  ASSERT_EQ(::mkfifo(dir_.Path("in.fifo").c_str(), 0600), 0);
+  RunningProcess zelmor(Started(dir_.path(), {"in.fifo", "out.dat"}, "y\n"));
+  ASSERT_TRUE(zelmor.started());
   // 32 KiB of source, which a pipe takes whole, give some 300 KiB of output: more than zelmor
   // holds back, so that it has written part of its output when it waits for the rest of the source.
-  const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
+  const int writer = ::open(dir_.Path("in.fifo").c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   std::string source = "A B C D\n";
   while (source.size() < (32u << 10)) source += "1 2 3 4\n";
   ASSERT_EQ(::write(writer, source.data(), source.size()), static_cast<ssize_t>(source.size()));
-  const HeldTemporary held = WaitForHeldTemporary(child, dir_.path(), 0);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  const HeldTemporary held = WaitForHeldTemporary(zelmor.pid(), dir_.path(), 0);
+  ::kill(zelmor.pid(), SIGKILL);
+  const ProcessRun run = zelmor.Finish();
   ::close(writer);
   ASSERT_TRUE(held.held) << "zelmor never wrote to its temporary file";
   // A file system without unnamed files gets a named temporary file, which SIGKILL leaves.
@@ -321,9 +349,9 @@ TEST_F(ZelmorOutput, SigkillInTheMiddleOfAConversionLeavesNoFileAndThePreviousOu
   if (unnamed < 0) GTEST_SKIP() << "the file system of " << dir_.path() << " makes no unnamed files";
   ::close(unnamed);
   EXPECT_TRUE(held.unnamed);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(morvalix::testing::FolderNames(dir_.path().string()), ".answer\nin.fifo\nout.dat\n");
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), PreviousContent());
+  EXPECT_EQ(run.exit_code, 128 + SIGKILL);
+  EXPECT_EQ(dir_.Names(), "in.fifo\nout.dat\n");
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), PreviousContent());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/real_file_system.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -25,14 +25,16 @@ class ReadCutShort : public ::testing::Test {
   static constexpr int kRowBytes = 12;
 
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-cut-");
-    ASSERT_FALSE(dir_.empty());
-    path_ = dir_ + "/data.dat";
-    // Rows of 12 characters: 60000 bytes, nearly four buffers' worth.
-    std::ofstream out(path_, std::ios::binary);
-    for (int i = 0; i < kRows; ++i) out << "1.0 2.0 3.\r\n";
+    ASSERT_TRUE(dir_.made());
+    path_ = dir_.Path("data.dat");
+    WriteRows();
   }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
+  // Writes the data file afresh: rows of 12 characters, 60000 bytes, nearly four buffers' worth.
+  void WriteRows() const {
+    std::string rows;
+    for (int i = 0; i < kRows; ++i) rows += "1.0 2.0 3.\r\n";
+    dir_.Put("data.dat", rows);
+  }
 
   // Opens the file as the main loop does: the size from Examine, then the first line read.
   struct Opened {
@@ -61,7 +63,7 @@ class ReadCutShort : public ::testing::Test {
   }
 
   RealFileSystem fs_;
-  std::string dir_;
+  testing::ScratchFolder dir_{"morvalix-cut-"};
   std::string path_;
 };
 
@@ -74,8 +76,7 @@ TEST_F(ReadCutShort, ATruncationAfterTheOpeningIsAReadError) {
     const auto [lines, state] = ReadRest(*o.reader);
     EXPECT_EQ(state, TextState::ReadError);
     EXPECT_LE(lines, kRows / 2) << "no line past the cut";
-    TearDown();
-    SetUp();
+    WriteRows();
   }
 }
 

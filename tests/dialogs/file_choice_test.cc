@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "choosing.h"
 #include "dialogs/screen_colours.h"
 #include "platform/real_file_system.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -335,9 +334,10 @@ struct RealFileSystemIn : RealFileSystem {
 };
 
 TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
-  const std::string dir = testing::NewTempFolder("morvalix-choice-");
-  ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/in.dat") << "X\n1\n";
+  const testing::ScratchFolder folder("morvalix-choice-");
+  ASSERT_TRUE(folder.made());
+  const std::string& dir = folder.path();
+  folder.Put("in.dat", "X\n1\n");
   ASSERT_EQ(::link((dir + "/in.dat").c_str(), (dir + "/hard.dat").c_str()), 0);
   ASSERT_EQ(::symlink("in.dat", (dir + "/soft.dat").c_str()), 0);
   RealFileSystemIn fs(dir);
@@ -362,7 +362,6 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   if (has_null) {
     EXPECT_EQ(rows[5], "FILE nul ALREADY EXISTS");
   }
-  testing::RemoveTempFolder(dir);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 
 #include "driver/start_up.h"
 #include "support/fakes.h"
-#include "support/program_run.h"
+#include "support/whole_program.h"
 
 namespace morvalix {
 namespace {
 
 using testing::FakeFileSystem;
-using testing::ProgramRun;
+using testing::WholeProgram;
 
 constexpr const char* kData = "/home/user/data.dat";
 constexpr const char* kOutput = "/home/user/out.dat";
@@ -42,8 +42,8 @@ TEST(IoFailure, AFailedSaveLeavesThePreviousFileAndTheLastSaveDecidesTheExitCode
     for (const bool saved_again : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (saved_again ? ", then saved elsewhere" : ", then to the screen and break"));
       // The screen is chosen by a bare Enter; the menu then takes "break" in place of "save".
-      ProgramRun program(saved_again ? SaveOverOutputThenTo("/home/user/new.dat")
-                                     : "\n\n\n/home/user/out.dat\ny\n\nsave\n\nbreak\n\n");
+      WholeProgram program(saved_again ? SaveOverOutputThenTo("/home/user/new.dat")
+                                       : "\n\n\n/home/user/out.dat\ny\n\nsave\n\nbreak\n\n");
       program.fs.Add(kData, kDataText);
       FakeFileSystem::File& out = program.fs.Add(kOutput, kPrevious);
       out.fail_write_at = c.fail_write_at;
@@ -70,7 +70,7 @@ TEST(IoFailure, TheKeysRunningOutBeforeTheEndGiveExitCode1) {
   } cases[] = {{"\n\n\nnew.dat\n\nbreak\n\n", 0}, {"\n\x03\t", 0}, {"\n\n\nnew.dat\n", 1}, {"", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    ProgramRun program(c.keys);
+    WholeProgram program(c.keys);
     program.fs.Add(kData, kDataText);
     EXPECT_EQ(program.Main({std::string("/i") + kData}), c.exit_code);
     EXPECT_NE(program.console.Text().find(" DATE: "), std::string::npos) << "the closing line in every case";
@@ -81,7 +81,7 @@ TEST(IoFailure, AReadErrorOnTheDataFileEndsTheProgramWithTheFileName) {
   // In the names row, in the observations, and at the very first byte.
   for (const long fail_at : {2L, 12L, 0L}) {
     SCOPED_TRACE(fail_at);
-    ProgramRun program("\n\n\ny\n");
+    WholeProgram program("\n\n\ny\n");
     program.fs.Add(kData, kDataText).fail_read_at = fail_at;
     EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
     const std::string text = program.console.Text();

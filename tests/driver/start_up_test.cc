@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "support/fakes.h"
-#include "support/program_run.h"
+#include "support/whole_program.h"
 
 namespace morvalix {
 namespace {
 
 using testing::FakeFileSystem;
-using testing::ProgramRun;
+using testing::WholeProgram;
 
 const std::string kNotice = "\xc9" + std::string(43, '\xcd') +
                             "\xbb\n"
@@ -111,7 +111,7 @@ TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main(c.arguments), 0);
     EXPECT_EQ(run.standard_output, c.output);
     EXPECT_EQ(run.consoles_opened, 0);  // no screen layout, no memory report
@@ -127,21 +127,21 @@ TEST(StartUp, VersionGoesToTheStandardOutputOnly) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--version"}, {"/iIN", "/c3", "--version"}}) {
     SCOPED_TRACE(arguments.front());
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main(arguments), 0);
     EXPECT_EQ(run.standard_output,
               "morvalix 1.7\nTransformations on statistical observations; morvalix --help tells more.\n");
     EXPECT_EQ(run.consoles_opened, 0);
   }
   // A fault of the command line comes first, as for /h.
-  ProgramRun faulty;
+  WholeProgram faulty;
   EXPECT_EQ(faulty.Main({"--version", "/cx"}), 0);
   EXPECT_EQ(faulty.console.Text(), "Invalid switch /cx\n");
   EXPECT_EQ(faulty.standard_output, "");
 }
 
 TEST(StartUp, QuestionMarkCountsOnlyInFirstPlace) {
-  ProgramRun run;
+  WholeProgram run;
   EXPECT_EQ(run.Main({"/iprices.dat", "?"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.standard_output, "");
   EXPECT_FALSE(run.console.banner_.empty());
@@ -159,7 +159,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
   };
   for (const auto& [parameter, text] : cases) {
     SCOPED_TRACE(parameter);
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main({parameter, "/h"}), 0);
     EXPECT_EQ(run.console.Text(), text);
     EXPECT_EQ(run.console.beeps, 1);
@@ -169,7 +169,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
 }
 
 TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
-  ProgramRun run;
+  WholeProgram run;
   EXPECT_EQ(run.Main({"/iprices.dat"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.console.banner_,
             "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
@@ -195,7 +195,7 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
       "printf '\\n'\nprintf '\\n'\nprintf '\\n'\nprintf 'out.dat\\n'\nprintf '\\n'\nprintf 'break\\n'\nprintf '\\n'\n"
       "} | 'morvalix' \"$@\"\n";
   {
-    ProgramRun run(keys);
+    WholeProgram run(keys);
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh", "/c3"}), 0);
     // Opened at the start to see that it can be written, and at the end to write it.
@@ -206,7 +206,7 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
   {
     // Ended by the end of the keys: the record holds the answers given, and the run is not whole.
     // An earlier record was there: the session saw it, and so does the replay.
-    ProgramRun run("<Enter><Enter>");
+    WholeProgram run("<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     run.fs.Add("/home/user/rec.sh", script);
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
@@ -242,7 +242,7 @@ TEST(StartUp, ARecordFileThatCannotTakeTheRecordEndsTheProgramBeforeItBegins) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun run("<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>");
+    WholeProgram run("<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     c.arrange(run.fs);
     EXPECT_EQ(run.Main(c.arguments), 1);
@@ -254,14 +254,14 @@ TEST(StartUp, ARecordFileThatCannotTakeTheRecordEndsTheProgramBeforeItBegins) {
 }
 
 TEST(StartUp, OutOfMemoryEndsAfterTheReport) {
-  ProgramRun run("", 85474);
+  WholeProgram run("", 85474);
   EXPECT_EQ(run.Main({}), 0);
   EXPECT_EQ(run.console.Text(), "HEAP AVAILABLE: 85474, REQUIRED: 85474\nOUT OF MEMORY\n");
   EXPECT_EQ(run.console.beeps, 1);
 }
 
 TEST(StartUp, StateForTheMainLoop) {
-  ProgramRun run;
+  WholeProgram run;
   const std::vector<std::string_view> parameters = {"/iData.Dat", "/oOUT.DAT", "/c15", "word", "/x"};
   std::optional<StartedProgram> program = StartUp(parameters, run.services).program;
   ASSERT_TRUE(program.has_value());
@@ -292,7 +292,7 @@ TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
   for (const NameEncoding encoding : {NameEncoding::Utf8, NameEncoding::AsIs}) {
     const bool utf8 = encoding == NameEncoding::Utf8;
     SCOPED_TRACE(utf8 ? "UTF-8" : "as they are");
-    ProgramRun run;
+    WholeProgram run;
     run.services.names = NameCodec(encoding);
     const std::vector<std::string_view> parameters = {"/ib\xc3\xa4.dat", "/o\xc3\xb6.dat"};
     std::optional<StartedProgram> program = StartUp(parameters, run.services).program;

@@ -15,20 +15,24 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "e2e/tmux.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
+#include "support/tmux.h"
 
 namespace {
 
-using morvalix::e2e::HaveTmux;
-using morvalix::e2e::TempDirectory;
-using morvalix::e2e::Tmux;
+using morvalix::testing::BetweenSettings;
+using morvalix::testing::ExpectBanner;
+using morvalix::testing::HaveTmux;
+using morvalix::testing::kConfirmRow;
+using morvalix::testing::kScrollAfterEnter;
+using morvalix::testing::Tmux;
 
-using Outcome = morvalix::e2e::BinaryRun;
+using Outcome = morvalix::testing::ProcessRun;
 
 // Runs morvalix in the source folder with `arguments` and `input` on its standard input.
 Outcome RunMorvalix(const std::vector<std::string>& arguments, const std::string& input) {
-  return morvalix::e2e::RunBinary(MORVALIX_BINARY, SOURCE_DIR, arguments, input);
+  return morvalix::testing::RunProgram(MORVALIX_BINARY, SOURCE_DIR, arguments, input);
 }
 
 const std::string kErrorBanner =
@@ -109,29 +113,19 @@ const std::string kBox = "\xe2\x95\x94" + [] {
   return line;
 }() + "\xe2\x95\x97";
 
-// The run of the program, then the terminal settings again, then a marker.
-const char* const kNormalRun =
-    "stty -g > \"$D/before\"\n"
-    "\"$M\" /iexamples/prices.dat\n"
-    "stty -g > \"$D/after\"\n"
-    "echo FINISHED\n"
-    "read line\n"
-    "seq 1 60\n"
-    "echo SCROLLED\n"
-    "sleep 600\n";
+// The run of the program between two records of the terminal's settings, then a marker.
+const std::string kNormalRun = BetweenSettings("\"$M\" /iexamples/prices.dat\n", kScrollAfterEnter);
 
 void ExpectLayout(std::vector<std::string> rows) {
   ASSERT_GE(rows.size(), 8u);
-  EXPECT_EQ(rows[0], "MORVALIX, Ver 1.7 by the MORVALIX developers");
-  EXPECT_EQ(rows[1], "MORVALIX project, tools for statistical data    23-Sep-92");
-  EXPECT_EQ(rows[2], std::string(80, '-'));
+  ExpectBanner(rows);
   EXPECT_EQ(rows[3].substr(0, 16), "HEAP AVAILABLE: ");
   EXPECT_NE(rows[3].find(", REQUIRED: 85474"), std::string::npos);
   EXPECT_EQ(rows[4], kBox);
   EXPECT_EQ(rows[5], "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91");
   EXPECT_EQ(rows[7], "INPUT FROM FILE (n,Y)?");
   EXPECT_EQ(rows[8], "You requested program abort");
-  EXPECT_EQ(rows[9], "Press TAB to confirm, any other key to cancel");
+  EXPECT_EQ(rows[9], kConfirmRow);
   EXPECT_EQ(rows[10].substr(0, 7), " DATE: ");
   EXPECT_EQ(rows[11], "FINISHED");
 }
@@ -144,7 +138,7 @@ TEST(MorvalixInTmux, LayoutColoursAndTheTerminalAsFoundAfterwards) {
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
     tmux.SendKeys("C-c");
-    ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+    ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
     tmux.SendKeys("Tab");
     ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
     ExpectLayout(tmux.Capture());

@@ -10,8 +10,9 @@
 
 #include <string>
 
-#include "platform/fs_test_support.h"
 #include "platform/real_file_system.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 #include "support/small_tmpfs.h"
 
 namespace morvalix {
@@ -23,71 +24,74 @@ using testing::InChildWithoutPrivileges;
 constexpr uid_t kOwner = 4242;
 constexpr gid_t kOwnerGroup = 4242;
 
-class FileIdentityTest : public testing::ScratchFolder {
+class FileIdentityTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+
   // Saves `content` over `name`; true when the save reported success.
   bool Save(const std::string& name, const std::string& content) {
-    OutputOpening opening = fs_.OpenOutput(Path(name), nullptr);
+    OutputOpening opening = fs_.OpenOutput(dir_.Path(name), nullptr);
     if (!opening.file) return false;
     const bool written = opening.file->Write(content);
     return opening.file->Close() && written && opening.file->Status().target == TargetState::Replaced;
   }
 
   RealFileSystem fs_;
+  testing::ScratchFolder dir_{"morvalix-files-", testing::ScratchUse::kWithNobody};
 };
 
 TEST_F(FileIdentityTest, AHardLinkedFileKeepsItsInodeAndEveryNameSeesTheNewContent) {
-  Put("data.dat", "old contents, longer than the new");
-  ASSERT_EQ(::link(Path("data.dat").c_str(), Path("other.dat").c_str()), 0);
-  const ino_t inode = Stat("data.dat").st_ino;
+  dir_.Put("data.dat", "old contents, longer than the new");
+  ASSERT_EQ(::link(dir_.Path("data.dat").c_str(), dir_.Path("other.dat").c_str()), 0);
+  const ino_t inode = dir_.Stat("data.dat").st_ino;
   ASSERT_TRUE(Save("data.dat", "new"));
-  EXPECT_EQ(Stat("data.dat").st_ino, inode);
-  EXPECT_EQ(Stat("data.dat").st_nlink, 2u);
-  EXPECT_EQ(Get("other.dat"), "new");
-  EXPECT_EQ(Names(), "data.dat\nother.dat\n") << "the copy of the old content is gone";
+  EXPECT_EQ(dir_.Stat("data.dat").st_ino, inode);
+  EXPECT_EQ(dir_.Stat("data.dat").st_nlink, 2u);
+  EXPECT_EQ(dir_.Get("other.dat"), "new");
+  EXPECT_EQ(dir_.Names(), "data.dat\nother.dat\n") << "the copy of the old content is gone";
 
   // Through a symbolic link, which stays a link.
-  ASSERT_EQ(::symlink("data.dat", Path("link.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("data.dat", dir_.Path("link.dat").c_str()), 0);
   ASSERT_TRUE(Save("link.dat", std::string(10000, 'z')));
-  EXPECT_TRUE(S_ISLNK(Stat("link.dat").st_mode));
-  EXPECT_EQ(Stat("data.dat").st_ino, inode);
-  EXPECT_EQ(Get("other.dat"), std::string(10000, 'z'));
+  EXPECT_TRUE(S_ISLNK(dir_.Stat("link.dat").st_mode));
+  EXPECT_EQ(dir_.Stat("data.dat").st_ino, inode);
+  EXPECT_EQ(dir_.Get("other.dat"), std::string(10000, 'z'));
 }
 
 TEST_F(FileIdentityTest, AFileOfAnotherOwnerKeepsItsOwnerAndInode) {
-  Put("shared.dat", "old");
-  ASSERT_EQ(::chown(Path("shared.dat").c_str(), kOwner, kOwnerGroup), 0);
-  ASSERT_EQ(::chmod(Path("shared.dat").c_str(), 0666), 0);
-  const ino_t inode = Stat("shared.dat").st_ino;
+  dir_.Put("shared.dat", "old");
+  ASSERT_EQ(::chown(dir_.Path("shared.dat").c_str(), kOwner, kOwnerGroup), 0);
+  ASSERT_EQ(::chmod(dir_.Path("shared.dat").c_str(), 0666), 0);
+  const ino_t inode = dir_.Stat("shared.dat").st_ino;
   EXPECT_EQ(InChildWithoutPrivileges([this]() { return Save("shared.dat", "written by nobody") ? 0 : 1; }), 0);
-  const struct stat st = Stat("shared.dat");
+  const struct stat st = dir_.Stat("shared.dat");
   EXPECT_EQ(st.st_ino, inode);
   EXPECT_EQ(st.st_uid, kOwner);
   EXPECT_EQ(st.st_gid, kOwnerGroup);
   EXPECT_EQ(st.st_mode & 07777, 0666u);
-  EXPECT_EQ(Get("shared.dat"), "written by nobody");
-  EXPECT_EQ(Names(), "shared.dat\n");
+  EXPECT_EQ(dir_.Get("shared.dat"), "written by nobody");
+  EXPECT_EQ(dir_.Names(), "shared.dat\n");
 }
 
 TEST_F(FileIdentityTest, ExtendedAttributesStayOnTheFile) {
-  Put("tagged.dat", "old");
-  if (::setxattr(Path("tagged.dat").c_str(), "user.origin", "lab", 3, 0) != 0)
+  dir_.Put("tagged.dat", "old");
+  if (::setxattr(dir_.Path("tagged.dat").c_str(), "user.origin", "lab", 3, 0) != 0)
     GTEST_SKIP() << "this file system keeps no user attributes";
-  const ino_t inode = Stat("tagged.dat").st_ino;
+  const ino_t inode = dir_.Stat("tagged.dat").st_ino;
   ASSERT_TRUE(Save("tagged.dat", "new"));
-  EXPECT_EQ(Stat("tagged.dat").st_ino, inode);
+  EXPECT_EQ(dir_.Stat("tagged.dat").st_ino, inode);
   char value[8] = {};
-  EXPECT_EQ(::getxattr(Path("tagged.dat").c_str(), "user.origin", value, sizeof value), 3);
+  EXPECT_EQ(::getxattr(dir_.Path("tagged.dat").c_str(), "user.origin", value, sizeof value), 3);
   EXPECT_STREQ(value, "lab");
-  EXPECT_EQ(Get("tagged.dat"), "new");
+  EXPECT_EQ(dir_.Get("tagged.dat"), "new");
 }
 
 TEST_F(FileIdentityTest, APlainFileOfTheUserIsReplacedByRename) {
-  Put("mine.dat", "old");
-  const ino_t inode = Stat("mine.dat").st_ino;
+  dir_.Put("mine.dat", "old");
+  const ino_t inode = dir_.Stat("mine.dat").st_ino;
   ASSERT_TRUE(Save("mine.dat", "new"));
-  EXPECT_NE(Stat("mine.dat").st_ino, inode);
-  EXPECT_EQ(Get("mine.dat"), "new");
+  EXPECT_NE(dir_.Stat("mine.dat").st_ino, inode);
+  EXPECT_EQ(dir_.Get("mine.dat"), "new");
 }
 
 // The opening of `path` by nobody, as one number: its failure, and the obstacle to the copy.
@@ -101,37 +105,38 @@ int RefusalOf(RealFileSystem& fs, const std::string& path) {
 int Refusal(OpenFailure failure, CopyObstacle copy) { return static_cast<int>(failure) * 8 + static_cast<int>(copy); }
 
 TEST_F(FileIdentityTest, AHardLinkedFileThatCannotBeReadIsNotWrittenWithoutACopy) {
-  Put("data.dat", "old");
-  ASSERT_EQ(::link(Path("data.dat").c_str(), Path("other.dat").c_str()), 0);
-  ASSERT_EQ(::chmod(Path("data.dat").c_str(), 0222), 0);
-  EXPECT_EQ(RefusalOf(fs_, Path("data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::Unreadable));
-  EXPECT_EQ(Get("other.dat"), "old");
-  EXPECT_EQ(Names(), "data.dat\nother.dat\n");
+  dir_.Put("data.dat", "old");
+  ASSERT_EQ(::link(dir_.Path("data.dat").c_str(), dir_.Path("other.dat").c_str()), 0);
+  ASSERT_EQ(::chmod(dir_.Path("data.dat").c_str(), 0222), 0);
+  EXPECT_EQ(RefusalOf(fs_, dir_.Path("data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::Unreadable));
+  EXPECT_EQ(dir_.Get("other.dat"), "old");
+  EXPECT_EQ(dir_.Names(), "data.dat\nother.dat\n");
 }
 
 TEST_F(FileIdentityTest, AHardLinkedFileInAFolderThatTakesNoNewFileIsNotWrittenWithoutACopy) {
-  ASSERT_EQ(::mkdir(Path("shut").c_str(), 0755), 0);
-  Put("shut/data.dat", "old");
-  ASSERT_EQ(::chmod(Path("shut/data.dat").c_str(), 0666), 0);
-  ASSERT_EQ(::link(Path("shut/data.dat").c_str(), Path("other.dat").c_str()), 0);
-  EXPECT_EQ(RefusalOf(fs_, Path("shut/data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::FolderRefuses));
+  ASSERT_EQ(::mkdir(dir_.Path("shut").c_str(), 0755), 0);
+  dir_.Put("shut/data.dat", "old");
+  ASSERT_EQ(::chmod(dir_.Path("shut/data.dat").c_str(), 0666), 0);
+  ASSERT_EQ(::link(dir_.Path("shut/data.dat").c_str(), dir_.Path("other.dat").c_str()), 0);
+  EXPECT_EQ(RefusalOf(fs_, dir_.Path("shut/data.dat")), Refusal(OpenFailure::CopyNotKept, CopyObstacle::FolderRefuses));
   // A file of the user's own there is refused for its temporary file, as before.
-  Put("shut/own.dat", "old");
-  ASSERT_EQ(::chown(Path("shut/own.dat").c_str(), testing::kNobody, testing::kNoGroup), 0);
-  EXPECT_EQ(RefusalOf(fs_, Path("shut/own.dat")), Refusal(OpenFailure::FolderRefusesTemporary, CopyObstacle::None));
-  EXPECT_EQ(Get("other.dat"), "old");
-  EXPECT_EQ(testing::FolderNames(Path("shut")), "data.dat\nown.dat\n");
+  dir_.Put("shut/own.dat", "old");
+  ASSERT_EQ(::chown(dir_.Path("shut/own.dat").c_str(), testing::kNobodyUser, testing::kNobodyGroup), 0);
+  EXPECT_EQ(RefusalOf(fs_, dir_.Path("shut/own.dat")),
+            Refusal(OpenFailure::FolderRefusesTemporary, CopyObstacle::None));
+  EXPECT_EQ(dir_.Get("other.dat"), "old");
+  EXPECT_EQ(testing::FolderNames(dir_.Path("shut")), "data.dat\nown.dat\n");
 }
 
 TEST_F(FileIdentityTest, TheProbeTellsWhichFilesASaveWritesInPlace) {
-  Put("plain.dat", "x");
-  Put("linked.dat", "x");
-  ASSERT_EQ(::link(Path("linked.dat").c_str(), Path("linked-too.dat").c_str()), 0);
-  Put("foreign.dat", "x");
-  ASSERT_EQ(::chown(Path("foreign.dat").c_str(), kOwner, kOwnerGroup), 0);
-  Put("nobodys.dat", "x");
-  ASSERT_EQ(::chown(Path("nobodys.dat").c_str(), testing::kNobody, testing::kNoGroup), 0);
-  ASSERT_EQ(::symlink("linked.dat", Path("link.dat").c_str()), 0);
+  dir_.Put("plain.dat", "x");
+  dir_.Put("linked.dat", "x");
+  ASSERT_EQ(::link(dir_.Path("linked.dat").c_str(), dir_.Path("linked-too.dat").c_str()), 0);
+  dir_.Put("foreign.dat", "x");
+  ASSERT_EQ(::chown(dir_.Path("foreign.dat").c_str(), kOwner, kOwnerGroup), 0);
+  dir_.Put("nobodys.dat", "x");
+  ASSERT_EQ(::chown(dir_.Path("nobodys.dat").c_str(), testing::kNobodyUser, testing::kNobodyGroup), 0);
+  ASSERT_EQ(::symlink("linked.dat", dir_.Path("link.dat").c_str()), 0);
   const struct {
     const char* name;
     bool in_place;  // for nobody
@@ -142,14 +147,14 @@ TEST_F(FileIdentityTest, TheProbeTellsWhichFilesASaveWritesInPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Path(c.name);
+    const std::string path = dir_.Path(c.name);
     EXPECT_EQ(InChildWithoutPrivileges([this, &path]() { return fs_.Probe(path).written_in_place ? 1 : 0; }),
               c.in_place ? 1 : 0);
   }
   // Root may give any owner: only the links count then.
-  EXPECT_FALSE(fs_.Probe(Path("foreign.dat")).written_in_place);
-  EXPECT_TRUE(fs_.Probe(Path("linked.dat")).written_in_place);
-  EXPECT_FALSE(fs_.Probe(dir_).written_in_place) << "a folder is never written";
+  EXPECT_FALSE(fs_.Probe(dir_.Path("foreign.dat")).written_in_place);
+  EXPECT_TRUE(fs_.Probe(dir_.Path("linked.dat")).written_in_place);
+  EXPECT_FALSE(fs_.Probe(dir_.path()).written_in_place) << "a folder is never written";
 }
 
 TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) {
