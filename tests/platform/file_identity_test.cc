@@ -159,7 +159,7 @@ TEST_F(FileIdentityTest, TheProbeTellsWhichFilesASaveWritesInPlace) {
 
 TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) {
   testing::SmallTmpfs disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
   std::string old_content;
   for (int i = 0; i < 3000; ++i) old_content += static_cast<char>(i * 7 % 256);
   disk.Write("data.dat", old_content);

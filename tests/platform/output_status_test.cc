@@ -52,7 +52,7 @@ TEST_F(OutputStatusTest, ACompleteSaveIsReplacedAndNoNameShowsWhileItIsWritten) 
 
 TEST_F(OutputStatusTest, AFullDiskLeavesThePreviousFileAndSaysSo) {
   testing::SmallTmpfs disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
   disk.Write("out.dat", "previous");
   ASSERT_TRUE(disk.FillLeaving(8192));
   OutputOpening opening = fs_.OpenOutput(disk.Path("out.dat"), nullptr);
