@@ -166,17 +166,21 @@ TEST_F(ZelmorProgram, FilesThatCannotBeOpenedAreReportedWithTheReason) {
   EXPECT_EQ(dir_.Names(".zelmor-"), "");
 }
 
+// Run as root, the test takes the rights of nobody, who may not write the file of root's.
 TEST_F(ZelmorProgram, AFileTheUserMayNotWriteIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "run as root, every file may be written";
-  WriteFile(dir_.Path("in.dat"), kSource);
-  WriteFile(dir_.Path("out.dat"), "keep me\n");
-  fs::permissions(dir_.Path("out.dat"), fs::perms::owner_read);
-  const ProcessRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  const ScratchFolder shared("zelmor-test-", ScratchUse::kWithNobody);
+  ASSERT_TRUE(shared.made());
+  shared.Put("in.dat", kSource, 0644);
+  shared.Put("out.dat", "keep me\n", 0400);
+  Launch launch = Started(shared.path(), {"in.dat", "out.dat"}, "y\n");
+  launch.as_nobody = true;
+  const ProcessRun run = RunProcess(launch);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.errors,
             "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
             "Cannot open output file 'out.dat': Permission denied\n");
-  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), "keep me\n");
+  EXPECT_EQ(shared.Get("out.dat"), "keep me\n");
+  EXPECT_EQ(shared.Names(), "in.dat\nout.dat\n");
 }
 
 TEST_F(ZelmorProgram, TheOverwriteQuestion) {
