@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,7 +53,7 @@ class ExtendedFiles : public ::testing::Test {
 };
 
 TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
-  std::ofstream(dir_ + "/d\xc3\xa4ta/monthly prices 2024.dat", std::ios::binary) << kLinuxFile;
+  folder_.Put("d\xc3\xa4ta/monthly prices 2024.dat", kLinuxFile);
   // The input from the home folder, typed in UTF-8; the output typed with blanks around it; no
   // display, SAVE.
   const std::string keys = "\n~/d\xc3\xa4ta/monthly prices 2024.dat\n\n  my data/saved prices.dat \n\nsave\n\n";
@@ -82,7 +80,7 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
 }
 
 TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
-  std::ofstream(dir_ + "/prices.dat", std::ios::binary) << kLinuxFile << "1.32\t102.5\n";
+  folder_.Put("prices.dat", kLinuxFile + "1.32\t102.5\n");
   const ProcessRun run = Run({"/x", "/iprices.dat"}, "\n\n\n");
   EXPECT_NE(run.output.find(ScreenLine("ERROR IN FILE " + dir_ + "/prices.dat, LINE 7") +
                             "\nEXACTLY 3 VALUES NOW REQUIRED IN AN OBSERVATION\n"),
@@ -97,7 +95,7 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
   std::filesystem::create_directory(dir_ + "/" + folder);
   const std::string name = folder + "/and a file name that passes the line.dat";
   ASSERT_GT(name.size(), 62u);
-  std::ofstream(dir_ + "/" + name.substr(0, 62), std::ios::binary) << "X\n1\n2\n3\n";
+  folder_.Put(name.substr(0, 62), "X\n1\n2\n3\n");
   const ProcessRun run = Run({"/x"}, "\n" + name + "\n");
   EXPECT_NE(run.output.find("ANSWER TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.exit_code, 1);
@@ -108,7 +106,7 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
 
 TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
   const std::string lf = "\xe2\x97\x99";  // the glyph of the line feed, in UTF-8
-  std::ofstream(dir_ + "/in\nput.dat", std::ios::binary) << "X Y\n1 2\n3 4\n5 6\n";
+  folder_.Put("in\nput.dat", "X Y\n1 2\n3 4\n5 6\n");
   // Both names ready typed from the command line; no display, SAVE.
   const ProcessRun run = Run({"/x", "/iin\nput.dat", "/oout\nx.dat"}, "\n\n\n\n\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "e2e/screen_line.h"
@@ -43,8 +41,8 @@ class FileLimits : public ::testing::Test {
 };
 
 TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
-  std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(200);
-  std::ofstream(dir_ + "/out.dat", std::ios::binary) << "previous\r\n";
+  folder_.Put("data.dat", DataFile(200));
+  folder_.Put("out.dat", "previous\r\n");
   // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
   morvalix::testing::Launch launch;
   launch.program = MORVALIX_BINARY;
@@ -64,7 +62,7 @@ TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
 
 TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
   // On the disk: "bä.dat" in UTF-8. Typed in UTF-8 too; inside the program it is code page 437.
-  std::ofstream(dir_ + "/b\xc3\xa4.dat", std::ios::binary) << DataFile(3);
+  folder_.Put("b\xc3\xa4.dat", DataFile(3));
   const ProcessRun run =
       morvalix::testing::RunProgram(MORVALIX_BINARY, dir_, {}, "\nb\xc3\xa4.dat\n\n\xc3\xb6.dat\n\nsave\n\n");
   EXPECT_EQ(run.output.find("NOT FOUND"), std::string::npos) << run.output;
