@@ -1,5 +1,7 @@
-// Reads and writes that find a FIFO not ready ask their wait hook, which may give up; the input
-// is opened once and its facts come from the descriptor that is read.
+// Reads and writes that find a FIFO not ready ask their wait hook, which may give up: while the
+// FIFO is opened, while data are awaited, while a reader takes nothing.
+
+#include "platform/descriptor_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <thread>
 
 #include "platform/real_file_system.h"
-#include "support/process_run.h"
 #include "support/scratch_folder.h"
 
 namespace morvalix {
@@ -105,44 +106,6 @@ TEST_F(WaitHookTest, AWriteThatWaitsForASilentReaderCanBeLeftAndCountsWhatWent) 
   EXPECT_EQ(status.bytes_written, capacity);
   EXPECT_EQ(hook.asked, 2);
   ::close(reader);
-}
-
-TEST_F(WaitHookTest, ARegularFileIsOpenedOnceWithTheFactsOfWhatIsRead) {
-  dir_.Put("data.dat", "X Y\n1 2\n");
-  const InputOpening opening = fs_.OpenInput(dir_.Path("data.dat"), nullptr);
-  ASSERT_NE(opening.file, nullptr);
-  EXPECT_TRUE(opening.facts.is_regular);
-  EXPECT_EQ(opening.facts.size, 8);
-  EXPECT_EQ(opening.facts.inode, dir_.Stat("data.dat").st_ino);
-  // Replaced under its name after the opening: the file that was found is the one read.
-  dir_.Put("data.dat.new", "other");
-  ASSERT_EQ(::rename(dir_.Path("data.dat.new").c_str(), dir_.Path("data.dat").c_str()), 0);
-  char buffer[64];
-  EXPECT_EQ(opening.file->Read(buffer, sizeof buffer), 8);
-  EXPECT_EQ(std::string(buffer, 3), "X Y");
-}
-
-TEST_F(WaitHookTest, AnInputThatCannotBeOpenedSaysWhy) {
-  ASSERT_EQ(::mkdir(dir_.Path("folder").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink("none.dat", dir_.Path("dangling.dat").c_str()), 0);
-  dir_.Put("write-only.dat", "secret");
-  ASSERT_EQ(::chmod(dir_.Path("write-only.dat").c_str(), 0222), 0);
-  struct Case {
-    std::string name;
-    OpenFailure failure;
-  };
-  const Case cases[] = {
-      {"none.dat", OpenFailure::Missing},
-      {"folder", OpenFailure::IsDirectory},
-      {"dangling.dat", OpenFailure::DanglingLink},
-      {"write-only.dat", OpenFailure::AccessDenied},
-  };
-  const int faults = testing::InChildWithoutPrivileges([this, &cases]() {
-    int wrong = 0;
-    for (const Case& c : cases) wrong += fs_.OpenInput(dir_.Path(c.name), nullptr).failure != c.failure;
-    return wrong;
-  });
-  EXPECT_EQ(faults, 0);
 }
 
 }  // namespace

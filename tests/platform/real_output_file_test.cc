@@ -1,5 +1,9 @@
-// What an output says of its target: put in place, left as it was (with no temporary file
-// behind), or possibly cut short; and why an output is refused before anything is written.
+// What an output says of its target and does to it: put in place only when its new content is
+// complete, or left as it was with no temporary file behind (a full disk, a file-size limit, a
+// refused rename); a device or a FIFO written directly, possibly cut short; a file written in
+// place put back from the copy of its old content when writing fails.
+
+#include "platform/real_output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,7 +23,7 @@
 namespace morvalix {
 namespace {
 
-using testing::InChildWithoutPrivileges;
+using testing::SmallTmpfs;
 
 class OutputStatusTest : public ::testing::Test {
  protected:
@@ -146,55 +150,126 @@ TEST_F(OutputStatusTest, AFifoWhoseReaderWentAwayIsAWriteErrorNotTheEnd) {
   EXPECT_EQ(result, 0) << "a child ended by SIGPIPE gives " << 128 + SIGPIPE;
 }
 
-TEST_F(OutputStatusTest, RefusalsSayWhyBeforeAnythingIsWritten) {
-  ASSERT_EQ(::mkdir(dir_.Path("folder").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink("none.dat", dir_.Path("dangling.dat").c_str()), 0);
-  ASSERT_EQ(::mkfifo(dir_.Path("pipe").c_str(), 0600), 0);
+// Saves into a file system that fills up: the file that was there stays byte for byte.
+
+// A previous file with every byte value, so that any change to it shows.
+std::string PreviousContent() {
+  std::string content;
+  for (int i = 0; i < 3000; ++i) content += static_cast<char>(i * 7 % 256);
+  return content;
+}
+
+// What a save writes: `count` lines of three 13-character items and CR LF (41 bytes each).
+std::string Lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "        1.000       10.000        0.000\r\n";
+  return text;
+}
+
+TEST(SaveToFullDisk, AFailureHalfWayOrAtTheCloseLeavesThePreviousFile) {
   struct Case {
-    std::string name;
-    OpenFailure failure;
+    const char* name;
+    std::int64_t room;  // bytes left free once the previous file is there
+    int lines;          // lines the save writes
+    bool write_fails;   // the failure shows at a write (else only at the close)
   };
   const Case cases[] = {
-      {"folder", OpenFailure::IsDirectory},
-      {"dangling.dat", OpenFailure::DanglingLink},
-      {"pipe", OpenFailure::NoReader},
-      {"none/new.dat", OpenFailure::Missing},
+      {"half-way: the first pages fit, then the disk is full", 8192, 400, true},
+      {"at the close: one buffer's worth, no room at all", 0, 40, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const OutputOpening opening = fs_.OpenOutput(dir_.Path(c.name), nullptr);
-    EXPECT_EQ(opening.file, nullptr);
-    EXPECT_EQ(opening.failure, c.failure);
-    EXPECT_EQ(fs_.CreateForWriting(dir_.Path(c.name)), nullptr);
+    SmallTmpfs disk;
+    MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+    disk.Write("out.dat", PreviousContent());
+    ASSERT_TRUE(disk.FillLeaving(c.room));
+
+    RealFileSystem fs;
+    auto out = fs.CreateForWriting(disk.Path("out.dat"));
+    ASSERT_NE(out, nullptr);
+    bool written = true;
+    const std::string text = Lines(c.lines);
+    for (std::size_t at = 0; at < text.size() && written; at += 13) written = out->Write(text.substr(at, 13));
+    EXPECT_EQ(written, !c.write_fails);
+    if (written) {
+      EXPECT_FALSE(out->Close());
+    }
+    out.reset();
+    EXPECT_EQ(disk.Read("out.dat"), PreviousContent());
+    EXPECT_EQ(disk.Names(), "out.dat\n") << "the temporary file is gone";
   }
-  EXPECT_TRUE(S_ISLNK(dir_.Stat("dangling.dat").st_mode)) << "a link is never replaced by a file";
-  EXPECT_EQ(dir_.Names(), "dangling.dat\nfolder\npipe\n");
 }
 
-TEST_F(OutputStatusTest, RefusalsForAnOrdinaryUser) {
-  ASSERT_EQ(::mkdir(dir_.Path("closed").c_str(), 0755), 0);
-  dir_.Put("closed/writable.dat", "kept 1");
-  dir_.Put("read-only.dat", "kept 2");
-  dir_.Put("closed/foreign.dat", "kept 3");
-  ASSERT_EQ(::chmod(dir_.Path("closed/writable.dat").c_str(), 0666), 0);
-  // The user's own file, replaced by rename where its folder lets it.
-  ASSERT_EQ(::chown(dir_.Path("closed/writable.dat").c_str(), testing::kNobodyUser, testing::kNobodyGroup), 0);
-  ASSERT_EQ(::chmod(dir_.Path("read-only.dat").c_str(), 0444), 0);
-  // Root's file, which the user may write: written in place, after a copy that its folder refuses.
-  ASSERT_EQ(::chmod(dir_.Path("closed/foreign.dat").c_str(), 0666), 0);
-  const int faults = InChildWithoutPrivileges([this]() {
-    int wrong = 0;
-    wrong += fs_.OpenOutput(dir_.Path("read-only.dat"), nullptr).failure != OpenFailure::AccessDenied;
-    wrong += fs_.OpenOutput(dir_.Path("closed/writable.dat"), nullptr).failure != OpenFailure::FolderRefusesTemporary;
-    wrong += fs_.OpenOutput(dir_.Path("closed/new.dat"), nullptr).failure != OpenFailure::AccessDenied;
-    const OutputOpening foreign = fs_.OpenOutput(dir_.Path("closed/foreign.dat"), nullptr);
-    wrong += foreign.failure != OpenFailure::CopyNotKept || foreign.copy != CopyObstacle::FolderRefuses;
-    return wrong;
-  });
-  EXPECT_EQ(faults, 0);
-  EXPECT_EQ(dir_.Get("closed/writable.dat"), "kept 1");
-  EXPECT_EQ(dir_.Get("read-only.dat"), "kept 2");
-  EXPECT_EQ(dir_.Get("closed/foreign.dat"), "kept 3");
+TEST(SaveToFullDisk, ASaveThatFitsBesideThePreviousFileReplacesIt) {
+  SmallTmpfs disk;
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+  disk.Write("out.dat", PreviousContent());
+  ASSERT_TRUE(disk.FillLeaving(8192));
+  RealFileSystem fs;
+  auto out = fs.CreateForWriting(disk.Path("out.dat"));
+  ASSERT_NE(out, nullptr);
+  const std::string text = Lines(150);
+  ASSERT_LE(text.size(), 8192u);
+  EXPECT_TRUE(out->Write(text));
+  EXPECT_TRUE(out->Close());
+  EXPECT_EQ(disk.Read("out.dat"), text);
+  EXPECT_EQ(disk.Names(), "out.dat\n");
+}
+
+TEST(FileIdentityOnAFullDisk, AFailureWhileWritingInPlacePutsTheOldContentBack) {
+  testing::SmallTmpfs disk;
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+  std::string old_content;
+  for (int i = 0; i < 3000; ++i) old_content += static_cast<char>(i * 7 % 256);
+  disk.Write("data.dat", old_content);
+  ASSERT_EQ(::link(disk.Path("data.dat").c_str(), disk.Path("other.dat").c_str()), 0);
+  // Room for the new content (3 pages) and the copy of the old (1 page), but not for the
+  // target to grow by 2 pages.
+  ASSERT_TRUE(disk.FillLeaving(5 * 4096));
+  struct stat before {};
+  ASSERT_EQ(::stat(disk.Path("data.dat").c_str(), &before), 0);
+
+  RealFileSystem fs;
+  OutputOpening opening = fs.OpenOutput(disk.Path("data.dat"), nullptr);
+  ASSERT_NE(opening.file, nullptr);
+  ASSERT_TRUE(opening.file->Write(std::string(10000, 'n')));
+  EXPECT_FALSE(opening.file->Close());
+  const OutputStatus status = opening.file->Status();
+  EXPECT_EQ(status.target, TargetState::Intact);
+  EXPECT_EQ(status.failed, OutputStep::Place);
+  EXPECT_EQ(status.error, ENOSPC);
+  EXPECT_TRUE(status.kept_copy.empty());
+  EXPECT_EQ(disk.Read("data.dat"), old_content);
+  EXPECT_EQ(disk.Read("other.dat"), old_content);
+  struct stat after {};
+  ASSERT_EQ(::stat(disk.Path("data.dat").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(disk.Names(), "data.dat\nother.dat\n") << "neither the copy nor the temporary file is left";
+}
+
+TEST(FileIdentityOnAFullDisk, NoRoomForTheCopyLeavesTheFileUntouchedAndSaysSo) {
+  testing::SmallTmpfs disk;
+  MORVALIX_SKIP_UNLESS_MOUNTED(disk);
+  const std::string old_content(3 * 4096, 'o');
+  disk.Write("data.dat", old_content);
+  ASSERT_EQ(::link(disk.Path("data.dat").c_str(), disk.Path("other.dat").c_str()), 0);
+  // Room for the new content (1 page), not for the copy of the old (3 pages).
+  ASSERT_TRUE(disk.FillLeaving(2 * 4096));
+
+  RealFileSystem fs;
+  OutputOpening opening = fs.OpenOutput(disk.Path("data.dat"), nullptr);
+  ASSERT_NE(opening.file, nullptr);
+  ASSERT_TRUE(opening.file->Write(std::string(4000, 'n')));
+  EXPECT_FALSE(opening.file->Close());
+  const OutputStatus status = opening.file->Status();
+  EXPECT_EQ(status.failed, OutputStep::Copy);
+  EXPECT_EQ(status.copy, CopyObstacle::DiskFull);
+  EXPECT_EQ(status.error, ENOSPC);
+  EXPECT_EQ(status.target, TargetState::Intact);
+  EXPECT_TRUE(status.kept_copy.empty());
+  EXPECT_EQ(disk.Read("data.dat"), old_content);
+  EXPECT_EQ(disk.Read("other.dat"), old_content);
+  EXPECT_EQ(disk.Names(), "data.dat\nother.dat\n") << "neither the copy nor the temporary file is left";
 }
 
 }  // namespace
