@@ -117,13 +117,23 @@ TEST_F(ExtendedNumbers, LogDifferencesOfMonthlyPricesKeepAllTheirDigits) {
 
 TEST_F(ExtendedNumbers, AWideValueIsListedWhole) {
   Write("wide.dat", "a b\r\n123456789.5 -10000000\r\n1 2\r\n3 4\r\n");
-  const std::string keys = "\n\n\n\ny\nbreak\n\n";
-  const ProcessRun extended = Morvalix({"/x", "/iwide.dat"}, keys);
-  EXPECT_NE(extended.output.find("OBSERVATION 1\n 123456789.500 -10000000.000\n"), std::string::npos)
-      << extended.output;
-  EXPECT_EQ(extended.output.find("*"), std::string::npos) << extended.output;
-  const ProcessRun standard = Morvalix({"/iwide.dat"}, keys);
-  EXPECT_NE(standard.output.find("OBSERVATION 1\n ********.*** ********.***\n"), std::string::npos) << standard.output;
+  const struct {
+    const char* mode;
+    std::vector<std::string> arguments;
+    std::string listing;
+    bool marked;  // a value too wide for its field is shown as stars
+  } cases[] = {
+      {"extended", {"/x", "/iwide.dat"}, "OBSERVATION 1\n 123456789.500 -10000000.000\n", false},
+      {"standard", {"/iwide.dat"}, "OBSERVATION 1\n ********.*** ********.***\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const ProcessRun run = Morvalix(c.arguments, "\n\n\n\ny\nbreak\n\n");
+    EXPECT_NE(run.output.find(c.listing), std::string::npos) << run.output;
+    if (!c.marked) {
+      EXPECT_EQ(run.output.find("*"), std::string::npos) << run.output;
+    }
+  }
 }
 
 }  // namespace
