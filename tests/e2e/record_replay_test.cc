@@ -382,7 +382,8 @@ TEST_F(RecordReplay, AnEarlierRecordIsReplacedAndTheHomeFolderNamedUnderX) {
 
   const morvalix::testing::ScratchFolder home("morvalix-home-");
   ASSERT_TRUE(home.made());
-  const std::string keys = "\n" + Path("prices.dat") + "\n\n\n\nbreak\n\n";
+  // The data file by its name in the current folder: its full path may not fit the answer line.
+  const std::string keys = "\nprices.dat\n\n\n\nbreak\n\n";
   morvalix::testing::Launch launch;
   launch.program = MORVALIX_BINARY;
   launch.folder = dir_;
