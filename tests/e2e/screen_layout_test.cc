@@ -13,6 +13,7 @@
 
 namespace {
 
+using morvalix::testing::BannerLines;
 using morvalix::testing::BetweenSettings;
 using morvalix::testing::ExpectBanner;
 using morvalix::testing::HaveTmux;
@@ -31,10 +32,7 @@ TEST(MorvalixEndToEnd, ScriptOnStandardInputGivesPlainTextAndACleanEnd) {
   const Outcome run = RunMorvalix({"/c15", "/iexamples/prices.dat"}, "y\r\n\r\nn\n");
   EXPECT_EQ(run.exit_code, 1) << "the script ends before the program does";
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
-  const std::string start =
-      "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
-      "MORVALIX project, tools for statistical data    23-Sep-92\n" +
-      std::string(80, '-') + "\nHEAP AVAILABLE: ";
+  const std::string start = BannerLines() + "HEAP AVAILABLE: ";
   EXPECT_EQ(run.output.substr(0, start.size()), start);
   EXPECT_NE(run.output.find(", REQUIRED: 85474\n"
                             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90"),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/screen_line.h"
+#include "support/pane_script.h"
 #include "support/process_run.h"
 #include "support/scratch_folder.h"
 
@@ -73,27 +74,23 @@ std::string Transcript(const Session& run) {
   return std::regex_replace(text, closing, "<closing line>\n");
 }
 
-const std::string kStart =
-    "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
-    "MORVALIX project, tools for statistical data    23-Sep-92\n" +
-    std::string(80, '-') +
-    "\n"
-    "HEAP AVAILABLE: <n>, REQUIRED: 85474\n"
-    "\xe2\x95\x94" +
-    [] {
-      std::string line;
-      for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
-      return line;
-    }() +
-    "\xe2\x95\x97\n"
-    "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"
-    "\xe2\x95\x9a" +
-    [] {
-      std::string line;
-      for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
-      return line;
-    }() +
-    "\xe2\x95\x9d\n";
+const std::string kStart = morvalix::testing::BannerLines() +
+                           "HEAP AVAILABLE: <n>, REQUIRED: 85474\n"
+                           "\xe2\x95\x94" +
+                           [] {
+                             std::string line;
+                             for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
+                             return line;
+                           }() +
+                           "\xe2\x95\x97\n"
+                           "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"
+                           "\xe2\x95\x9a" +
+                           [] {
+                             std::string line;
+                             for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
+                             return line;
+                           }() +
+                           "\xe2\x95\x9d\n";
 
 const std::string kMenu =
     "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \n"

@@ -1,7 +1,8 @@
 #pragma once
 // What the tmux tests run in their pane, and what morvalix's screen must show there: the scripts
 // around a run of the program (the terminal's settings taken before and after, the exit status,
-// the rows that tell the run has ended), and the banner rows at the top of the screen.
+// the rows that tell the run has ended), and the banner rows at the top of the screen, which a
+// transcript of a keystroke script begins with too.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,13 @@ inline const std::vector<std::string> kBannerRows = {
     "MORVALIX project, tools for statistical data    23-Sep-92",
     std::string(80, '-'),
 };
+
+/// The banner rows as a transcript of the stream console shows them, each with its line end.
+inline std::string BannerLines() {
+  std::string lines;
+  for (const std::string& row : kBannerRows) lines += row + "\n";
+  return lines;
+}
 
 /// Expects the first rows of `rows` to be the banner rows.
 inline void ExpectBanner(const std::vector<std::string>& rows) {
