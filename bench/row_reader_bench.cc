@@ -42,7 +42,8 @@ void BM_ReadCombinedRow(benchmark::State& state) {
   for (auto _ : state) {
     const std::unique_ptr<InputFile> file = data.Open();
     TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
-    RowSource source{data.dialog.io, &reader, kFileName, *ws};
+    RowRecallTexts recall{};
+    RowSource source{data.dialog.io, &reader, kFileName, *ws, recall};
     RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     for (int i = 1; outcome == RowOutcome::Row; ++i) {
       ++rows;
@@ -63,7 +64,8 @@ void BM_ReadDataSet(benchmark::State& state) {
   for (auto _ : state) {
     const std::unique_ptr<InputFile> file = data.Open();
     TextFileReader reader(*file, static_cast<std::int64_t>(data.data.size()));
-    RowSource source{data.dialog.io, &reader, kFileName, *ws};
+    RowRecallTexts recall{};
+    RowSource source{data.dialog.io, &reader, kFileName, *ws, recall};
     if (ReadVariableNames(source) != ReadOutcome::Accepted || ReadObservations(source) != ReadOutcome::Accepted) {
       state.SkipWithError("the data set was refused");
     }

@@ -13,8 +13,8 @@
 #include "driver/program_state.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "transform/extended_save.h"
-#include "transform/save_data_set.h"
+#include "dataio/extended_save.h"
+#include "dataio/save_data_set.h"
 
 namespace morvalix::bench {
 namespace {

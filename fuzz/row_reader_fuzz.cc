@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text = std::make_unique<TextInMemory>(std::move(whole.text));
   }
   TextFileReader reader(text ? *text : *file, text ? -1 : expected_size, extended ? ExtendedLineBytes : MaxLineLength);
-  RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, extended};
+  RowRecallTexts recall{};
+  dialog.io.mode = extended ? ExtendedMode : StandardMode;
+  RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, recall};
 
   if (names_in_file || keyboard) {
     if (ReadVariableNames(source) != ReadOutcome::Accepted) return 0;

@@ -37,13 +37,12 @@ Flow CountLine(Interaction& io, bool output_to_file, int page_lines, LineCounter
   ++counter.count;
   const bool full_screen_pauses = ++counter.full_screen_count > LinesBeforePause;
   if (full_screen_pauses) counter.full_screen_count = 0;
-  if (counter.count < page_lines) {
-    if (full_screen_pauses && !output_to_file) RecordFullScreenWait(io);
-    return Flow::Continue;
-  }
-  if (full_screen_pauses) return PauseScreen(io, output_to_file, counter);
-  const UnrecordedWait unrecorded(io);
-  return PauseScreen(io, output_to_file, counter);
+  const bool here = counter.count >= page_lines;
+  // Output to a file never waits.
+  if (output_to_file && !here) return Flow::Continue;
+  const bool going_on = WaitAtPageEnd(io, PageWait{here, full_screen_pauses},
+                                      [&] { return PauseScreen(io, output_to_file, counter) == Flow::Continue; });
+  return going_on ? Flow::Continue : Flow::End;
 }
 
 }  // namespace

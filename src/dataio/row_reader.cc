@@ -8,6 +8,7 @@
 #include "dataio/data_messages.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/question_help.h"
 #include "dosutil/text_case.h"
 
 namespace morvalix {
@@ -159,12 +160,16 @@ class CombinedRowReader {
       outcome = RowOutcome::Ended;
       return false;
     }
-    if (*answer == "?") {
-      if (mode_ == RowMode::Names) {
-        HelpNameEntry(con_, source_.io.mode);
-      } else {
-        HelpObservationEntry(con_);
-      }
+    const RowMode mode = mode_;
+    if (const auto shown = AnswerHelpRequest(source_.io, *answer, [mode](Interaction& asked) {
+          if (mode == RowMode::Names) {
+            HelpNameEntry(asked.console, asked.mode);
+          } else {
+            HelpObservationEntry(asked.console);
+          }
+          return Flow::Continue;
+        })) {
+      // After the help the combined row is asked for again from its first row.
       outcome = std::nullopt;
       return false;
     }
@@ -307,9 +312,9 @@ class CombinedRowReader {
   // The typed row; nullopt when the program has ended.
   std::optional<std::string> AskRow() {
     const std::string prompt = Prompt();
-    std::string& recall = source_.workspace.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
+    std::string& recall = source_.RecallTexts[static_cast<std::size_t>(counter_ - 1)];
     std::optional<std::string> answer = AskLine(source_.io, prompt, recall, "");
-    if (answer && *answer != "?") recall = *answer;
+    if (answer && !IsHelpRequest(*answer)) recall = *answer;
     return answer;
   }
 

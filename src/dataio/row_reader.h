@@ -15,13 +15,17 @@
 
 namespace morvalix {
 
+/// The recall texts of the rows typed at the keyboard: text k holds what was last typed as the
+/// k-th row of a combined row (the last one serves that row and all later ones).
+using RowRecallTexts = std::array<std::string, RecallLines>;
+
 /// Where the rows come from, and what the reader needs to ask for them and to report on them.
 struct RowSource {
   Interaction& io;
   TextFileReader* file;            // the open data file; null for the keyboard
   std::string_view InputFileName;  // the file's full name, for its messages
-  Workspace& workspace;            // its RecallTexts serve the rows typed at the keyboard; its
-                                   // InputComments take the comment rows before a names row
+  Workspace& workspace;            // its InputComments take the comment rows before a names row
+  RowRecallTexts& RecallTexts;     // the recall texts of the rows typed at the keyboard
 
   /// True when the rows come from the data file.
   bool FromFile() const { return file != nullptr; }

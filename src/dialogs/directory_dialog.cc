@@ -4,6 +4,7 @@
 #include "dialogs/line_editor.h"
 #include "dialogs/name_question.h"
 #include "dialogs/page_waits.h"
+#include "dialogs/question_help.h"
 #include "dialogs/screen_colours.h"
 #include "dosutil/directory_listing.h"
 
@@ -41,13 +42,7 @@ void WriteMaskPrompt(Console& con) {
 
 Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std::string& mask_recall) {
   const PagePause pause = [&io](PageEnd end) {
-    if (!end.waits_here) {
-      RecordFullScreenWait(io);
-      return true;
-    }
-    if (end.waits_on_full_screen) return WaitForReturn(io);
-    const UnrecordedWait unrecorded(io);
-    return WaitForReturn(io);
+    return WaitAtPageEnd(io, PageWait{end.waits_here, end.waits_on_full_screen}, [&io] { return WaitForReturn(io); });
   };
   for (;;) {
     const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall);
@@ -76,8 +71,8 @@ std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_r
     WriteMaskPrompt(io.console);
     const std::optional<std::string> typed = AskWholeName(io, kMaskPrompt, mask_recall, NoDefault, MaskTooLong);
     if (!typed) return std::nullopt;
-    if (*typed == "?") {
-      HelpDirectoryMask(io.console);
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpWritten(HelpDirectoryMask))) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
     if (!typed->empty() && *typed != kExitMask) mask_recall = *typed;

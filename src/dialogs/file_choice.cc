@@ -6,6 +6,7 @@
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
 #include "dialogs/name_question.h"
+#include "dialogs/question_help.h"
 #include "dialogs/yes_no.h"
 #include "dosutil/file_names.h"
 #include "dosutil/text_case.h"
@@ -219,17 +220,12 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
 
 ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
                          bool& InputFromFile, std::string& InputFileName, InputOpening& input) {
-  for (;;) {
-    const std::optional<YesNoAnswer> answer = AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N');
-    if (!answer) return kEnded;
-    if (answer->help) {
-      HelpInputSource(io.console);
-      continue;
-    }
-    InputFromFile = answer->yes;
-    if (!InputFromFile) return kChosen;
-    return AskInputFileName(io, fs, lister, texts, InputFileName, input);
-  }
+  const std::optional<bool> yes =
+      AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N', HelpWritten(HelpInputSource));
+  if (!yes) return kEnded;
+  InputFromFile = *yes;
+  if (!InputFromFile) return kChosen;
+  return AskInputFileName(io, fs, lister, texts, InputFileName, input);
 }
 
 ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
@@ -242,8 +238,11 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
         AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
     if (!typed) return kEnded;
-    if (*typed == "?") {
-      HelpInputFileName(con, io.mode);
+    if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {
+          HelpInputFileName(asked.console, asked.mode);
+          return Flow::Continue;
+        })) {
+      if (*shown == Flow::End) return kEnded;
       continue;
     }
     if (!typed->empty()) {
@@ -310,8 +309,11 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
     const std::optional<std::string> typed = AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
     if (!typed) return kEnded;
-    if (*typed == "?") {
-      HelpOutputFileName(con, io.mode);
+    if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {
+          HelpOutputFileName(asked.console, asked.mode);
+          return Flow::Continue;
+        })) {
+      if (*shown == Flow::End) return kEnded;
       working_recall = first_recall();
       continue;
     }

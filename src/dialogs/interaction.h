@@ -1,12 +1,13 @@
 #pragma once
 // What every question of the program needs: the console to ask on, the clock and the start
-// time for the closing line of a confirmed abort, the way out of a wait for a file, and where the
-// answers are taken down when the session is recorded. Routines that may end the program say so
+// time for the closing line of a confirmed abort, the way out of a wait for a file, the listener
+// that takes the session down when it is recorded, and the mode's rules. Routines that may end the program say so
 // in their result: Flow::End, or an empty optional, means the program has reached a way out and
 // every caller returns at once.
 
 #include <string_view>
 
+#include "dialogs/session_listener.h"
 #include "model/mode.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -21,31 +22,13 @@ class WaitHook;
 enum class [[nodiscard]] Flow { Continue, End };
 // clang-format on
 
-/// Takes down the answers of a session, so that a record of it can repeat it. The line editor
-/// tells it of every editing call that ends with an answer, of every asking that is to be asked
-/// again without one, and of a confirmed abort.
-class AnswerRecorder {
- public:
-  virtual ~AnswerRecorder() = default;
-  /// `answer` was accepted at a question whose entry stood ready typed as `ready_typed` (empty
-  /// when the entry started empty) and whose CursorUp brought back `recall` (as far as it fits
-  /// the answer's room).
-  virtual void Accepted(std::string_view answer, std::string_view ready_typed, std::string_view recall) = 0;
-  /// A question whose entry stood ready typed as `ready_typed`, with `recall` for CursorUp, was
-  /// left without an answer and will be asked again (a help request, a cancelled abort request):
-  /// nothing is taken down, and the next answer is the one that this asking is to receive.
-  virtual void LeftOut(std::string_view ready_typed, std::string_view recall) = 0;
-  /// The user confirmed an abort request: the session ends here.
-  virtual void AbortConfirmed() = 0;
-};
-
-/// The console, the clock, the program's start time (seconds since midnight), and the recorder
-/// of the answers (null when the session is not recorded).
+/// The console, the clock, the program's start time (seconds since midnight), and the listener
+/// to the session's events (NoListener when the session is not recorded).
 struct Interaction {
   Console& console;
   Clock& clock;
   double StartTime = 0.0;
-  AnswerRecorder* recorder = nullptr;
+  SessionListener* listener = &NoListener();  // never null
   /// What a read or a write that waits for a file or a device asks, so that it can be left with
   /// Ctrl+C and the abort question; null where such a wait simply waits (a script's run).
   WaitHook* FileWait = nullptr;

@@ -1,5 +1,6 @@
 #include "dialogs/line_editor.h"
 
+#include "dialogs/question_help.h"
 #include "dosutil/clock_text.h"
 
 namespace morvalix {
@@ -207,7 +208,7 @@ enum class QuestionMark { Help, Answer };
 // or refuses it and asks again (then the record leaves the asking out).
 enum class CutAnswer { Taken, Refused };
 
-// One editing call, told to the recorder: an answer, or an asking that is left out (a help
+// One editing call, told to the listener: an answer, or an asking that is left out (a help
 // request, an abort request, which is asked again when the user cancels it, or a cut answer
 // that the question refuses).
 EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
@@ -215,15 +216,15 @@ EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recal
                 CutAnswer cut_answer = CutAnswer::Taken) {
   if (io.StopRequested) return StopScript(io);
   EditResult r = LineEditor(io, prompt, recall, width).Run(default_text, too_long_message);
-  if (io.recorder == nullptr || r.end) return r;
+  if (r.end) return r;
   // What CursorUp brought back: the recall text as far as it fits the room.
   const int room = width - static_cast<int>(prompt.size());
   const std::string_view brought_back = recall.substr(0, static_cast<std::size_t>(room > 0 ? room : 0));
-  if (r.abort || (question_mark == QuestionMark::Help && r.text == "?") ||
+  if (r.abort || (question_mark == QuestionMark::Help && IsHelpRequest(r.text)) ||
       (cut_answer == CutAnswer::Refused && r.cut)) {
-    io.recorder->LeftOut(default_text, brought_back);
+    io.listener->AskingLeftOut(default_text, brought_back);
   } else {
-    io.recorder->Accepted(r.text, default_text, brought_back);
+    io.listener->AnswerTaken(r.text, default_text, brought_back);
   }
   return r;
 }
@@ -247,7 +248,7 @@ Flow ConfirmAbort(Interaction& io) {
   // An extended key's scan code must not reach the next question.
   const bool ended = code == KeyEndOfInput || (code == key::Extended && con.ReadKey() == KeyEndOfInput);
   if (code == key::Tab || ended) {
-    if (code == key::Tab && io.recorder != nullptr) io.recorder->AbortConfirmed();
+    if (code == key::Tab) io.listener->AbortConfirmed();
     WriteClosingLine(con, io.clock, io.StartTime);
     if (ended) io.ScriptCutShort = true;
     return Flow::End;
@@ -270,7 +271,7 @@ std::optional<LineAnswer> AskUntilAnswered(Interaction& io, std::string_view pro
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;
     if (on_cancel == OnCancel::Return) {
       // The cancelled request answered the question: the record gives it an empty answer.
-      if (io.recorder != nullptr) io.recorder->Accepted("", default_text.value_or(std::string_view{}), {});
+      io.listener->AnswerTaken("", default_text.value_or(std::string_view{}), {});
       return LineAnswer{};
     }
     if (on_cancel == OnCancel::AskWithoutRecall) recall = {};

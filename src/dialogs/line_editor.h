@@ -27,16 +27,16 @@ struct EditResult {
 /// `width`. A character typed into a full entry beeps; when the keys come from a script, it ends
 /// the program instead with "ANSWER TOO LONG FOR THIS QUESTION" and the closing line, since a cut
 /// answer would answer with another text. When the keys end, or a script's answer is too long,
-/// the program ends with ScriptCutShort set. The recorder of `io`, if any, is told of the answer,
+/// the program ends with ScriptCutShort set. The listener of `io` is told of the answer,
 /// or of an asking left out: an abort request, or "?", which these forms take as a request for help.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width);
-/// Edits an entry that starts as `default_text`, shown behind `prompt`; told to the recorder likewise.
+/// Edits an entry that starts as `default_text`, shown behind `prompt`; told to the listener likewise.
 EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
                     int width);
 
 /// Asks whether to abort: Tab (or the end of input, which sets ScriptCutShort) writes the closing
 /// line and gives Flow::End; any other key cancels and gives Flow::Continue. A confirmation by Tab
-/// is told to the recorder.
+/// is told to the listener.
 Flow ConfirmAbort(Interaction& io);
 
 /// Marks a question whose answer line starts empty through the editor's form without a default.
@@ -59,7 +59,7 @@ struct LineAnswer {
 };
 
 /// Asks as AskLine does, at a question that answers "?" with a help text and refuses an answer
-/// cut to the room, and tells whether the answer was cut. The recorder leaves out both askings.
+/// cut to the room, and tells whether the answer was cut. The listener is told that both askings are left out.
 std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt, std::string_view recall,
                                        std::optional<std::string_view> default_text = std::string_view{},
                                        OnCancel on_cancel = OnCancel::AskAgain);
@@ -69,7 +69,7 @@ std::optional<LineAnswer> AskWholeLine(Interaction& io, std::string_view prompt,
 /// and through the form without one for NoDefault, which decides the message for a prompt too
 /// long. An abort request goes to ConfirmAbort; when the user cancels it, `on_cancel` says what
 /// follows, and a question asked again starts with an empty answer line. The answer; empty when
-/// the program has ended. The recorder of `io` is told of each asking: "?" is left out as a help
+/// the program has ended. The listener of `io` is told of each asking: "?" is left out as a help
 /// request, except at a pause (OnCancel::Return) and through the form without a default, where
 /// it is an answer; a pause that a cancelled abort request ended is recorded as an empty answer.
 std::optional<std::string> AskLine(Interaction& io, std::string_view prompt, std::string_view recall,

@@ -1,16 +1,32 @@
 #include "dialogs/numeric_entry.h"
 
+#include <limits>
+
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/question_help.h"
 #include "dosutil/fixed_point.h"
 #include "dosutil/number_text.h"
 
 namespace morvalix {
+namespace {
 
-std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
+// The longest integer text taken: as long as a real's integer part, a minus sign counted in it.
+constexpr std::size_t kMaxIntegerText = MaxIntegerPartLength;
+constexpr std::size_t kMaxNegativeIntegerText = kMaxIntegerText - 1;
+
+// The integers that a capacity takes.
+template <typename Integer>
+constexpr double kLowest = std::numeric_limits<Integer>::min();
+template <typename Integer>
+constexpr double kHighest = std::numeric_limits<Integer>::max();
+
+}  // namespace
+
+std::optional<std::int32_t> ParseIntegerText(std::string_view text, Capacity capacity) {
   const std::size_t n = text.size();
   if (n == 0) return std::nullopt;
-  if (text[0] == '-' ? n > 37 : n > 38) return std::nullopt;
+  if (n > (text[0] == '-' ? kMaxNegativeIntegerText : kMaxIntegerText)) return std::nullopt;
   bool has_digit = false;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
@@ -27,11 +43,14 @@ std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   for (char c : text)
     if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
   if (text[0] == '-') v = -v;
-  if (v < -32768 || v > 32767) return std::nullopt;
-  return static_cast<std::int16_t>(v);
+  const bool wide = capacity == Capacity::Memory;
+  const double lowest = wide ? kLowest<std::int32_t> : kLowest<std::int16_t>;
+  const double highest = wide ? kHighest<std::int32_t> : kHighest<std::int16_t>;
+  if (v < lowest || v > highest) return std::nullopt;
+  return static_cast<std::int32_t>(v);
 }
 
-std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt,
+std::optional<std::int32_t> EnterInteger(Interaction& io, std::string_view prompt,
                                          std::initializer_list<std::string_view> help) {
   // Every line the editor returns becomes the recall, the empty line of an abort request too.
   std::string recall;
@@ -39,19 +58,19 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
     const auto typed = AskLine(io, prompt, recall, "", OnCancel::AskWithoutRecall);
     if (!typed) return std::nullopt;
     recall = *typed;
-    if (*typed == "?") {
-      ShowHelp(io.console, help);
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpLines(help))) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
-    if (const auto value = ParseIntegerText(*typed)) return value;
+    if (const auto value = ParseIntegerText(*typed, io.mode.capacity)) return value;
     io.console.Beep();
     NoteRefusal(io);
     io.console.Write("ERROR IN INTEGER VALUE\n");
   }
 }
 
-std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
-                                                std::int16_t upper, std::initializer_list<std::string_view> help) {
+std::optional<std::int32_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int32_t lower,
+                                                std::int32_t upper, std::initializer_list<std::string_view> help) {
   for (;;) {
     const auto v = EnterInteger(io, prompt, help);
     if (!v) return std::nullopt;
@@ -66,8 +85,8 @@ std::optional<double> EnterReal(Interaction& io, std::string& recall, std::strin
   for (;;) {
     const auto typed = AskLine(io, prompt, recall);
     if (!typed) return std::nullopt;
-    if (*typed == "?") {
-      ShowHelp(io.console, {"Enter a (real) value"});
+    if (const auto shown = AnswerHelpRequest(io, *typed, HelpLines({"Enter a (real) value"}))) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
     recall = *typed;

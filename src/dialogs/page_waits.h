@@ -1,44 +1,33 @@
 #pragma once
-// What the record of a session takes down of the waits at the ends of pages of long output. The
-// record is replayed as a keystroke script, whose console is a full screen of 25 rows; a smaller
-// window waits after fewer lines. So the record holds, in their order, the waits of a full
-// screen: where the smaller window waits and a full screen does not, nothing is taken down but a
-// confirmed abort; where a full screen waits and the smaller window does not, an empty answer.
+// The waits at the ends of pages of long output, as the record of a session must know them. A
+// record is replayed as a keystroke script, whose console is a full screen of 25 rows, and a
+// smaller window waits after fewer lines: the listener is told which waits a full screen makes,
+// so that the record holds those and only those.
 
 #include "dialogs/interaction.h"
 
 namespace morvalix {
 
-/// While it lives, the record of `io`'s session takes down nothing of the askings but a
-/// confirmed abort: for a wait that only a window smaller than a full screen makes.
-class UnrecordedWait {
- public:
-  explicit UnrecordedWait(Interaction& io);
-  ~UnrecordedWait();
-  UnrecordedWait(const UnrecordedWait&) = delete;
-  UnrecordedWait& operator=(const UnrecordedWait&) = delete;
-
- private:
-  class AbortOnly : public AnswerRecorder {
-   public:
-    explicit AbortOnly(AnswerRecorder* record) : record_(record) {}
-    void Accepted(std::string_view, std::string_view, std::string_view) override {}
-    void LeftOut(std::string_view, std::string_view) override {}
-    void AbortConfirmed() override {
-      if (record_ != nullptr) record_->AbortConfirmed();
-    }
-    AnswerRecorder* Kept() const { return record_; }
-
-   private:
-    AnswerRecorder* record_;
-  };
-
-  Interaction& io_;
-  AbortOnly abort_only_;
+/// Where a wait at the end of a page comes: in this window, on a full screen of 25 rows, or both.
+struct PageWait {
+  bool here = false;         // this window waits now
+  bool full_screen = false;  // a full screen waits at this place
 };
 
-/// Takes down an empty answer for a wait that a full screen makes here and a smaller window
-/// does not (nothing when the session is not recorded).
-void RecordFullScreenWait(Interaction& io);
+/// The wait at a page end: `wait` (a callable giving false when the program has ended) when this
+/// window waits, with the listener told when only this window does; nothing but the listener's
+/// FullScreenWaitPassed when only a full screen would wait. False when the program has ended.
+template <class Wait>
+bool WaitAtPageEnd(Interaction& io, PageWait at, Wait wait) {
+  if (!at.here) {
+    if (at.full_screen) io.listener->FullScreenWaitPassed();
+    return true;
+  }
+  if (at.full_screen) return wait();
+  io.listener->SmallWindowWaitBegins();
+  const bool going_on = wait();
+  io.listener->SmallWindowWaitEnded();
+  return going_on;
+}
 
 }  // namespace morvalix

@@ -15,8 +15,10 @@ std::string_view Hint(char default_letter) {
   return " (n,y)? ";
 }
 
-// Asks until the answer is Y, N or (when `help_returns`) "?".
-std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char default_letter, bool help_returns) {
+}  // namespace
+
+std::optional<bool> AskYesNoWithHelp(Interaction& io, std::string_view question, char default_letter,
+                                     const QuestionHelp& help) {
   default_letter = UpperCaseAsciiChar(default_letter);
   const std::string prompt = std::string(question) + std::string(Hint(default_letter));
   std::string recall;
@@ -24,15 +26,14 @@ std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char 
     const auto typed = AskLine(io, prompt, recall);
     if (!typed) return std::nullopt;
     recall = *typed;
-    std::string line = *typed;
-    if (line == "?") {
-      if (help_returns) return YesNoAnswer{false, true};
-      HelpSelfExplanatory(io.console);
+    if (const auto shown = AnswerHelpRequest(io, *typed, help)) {
+      if (*shown == Flow::End) return std::nullopt;
       continue;
     }
+    std::string line = *typed;
     if (line.empty()) line = std::string(1, default_letter);
     line[0] = UpperCaseAsciiChar(line[0]);
-    if (line == "Y" || line == "N") return YesNoAnswer{line == "Y", false};
+    if (line == "Y" || line == "N") return line == "Y";
     io.console.Beep();
     NoteRefusal(io);
     std::string reminder = "Type N or Y or ?";
@@ -41,16 +42,8 @@ std::optional<YesNoAnswer> Ask(Interaction& io, std::string_view question, char 
   }
 }
 
-}  // namespace
-
-std::optional<YesNoAnswer> AskYesNoWithHelp(Interaction& io, std::string_view question, char default_letter) {
-  return Ask(io, question, default_letter, true);
-}
-
 std::optional<bool> AskYesNo(Interaction& io, std::string_view question, char default_letter) {
-  const auto answer = Ask(io, question, default_letter, false);
-  if (!answer) return std::nullopt;
-  return answer->yes;
+  return AskYesNoWithHelp(io, question, default_letter, HelpWritten(HelpSelfExplanatory));
 }
 
 }  // namespace morvalix

@@ -11,7 +11,6 @@
 namespace morvalix {
 namespace {
 
-constexpr std::size_t kMaxIntegerPart = 38;
 // The integer digits of the largest double: the exact reading takes every number that the exact
 // writing gives, and values of 1E38 or more come from the transformations.
 constexpr std::size_t kMaxExactIntegerPart = 309;
@@ -101,7 +100,7 @@ NumberText ParseNumberText(std::string_view text, NumberReading reading) {
       if (!IsDigit(text[i])) return refused;
   }
   if (size - start - (has_point ? 1 : 0) == 0) return refused;
-  if (integer_end - start > (exact ? kMaxExactIntegerPart : kMaxIntegerPart)) return refused;
+  if (integer_end - start > (exact ? kMaxExactIntegerPart : MaxIntegerPartLength)) return refused;
   if (exact) return NearestDouble(text.substr(start), text[0] == '-');
 
   double value = SummedIntegerPart(text.substr(start, integer_end - start), whole);

@@ -2,11 +2,16 @@
 // Decimal number texts: the program's own reader of plain decimal notation (no exponent form),
 // and the width of a number's integer part.
 
+#include <cstddef>
 #include <string_view>
 
 #include "model/mode.h"
 
 namespace morvalix {
+
+/// The most characters the integer part of a number text may have (the DOS program's reals reach
+/// 1.7E38); a whole-number answer may be no longer, its sign included.
+inline constexpr std::size_t MaxIntegerPartLength = 38;
 
 /// Outcome of ParseNumberText.
 struct NumberText {

@@ -1,24 +1,12 @@
 #pragma once
 // The dialog the program exists for: the input, the names and observations, the output, the
 // display, the transformations one after the other, SAVE or BREAK, and the question whether to
-// start again.
+// start again. Each step is a routine of its own (input_step, output_step, display_step,
+// transformation_step, save_step); the loop puts them in their order.
 
-#include "dialogs/interaction.h"
-#include "driver/program_state.h"
-#include "model/workspace.h"
-#include "platform/directory_lister.h"
-#include "platform/file_system.h"
+#include "driver/session_step.h"
 
 namespace morvalix {
-
-/// What the main loop works with.
-struct MainLoopContext {
-  Interaction& io;
-  FileSystem& fs;
-  DirectoryLister& lister;
-  ProgramState& state;
-  Workspace& ws;
-};
 
 /// How the main loop ended: the user declined to start again (the normal end, which releases the
 /// workspace and writes the closing line), or the program has already ended on its way (an abort,

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "dataio/row_reader.h"
 #include "dialogs/file_choice.h"
 #include "model/workspace.h"
 
@@ -14,28 +14,17 @@ namespace morvalix {
 /// The items per line of the save writer and the listing when the command line sets none.
 inline constexpr std::int16_t DefaultColumnsPerRow = 6;
 
-/// What the program keeps from start to end.
+/// What the session is, from start to end: the items per line, the last answers, which serve as
+/// defaults of the next data set, the recall texts of the questions, and whether the last SAVE
+/// failed.
 struct ProgramState {
   double StartTime = 0.0;                             // seconds since midnight at the start
-  bool HelpSwitch = false;                            // help was asked for on the command line
-  std::string RecordName;                             // /r: the full name of the file that the record of the
-                                                      // session goes to
-  bool RecordExisted = false;                         // an earlier record was there at the start
-  std::vector<std::string> UnlistedNames;             // /u: full names left out of the directory listings
-  bool Strict = false;                                // /s: a script ends at its first refusal
-  std::vector<std::string> ReplayParameters;          // the command line but /r, for the record
   std::int16_t ColumnsPerRow = DefaultColumnsPerRow;  // 1 to 15
   bool InputFromFile = true;                          // last answer to "INPUT FROM FILE"
   std::string InputFileName;                          // full name of the chosen input file
   bool NamesInFile = true;                            // last answer to "VARIABLE NAMES ALREADY IN INPUT FILE"
   bool OutputToFile = false;                          // the output is a disk file or a printer, not con
   std::string OutputFileName;                         // the chosen output
-  std::vector<std::string> DataFiles;                 // every input file read and output chosen in this run,
-                                                      // which the record of the session may not replace
-  bool OutputIsNew = false;                           // the output chosen last is a disk file that did not exist
-                                                      // when it was chosen, so no overwrite question was asked
-  std::vector<std::string> CreatedOutputs;            // each disk file that a SAVE made where none was
-                                                      // when it was chosen, once, in the order made
   bool LastSaveFailed = false;                        // the last SAVE of the run failed: the exit code is 1
 
   // Recall texts: each holds the last answer given to its question.
@@ -44,6 +33,7 @@ struct ProgramState {
   std::string RealAnswerRecall;  // the real-value questions
   std::string MenuRecall;        // the transformation menu
   std::string NewNameRecall;     // the name of a new variable
+  RowRecallTexts RowRecall{};    // the rows typed at the keyboard
 };
 
 }  // namespace morvalix

@@ -117,19 +117,43 @@ bool HoldsARecord(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-void SessionRecord::Accepted(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
+SessionRecord::SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters)
+    : place_(std::move(place)), replay_parameters_(std::move(replay_parameters)) {}
+
+void SessionRecord::AnswerTaken(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
+  if (in_small_window_wait_) return;
   const Asking asking = pending_ ? *pending_ : Asking{std::string(ready_typed), std::string(recall)};
   pending_.reset();
   lines_.push_back(KeystrokeLine(answer, asking.ready_typed, asking.recall));
 }
 
-void SessionRecord::LeftOut(std::string_view ready_typed, std::string_view recall) {
+void SessionRecord::AskingLeftOut(std::string_view ready_typed, std::string_view recall) {
+  if (in_small_window_wait_) return;
   if (!pending_) pending_ = Asking{std::string(ready_typed), std::string(recall)};
 }
 
 void SessionRecord::AbortConfirmed() {
   pending_.reset();
   lines_.emplace_back(AbortKeys);
+}
+
+// The replay waits there on its full screen: an empty answer goes on.
+void SessionRecord::FullScreenWaitPassed() { lines_.emplace_back(); }
+
+void SessionRecord::DataFileRead(std::string_view name) { data_files_.emplace_back(name); }
+
+void SessionRecord::OutputChosen(std::string_view name, bool new_file) {
+  data_files_.emplace_back(name);
+  output_ = std::string(name);
+  output_is_new_ = new_file;
+}
+
+// An output that was not there when it was chosen, and that a SAVE made, was made by the session:
+// the replay must find it missing again.
+void SessionRecord::OutputSaved() {
+  if (!output_is_new_) return;
+  if (std::find(created_outputs_.begin(), created_outputs_.end(), output_) == created_outputs_.end())
+    created_outputs_.push_back(output_);
 }
 
 std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
@@ -319,17 +343,15 @@ bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_pat
   return false;
 }
 
-bool FinishRecord(Console& console, FileSystem& fs, Clock& clock, const ProgramState& state,
-                  std::string_view invoked_as, const SessionRecord& record) {
-  if (state.RecordName.empty()) return true;
+bool SessionRecord::Finish(Console& console, FileSystem& fs, Clock& clock, std::string_view invoked_as) const {
   const NameCodec codec;
   ReplayCommand command;
   command.program = ProgramForRecord(invoked_as, codec.ToSystem(fs.CurrentDirectory()));
-  command.parameters = state.ReplayParameters;
-  if (!state.RecordExisted) command.unlisted.push_back(codec.ToSystem(state.RecordName));
+  command.parameters = replay_parameters_;
+  if (!place_.existed) command.unlisted.push_back(codec.ToSystem(place_.path));
   const std::string script =
-      RecordScript(command, record.KeyLines(), TimestampText(clock), OutputsToSetAside(fs, state.CreatedOutputs));
-  return WriteRecord(console, fs, state.RecordName, script, state.DataFiles);
+      RecordScript(command, lines_, TimestampText(clock), OutputsToSetAside(fs, created_outputs_));
+  return WriteRecord(console, fs, place_.path, script, data_files_);
 }
 
 }  // namespace morvalix

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "dialogs/interaction.h"
-#include "driver/program_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -22,25 +21,60 @@ namespace morvalix {
 /// The keys of a confirmed abort request: Ctrl+C, then Tab.
 inline constexpr std::string_view AbortKeys = "\x03\t";
 
-/// The answers of a session as lines of a keystroke script (without their line ends), in order.
-class SessionRecord : public AnswerRecorder {
+/// Where the record of the session goes, as checked at the start.
+struct RecordPlace {
+  std::string path;      // the full name (program text)
+  bool existed = false;  // an earlier record (or an empty file) was there
+  std::string refusal;   // empty when the record can be written there; else the message
+};
+
+/// The record of a session: its answers as lines of a keystroke script (without their line
+/// ends), in order, with the waits of a full screen, and the files that the session read, chose
+/// for its output and created, which the record's script must know.
+class SessionRecord : public SessionListener {
  public:
-  void Accepted(std::string_view answer, std::string_view ready_typed, std::string_view recall) override;
-  void LeftOut(std::string_view ready_typed, std::string_view recall) override;
+  /// The record that goes to `place` (checked, without a refusal), of a session started with
+  /// `replay_parameters` (the command line but /r, in the machine's bytes).
+  SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters);
+
+  void AnswerTaken(std::string_view answer, std::string_view ready_typed, std::string_view recall) override;
+  void AskingLeftOut(std::string_view ready_typed, std::string_view recall) override;
   void AbortConfirmed() override;
+  void SmallWindowWaitBegins() override { in_small_window_wait_ = true; }
+  void SmallWindowWaitEnded() override { in_small_window_wait_ = false; }
+  void FullScreenWaitPassed() override;
+  void DataFileRead(std::string_view name) override;
+  void OutputChosen(std::string_view name, bool new_file) override;
+  void OutputSaved() override;
 
   /// The lines taken down so far.
   const std::vector<std::string>& KeyLines() const { return lines_; }
+  /// Each disk file that a SAVE made where none was when it was chosen, once, in the order made.
+  const std::vector<std::string>& CreatedOutputs() const { return created_outputs_; }
+
+  /// At the end of the program: the script of the answers with the switches of the session,
+  /// setting aside the outputs that the session created, written to the record file with the safe
+  /// save (see WriteRecord). True when it was written.
+  bool Finish(Console& console, FileSystem& fs, Clock& clock, std::string_view invoked_as) const;
 
  private:
   struct Asking {
     std::string ready_typed;
     std::string recall;
   };
+  RecordPlace place_;
+  std::vector<std::string> replay_parameters_;
   std::vector<std::string> lines_;
   // The asking that the next answer belongs to when an asking before it was left out: the replay
   // asks that question once, as it was asked first.
   std::optional<Asking> pending_;
+  // A wait that only a window smaller than the replay's full screen makes: nothing of it is taken
+  // down but a confirmed abort.
+  bool in_small_window_wait_ = false;
+  std::vector<std::string> data_files_;  // every input read and output chosen, never replaced by the record
+  std::string output_;                   // the output chosen last
+  bool output_is_new_ = false;           // it did not exist when it was chosen
+  std::vector<std::string> created_outputs_;
 };
 
 /// The bytes that, typed at a question whose entry stands ready typed as `ready_typed` (with
@@ -107,13 +141,6 @@ std::string RecordScript(const ReplayCommand& command, std::span<const std::stri
 /// known for an earlier record that may be replaced.
 inline constexpr std::string_view RecordSignature = "#!/bin/sh\n# Recorded by morvalix ";
 
-/// Where the record of the session goes, as checked at the start.
-struct RecordPlace {
-  std::string path;      // the full name (program text)
-  bool existed = false;  // an earlier record (or an empty file) was there
-  std::string refusal;   // empty when the record can be written there; else the message
-};
-
 /// Checks at the start whether the record can be written to `path` (the full name): a folder, a
 /// missing folder, a place the user may not write, a dangling link, a device, a FIFO or a socket
 /// give "RECORD FILE path CANNOT BE WRITTEN: " and the reason; an existing file other than an
@@ -127,11 +154,5 @@ RecordPlace CheckRecordFile(FileSystem& fs, const std::string& path);
 /// otherwise beeps and writes why, on a line of its own.
 bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_path, std::string_view script,
                  std::span<const std::string> data_files);
-
-/// The record at the end of the program: when /r was given, the script of `record`'s answers
-/// with the switches of `state`, setting aside the outputs that the session created, written to
-/// the record file checked at the start. True when no record was asked for or it was written.
-bool FinishRecord(Console& console, FileSystem& fs, Clock& clock, const ProgramState& state,
-                  std::string_view invoked_as, const SessionRecord& record);
 
 }  // namespace morvalix

@@ -17,11 +17,7 @@ namespace morvalix {
 
 ProgramState StateFromCommandLine(const CommandLine& command_line) {
   ProgramState state;
-  state.HelpSwitch = command_line.HelpSwitch;
   state.ColumnsPerRow = command_line.ColumnsPerRow;
-  state.RecordName = command_line.RecordName;
-  state.ReplayParameters = command_line.ReplayParameters;
-  state.Strict = command_line.Strict;
   state.FileTexts.InputNamePrefill = command_line.InputName;
   state.FileTexts.InputNameRecall = command_line.InputName;
   state.FileTexts.OutputNamePrefill = command_line.OutputName;
@@ -49,8 +45,8 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   }
   ProgramState state = StateFromCommandLine(command_line);
   state.StartTime = start_time;
-  if (!parameters.empty() && parameters.front() == "?") state.HelpSwitch = true;
-  if (state.HelpSwitch) {
+  // A first "?" asks for the information screen as /h does.
+  if (command_line.HelpSwitch || (!parameters.empty() && parameters.front() == "?")) {
     std::string text;
     ShowInformationScreen(text);
     if (command_line.mode->help_tells_additions) ShowExtendedInformation(text);
@@ -74,19 +70,21 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   FileChoiceTexts& texts = state.FileTexts;
   texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
   texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
-  for (const std::string& name : command_line.UnlistedNames)
-    state.UnlistedNames.push_back(FullName(services.fs, *command_line.mode, services.names.FromSystem(name)));
+  std::optional<RecordPlace> record;
   if (!command_line.RecordName.empty()) {
     // Before anything else: a session whose record cannot be kept is not begun.
-    state.RecordName = FullName(services.fs, *command_line.mode, services.names.FromSystem(command_line.RecordName));
-    const RecordPlace place = CheckRecordFile(services.fs, state.RecordName);
+    RecordPlace place = CheckRecordFile(
+        services.fs, FullName(services.fs, *command_line.mode, services.names.FromSystem(command_line.RecordName)));
     if (!place.refusal.empty()) {
-      console.Write(place.refusal + "\n");
+      WriteLine(console, place.refusal);
       console.Beep();
       return {std::nullopt, 1};
     }
-    state.RecordExisted = place.existed;
+    record = std::move(place);
   }
+  std::vector<std::string> unlisted;
+  for (const std::string& name : command_line.UnlistedNames)
+    unlisted.push_back(FullName(services.fs, *command_line.mode, services.names.FromSystem(name)));
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.
@@ -95,7 +93,9 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   state.InputFromFile = true;
   state.NamesInFile = true;
   HelpNotice(console);
-  return {StartedProgram{console, std::move(state), std::move(workspace), command_line.mode}, 0};
+  return {StartedProgram{console, std::move(state), std::move(workspace), command_line.mode, std::move(record),
+                         command_line.ReplayParameters, std::move(unlisted), command_line.Strict},
+          0};
 }
 
 int ExitStatus(const Interaction& io, bool last_save_failed, bool recorded) {
@@ -117,17 +117,18 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   StartUpOutcome started = StartUp(parameters, services);
   if (!started.program) return started.exit_code;
   StartedProgram& program = *started.program;
-  SessionRecord record;
-  AnswerRecorder* const recorder = program.state.RecordName.empty() ? nullptr : &record;
-  Interaction io{program.console, services.clock, program.state.StartTime, recorder};
+  std::optional<SessionRecord> record;
+  if (program.record) record.emplace(*program.record, program.ReplayParameters);
+  Interaction io{program.console, services.clock, program.state.StartTime,
+                 record ? static_cast<SessionListener*>(&*record) : &NoListener()};
   io.mode = *program.mode;
-  io.StopAtFirstRefusal = program.state.Strict;
+  io.StopAtFirstRefusal = program.Strict;
   AbortableWait wait(io);
   OfferAbortWhileWaiting(io, wait);
-  ListerWithout lister(services.lister, program.state.UnlistedNames);
-  MainLoopContext loop{io, services.fs, lister, program.state, *program.workspace};
+  ListerWithout lister(services.lister, program.UnlistedNames);
+  MainLoopContext loop{io, services.fs, lister, program.state, *program.workspace, services.memory};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(program, services.clock);
-  const bool recorded = FinishRecord(program.console, services.fs, services.clock, program.state, invoked_as, record);
+  const bool recorded = !record || record->Finish(program.console, services.fs, services.clock, invoked_as);
   return ExitStatus(io, program.state.LastSaveFailed, recorded);
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/interaction.h"
 #include "driver/command_line.h"
 #include "driver/program_state.h"
+#include "driver/session_record.h"
 #include "model/workspace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -35,12 +36,17 @@ struct Services {
   NameCodec names{};
 };
 
-/// What the start-up hands to the main loop.
+/// What the start-up hands to the main loop: the console, the session's state and data set, and
+/// what the command line asks of the run.
 struct StartedProgram {
   Console& console;
   ProgramState state;
   std::unique_ptr<Workspace> workspace;
-  const Mode* mode = &StandardMode;  // the mode that the command line chose
+  const Mode* mode = &StandardMode;           // the mode that the command line chose
+  std::optional<RecordPlace> record;          // /r: where the record goes, checked; none without /r
+  std::vector<std::string> ReplayParameters;  // the command line but /r, for the record
+  std::vector<std::string> UnlistedNames;     // /u: full names left out of the directory listings
+  bool Strict = false;                        // /s: a script ends at its first refusal
 };
 
 /// How the start-up ended: with the program ready for its main loop, or with the program ended

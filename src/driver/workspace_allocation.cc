@@ -17,7 +17,6 @@ std::unique_ptr<Workspace> AllocateWorkspace(Console& console, MemoryGauge& memo
     console.Write("OUT OF MEMORY\n");
     return nullptr;
   }
-  for (std::string& recall : workspace->RecallTexts) recall.clear();
   return workspace;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The data set in memory: the names, values and missing flags of up to 25 variables of up to
-// 400 observations, and the working buffers of the reader and the transformations. It is the
-// one data model that the reader, the transformations, the listing and the save writer share.
+// The data set in memory: the names, values and missing marks of its variables, the comment rows
+// of its file and how each variable was made. The standard mode's data set holds up to 25
+// variables of up to 400 observations in columns of 401 slots, allocated once; the extended
+// mode's grows with what it reads and makes. It is the one data model that the reader, the
+// transformations, the listing and the save writer share; their working buffers are their own.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,22 +16,19 @@
 
 namespace morvalix {
 
-/// The data set and its working buffers; allocated once at start-up.
+/// The data set.
 struct Workspace {
-  std::array<Column, MaxVariables> columns{};  // values and missing flags
-  std::array<Real, MaxVariables> RowValues{};
-  std::array<std::string, MaxVariables> names{};  // stored in upper case, 1 to 10 characters
-  std::array<std::string, MaxVariables> NameScratch{};
-  std::array<std::string, MaxVariables> RowItems{};
-  std::array<std::uint8_t, MaxVariables> RowMissing{};
-  Column SourceColumn{};
-  Column OperandColumn{};
-  std::array<std::string, RecallLines> RecallTexts{};  // keyboard rows of a combined row
+  std::vector<Column> columns = std::vector<Column>(MaxVariables);          // values and missing marks
+  std::vector<std::string> names = std::vector<std::string>(MaxVariables);  // stored in upper case, 1 to 10
+                                                                            // characters (as written under /x)
   /// The comment rows that stood before the names row of the input file, as they were (code page
   /// 437, without their line ends); empty for the keyboard.
   std::vector<std::string> InputComments;
+  /// The columns of the input file whose names as written could not be used, one line each as
+  /// the reader listed them (COLUMN 3 "real gdp (bn)" IS NAMED real_gdp__bn_).
+  std::vector<std::string> Renamings;
   /// How each variable was made in this run, as "LOGAE(PRICEA)"; empty for a variable read.
-  std::array<std::string, MaxVariables> Formulas{};
+  std::vector<std::string> Formulas = std::vector<std::string>(MaxVariables);
 
   int NumberOfVariables = 0;
   int NumberOfObservations = 0;
@@ -38,8 +36,9 @@ struct Workspace {
   /// Value of variable v in observation i (both counted from 1).
   Real& value(int v, int i) { return column(v).value(i); }
   Real value(int v, int i) const { return column(v).value(i); }
-  /// Missing flag of variable v in observation i (both counted from 1).
-  std::uint8_t& missing(int v, int i) { return column(v).flag(i); }
+  /// Missing mark of variable v in observation i (both counted from 1), read as 0 or 1 and set
+  /// by assigning 0 or 1.
+  Column::Flag missing(int v, int i) { return column(v).flag(i); }
   std::uint8_t missing(int v, int i) const { return column(v).flag(i); }
   /// Name of variable v (counted from 1).
   std::string& name(int v) { return names[static_cast<std::size_t>(v - 1)]; }
@@ -47,11 +46,15 @@ struct Workspace {
   /// Column of variable v (counted from 1).
   Column& column(int v) { return columns[static_cast<std::size_t>(v - 1)]; }
   const Column& column(int v) const { return columns[static_cast<std::size_t>(v - 1)]; }
+  /// Makes room for `variables` variables, keeping those there; a slot added has no name, an
+  /// empty column and no formula.
+  void HoldVariables(int variables) {
+    const auto wanted = static_cast<std::size_t>(variables);
+    if (columns.size() >= wanted) return;
+    columns.resize(wanted, Column(0));
+    names.resize(wanted);
+    Formulas.resize(wanted);
+  }
 };
-
-/// Copies the whole column of variable v (all 401 slots) into the SourceColumn.
-void CopyColumnToSource(Workspace& workspace, int v);
-/// Copies the whole SourceColumn (all 401 slots) into the column of variable v.
-void CopySourceToColumn(Workspace& workspace, int v);
 
 }  // namespace morvalix

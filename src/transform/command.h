@@ -48,7 +48,8 @@ struct Transformation;
 /// What the question of a transformation's parameter works with.
 struct ParameterAsking {
   Interaction& io;
-  Workspace& ws;                    // its OperandColumn takes the second variable of MULTI and DEFLA
+  const Workspace& ws;
+  Column& operand;                  // takes the column of the second variable of MULTI and DEFLA
   std::string& last_answer_recall;  // shared with the file-name and variable questions
   std::string& real_recall;         // the real-value questions
 };

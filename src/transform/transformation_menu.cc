@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "dataio/observation_listing.h"
+#include "dataio/table_input.h"
+#include "dataio/table_messages.h"
 #include "dataio/variable_lookup.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
@@ -69,13 +72,13 @@ void HelpMenu(Console& console, MenuWords words) {
       "Results that lack an observation (the first k, or the outer ones) are missing.",
   };
   std::vector<std::string_view> lines;
-  if (series) {
-    lines.assign(std::begin(kExtendedChoice), std::end(kExtendedChoice));
-  } else {
-    lines.assign(std::begin(kChoice), std::end(kChoice));
-  }
-  lines.insert(lines.end(), std::begin(kWords), std::end(kWords));
-  if (series) lines.insert(lines.end(), std::begin(kSeriesWords), std::end(kSeriesWords));
+  // One line at a time: a range insert here inlined makes GCC 12 see a copy out of bounds.
+  const auto add = [&lines](std::span<const std::string_view> more) {
+    for (const std::string_view line : more) lines.push_back(line);
+  };
+  add(series ? std::span<const std::string_view>(kExtendedChoice) : std::span<const std::string_view>(kChoice));
+  add(kWords);
+  if (series) add(kSeriesWords);
   lines.push_back("Line editing: Keys BackSpace, Del, CrLf, CrRg, PgUp, Home, End, and Esc.");
   ShowHelp(console, lines);
 }
@@ -89,9 +92,12 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
     for (;;) {
       const auto answer = AskLine(io, "SELECT TRANSFORMATION OR ACTION? ", menu_recall);
       if (!answer) return std::nullopt;
-      if (*answer == "?") {
-        HelpMenu(io.console, words);
-        if (ListVariableNames(io, ws) == Flow::End) return std::nullopt;
+      // The help, then the variables and the menu again.
+      if (const auto shown = AnswerHelpRequest(io, *answer, [&ws, words](Interaction& asked) {
+            HelpMenu(asked.console, words);
+            return ListVariableNames(asked, ws);
+          })) {
+        if (*shown == Flow::End) return std::nullopt;
         break;
       }
       menu_recall = *answer;
@@ -103,28 +109,38 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
   }
 }
 
-std::optional<Transformation> EnterParameters(Interaction& io, Command command, Workspace& ws,
+std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
-  ws.OperandColumn = ws.column(1);
+  // The operand column holds variable 1 until a second variable is chosen, as the DOS program's
+  // did; a data set whose size is memory's copies no column that no transformation reads.
+  if (io.mode.capacity == Capacity::Dos) {
+    operand = ws.column(1);
+  } else {
+    operand = Column(0);
+  }
   const CommandDescriptor& row = Describe(command);
   if (row.ask == nullptr) return transformation;
-  ParameterAsking asking{io, ws, last_answer_recall, real_recall};
+  ParameterAsking asking{io, ws, operand, last_answer_recall, real_recall};
   if (row.ask(asking, transformation) == Flow::End) return std::nullopt;
   return transformation;
 }
 
 std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, const Workspace& ws,
                                   std::string& last_answer_recall, std::initializer_list<std::string_view> help) {
+  const QuestionHelp shown = HelpLines(help);
   for (;;) {
-    const auto choice = LookUpVariable(io, prompt, ws, last_answer_recall);
+    const auto choice = LookUpVariable(io, prompt, ws, last_answer_recall, shown);
     if (!choice) return std::nullopt;
-    if (choice->help) {
-      ShowHelp(io.console, help);
-    } else if (choice->index == AnsweredN || choice->index == AnsweredEnd) {
+    if (choice->index == AnsweredN || choice->index == AnsweredEnd) {
       io.console.Beep();
       NoteRefusal(io);
       io.console.Write(choice->index == AnsweredN ? "VARIABLE N NOT FOUND\n" : "VARIABLE END NOT FOUND\n");
+    } else if (const Column& column = ws.column(choice->index); column.is_text()) {
+      // A text column is no number to transform: its first text tells where a typo may stand.
+      io.console.Beep();
+      NoteRefusal(io);
+      WriteLine(io.console, TextColumnLine(ws.name(choice->index), column.text_line, column.text_item));
     } else {
       return choice->index;
     }
@@ -153,11 +169,25 @@ std::optional<int> SelectSourceVariable(Interaction& io, Command command, const 
                          "will shortly ask for a name for the new, transformed variable."});
 }
 
-bool VariableLimitReached(Console& console, int number_of_variables) {
-  if (number_of_variables != MaxVariables) return false;
+bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& memory) {
+  constexpr std::string_view kNoFurther = "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n";
+  Console& console = io.console;
+  if (io.mode.capacity == Capacity::Memory) {
+    const std::int64_t observations = ws.NumberOfObservations;
+    // The new column's values and missing marks, and the copy of its source that it is computed from.
+    const std::int64_t needed = 2 * (observations * static_cast<std::int64_t>(sizeof(Real)) + observations / 8 + 8);
+    const std::int64_t available = memory.LargestBlock();
+    if (needed < available) return false;
+    console.Beep();
+    console.Write(NotEnoughMemoryLine("A NEW VARIABLE OF " + std::to_string(observations) + " OBSERVATIONS", needed,
+                                      available) +
+                  "\n\n" + std::string(kNoFurther));
+    return true;
+  }
+  if (ws.NumberOfVariables != MaxVariables) return false;
   console.Beep();
-  console.Write("THE DATA CONTAINS THE MAXIMUM OF " + std::to_string(MaxVariables) +
-                " VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
+  console.Write("THE DATA CONTAINS THE MAXIMUM OF " + std::to_string(MaxVariables) + " VARIABLES\n\n" +
+                std::string(kNoFurther));
   return true;
 }
 

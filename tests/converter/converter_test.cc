@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ TEST(Convert, LineNumberAndTheFirstLine) {
        Outcome::kNotANumber},
       {"CR LF empty lines count once", "\r\n\r\n\nX\r\n", "\n", "\n* Line 002 Not a number   :'X'\n",
        Outcome::kNotANumber},
-      {"a number on line 1 is rewritten", "X E1\n", Name("X") + k10 + "\n", "", Outcome::kComplete},
+      {"a line 1 of numbers is rewritten", "1 E1\n", k1 + k10 + "\n", "", Outcome::kComplete},
+      {"a number among names on line 1 is a name", "X E1\n", Name("X") + Name("E1") + "\n", "", Outcome::kComplete},
       {"continued names stay on line 1", "X &\nY\n", Name("X") + Name("Y") + "\n", "", Outcome::kComplete},
       {"a comment behind values counts a line", "X !n\nY\n", Name("X") + "\n", "\n* Line 002 Not a number   :'Y'\n",
        Outcome::kNotANumber},
@@ -74,12 +76,109 @@ TEST(Convert, LineNumberAndTheFirstLine) {
        Outcome::kNotANumber},
       {"a first-column comment after line 1 counts nothing", "X\n1\n!c\n!c\nY\n", Name("X") + "\n" + k1 + "\n\n\n",
        "\n* Line 003 Not a number   :'Y'\n", Outcome::kNotANumber},
-      {"a long name is written whole", "ABCDEFGHIJKLMNOPQRSTU 1\n", " ABCDEFGHIJKLMNOPQRSTU " + k1 + "\n", "",
+      {"a long name is written whole", "ABCDEFGHIJKLMNOPQRSTU 1\n", " ABCDEFGHIJKLMNOPQRSTU " + Name("1") + "\n", "",
        Outcome::kComplete},
       {"a name of 17 characters fills its columns", "ABCDEFGHIJKLMNOPQ\n", " ABCDEFGHIJKLMNOPQ \n", "",
        Outcome::kComplete},
   };
   for (const Case& c : cases) ExpectConversion(c);
+}
+
+// On line 1 one item that is no number makes every item of the line a name, so that a name that
+// reads as a number stays a name; a line 1 of values alone is rewritten.
+TEST(Convert, TheFirstLineIsNamesWhenAnyItemIsNoNumber) {
+  const std::string k150 = " 150.0000000000000 ";
+  const std::string k25 = " 25.00000000000000 ";
+  const Case cases[] = {
+      {"names only", "PRICE QTY\n1 2\n", Name("PRICE") + Name("QTY") + "\n" + k1 + k2 + "\n", "", Outcome::kComplete},
+      {"names that read as numbers among letters", "E12 PRICE e5 1E3 D3\n1 2 3 1 2\n",
+       Name("E12") + Name("PRICE") + Name("e5") + Name("1E3") + "&\n" + Name("D3") + "\n" + k1 + k2 + k3 + k1 + "&\n" +
+           k2 + "\n",
+       "", Outcome::kComplete},
+      {"the name last on the line decides", "E12 E5 1E3 X\n", Name("E12") + Name("E5") + Name("1E3") + Name("X") + "\n",
+       "", Outcome::kComplete},
+      {"a value too large among names is a name", "1E33 E17 X\n", Name("1E33") + Name("E17") + Name("X") + "\n", "",
+       Outcome::kComplete},
+      {"numbers only", "1.5E2 E1 3\n1\n", k150 + k10 + k3 + "\n" + k1 + "\n", "", Outcome::kComplete},
+      {"numbers with a missing value", "1 # 2.5E1\n", k1 + Name("#") + k25 + "\n", "", Outcome::kComplete},
+      {"numbers and a value too large", "1 2 1E17\n", k1 + k2, "\n* Line 001 Value too large:1.E17\n",
+       Outcome::kValueTooLarge},
+      {"a name on the continued part of the line", "E12 1E3 &\n! names go on\nX\n2E0\n",
+       Name("E12") + Name("1E3") + Name("X") + "\n" + k2 + "\n", "", Outcome::kComplete},
+      {"numbers continued", "1E1 &\n2\n3\n", k10 + k2 + "\n" + k3 + "\n", "", Outcome::kComplete},
+      {"after comment rows", "! title\n! units\nE12 X\n1E1 2\n",
+       "\n\n" + Name("E12") + Name("X") + "\n" + k10 + k2 + "\n", "", Outcome::kComplete},
+      {"a comment behind the names ends the line", "E1 X ! names\nE1 2\n",
+       Name("E1") + Name("X") + "\n" + k10 + k2 + "\n", "", Outcome::kComplete},
+      {"numbers without a line end", "E1 2", k10 + k2, "", Outcome::kComplete},
+      {"a second line of names is no number", "E1 2\nE1 X\n", k10 + k2 + "\n" + k10,
+       "\n* Line 002 Not a number   :'X'\n", Outcome::kNotANumber},
+  };
+  for (const Case& c : cases) ExpectConversion(c);
+}
+
+// Items of line 1 are held until the line is known to be names or values; more than the longest
+// item is no names line, and the line goes on as values.
+TEST(Convert, AFirstLineHeldPastTheLongestItemGoesOnAsValues) {
+  // Six bytes are held; the seventh value is one too many.
+  const TextConversion result = ConvertText("1 2 3 1 2 3 1 X\n", 1 << 20, {4096, 4096, 6});
+  EXPECT_EQ(result.output, k1 + k2 + k3 + k1 + "&\n" + k2 + k3 + k1 + Name("X") + "\n");
+  EXPECT_EQ(result.messages, "");
+  EXPECT_EQ(result.outcome, Outcome::kComplete);
+}
+
+TEST(Convert, TheFirstLineConvertsAlikeHoweverItsBytesArrive) {
+  const std::vector<std::string> sources = {
+      "!c\r\nE12 1E3 &\r\n! go on\r\nX\r\n1\r\n",
+      "1E1 2 &\n\n3 # 1E17\n",
+      "1.5E2 -2.5e-3 3 E5 6E1\n7\n",
+  };
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    const TextConversion whole = ConvertText(sources[s]);
+    for (std::size_t chunk : {1, 2, 3, 7}) {
+      for (std::size_t input : {1, 2, 5, 16}) {
+        SCOPED_TRACE("source " + std::to_string(s) + " chunk " + std::to_string(chunk) + " input " +
+                     std::to_string(input));
+        const TextConversion split = ConvertText(sources[s], chunk, {input, 1});
+        EXPECT_EQ(split.output, whole.output);
+        EXPECT_EQ(split.messages, whole.messages);
+        EXPECT_EQ(split.outcome, whole.outcome);
+      }
+    }
+  }
+}
+
+// The values that lose digits to their 18 characters are counted, with the line of the first; the
+// output stays as it is.
+TEST(Convert, CountsTheValuesThatLoseDigits) {
+  struct LossCase {
+    std::string name;
+    std::string source;
+    std::string output;
+    std::uint64_t values;
+    std::uint64_t first_line;
+  };
+  const std::string cut = " 0.103537093710324 ";
+  const LossCase cases[] = {
+      {"no loss", "X\n0.5 1.5E2\n", kX + "\n 0.500000000000000  150.0000000000000 \n", 0, 0},
+      {"one loss", "X\n1\n0.10353709371032427\n", kX + "\n" + k1 + "\n" + cut + "\n", 1, 3},
+      {"many losses, the first on a later line", "X\n1 &\n2\n\n3 0.10353709371032427 1E-16\n1.5E-1777\n",
+       kX + "\n" + k1 + k2 + "\n" + k3 + cut + " 0.000000000000000 \n 0.000000000000000 \n", 3, 3},
+      {"zeros only are cut", "X\n0.5000000000000000000 1.000000000000000000000E2 12345678901234567.000\n",
+       kX + "\n 0.500000000000000  100.0000000000000  12345678901234567 \n", 0, 0},
+      {"an integer part of 17 digits with a fraction", "X\n12345678901234567.5\n", kX + "\n 12345678901234567 \n", 1,
+       2},
+      {"on a first line of numbers", "1 0.10353709371032427\n", k1 + cut + "\n", 1, 1},
+      {"taken apart in full", "X\n1." + std::string(40, '0') + "1\n", kX + "\n" + k1 + "\n", 1, 2},
+      {"before a message", "X\n0.10353709371032427 Y\n", kX + "\n" + cut, 1, 2},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextConversion result = ConvertText(c.source);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.loss.values, c.values);
+    EXPECT_EQ(result.loss.first_line, c.first_line);
+  }
 }
 
 TEST(Convert, LinesItemsAndContinuation) {
@@ -134,7 +233,7 @@ TEST(Convert, MessagesEndTheConversionAndKeepTheOutput) {
        "\n* Line 003 Value too large:1.5E33\n", Outcome::kValueTooLarge},
       {"exponent text with its sign", "X\n-1E+0040\n", Name("X") + "\n", "\n* Line 002 Value too large:1.E+0040\n",
        Outcome::kValueTooLarge},
-      {"exponent above 32 even on line 1 and before junk", "X E33x\n", Name("X"), "\n* Line 001 Value too large:.E33\n",
+      {"exponent above 32 even on line 1 and before junk", "1 E33x\n", k1, "\n* Line 001 Value too large:.E33\n",
        Outcome::kValueTooLarge},
       {"too large behind a value on its line", "X\n1 2.5E17 3\n", kX + "\n" + k1,
        "\n* Line 002 Value too large:2.5E17\n", Outcome::kValueTooLarge},
@@ -426,13 +525,13 @@ TEST(DataFormat, NamesOnATerminalShowControlCharactersVisibly) {
       "\x1b[2J \xc2\x9d"
       "0;t\x07X 1\n";
   const TextConversion visible = ConvertText(source, 1 << 20, {}, NameDisplay::kVisible);
-  EXPECT_EQ(visible.output, Padded("\\x1b[2J") + Padded("\\xc2\\x9d0;t\\x07X") + k1 + "\n");
+  EXPECT_EQ(visible.output, Padded("\\x1b[2J") + Padded("\\xc2\\x9d0;t\\x07X") + Padded("1") + "\n");
   // Written to a file, the names are copied as they are, and take as many columns as they have bytes.
   const TextConversion as_read = ConvertText(source);
   EXPECT_EQ(as_read.output, Padded("\x1b[2J") +
                                 Padded("\xc2\x9d"
                                        "0;t\x07X") +
-                                k1 + "\n");
+                                Padded("1") + "\n");
 }
 
 TEST(DataFormat, ItemsLongerThanTheLimitAreNoNumber) {

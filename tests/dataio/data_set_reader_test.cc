@@ -263,7 +263,8 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
     TextFileReader reader(*file);
     testing::Dialog d;
     auto ws = std::make_unique<Workspace>();
-    RowSource source{d.io, &reader, path, *ws};
+    RowRecallTexts recall{};
+    RowSource source{d.io, &reader, path, *ws, recall};
     ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
     ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
     EXPECT_EQ(Names(*ws), "X1 X2 X3");
@@ -437,13 +438,14 @@ struct FileReading : testing::Dialog {
 
   // The names and the observations, as the main loop reads them from the file.
   ReadOutcome ReadAll() {
-    RowSource source{io, &*reader, kDataFile, *ws};
+    RowSource source{io, &*reader, kDataFile, *ws, recall};
     const ReadOutcome names = ReadVariableNames(source);
     if (names != ReadOutcome::Accepted) return names;
     return ReadObservations(source);
   }
 
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+  RowRecallTexts recall{};
   testing::FakeFileSystem fs;
   std::unique_ptr<InputFile> file;
   std::unique_ptr<InputFile> text;
@@ -582,7 +584,8 @@ std::string Rows(int count) {
 
 // Every error the reader finds in a file, with the line it names in the extended mode. The
 // standard mode writes the same message (with its own limits), after the file line without a
-// number where the standard mode writes that line at all.
+// number where the standard mode writes that line at all. The 25 items of a row are the standard
+// mode's alone.
 TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
   const std::string row330(330, '1');  // too long in either mode
   std::string ones26;
@@ -598,6 +601,7 @@ TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
     std::string message;
     bool standard_file_line;            // the standard mode writes "ERROR IN FILE" too
     std::string standard_message = {};  // when it differs
+    bool standard_only = false;         // a limit of the standard mode: the extended mode's is memory
   } cases[] = {
       {"a row too long", "X\n1\n" + row330 + "\n", 3, too_long, true, standard_too_long},
       {"a comment row too long", "! a\n!" + row330 + "\nX\n", 2, too_long, true, standard_too_long},
@@ -615,12 +619,12 @@ TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
       {"no letter", "! a\n1 2\n", 2, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED", true},
       {"an illegal character in the names", "X Y-Z\n", 1, "ILLEGAL CHARACTER -", true},
       {"26 names", "\nA B C D E F G H I J K L M &\nO P Q R S T U V W X Y Z ZZ\n", 2,
-       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true},
+       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
       {"a name too long", "! a\n! b\nX ABCDEFGHIJK\n", 3, "OVER 10 CHARACTERS IN ABCDEFGHIJK", false},
       {"a duplicate name", "X &\nx\n", 1, "DUPLICATE NAME X", false},
       {"a reserved name", "\n\nA N\n", 3, "Name N is reserved", false},
       {"an illegal character in an observation", "X Y\n1 2\n3 &\n4E5\n", 3, "ILLEGAL CHARACTER E", true},
-      {"26 values", "X\n1\n" + ones26 + "\n", 3, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true},
+      {"26 values", "X\n1\n" + ones26 + "\n", 3, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
       {"too few values", "X Y\n1 2\n! c\n3\n", 4, "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION", false},
       {"an illegal value", "X Y\n1 2\n3 4\n5 -6-\n", 4, "ILLEGAL REAL VALUE -6-", false},
       {"401 observations", "! a\nX\n" + Rows(401), 403, "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS", true},
@@ -628,17 +632,19 @@ TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file_line = "ERROR IN FILE " + std::string(kDataFile);
-    FileReading extended(c.bytes, ExtendedMode);
-    EXPECT_EQ(extended.ReadAll(), ReadOutcome::Error);
-    std::string screen = extended.console.Text();
-    screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
-    EXPECT_EQ(screen, file_line + ", LINE " + std::to_string(c.line) + "\n" + c.message + "\n");
-    EXPECT_EQ(extended.console.beeps, 1);
+    if (!c.standard_only) {
+      FileReading extended(c.bytes, ExtendedMode);
+      EXPECT_EQ(extended.ReadAll(), ReadOutcome::Error);
+      std::string screen = extended.console.Text();
+      screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
+      EXPECT_EQ(screen, file_line + ", LINE " + std::to_string(c.line) + "\n" + c.message + "\n");
+      EXPECT_EQ(extended.console.beeps, 1);
+    }
 
     FileReading standard(c.bytes, StandardMode);
     EXPECT_EQ(standard.ReadAll(), ReadOutcome::Error);
-    screen = standard.console.Text();
-    screen.erase(0, screen.find_first_not_of(".\n"));
+    std::string screen = standard.console.Text();
+    screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
     EXPECT_EQ(screen, (c.standard_file_line ? file_line + "\n" : "") +
                           (c.standard_message.empty() ? c.message : c.standard_message) + "\n");
   }

@@ -36,11 +36,12 @@ struct Reading : Dialog {
     reader.emplace(*file, expected_size, line_bytes);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
-  RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws}; }
-  RowSource FromKeyboard() { return RowSource{io, nullptr, kDataFile, *ws}; }
+  RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws, recall}; }
+  RowSource FromKeyboard() { return RowSource{io, nullptr, kDataFile, *ws, recall}; }
 
   std::size_t line_bytes;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+  RowRecallTexts recall{};
   FakeFileSystem fs;
   std::unique_ptr<InputFile> file;
   std::optional<TextFileReader> reader;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/session_record.h"
 #include "platform/terminal_console.h"
 #include "support/dialog.h"
 #include "support/fake_terminal.h"
@@ -132,7 +133,7 @@ TEST(ScreenfulPause, NeverForAFile) {
     Reporting r("<Enter><Enter>");
     r.console.screen_rows = rows;
     testing::TakenDown record;
-    r.io.recorder = &record;
+    r.io.listener = &record;
     r.ToFile();
     LineCounter counter;
     ASSERT_EQ(r.Lines(40, counter), Flow::Continue);
@@ -185,9 +186,9 @@ TEST(ScreenfulPause, APageHoldsNoMoreLinesThanTheWindowAboveThePrompt) {
 
 TEST(ScreenfulPause, TheRecordKeepsTheFullScreensPauses) {
   // The replay of a record runs as a full screen: it pauses after lines 18 and 36 of 40.
-  const std::string empty = "answer '' ready ''";
-  const std::string a = "answer 'a' ready ''";
-  const std::string b = "answer 'b' ready ''";
+  const std::string empty;
+  const std::string a = "a";
+  const std::string b = "b";
   const struct {
     const char* name;
     int rows;
@@ -197,19 +198,18 @@ TEST(ScreenfulPause, TheRecordKeepsTheFullScreensPauses) {
   } cases[] = {
       {"a full screen: the answers as typed", 25, "a\nb\n", Flow::Continue, {a, b}},
       {"a smaller window: empty answers where a full screen pauses", 15, "a\nb\nc\n", Flow::Continue, {empty, empty}},
-      {"an abort confirmed at a pause of the smaller window", 15, "a\n<CtrlC><Tab>", Flow::End, {empty, "abort"}},
+      {"an abort confirmed at a pause of the smaller window", 15, "a\n<CtrlC><Tab>", Flow::End, {empty, "\x03\t"}},
       {"an abort cancelled there leaves nothing", 15, "<CtrlC>x\n\n", Flow::Continue, {empty, empty}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Reporting r(c.typing);
     r.console.screen_rows = c.rows;
-    testing::TakenDown record;
-    r.io.recorder = &record;
+    SessionRecord record(RecordPlace{"/home/user/rec.sh", false, ""}, {});
+    r.io.listener = &record;
     LineCounter counter;
     EXPECT_EQ(r.Lines(40, counter), c.flow);
-    EXPECT_EQ(record.events, c.events);
-    EXPECT_EQ(r.io.recorder, &record) << "the record is the session's again after each pause";
+    EXPECT_EQ(record.KeyLines(), c.events);
   }
 }
 

@@ -266,7 +266,7 @@ TEST(ReadCombinedRowAtKeyboard, HelpStartsTheRowAgain) {
   const std::string help = r.console.TextInColour(HelpColour);
   EXPECT_EQ(help.rfind("Give the observation, separate its items by blanks or commas, e.g.\n", 0), 0u);
   EXPECT_EQ(r.console.Text(), "OBSERV001> 1 &\n         > ?\n" + help + "OBSERV001> 2 3\n");
-  EXPECT_EQ(r.ws->RecallTexts[1], "") << "? is not kept for recall";
+  EXPECT_EQ(r.recall[1], "") << "? is not kept for recall";
 
   Reading n("", "?\nX\n");
   RowSource names = n.FromKeyboard();
@@ -340,7 +340,7 @@ TEST(ReadCombinedRowAtKeyboard, EachRowOfACombinedRowHasItsRecallText) {
   Reading k("", typing);
   RowSource rows = k.FromKeyboard();
   ASSERT_EQ(ReadCombinedRow(rows, RowMode::Observations, 1, row), RowOutcome::Row);
-  const auto& recall = k.ws->RecallTexts;
+  const auto& recall = k.recall;
   EXPECT_EQ(recall[0], "! a comment counts as a row");
   EXPECT_EQ(recall[1], "") << "an empty answer is kept too";
   EXPECT_EQ(recall[8], "9&");

@@ -311,7 +311,8 @@ TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
     TextFileReader rows(*again, -1);
     testing::Dialog d;
     auto ws = std::make_unique<Workspace>();
-    RowSource source{d.io, &rows, device, *ws};
+    RowRecallTexts recall{};
+    RowSource source{d.io, &rows, device, *ws, recall};
     CombinedRow row;
     EXPECT_EQ(ReadCombinedRow(source, RowMode::Names, 0, row), RowOutcome::Error);
     EXPECT_EQ(d.console.Text(), std::string("ERROR IN FILE ") + device +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/screen_colours.h"
+#include "driver/session_record.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -129,8 +130,8 @@ TEST(ShowDirectory, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
   // eleven lines a page.
   DirectoryDialog d("<Enter>a<Enter>b<Enter>0<Enter>");
   d.console.screen_rows = 15;
-  testing::TakenDown record;
-  d.io.recorder = &record;
+  SessionRecord record(RecordPlace{"/home/user/rec.sh", false, ""}, {});
+  d.io.listener = &record;
   std::vector<DirectoryEntry>& entries = d.lister.entries["/home/user/"];
   for (int i = 0; i < 122; ++i) {
     char name[16];
@@ -149,8 +150,7 @@ TEST(ShowDirectory, OnAWindowOfTwelveRowsEveryPageStaysInSightAtItsPause) {
   EXPECT_EQ(rows[29], "f120.dat       f121.dat");
   EXPECT_EQ(rows[30], " 122 files, 0 directories, 1000 bytes free of 2000 bytes on /home/user/");
   // The record keeps the pause of a full screen, after the 80th entry, where the replay waits.
-  EXPECT_EQ(record.events,
-            (std::vector<std::string>{"answer '' ready ''", "answer '' ready ''", "answer '0' ready ''"}));
+  EXPECT_EQ(record.KeyLines(), (std::vector<std::string>{"", "", "0"}));
 }
 
 TEST(ShowDirectory, TheEndOfInputAtThePauseEndsTheProgram) {

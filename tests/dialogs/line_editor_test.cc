@@ -362,7 +362,7 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
     testing::TakenDown recorder;
-    e.io.recorder = &recorder;
+    e.io.listener = &recorder;
     (void)AskLine(e.io, "Q? ", "", c.default_text, c.on_cancel);
     EXPECT_EQ(recorder.events, c.events);
   }
@@ -371,7 +371,7 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
 TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
   Editing e("?<Enter>7<Enter>");
   testing::TakenDown recorder;
-  e.io.recorder = &recorder;
+  e.io.listener = &recorder;
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "?");
   EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "7");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"left out, ready ''", "answer '7' ready ''"}));
@@ -393,7 +393,7 @@ TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
     testing::TakenDown recorder;
-    e.io.recorder = &recorder;
+    e.io.listener = &recorder;
     (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
     EXPECT_EQ(recorder.events, c.events);
   }

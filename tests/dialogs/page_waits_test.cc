@@ -5,54 +5,42 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/line_editor.h"
 #include "support/dialog.h"
 
 namespace morvalix {
 namespace {
 
-TEST(UnrecordedWait, OnlyAConfirmedAbortReachesTheRecord) {
+TEST(WaitAtPageEnd, TellsTheListenerWhichWaitsAFullScreenMakes) {
   const struct {
     const char* name;
-    const char* typing;
+    PageWait at;
+    bool waits;
     std::vector<std::string> events;
   } cases[] = {
-      {"an answer", "typed<Enter>", {}},
-      {"a cancelled abort request", "<CtrlC>x", {}},
-      {"a confirmed abort", "<CtrlC><Tab>", {"abort"}},
+      {"no wait anywhere", {false, false}, false, {}},
+      {"a wait of this window and of a full screen", {true, true}, true, {}},
+      {"a wait that only this smaller window makes",
+       {true, false},
+       true,
+       {"small window wait", "small window wait ended"}},
+      {"a wait that only a full screen makes", {false, true}, false, {"full screen wait passed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::Dialog d(c.typing);
-    testing::TakenDown record;
-    d.io.recorder = &record;
-    {
-      const UnrecordedWait unrecorded(d.io);
-      (void)AskLine(d.io, "ENTER TO CONTINUE: ", "", "", OnCancel::Return);
-    }
-    EXPECT_EQ(record.events, c.events);
-    EXPECT_EQ(d.io.recorder, &record) << "the record is the session's again";
+    testing::Dialog d;
+    testing::TakenDown taken;
+    d.io.listener = &taken;
+    bool waited = false;
+    EXPECT_TRUE(WaitAtPageEnd(d.io, c.at, [&] {
+      waited = true;
+      return true;
+    }));
+    EXPECT_EQ(waited, c.waits);
+    EXPECT_EQ(taken.events, c.events);
   }
-}
-
-TEST(UnrecordedWait, ASessionWithoutARecordStaysWithout) {
-  testing::Dialog d("<CtrlC><Tab>");
-  {
-    const UnrecordedWait unrecorded(d.io);
-    EXPECT_EQ(d.io.recorder, nullptr);
-    EXPECT_FALSE(AskLine(d.io, "ENTER TO CONTINUE: ", "", "", OnCancel::Return).has_value());
-  }
-  EXPECT_EQ(d.io.recorder, nullptr);
-  RecordFullScreenWait(d.io);
-}
-
-TEST(RecordFullScreenWait, AnEmptyAnswerWithNothingReadyTyped) {
+  // A wait that ends the program ends the listing.
   testing::Dialog d;
-  testing::TakenDown record;
-  d.io.recorder = &record;
-  RecordFullScreenWait(d.io);
-  EXPECT_EQ(record.events, std::vector<std::string>{"answer '' ready ''"});
-  EXPECT_EQ(d.console.keys_read, 0);
+  EXPECT_FALSE(WaitAtPageEnd(d.io, PageWait{true, false}, [] { return false; }));
 }
 
 }  // namespace

@@ -73,12 +73,15 @@ TEST(AskYesNo, CancelledAbortAsksTheSameQuestion) {
   EXPECT_FALSE(AskYesNo(b.io, "Q", 'Y').has_value());
 }
 
-TEST(AskYesNoWithHelp, QuestionMarkReturnsAHelpRequest) {
-  Asking a("?<Enter>");
-  const auto answer = AskYesNoWithHelp(a.io, "INPUT FROM FILE", 'Y');
+TEST(AskYesNoWithHelp, QuestionMarkShowsTheHelpAndAsksAgain) {
+  Asking a("?<Enter>n<Enter>");
+  const auto answer = AskYesNoWithHelp(a.io, "INPUT FROM FILE", 'Y', HelpLines({"the help"}));
   ASSERT_TRUE(answer.has_value());
-  EXPECT_TRUE(answer->help);
-  EXPECT_EQ(a.console.Text(), "INPUT FROM FILE (n,Y)? ?\n");
+  EXPECT_FALSE(*answer);
+  EXPECT_EQ(a.console.Text(), "INPUT FROM FILE (n,Y)? ?\nthe help\nINPUT FROM FILE (n,Y)? n\n");
+  EXPECT_EQ(a.console.TextInColour(HelpColour), "the help\n");
+  EXPECT_EQ(a.console.beeps, 0) << "a help request is no refusal";
+  EXPECT_EQ(a.io.Refusals, 0);
 }
 
 TEST(HelpTexts, ShownInHelpColourThenBackToText) {

@@ -2,6 +2,7 @@
 // The main loop on fakes: a data file in memory, a scripted console, and the program state of a
 // fresh run, in either mode.
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,7 +34,7 @@ struct Program : Dialog {
   }
   /// Runs the main loop until it ends.
   LoopEnd Run() {
-    MainLoopContext context{io, fs, lister, state, *ws};
+    MainLoopContext context{io, fs, lister, state, *ws, memory};
     return RunMainLoop(context);
   }
   /// The index of the first row from `from` on that is `text`, -1 when there is none.
@@ -53,6 +54,7 @@ struct Program : Dialog {
 
   FakeFileSystem fs;
   FakeDirectoryLister lister;
+  FakeMemoryGauge memory{std::int64_t{1} << 30};  // a gigabyte for the data set
   ProgramState state;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ using testing::ExtendedProgram;
 using testing::FakeFileSystem;
 using testing::kMenu;
 using testing::Program;
+using testing::SavedFile;
+using testing::TakeApart;
 
 TEST(MainLoop, TypicalRunFromTheDataFileToSave) {
   Program p(
@@ -665,9 +668,11 @@ TEST(MainLoopExtendedFiles, AFileOfThisSystemReadsInTheExtendedModeAndIsRefusedI
     }
     EXPECT_EQ(p.state.InputFileName, c.path);
     EXPECT_EQ(p.ws->NumberOfVariables, 2);
-    EXPECT_EQ(p.ws->name(2), "M\x8e\x8eR\x8e");
+    // Names as written, letter case and all, and the comment row byte for byte.
+    EXPECT_EQ(p.ws->name(1), "price_a");
+    EXPECT_EQ(p.ws->name(2), "m\xc3\xa4\xc3\xa4r\xc3\xa4");
     EXPECT_EQ(p.ws->NumberOfObservations, 3);
-    EXPECT_EQ(p.ws->InputComments, std::vector<std::string>{"! from J\x84rvi"});
+    EXPECT_EQ(p.ws->InputComments, std::vector<std::string>{"! from J\xc3\xa4rvi"});
     EXPECT_NE(help.find("Extended mode (/x): the file may be in UTF-8"), std::string::npos)
         << "the data-layout help says what the extended mode reads";
     EXPECT_EQ(p.console.beeps, 1) << "only the warning about the screen as the output\n" << p.console.Text();
@@ -675,16 +680,35 @@ TEST(MainLoopExtendedFiles, AFileOfThisSystemReadsInTheExtendedModeAndIsRefusedI
   }
 }
 
-TEST(MainLoopExtendedFiles, AFileLargerThanADataSetCanFillIsRefused) {
+TEST(MainLoopExtendedFiles, AFileOfAnySizeIsRead) {
+  Program p("<Enter><Enter><Enter><Enter><Enter>break<Enter><Enter>");
+  p.io.mode = ExtendedMode;
+  // Far beyond the 400 observations of the standard mode, and a 16 MiB file of blank lines.
+  std::string text = "X Y\n";
+  for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  text += std::string(std::size_t{16} << 20, '\n');
+  p.fs.Add("/home/user/prices.dat", text);
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_EQ(p.ws->NumberOfObservations, 5000);
+  EXPECT_EQ(p.ws->value(2, 5000), 10000.0);
+  EXPECT_NE(p.console.Text().find("READ 5000 OBSERVATIONS OF 2 VARIABLES, BLANK SEPARATED\n"), std::string::npos)
+      << p.console.Text();
+}
+
+TEST(MainLoopExtendedFiles, ADataSetLargerThanTheMemoryLeftIsRefusedBeforeItIsRead) {
   Program p("<Enter><Enter><Enter><Enter>");
   p.io.mode = ExtendedMode;
-  p.fs.Add("/home/user/prices.dat", testing::kPrices + std::string(static_cast<std::size_t>(MaxDataFileBytes), '\n'));
+  p.memory = testing::FakeMemoryGauge(3 * 1024 * 1024);
+  std::string text = "X Y\n";
+  for (int i = 1; i <= 250000; ++i) text += "1 2\n";
+  p.fs.Add("/home/user/prices.dat", text);
   EXPECT_EQ(p.Run(), LoopEnd::Normal);
   EXPECT_NE(p.console.Text().find("VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
-                                  "FILE /home/user/prices.dat EXCEEDS 16777216 BYTES\n"
+                                  "NOT ENOUGH MEMORY FOR 250000 OBSERVATIONS OF 2 VARIABLES: NEEDS 5 MB, 3 MB AVAILABLE\n"
                                   "AGAIN (from the beginning of the program) (N,y)?\n"),
             std::string::npos)
       << p.console.Text();
+  EXPECT_EQ(p.ws->NumberOfVariables, 0) << "nothing read";
   EXPECT_EQ(p.console.beeps, 1);
 }
 
@@ -713,9 +737,9 @@ TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {
        "<Enter><Enter><Enter><Enter>",
        [](Program& p) {
          p.state.FileTexts.InputNamePrefill = "a\nb";
-         p.fs.Add("/home/user/a\nb", "X Y\n1 2\n3 x\n");
+         p.fs.Add("/home/user/a\nb", "X Y\n1 2\n3\n");
        },
-       {"ERROR IN FILE /home/user/a\nb, LINE 3"}},
+       {"ERROR IN FILE /home/user/a\nb", "LINE 3 HAS 1 ITEMS, THE NAMES ROW 2"}},
       {"the input chosen again as the output",
        ExtendedMode,
        "<Enter><Enter><Enter><Up><Enter>n<Enter>",
@@ -747,6 +771,34 @@ TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {
           << "no row begins with: " << expected;
     }
   }
+}
+
+// Neither the 25 variables nor the 400 observations of the standard mode hold: 30 variables of
+// 450 observations typed at the keyboard, and more made from them.
+TEST(ExtendedMainLoop, TheKeyboardAndTheMenuTakeMoreThanTheStandardCapacity) {
+  // Each row is typed on lines of 10 items, continued with "&".
+  const auto row = [](auto item) {
+    std::string line;
+    for (int v = 1; v <= 30; ++v) line += item(v) + (v == 30 ? "<Enter>" : v % 10 == 0 ? " &<Enter>" : " ");
+    return line;
+  };
+  std::string typing = "n<Enter>" + row([](int v) { return "V" + std::to_string(v); });
+  for (int i = 1; i <= 450; ++i) typing += row([i](int v) { return std::to_string(i * v); });
+  typing += "END<Enter>out.dat<Enter><Enter>";
+  for (int k = 1; k <= 3; ++k) typing += "logae<Enter>v" + std::to_string(k) + "<Enter>l" + std::to_string(k) + "<Enter><Enter>";
+  typing += "save<Enter><Enter>";
+  ExtendedProgram p(typing, true);
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_FALSE(p.Shows("CAPACITY EXCEEDED")) << p.console.Text();
+  EXPECT_FALSE(p.Shows("MAXIMUM OF 25 VARIABLES"));
+  EXPECT_FALSE(p.Shows("NUMBER OF ITEMS ON A ROW"));
+  ASSERT_EQ(p.ws->NumberOfVariables, 33);
+  EXPECT_EQ(p.ws->NumberOfObservations, 450);
+  EXPECT_EQ(p.ws->value(33, 450), std::log(3.0 * 450));
+  ASSERT_NE(p.Saved("/home/user/out.dat"), nullptr);
+  const SavedFile saved = TakeApart(*p.Saved("/home/user/out.dat"));
+  EXPECT_EQ(saved.names.size(), 33u);
+  EXPECT_EQ(saved.names.back(), "l3");
 }
 
 // The extended mode's summary of a new variable, before its name is asked.

@@ -29,9 +29,9 @@ TEST(ExtendedMainLoop, TheHistoryRowsNameEveryVariableMadeAndWhereTheDataCameFro
   EXPECT_EQ(TakeApart(*p.Saved("/home/user/out.dat")).comments,
             (std::vector<std::string>{
                 "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from the keyboard",
-                "! X2 = SCALE(X, 2.5)",
-                "! D = DEFLA(X, Y)",
-                "! SQ = POWER(X2, 2)",
+                "! x2 = SCALE(X, 2.5)",
+                "! d = DEFLA(X, Y)",
+                "! sq = POWER(x2, 2)",
             }));
 }
 
@@ -58,11 +58,11 @@ TEST(ExtendedMainLoop, AFilesHistoryGrowsOverTwoRuns) {
   const SavedFile saved_twice = TakeApart(*second.Saved("/home/user/again.dat"));
   EXPECT_EQ(saved_twice.comments, (std::vector<std::string>{
                                       "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/user/prices.dat",
-                                      "! LNP = LOGAE(PRICE)",
+                                      "! lnp = LOGAE(PRICE)",
                                       "! Saved by morvalix 1.7 on 2026-12-23 09:00:00 from /home/user/out.dat",
-                                      "! L2 = SCALE(LNP, 2)",
+                                      "! l2 = SCALE(lnp, 2)",
                                   }));
-  EXPECT_EQ(saved_twice.names, (std::vector<std::string>{"PRICE", "QUANT", "LNP", "L2"}));
+  EXPECT_EQ(saved_twice.names, (std::vector<std::string>{"PRICE", "QUANT", "lnp", "l2"}));
 }
 
 }  // namespace

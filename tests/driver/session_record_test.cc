@@ -72,18 +72,35 @@ TEST(KeystrokeLine, ReplayedAtItsQuestionGivesTheAnswer) {
   }
 }
 
+// A record of a session to /home/user/rec.sh, a new file.
+SessionRecord NewRecord() { return SessionRecord(RecordPlace{"/home/user/rec.sh", false, ""}, {}); }
+
 TEST(SessionRecord, AnAnswerAfterAnAskingLeftOutIsTypedWhereThatAskingStood) {
-  SessionRecord record;
-  record.Accepted("n", "", "");
-  record.LeftOut("prices.dat", "");  // "?" at the ready-typed name: the help is left out
-  record.LeftOut("", "");            // a cancelled abort at the question asked again
-  record.Accepted("other.dat", "", "");
-  record.Accepted("", "", "");
-  record.LeftOut("", "a\nb");
-  record.Accepted("a\nb", "", "");
-  record.LeftOut("", "");
+  SessionRecord record = NewRecord();
+  record.AnswerTaken("n", "", "");
+  record.AskingLeftOut("prices.dat", "");  // "?" at the ready-typed name: the help is left out
+  record.AskingLeftOut("", "");            // a cancelled abort at the question asked again
+  record.AnswerTaken("other.dat", "", "");
+  record.AnswerTaken("", "", "");
+  record.AskingLeftOut("", "a\nb");
+  record.AnswerTaken("a\nb", "", "");
+  record.AskingLeftOut("", "");
   record.AbortConfirmed();
   EXPECT_EQ(record.KeyLines(), (std::vector<std::string>{"n", "\x1bother.dat", "", "\x1b[A", "\x03\t"}));
+}
+
+// The replay's console is a full screen: a record keeps the waits of a full screen only.
+TEST(SessionRecord, KeepsTheWaitsOfAFullScreen) {
+  SessionRecord record = NewRecord();
+  record.FullScreenWaitPassed();  // a full screen waits here: the replay is given an Enter
+  record.SmallWindowWaitBegins();
+  record.AnswerTaken("typed at a wait the replay never makes", "", "");
+  record.AskingLeftOut("", "");
+  record.SmallWindowWaitEnded();
+  record.AnswerTaken("a", "", "");
+  record.SmallWindowWaitBegins();
+  record.AbortConfirmed();  // an abort ends the replay wherever it comes
+  EXPECT_EQ(record.KeyLines(), (std::vector<std::string>{"", "a", "\x03\t"}));
 }
 
 TEST(ShellQuoted, EveryWordReadsBackAsItself) {
@@ -295,9 +312,9 @@ TEST(WriteRecord, AFailureIsReported) {
 struct RecordedProgram : Program {
   explicit RecordedProgram(std::string_view typing) : Program(typing) {
     io.mode = ExtendedMode;
-    io.recorder = &record;
+    io.listener = &record;
   }
-  SessionRecord record;
+  SessionRecord record = NewRecord();
 };
 
 TEST(SessionRecord, TheRecordOfASessionRepeatsIt) {
@@ -374,9 +391,11 @@ TEST(CreatedOutputs, TheFilesThatASaveMadeWhereNoneWasWhenTheyWereChosen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Program p(c.typing);
+    SessionRecord record = NewRecord();
+    p.io.listener = &record;
     if (c.prepare) c.prepare(p);
     EXPECT_EQ(p.Run(), LoopEnd::Normal) << p.console.Text();
-    EXPECT_EQ(p.state.CreatedOutputs, c.created);
+    EXPECT_EQ(record.CreatedOutputs(), c.created);
     EXPECT_EQ(p.console.KeysLeft(), 0u) << p.console.Text();
   }
 }

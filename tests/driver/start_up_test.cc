@@ -268,7 +268,6 @@ TEST(StartUp, StateForTheMainLoop) {
   const ProgramState& state = program->state;
   EXPECT_DOUBLE_EQ(state.StartTime, 36000.0);
   EXPECT_EQ(state.ColumnsPerRow, 15);
-  EXPECT_FALSE(state.HelpSwitch);
   EXPECT_EQ(state.FileTexts.InputNamePrefill, "Data.Dat");
   EXPECT_EQ(state.FileTexts.InputNameRecall, "Data.Dat");
   EXPECT_EQ(state.FileTexts.OutputNamePrefill, "OUT.DAT");

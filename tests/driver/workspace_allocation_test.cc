@@ -24,7 +24,6 @@ TEST(AllocateWorkspace, OneByteMoreIsEnough) {
   ASSERT_NE(workspace, nullptr);
   EXPECT_EQ(console.Text(), "HEAP AVAILABLE: 85475, REQUIRED: 85474\n");
   EXPECT_EQ(console.beeps, 0);
-  for (const std::string& recall : workspace->RecallTexts) EXPECT_TRUE(recall.empty());
   EXPECT_EQ(workspace->NumberOfVariables, 0);
   ReleaseWorkspace(workspace);
   EXPECT_EQ(workspace, nullptr);

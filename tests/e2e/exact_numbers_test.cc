@@ -79,7 +79,7 @@ TEST_F(ExtendedNumbers, ASmallValueIsSavedExactlyAndItsLogarithmTakenLater) {
   EXPECT_EQ(run.output.find("NON-POSITIVE"), std::string::npos) << run.output;
   const std::vector<std::string> saved = Lines(Read("tiny3.dat"));
   ASSERT_EQ(saved.size(), 4u) << run.output;
-  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"X", "Y", "LNX"}));
+  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"X", "Y", "lnx"})) << "a name as it was typed";
   EXPECT_EQ(Items(saved[1]),
             (std::vector<std::string>{"0.0000123", "1.000", morvalix::ShortestDecimalText(std::log(0.0000123))}));
 
@@ -102,7 +102,7 @@ TEST_F(ExtendedNumbers, LogDifferencesOfMonthlyPricesKeepAllTheirDigits) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::vector<std::string> saved = Lines(Read("changes.dat"));
   ASSERT_EQ(saved.size(), 1 + prices.size()) << run.output;
-  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"PRICE", "LNP", "DLNP"}));
+  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"price", "lnp", "dlnp"})) << "names as read and typed";
   EXPECT_EQ(Items(saved[1])[2], "#");
   for (std::size_t i = 1; i < prices.size(); ++i) {
     SCOPED_TRACE(saved[i + 1]);

@@ -60,7 +60,7 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
   const ProcessRun run = Run({"/x"}, keys);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("      PRICE_A          CPI        M\xc3\x84\xc3\x84R\xc3\x84\n"), std::string::npos)
+  EXPECT_NE(run.output.find("      price_a          cpi        m\xc3\xa4\xc3\xa4r\xc3\xa4\n"), std::string::npos)
       << "the names as the screen shows them\n"
       << run.output;
   EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/my data/saved prices.dat, SIZE ")),
@@ -70,7 +70,9 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
   EXPECT_TRUE(saved.starts_with("! Monthly prices, Jyv\xc3\xa4skyl\xc3\xa4\r\n"))
       << "the input file's comment row comes first, as it was\n"
       << saved;
-  EXPECT_NE(saved.find("PRICE_A"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("      price_a          cpi        m\xc3\xa4\xc3\xa4r\xc3\xa4\r\n"), std::string::npos)
+      << "the names as they were written\n"
+      << saved;
   EXPECT_NE(saved.find("        1.270      101.900            #"), std::string::npos) << saved;
 
   const ProcessRun standard = Run({}, keys);
@@ -82,8 +84,7 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
 TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
   folder_.Put("prices.dat", kLinuxFile + "1.32\t102.5\n");
   const ProcessRun run = Run({"/x", "/iprices.dat"}, "\n\n\n");
-  EXPECT_NE(run.output.find(ScreenLine("ERROR IN FILE " + dir_ + "/prices.dat, LINE 7") +
-                            "\nEXACTLY 3 VALUES NOW REQUIRED IN AN OBSERVATION\n"),
+  EXPECT_NE(run.output.find(ScreenLine("ERROR IN FILE " + dir_ + "/prices.dat") + "\nLINE 7 HAS 2 FIELDS, THE NAMES ROW 3\n"),
             std::string::npos)
       << run.output;
 }

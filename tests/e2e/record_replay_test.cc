@@ -123,7 +123,7 @@ TEST_F(RecordReplay, ASessionOfTheExtendedModeWithUndoAndAnEditedReadyTypedName)
       SessionAndReplay({"/x", "/iwrong.dat", "/c3", "/rrec.sh"},
                        "\n\x1bprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nundo\nscale\n2\nQUANT\nq2\n\nsave\n\n");
   EXPECT_EQ(WithoutTimes(saved.substr(0, saved.find("\r\n        PRICE"))),
-            "! Saved by morvalix 1.7 on <time> from " + Path("prices.dat") + "\r\n! Q2 = SCALE(QUANT, 2)");
+            "! Saved by morvalix 1.7 on <time> from " + Path("prices.dat") + "\r\n! q2 = SCALE(QUANT, 2)");
   EXPECT_EQ(WithoutTimes(Get("out.dat")), WithoutTimes(saved));
 }
 

@@ -208,7 +208,7 @@ TEST_F(ScriptOutcomes, TheExitCodeTellsWhetherTheRunReachedItsEnd) {
 // keys where it came; nothing is done after it.
 TEST_F(ScriptOutcomes, StrictEndsTheRunAtTheFirstRefusal) {
   Put("data.dat", DataFile(3));
-  Put("bad.dat", "A B\n1 2\n3 x\n5 6\n");
+  Put("bad.dat", "A B\n1 2\n3\n5 6\n");
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -224,7 +224,7 @@ TEST_F(ScriptOutcomes, StrictEndsTheRunAtTheFirstRefusal) {
       {"a data file that cannot be read",
        {"/x", "/S", "/ibad.dat"},
        "\n\n\nout.dat\n\nsave\n\n",
-       "ILLEGAL CHARACTER X\n\aSCRIPT STOPPED AT KEY LINE 3\n",
+       "LINE 3 HAS 1 ITEMS, THE NAMES ROW 2\n\aSCRIPT STOPPED AT KEY LINE 3\n",
        2},
       {"help is no refusal",
        {"/s", "/idata.dat"},

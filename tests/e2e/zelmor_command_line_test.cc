@@ -139,6 +139,46 @@ TEST_F(ZelmorProgram, DataMessagesGoToStandardErrorAndEndWithExitCode1) {
   }
 }
 
+// Values that lost digits to their 18 characters are told once, on standard error, after the
+// output; the output and the exit code stay as they are.
+TEST_F(ZelmorProgram, LostDigitsAreToldOnStandardErrorAfterTheOutput) {
+  struct LossCase {
+    std::string name;
+    std::string source;
+    std::string converted;
+    std::string err;
+    int exit_code;
+  };
+  const std::string names = " X                 \n";
+  const std::string cut = " 0.103537093710324 ";
+  const LossCase cases[] = {
+      {"no loss", "X\n0.5000000000000000000\n", names + " 0.500000000000000 \n", "", 0},
+      {"one value", "X\n1\n0.10353709371032427\n", names + " 1.000000000000000 \n" + cut + "\n",
+       "1 value lost digits beyond the field of 18 characters (first at line 3)\n", 0},
+      {"many values", "X\n0.10353709371032427 1\n12345678901234567.5 1E-16\n",
+       names + cut + " 1.000000000000000 \n 12345678901234567  0.000000000000000 \n",
+       "3 values lost digits beyond the field of 18 characters (first at line 2)\n", 0},
+      {"after a message that ends the conversion", "X\n0.10353709371032427\nY\n", names + cut + "\n",
+       "\n* Line 003 Not a number   :'Y'\n"
+       "1 value lost digits beyond the field of 18 characters (first at line 2)\n",
+       1},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_.Path("in.dat"), c.source);
+    ProcessRun run = Zelmor({"in.dat"});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, c.converted);
+    EXPECT_EQ(run.errors, c.err);
+    fs::remove(dir_.Path("out.dat"));
+    run = Zelmor({"in.dat", "out.dat"});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, c.err);
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), c.converted);
+  }
+}
+
 TEST_F(ZelmorProgram, FilesThatCannotBeOpenedAreReportedWithTheReason) {
   fs::create_directory(dir_.Path("folder"));
   WriteFile(dir_.Path("in.dat"), kSource);

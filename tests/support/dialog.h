@@ -23,16 +23,25 @@ struct Dialog {
   Interaction io{console, clock, 0.0};
 };
 
-/// A record of a session that keeps what it is told, one text per event: "answer 'A' ready
-/// 'R'", "left out, ready 'R'", "abort".
-struct TakenDown : AnswerRecorder {
-  void Accepted(std::string_view answer, std::string_view ready_typed, std::string_view) override {
+/// A listener that keeps what it is told, one text per event: "answer 'A' ready 'R'", "left out,
+/// ready 'R'", "abort", "small window wait", "small window wait ended", "full screen wait
+/// passed", "data file N", "output N, new" or "output N", "saved".
+struct TakenDown : SessionListener {
+  void AnswerTaken(std::string_view answer, std::string_view ready_typed, std::string_view) override {
     events.push_back("answer '" + std::string(answer) + "' ready '" + std::string(ready_typed) + "'");
   }
-  void LeftOut(std::string_view ready_typed, std::string_view) override {
+  void AskingLeftOut(std::string_view ready_typed, std::string_view) override {
     events.push_back("left out, ready '" + std::string(ready_typed) + "'");
   }
   void AbortConfirmed() override { events.push_back("abort"); }
+  void SmallWindowWaitBegins() override { events.push_back("small window wait"); }
+  void SmallWindowWaitEnded() override { events.push_back("small window wait ended"); }
+  void FullScreenWaitPassed() override { events.push_back("full screen wait passed"); }
+  void DataFileRead(std::string_view name) override { events.push_back("data file " + std::string(name)); }
+  void OutputChosen(std::string_view name, bool new_file) override {
+    events.push_back("output " + std::string(name) + (new_file ? ", new" : ""));
+  }
+  void OutputSaved() override { events.push_back("saved"); }
   std::vector<std::string> events;
 };
 

@@ -19,9 +19,10 @@ struct Naming : testing::Dialog {
     ws.name(2) = "QUANT";
     ws.name(3) = "STALE";  // what the slot held before: never compared with
   }
-  std::optional<NewNameAnswer> Ask() {
+  // True when the program goes on after the question.
+  bool Ask() {
     io.mode = extended ? ExtendedMode : StandardMode;
-    return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall);
+    return NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", 2, ws, recall) == Flow::Continue;
   }
   // Everything written, blanks at the ends of rows included.
   std::string Written() const {
@@ -37,14 +38,14 @@ struct Naming : testing::Dialog {
 
 TEST(NameNewVariable, AnUnderscoreIsALetterOfANameInTheExtendedModeOnly) {
   Naming standard("ln_x\nlnx\n");
-  ASSERT_TRUE(standard.Ask().has_value());
+  ASSERT_TRUE(standard.Ask());
   EXPECT_EQ(standard.ws.name(3), "LNX");
   EXPECT_NE(standard.Written().find("ILLEGAL CHARACTER _"), std::string::npos);
 
   Naming extended("ln_x\n");
   extended.extended = true;
-  ASSERT_TRUE(extended.Ask().has_value());
-  EXPECT_EQ(extended.ws.name(3), "LN_X");
+  ASSERT_TRUE(extended.Ask());
+  EXPECT_EQ(extended.ws.name(3), "ln_x") << "as typed";
   EXPECT_EQ(extended.console.beeps, 0);
 }
 
@@ -74,9 +75,7 @@ TEST(NameNewVariable, EachRuleRefusesWithItsMessageABeepAndTheQuestionAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     Naming n(std::string(c.typed) + "\nlnx\n");
-    const auto answer = n.Ask();
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_FALSE(answer->help);
+    ASSERT_TRUE(n.Ask());
     EXPECT_EQ(n.ws.name(3), "LNX");
     const auto rows = n.console.Rows();
     ASSERT_EQ(rows.size(), 4u);
@@ -103,9 +102,7 @@ TEST(NameNewVariable, AcceptedNamesAreStoredInUpperCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Naming n(std::string(c.typed) + "\n");
-    const auto answer = n.Ask();
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_FALSE(answer->help);
+    ASSERT_TRUE(n.Ask());
     EXPECT_EQ(n.ws.name(3), c.stored);
     EXPECT_EQ(n.console.beeps, 0);
     EXPECT_EQ(n.recall, c.typed) << "the answer as typed is recalled";
@@ -114,19 +111,18 @@ TEST(NameNewVariable, AcceptedNamesAreStoredInUpperCase) {
   }
 }
 
-TEST(NameNewVariable, QuestionMarkReturnsTheHelpRequest) {
-  Naming n("?\n");
+TEST(NameNewVariable, QuestionMarkShowsTheHelpAndAsksAgain) {
+  Naming n("?\n<Up>\n");
   n.recall = "before";
-  const auto answer = n.Ask();
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_TRUE(answer->help);
-  EXPECT_EQ(n.recall, "before") << "the help request is no answer";
-  EXPECT_EQ(n.ws.name(3), "STALE");
-  EXPECT_EQ(n.console.Text(), "NAME FOR THE NEW VARIABLE? ?\n");
+  ASSERT_TRUE(n.Ask());
+  EXPECT_EQ(n.ws.name(3), "BEFORE") << "the help request is no answer: the recall text stays";
+  EXPECT_EQ(n.console.Rows()[0], "NAME FOR THE NEW VARIABLE? ?");
+  EXPECT_EQ(n.console.Rows()[1], "A transformation will leave the values of the original variable unchanged.");
+  EXPECT_EQ(n.console.Rows()[5], "NAME FOR THE NEW VARIABLE? before");
 
   // "?" with a blank after it is an answer like any other, and no name.
   Naming blank("? \nq\n");
-  ASSERT_TRUE(blank.Ask().has_value());
+  ASSERT_TRUE(blank.Ask());
   EXPECT_EQ(blank.console.Rows()[1], "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED");
   EXPECT_EQ(blank.ws.name(3), "Q");
 
@@ -143,19 +139,19 @@ TEST(NameNewVariable, QuestionMarkReturnsTheHelpRequest) {
 TEST(NameNewVariable, TheRecallTextAndTheAbortRequest) {
   // CursorUp brings back the refused answer as typed, to be corrected.
   Naming n("ln x\n<Up><Left><BS>\n");
-  ASSERT_TRUE(n.Ask().has_value());
+  ASSERT_TRUE(n.Ask());
   EXPECT_EQ(n.ws.name(3), "LNX");
   EXPECT_EQ(n.recall, "lnx");
 
   // Ctrl+C, a cancel, and the same question again; Ctrl+C and Tab end the program.
   Naming cancelled("<CtrlC>x<Enter>lnx\n");
-  ASSERT_TRUE(cancelled.Ask().has_value());
+  ASSERT_TRUE(cancelled.Ask());
   EXPECT_EQ(cancelled.ws.name(3), "LNX");
   Naming confirmed("<CtrlC><Tab>");
-  EXPECT_FALSE(confirmed.Ask().has_value());
+  EXPECT_FALSE(confirmed.Ask());
   EXPECT_EQ(confirmed.ws.name(3), "STALE");
   Naming ended("");
-  EXPECT_FALSE(ended.Ask().has_value());
+  EXPECT_FALSE(ended.Ask());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct Menu : testing::Dialog {
   }
   Workspace ws;
   std::string recall, last_answer, real_recall;
+  Column operand;  // the column of the second variable, as EnterParameters fills it
 };
 
 // The menu of `m` in the extended mode.
@@ -158,7 +159,7 @@ TEST(EnterParameters, TheSeriesQuestions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->command, c.command);
     EXPECT_EQ(p->IntegerParameter, c.parameter);
@@ -169,13 +170,47 @@ TEST(EnterParameters, TheSeriesQuestions) {
   }
 }
 
+// Where the capacity is memory, the lags, terms and bases reach as far as the data set, past
+// 24, 25 and the 16-bit integers of the standard mode.
+TEST(EnterParameters, TheRangesFollowALargeDataSetInTheExtendedMode) {
+  const struct {
+    Command command;
+    const char* typing;
+    int parameter;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {Command::Lagld, "-40000\n-39999\n", -39999,
+       {"LAG (-39999 TO 39999)? -40000", "MINIMUM -39999 MAXIMUM 39999", "LAG (-39999 TO 39999)? -39999"}},
+      {Command::Pchng, "0\n39999\n", 39999,
+       {"LAG (1 TO 39999)? 0", "MINIMUM 1 MAXIMUM 39999", "LAG (1 TO 39999)? 39999"}},
+      {Command::Rebas, "40001\n40000\n", 40000,
+       {"BASE OBSERVATION (1 TO 40000)? 40001", "MINIMUM 1 MAXIMUM 40000", "BASE OBSERVATION (1 TO 40000)? 40000"}},
+      {Command::Movav, "40001\n2147483648\n365\n", 365,
+       {"TERMS (2 TO 40000)? 40001", "MINIMUM 2 MAXIMUM 40000", "TERMS (2 TO 40000)? 2147483648",
+        "ERROR IN INTEGER VALUE", "TERMS (2 TO 40000)? 365"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typing);
+    Menu m(c.typing);
+    m.io.mode = ExtendedMode;
+    m.ws.NumberOfObservations = 40000;
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->IntegerParameter, c.parameter);
+    std::vector<std::string> expected = c.rows;
+    expected.push_back("");
+    EXPECT_EQ(m.console.Rows(), expected);
+  }
+}
+
 // Apart from "?", a series question answers as the integer questions do, CursorUp and Ctrl+C
 // included.
 TEST(EnterParameters, TheSeriesQuestionsEditAsTheIntegerQuestions) {
   for (const char* typing : {"30\n<Up>7\n", "abc\n<Up><BS><BS><BS>7\n", "<CtrlC>x7\n", "<CtrlC>x<Up>7\n", "+07\n"}) {
     SCOPED_TRACE(typing);
     Menu series(typing);
-    const auto p = EnterParameters(series.io, Command::Sdiff, series.ws, series.last_answer, series.real_recall);
+    const auto p =
+        EnterParameters(series.io, Command::Sdiff, series.ws, series.operand, series.last_answer, series.real_recall);
     Menu integer(typing);
     const auto v = EnterIntegerInRange(integer.io, "LAG (1 TO 24)? ", 1, 24);
     ASSERT_TRUE(p.has_value());
@@ -194,7 +229,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
     std::size_t help_lines;
   } cases[] = {
       {Command::Ldiff, "LAG (1 TO 24)? ",
-       "Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with", 3},
+       "Enter an integer value from 1 to 24, the lag k.", 4},
       {Command::Rebas, "BASE OBSERVATION (1 TO 3)? ",
        "Enter an integer value, the number of the base observation b at which the", 3},
       {Command::Movav, "TERMS (2 TO 25)? ",
@@ -203,7 +238,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prompt);
     Menu m("?\n<Up><BS>3\n");
-    const auto p = EnterParameters(m.io, c.command, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, 3) << "CursorUp brings back the \"?\"";
     const auto rows = m.console.Rows();
@@ -224,7 +259,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
 TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   {
     Menu m("1\n-1\n0\n-2\n");
-    const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->command, Command::Roots);
     EXPECT_EQ(p->IntegerParameter, -2);
@@ -233,16 +268,16 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("1000000.5\n1000000\n");
-    const auto p = EnterParameters(m.io, Command::Scale, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Scale, m.ws, m.operand, m.last_answer, m.real_recall);
     EXPECT_EQ(p->ScaleFactor, 1000000.0);
     EXPECT_EQ(p->IntegerParameter, -1);
     EXPECT_EQ(m.console.Rows()[0], "SCALING FACTOR (-1000000.0 TO 1000000.0)? 1000000.5");
   }
   {
     Menu m("n\nend\n?\nindex\n");
-    const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Multi, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(m.ws.OperandColumn.value(2), 32.0) << "the second variable's column";
+    EXPECT_EQ(m.operand.value(2), 32.0) << "the second variable's column";
     EXPECT_EQ(p->OperandVariable, 3);
     const auto rows = m.console.Rows();
     EXPECT_EQ(rows[0], "MULTIPLICATION BY WHICH VARIABLE? n");
@@ -253,16 +288,16 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
   }
   {
     Menu m("");
-    const auto p = EnterParameters(m.io, Command::Diffe, m.ws, m.last_answer, m.real_recall);
+    const auto p = EnterParameters(m.io, Command::Diffe, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->IntegerParameter, -1);
-    EXPECT_EQ(m.ws.OperandColumn.value(3), 13.0) << "variable 1 by default";
+    EXPECT_EQ(m.operand.value(3), 13.0) << "variable 1 by default";
     EXPECT_EQ(p->OperandVariable, 1);
     EXPECT_EQ(m.console.Text(), "");
   }
   {
     Menu m("DEFLATION\n");
-    EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.last_answer, m.real_recall).has_value());
+    EXPECT_FALSE(EnterParameters(m.io, Command::Lagld, m.ws, m.operand, m.last_answer, m.real_recall).has_value());
     EXPECT_EQ(m.console.Rows()[0], "LAG (-24 TO 24)? DEFLATION");
   }
 }
@@ -279,15 +314,36 @@ TEST(SelectSourceVariable, TheQuestionNamesTheCommand) {
   EXPECT_EQ(m.console.beeps, 1);
 }
 
-TEST(VariableLimitReached, OnlyAtTwentyFiveVariables) {
-  FakeConsole console;
-  EXPECT_FALSE(VariableLimitReached(console, 24));
-  EXPECT_EQ(console.Text(), "");
-  EXPECT_TRUE(VariableLimitReached(console, 25));
+TEST(VariableLimitReached, OnlyAtTwentyFiveVariablesInTheStandardMode) {
+  Menu m("");
+  testing::FakeMemoryGauge memory(0);
+  m.ws.NumberOfVariables = 24;
+  EXPECT_FALSE(VariableLimitReached(m.io, m.ws, memory));
+  EXPECT_EQ(m.console.Text(), "");
+  m.ws.NumberOfVariables = 25;
+  EXPECT_TRUE(VariableLimitReached(m.io, m.ws, memory));
   EXPECT_EQ(
-      console.Text(),
+      m.console.Text(),
       "THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
-  EXPECT_EQ(console.beeps, 1);
+  EXPECT_EQ(m.console.beeps, 1);
+}
+
+TEST(VariableLimitReached, OnlyWhenMemoryRunsOutInTheExtendedMode) {
+  Menu m("");
+  m.io.mode = ExtendedMode;
+  m.ws.HoldVariables(2000);
+  m.ws.NumberOfVariables = 2000;
+  m.ws.NumberOfObservations = 1000000;
+  testing::FakeMemoryGauge plenty(std::int64_t{1} << 30);
+  EXPECT_FALSE(VariableLimitReached(m.io, m.ws, plenty));
+  EXPECT_EQ(m.console.Text(), "");
+  // A column of a million observations and its working copy: 2 x (8,000,000 + 125,008) bytes.
+  testing::FakeMemoryGauge short_of(3 << 20);
+  EXPECT_TRUE(VariableLimitReached(m.io, m.ws, short_of));
+  EXPECT_EQ(m.console.Text(),
+            "NOT ENOUGH MEMORY FOR A NEW VARIABLE OF 1000000 OBSERVATIONS: NEEDS 16 MB, 3 MB AVAILABLE\n\n"
+            "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
+  EXPECT_EQ(m.console.beeps, 1);
 }
 
 TEST(LookUpVariable, NamesNAndEnd) {
@@ -307,22 +363,23 @@ TEST(LookUpVariable, NamesNAndEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typing);
     Menu m(c.typing);
-    const auto choice = LookUpVariable(m.io, "LOGAE TRANSFORMATION ON WHICH VARIABLE? ", m.ws, m.last_answer);
+    const auto choice =
+        LookUpVariable(m.io, "LOGAE TRANSFORMATION ON WHICH VARIABLE? ", m.ws, m.last_answer, HelpLines({"help"}));
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->index, c.index);
-    EXPECT_FALSE(choice->help);
     if (c.message != nullptr) {
       EXPECT_EQ(m.console.Rows()[1], c.message);
       EXPECT_EQ(m.console.beeps, 1);
     }
   }
-  Menu m("?\n");
+  Menu m("?\nindex\n");
   m.last_answer = "prices.dat";
-  const auto choice = LookUpVariable(m.io, "Q? ", m.ws, m.last_answer);
-  EXPECT_TRUE(choice->help);
-  EXPECT_EQ(m.last_answer, "prices.dat") << "\"?\" leaves the recall text";
+  const auto choice = LookUpVariable(m.io, "Q? ", m.ws, m.last_answer, HelpLines({"the help"}));
+  EXPECT_EQ(choice->index, 3);
+  EXPECT_EQ(m.console.Rows()[1], "the help") << "\"?\" shows the help and asks again";
+  EXPECT_EQ(m.last_answer, "index") << "\"?\" left the recall text as it was";
   Menu k("price  \n");
-  LookUpVariable(k.io, "Q? ", k.ws, k.last_answer);
+  (void)LookUpVariable(k.io, "Q? ", k.ws, k.last_answer, HelpLines({"the help"}));
   EXPECT_EQ(k.last_answer, "price  ") << "kept as typed";
 }
 

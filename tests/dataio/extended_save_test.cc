@@ -1,4 +1,4 @@
-#include "transform/extended_save.h"
+#include "dataio/extended_save.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +158,8 @@ TEST(SaveDataSetExtended, AnItemTooLongForALineStandsAlone) {
   EXPECT_EQ(lines[3], "        2.000");
 }
 
-TEST(SaveDataSetExtended, NamesInUtf8InAFileAndInCodePage437OnTheScreen) {
-  const auto ws = DataSet({"\x8e\x8f\x99", "PRICE_A"}, {{1, 2}});
+TEST(SaveDataSetExtended, NamesAreWrittenByteForByteToTheFileAndTheScreen) {
+  const auto ws = DataSet({"\xc3\x84\xc3\x85\xc3\x96", "PRICE_A"}, {{1, 2}});
   Saving s;
   EXPECT_EQ(s.ToFile(*ws),
             "          \xc3\x84\xc3\x85\xc3\x96      PRICE_A\r\n"
@@ -168,14 +168,14 @@ TEST(SaveDataSetExtended, NamesInUtf8InAFileAndInCodePage437OnTheScreen) {
   screen.report.BindToScreen();
   ASSERT_EQ(SaveDataSetExtended(screen.report, *ws, {}), Flow::Continue);
   EXPECT_EQ(screen.console.Text(),
-            "          \x8e\x8f\x99      PRICE_A\n"
+            "          \xc3\x84\xc3\x85\xc3\x96      PRICE_A\n"
             "        1.000        2.000\n");
 }
 
 TEST(SaveDataSetExtended, CommentRowsComeFirstAsGiven) {
   const auto ws = DataSet({"X"}, {{1}});
   Saving s;
-  const std::vector<std::string> rows = {"! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/\x84sa/data.dat",
+  const std::vector<std::string> rows = {"! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/\xc3\xa4sa/data.dat",
                                          "! LNX = LOGAE(X)"};
   EXPECT_EQ(s.ToFile(*ws, rows),
             "! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/\xc3\xa4sa/data.dat\r\n"
@@ -199,12 +199,21 @@ TEST(SaveDataSetExtended, ACommentRowCannotBreakTheFile) {
   {
     // A row longer than the reader takes goes on as further comment rows.
     Saving s;
-    const std::string row = "! from /" + std::string(400, 'd') + "/\x84.dat";
+    const std::string row = "! from /" + std::string(400, 'd') + "/\xc3\xa4.dat";
     const std::vector<std::string> lines = Lines(s.ToFile(*ws, {row}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], row.substr(0, ExtendedMaxRowLength));
     EXPECT_EQ(lines[1], "!" + std::string(400 - (ExtendedMaxRowLength - 8), 'd') + "/\xc3\xa4.dat");
     EXPECT_EQ(lines[2], "            X");
+  }
+  {
+    // Nor does a row end inside a character of more than one byte.
+    Saving s;
+    const std::string row = "! " + std::string(ExtendedMaxRowLength - 3, 'd') + "\xc3\xa4.dat";
+    const std::vector<std::string> lines = Lines(s.ToFile(*ws, {row}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "! " + std::string(ExtendedMaxRowLength - 3, 'd'));
+    EXPECT_EQ(lines[1], "!\xc3\xa4.dat");
   }
 }
 
@@ -382,7 +391,8 @@ bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) 
   TextInMemory text(std::move(whole.text));
   TextFileReader reader(text, -1, ExtendedLineBytes);
   dialog.io.mode = ExtendedMode;
-  RowSource source{dialog.io, &reader, kFile, ws};
+  RowRecallTexts recall{};
+  RowSource source{dialog.io, &reader, kFile, ws, recall};
   const bool read = ReadVariableNames(source) == ReadOutcome::Accepted &&
                     ReadObservations(source) == ReadOutcome::Accepted;
   screen = dialog.console.Text();

@@ -1,4 +1,4 @@
-#include "transform/line_continuation.h"
+#include "dataio/line_continuation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "transform/save_data_set.h"
+#include "dataio/save_data_set.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
+#include "dataio/line_continuation.h"
 #include "dataio/report_lines.h"
 #include "dosutil/fixed_point.h"
-#include "transform/line_continuation.h"
 
 namespace morvalix {
 namespace {

@@ -1,4 +1,4 @@
-#include "transform/save_data_set.h"
+#include "dataio/save_data_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include "platform/real_file_system.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "transform/line_continuation.h"
+#include "dataio/line_continuation.h"
 
 namespace morvalix {
 namespace {

@@ -1,0 +1,201 @@
+#include "dataio/extended_save.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "dataio/parallel_rows.h"
+#include "dataio/report_lines.h"
+#include "dataio/row_limits.h"
+#include "dosutil/shortest_decimal.h"
+#include "platform/cp437.h"
+
+namespace morvalix {
+namespace {
+
+constexpr char kContinuationMark = '&';
+constexpr char kCommentMark = '!';
+constexpr char kLineFeed = '\n', kCarriageReturn = '\r', kCtrlZ = 26;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The characters of a UTF-8 text: its bytes but those that continue a character.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += IsContinuationByte(c) ? 0 : 1;
+  return count;
+}
+
+// Appends a blank and `text` right-aligned in NumberFieldWidth characters, or wider when it is longer.
+void AppendItem(std::string& out, std::string_view text) {
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  const std::size_t characters = CharacterCount(text);
+  out.append(1 + (characters < width ? width - characters : 0), ' ');
+  out += text;
+}
+
+// A comment byte that would end its row (a line break) or the whole text (Ctrl+Z) when read back.
+bool BreaksRow(char c) { return c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
+
+// One byte of a comment row (UTF-8) as the file takes it; the bytes that would break the row are
+// written as the glyphs that the screen shows for them.
+void AppendCommentCharacter(std::string& out, char c) {
+  if (BreaksRow(c)) {
+    AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  } else {
+    out += c;
+  }
+}
+
+// Appends a text item in quotes, each quote in it doubled, so that it reads back as the one item it is.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// Writes one comment row as one or more rows of at most ExtendedMaxRowLength bytes in the file,
+// each further one beginning with "!".
+Flow SaveCommentRow(ReportLines& lines, bool to_file, std::string_view row) {
+  const auto limit = static_cast<std::size_t>(ExtendedMaxRowLength);
+  std::string line, character;
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < row.size();) {
+    // A character's continuation bytes stay with it, so that no row of the file ends inside one.
+    std::size_t end = at + 1;
+    while (end < row.size() && IsContinuationByte(row[end])) ++end;
+    const std::string_view bytes = row.substr(at, end - at);
+    at = end;
+    character.clear();
+    for (const char c : bytes) AppendCommentCharacter(character, c);
+    if (length + character.size() > limit) {
+      if (lines.Add(line) == Flow::End) return Flow::End;
+      line.assign(1, kCommentMark);
+      length = 1;
+    }
+    length += character.size();
+    // The screen shows the text itself, every byte as its glyph.
+    line += to_file ? std::string_view(character) : bytes;
+  }
+  return lines.Add(line);
+}
+
+// The lines of one row of items (the names row or an observation), broken as
+// ExtendedItemStartsLine says: `item_of(v, text)` puts item v into `text`, `emit(line)` takes each
+// line (without its line end) and gives Flow::End to stop. The texts are the caller's, so that
+// their room is used again from row to row.
+template <typename ItemOf, typename Emit>
+Flow SaveRow(int variables, int columns, std::string& line, std::string& item, ItemOf item_of, Emit emit) {
+  if (variables <= 0) return Flow::Continue;
+  line.clear();
+  int on_line = 0;
+  for (int v = 1; v <= variables; ++v) {
+    item.clear();
+    item_of(v, item);
+    if (ExtendedItemStartsLine(on_line, line.size(), item.size(), v == variables, columns)) {
+      line += kContinuationMark;
+      if (emit(std::string_view(line)) == Flow::End) return Flow::End;
+      line.clear();
+      on_line = 0;
+    }
+    line += item;
+    ++on_line;
+  }
+  return emit(std::string_view(line));
+}
+
+// Puts the item of variable v at observation i into the empty `item`: "#" for a missing value, a
+// text in quotes, a number as ShortestDecimalText writes it, each in its field. The text is
+// written first and the blanks put in front of it once its length is known.
+void ObservationItem(const Workspace& workspace, int v, int i, std::string& item) {
+  const Column& column = workspace.column(v);
+  if (column.is_missing(i)) {
+    AppendItem(item, "#");
+    return;
+  }
+  if (column.is_text()) {
+    AppendQuoted(item, column.item(i));
+  } else {
+    AppendShortestDecimal(item, column.value(i));
+  }
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  const std::size_t characters = CharacterCount(item);
+  item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
+}
+
+}  // namespace
+
+bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::size_t item_length, bool last_item,
+                            int columns) {
+  if (items_on_line <= 0) return false;
+  if (items_on_line >= columns) return true;
+  const std::size_t mark = last_item ? 0 : 1;
+  return line_length + item_length + mark > static_cast<std::size_t>(MaxRowLength);
+}
+
+std::optional<std::string> TextTheFormatCannotHold(const Workspace& workspace) {
+  for (int v = 1; v <= workspace.NumberOfVariables; ++v) {
+    const Column& column = workspace.column(v);
+    if (!column.is_text()) continue;
+    const std::string_view bytes = column.text.bytes;
+    const std::size_t at = bytes.find_first_of("\n\r\x1a");
+    if (at == std::string_view::npos) continue;
+    // The observation whose item holds the byte: the last whose item begins at or before it.
+    const auto& offsets = column.text.offsets;
+    const auto item = std::upper_bound(offsets.begin(), offsets.end(), static_cast<std::uint64_t>(at)) - offsets.begin();
+    const std::string what = bytes[at] == kCtrlZ ? "A CTRL+Z" : "A LINE BREAK";
+    return "VARIABLE " + workspace.name(v) + " HOLDS " + what + " AT OBSERVATION " + std::to_string(item) +
+           ": SAVE AS .csv OR .tsv";
+  }
+  return std::nullopt;
+}
+
+Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::span<const std::string> rows) {
+  LineCounter counter;
+  ReportLines lines(report, counter);
+  const bool to_file = report.OutputToFile();
+  for (const std::string& row : rows)
+    if (SaveCommentRow(lines, to_file, row) == Flow::End) return Flow::End;
+
+  const int variables = workspace.NumberOfVariables;
+  const int columns = report.ColumnsPerRow();
+  const auto add = [&](std::string_view line) { return lines.Add(line); };
+  std::string line, item;
+  const auto name_of = [&](int v, std::string& text) { AppendItem(text, workspace.name(v)); };
+  if (SaveRow(variables, columns, line, item, name_of, add) == Flow::End) return Flow::End;
+  const int observations = workspace.NumberOfObservations;
+  if (!to_file) {
+    // On the screen line by line, with the pauses of a screenful.
+    for (int i = 1; i <= observations; ++i) {
+      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
+      if (SaveRow(variables, columns, line, item, value_of, add) == Flow::End) return Flow::End;
+    }
+    return lines.Finish();
+  }
+  if (lines.Finish() == Flow::End) return Flow::End;
+  // Into a file the observations' rows are made a block at a time on several threads, each block
+  // with texts of its own.
+  const std::string_view line_end = report.LineEnd();
+  const auto block = [&](int first, int last, std::string& out) {
+    std::string block_line, block_item;
+    const auto append = [&](std::string_view text) {
+      out += text;
+      out += line_end;
+      return Flow::Continue;
+    };
+    for (int i = first; i <= last; ++i) {
+      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
+      (void)SaveRow(variables, columns, block_line, block_item, value_of, append);
+    }
+  };
+  const std::size_t row_bytes = static_cast<std::size_t>(variables) * 21 + 8;
+  if (WriteRowsToFile(report, observations, row_bytes, block)) return Flow::Continue;
+  // A wait given up at the abort question has ended the program already: no message follows it.
+  if (report.FileStatus().failed == OutputStep::Abandoned) return Flow::End;
+  return ReportWriteFailure(report.io().console);
+}
+
+}  // namespace morvalix

@@ -1,0 +1,447 @@
+#include "dataio/table_records.h"
+
+#include <bit>
+#include <cstring>
+
+namespace morvalix {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+constexpr std::uint64_t Broadcast(unsigned char c) { return kOnes * c; }
+// The high bit of each zero byte of `v`; the lowest one marked is always a true zero byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+bool IsSpecialByte(unsigned char c) { return c == '\n' || c == '\r' || c == '"' || c == kCtrlZ || c > 127; }
+
+// Separates the items of the own format: blanks, control characters and commas.
+bool IsItemSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c == ','; }
+
+bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first position of `word` (upper case) in `text`, ignoring letter case; npos when absent.
+std::size_t FindIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && Upper(text[i + k]) == word[k]) ++k;
+    if (k == word.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The own format's end row: let p be the later of the first END and the first LOPPU; the row
+// ends the data when everything in front of p is blank. p is then the row's first character
+// other than a blank, so a row that begins otherwise is no end row.
+bool IsEndRow(std::string_view row) {
+  std::size_t first = 0;
+  while (first < row.size() && static_cast<unsigned char>(row[first]) <= 32) ++first;
+  if (first == row.size()) return false;
+  const char c = Upper(row[first]);
+  if (c != 'E' && c != 'L') return false;
+  const std::size_t end = FindIgnoringCase(row, "END");
+  const std::size_t loppu = FindIgnoringCase(row, "LOPPU");
+  std::size_t p = std::string_view::npos;
+  if (end != std::string_view::npos) p = end;
+  if (loppu != std::string_view::npos && (p == std::string_view::npos || loppu > p)) p = loppu;
+  return p == first;
+}
+
+std::size_t TrimmedLength(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
+  return n;
+}
+
+// The line ends in [first, last); a CR LF counts once.
+std::int64_t CountLineEnds(const char* first, const char* last) {
+  std::int64_t count = 0;
+  for (const char* p = first; p < last; ++p) {
+    if (*p == '\n') {
+      ++count;
+    } else if (*p == '\r' && (p + 1 >= last || p[1] != '\n')) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Splits the own format's `content` into the record's items; false when a quote is not closed.
+bool SplitOwnItems(std::string_view content, Record& record) {
+  std::size_t i = 0;
+  const std::size_t n = content.size();
+  while (i < n) {
+    while (i < n && IsItemSeparator(content[i])) ++i;
+    if (i >= n) break;
+    FieldSpan span;
+    span.offset = record.bytes.size();
+    if (content[i] == '"') {
+      span.quoted = true;
+      const std::size_t open = i;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        if (content[i] == '"') {
+          if (i + 1 < n && content[i + 1] == '"') {
+            record.bytes.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        record.bytes.push_back(content[i++]);
+      }
+      if (!closed) {
+        record.fault_item.assign(content.substr(open));
+        return false;
+      }
+    }
+    // An unquoted item, or what follows a closing quote up to the separator.
+    const std::size_t from = i;
+    while (i < n && !IsItemSeparator(content[i])) ++i;
+    record.bytes.append(content.substr(from, i - from));
+    span.length = record.bytes.size() - span.offset;
+    record.fields.push_back(span);
+  }
+  return true;
+}
+
+RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, bool data_rows, Record& record) {
+  bool started = false;
+  for (;;) {
+    if (pos >= text.size()) {
+      if (!started) return RecordRead::TextEnd;
+      record.fault = RecordFault::ContinuedAtEnd;
+      record.fault_line = record.first_line;
+      return RecordRead::Fault;
+    }
+    const LineSpan span = LineAt(text, pos);
+    const OwnLine own = ReadOwnLine(span.text, data_rows);
+    if (own.kind == OwnLineKind::End) return RecordRead::DataEnd;
+    if (own.kind == OwnLineKind::Data) {
+      if (!started) {
+        started = true;
+        record.first_line = line;
+      }
+      if (!SplitOwnItems(own.content, record)) {
+        record.fault = RecordFault::QuoteNotClosed;
+        record.fault_line = line;
+        pos = span.next;
+        line += span.has_end ? 1 : 0;
+        return RecordRead::Fault;
+      }
+    }
+    pos = span.next;
+    line += span.has_end ? 1 : 0;
+    if (own.kind == OwnLineKind::Data && !own.continued) return RecordRead::Record;
+  }
+}
+
+RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
+                               Record& record) {
+  const char separator = layout.SeparatorByte();
+  for (;;) {
+    if (pos >= text.size()) return RecordRead::TextEnd;
+    const LineSpan span = LineAt(text, pos);
+    bool blank = true;
+    for (const char c : span.text) blank = blank && IsFieldBlank(c, separator);
+    if (!blank) break;
+    pos = span.next;
+    line += span.has_end ? 1 : 0;
+  }
+  record.first_line = line;
+  const char* p = text.data() + pos;
+  const char* end = text.data() + text.size();
+  std::string scratch;
+  for (;;) {
+    FieldText field;
+    std::int64_t lines = 0;
+    const char* field_start = p;
+    const FieldEnd how = ReadDelimitedField(p, end, layout, scratch, field, lines);
+    if (how == FieldEnd::QuoteNotClosed) {
+      record.fault = RecordFault::QuoteNotClosed;
+      record.fault_line = line;
+      const LineSpan rest = LineAt(text, static_cast<std::size_t>(field_start - text.data()));
+      record.fault_item.assign(rest.text);
+      pos = text.size();
+      return RecordRead::Fault;
+    }
+    const std::int64_t inside = how == FieldEnd::LineEnd ? lines - 1 : lines;
+    if (inside > 0) record.quoted_line_end = true;
+    line += lines;
+    record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted});
+    record.bytes.append(field.text);
+    if (how != FieldEnd::Separator) break;
+  }
+  pos = static_cast<std::size_t>(p - text.data());
+  return RecordRead::Record;
+}
+
+}  // namespace
+
+char TableLayout::SeparatorByte() const {
+  switch (separator) {
+    case Separator::Comma:
+      return ',';
+    case Separator::Semicolon:
+      return ';';
+    case Separator::Tab:
+      return '\t';
+    case Separator::Pipe:
+      return '|';
+    case Separator::Blanks:
+      break;
+  }
+  return 0;
+}
+
+std::string_view DescribeLayout(const TableLayout& layout) {
+  switch (layout.separator) {
+    case Separator::Comma:
+      return "COMMA SEPARATED";
+    case Separator::Semicolon:
+      return layout.decimal_comma ? "SEMICOLON SEPARATED, DECIMAL COMMA" : "SEMICOLON SEPARATED";
+    case Separator::Tab:
+      return "TAB SEPARATED";
+    case Separator::Pipe:
+      return "| SEPARATED";
+    case Separator::Blanks:
+      break;
+  }
+  return "BLANK SEPARATED";
+}
+
+std::size_t Utf8SequenceLength(const char* p, const char* end) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  const auto continuation = [&](std::size_t i) { return p + i < end && (byte(i) & 0xC0) == 0x80; };
+  if (b0 >= 0xC2 && b0 <= 0xDF) return continuation(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    if (b0 == 0xE0 && byte(1) < 0xA0) return 0;  // overlong
+    if (b0 == 0xED && byte(1) > 0x9F) return 0;  // a surrogate
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    if (b0 == 0xF0 && byte(1) < 0x90) return 0;  // overlong
+    if (b0 == 0xF4 && byte(1) > 0x8F) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+const char* NextSpecialByte(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t marks = ZeroBytes(w ^ Broadcast('\n')) | ZeroBytes(w ^ Broadcast('\r')) |
+                                ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast(kCtrlZ)) | (w & kHighs);
+    if (marks != 0) return p + (std::countr_zero(marks) >> 3);
+    p += 8;
+  }
+  while (p < end && !IsSpecialByte(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+LineSpan LineAt(std::string_view text, std::size_t pos) {
+  const char* begin = text.data() + pos;
+  const char* end = text.data() + text.size();
+  const char* p = begin;
+  while (p < end && *p != '\n' && *p != '\r') {
+    const char* q = NextSpecialByte(p, end);
+    if (q == end || *q == '\n' || *q == '\r') {
+      p = q;
+      break;
+    }
+    p = q + 1;
+  }
+  LineSpan span;
+  span.text = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  const std::size_t line_end = LineEndLength(p, end);
+  span.has_end = line_end > 0;
+  span.next = static_cast<std::size_t>(p - text.data()) + line_end;
+  return span;
+}
+
+bool IsCommentLine(std::string_view line) {
+  for (const char c : line) {
+    if (c == '!') return true;
+    if (static_cast<unsigned char>(c) > 32) return false;
+  }
+  return false;
+}
+
+bool IsBlankLine(std::string_view line) {
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
+}
+
+OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
+  OwnLine own;
+  if (IsCommentLine(line)) {
+    own.kind = OwnLineKind::Comment;
+    return own;
+  }
+  // Most rows hold neither a quote nor a comment: their last character is the one to look at.
+  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr) {
+    std::string_view content = line.substr(0, TrimmedLength(line));
+    if (data_rows && IsEndRow(content)) {
+      own.kind = OwnLineKind::End;
+      return own;
+    }
+    if (content.empty()) return own;
+    own.kind = OwnLineKind::Data;
+    if (IsContinuationMark(content.back())) {
+      own.continued = true;
+      content.remove_suffix(1);
+      content = content.substr(0, TrimmedLength(content));
+    }
+    own.content = content;
+    return own;
+  }
+  // The first "!" outside quotes begins a comment; a quote opens only at an item's start, so
+  // that 5" in an item is a character of it. The last character outside quotes may be a mark.
+  std::size_t length = line.size();
+  bool in_quotes = false;
+  bool item_start = true;
+  std::size_t last_outside = std::string_view::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_quotes) {
+      if (c == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          ++i;
+        } else {
+          in_quotes = false;
+        }
+      }
+      continue;
+    }
+    if (c == '!') {
+      length = i;
+      break;
+    }
+    if (c == '"' && item_start) {
+      in_quotes = true;
+      item_start = false;
+      continue;
+    }
+    item_start = IsItemSeparator(c);
+    if (static_cast<unsigned char>(c) > 32) last_outside = i;
+  }
+  std::string_view content = line.substr(0, TrimmedLength(line.substr(0, length)));
+  if (data_rows && IsEndRow(content)) {
+    own.kind = OwnLineKind::End;
+    return own;
+  }
+  if (content.empty()) return own;
+  own.kind = OwnLineKind::Data;
+  if (last_outside == content.size() - 1 && IsContinuationMark(content.back())) {
+    own.continued = true;
+    content.remove_suffix(1);
+    content = content.substr(0, TrimmedLength(content));
+  }
+  own.content = content;
+  return own;
+}
+
+FieldEnd ReadDelimitedField(const char*& p, const char* end, const TableLayout& layout, std::string& scratch,
+                            FieldText& field, std::int64_t& lines) {
+  const char separator = layout.SeparatorByte();
+  const char* s = p;
+  while (s < end && IsFieldBlank(*s, separator)) ++s;
+  const char* r = s;
+  field.quoted = false;
+  if (s < end && *s == '"') {
+    field.quoted = true;
+    const char* segment = s + 1;
+    const char* q = segment;
+    bool copied = false;
+    for (;;) {
+      const char* close = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+      if (close == nullptr) {
+        lines += CountLineEnds(q, end);
+        p = end;
+        return FieldEnd::QuoteNotClosed;
+      }
+      lines += CountLineEnds(q, close);
+      if (close + 1 < end && close[1] == '"') {
+        if (!copied) scratch.clear();
+        scratch.append(segment, close + 1);
+        copied = true;
+        q = segment = close + 2;
+        continue;
+      }
+      if (copied) {
+        scratch.append(segment, close);
+        field.text = scratch;
+      } else {
+        field.text = std::string_view(segment, static_cast<std::size_t>(close - segment));
+      }
+      r = close + 1;
+      break;
+    }
+    // What stands between the closing quote and the separator is kept behind the quoted text.
+    const char* rest = r;
+    while (r < end && *r != separator && *r != '\n' && *r != '\r') ++r;
+    const char* rest_end = r;
+    while (rest_end > rest && IsFieldBlank(rest_end[-1], separator)) --rest_end;
+    while (rest < rest_end && IsFieldBlank(*rest, separator)) ++rest;
+    if (rest < rest_end) {
+      if (!copied) scratch.assign(field.text);
+      scratch.append(rest, rest_end);
+      field.text = scratch;
+    }
+  } else {
+    while (r < end && *r != separator && *r != '\n' && *r != '\r') ++r;
+    const char* t = r;
+    while (t > s && IsFieldBlank(t[-1], separator)) --t;
+    field.text = std::string_view(s, static_cast<std::size_t>(t - s));
+  }
+  if (r >= end) {
+    p = end;
+    return FieldEnd::TextEnd;
+  }
+  if (*r == separator) {
+    p = r + 1;
+    return FieldEnd::Separator;
+  }
+  p = r + LineEndLength(r, end);
+  lines += 1;
+  return FieldEnd::LineEnd;
+}
+
+RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
+                      bool data_rows, Record& record) {
+  record.bytes.clear();
+  record.fields.clear();
+  record.fault = RecordFault::None;
+  record.fault_item.clear();
+  record.quoted_line_end = false;
+  if (layout.OwnFormat()) return ReadOwnRecord(text, pos, line, data_rows, record);
+  return ReadDelimitedRecord(text, pos, line, layout, record);
+}
+
+bool OpensQuotedField(const char* line_start, const char* q, char separator) {
+  const char* b = q;
+  while (b > line_start && IsFieldBlank(b[-1], separator)) --b;
+  return b == line_start || b[-1] == separator;
+}
+
+std::size_t NextLineStart(std::string_view text, std::size_t pos) {
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data() + pos; p < end; ++p) {
+    if (*p == '\n' || *p == '\r') return static_cast<std::size_t>(p - text.data()) + LineEndLength(p, end);
+  }
+  return text.size();
+}
+
+}  // namespace morvalix

@@ -1,0 +1,152 @@
+#include "dataio/table_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvalix {
+namespace {
+
+TableLayout Delimited(Separator separator) {
+  TableLayout layout;
+  layout.separator = separator;
+  return layout;
+}
+
+// Every record of `text` as its fields, read with ReadRecord.
+std::vector<std::vector<std::string>> Records(const std::string& text, const TableLayout& layout,
+                                              std::vector<std::int64_t>* lines = nullptr) {
+  std::vector<std::vector<std::string>> records;
+  std::size_t pos = 0;
+  std::int64_t line = 1;
+  Record record;
+  while (ReadRecord(text, pos, line, layout, true, record) == RecordRead::Record) {
+    std::vector<std::string> fields;
+    for (std::size_t f = 0; f < record.fields.size(); ++f) fields.emplace_back(record.Field(f));
+    records.push_back(fields);
+    if (lines != nullptr) lines->push_back(record.first_line);
+  }
+  return records;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(TableRecordsTest, DelimitedFieldsAndQuotes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Separator separator;
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "a,b\n1,2\n", Separator::Comma, {{"a", "b"}, {"1", "2"}}},
+      {"blanks around fields", " a , b \n", Separator::Comma, {{"a", "b"}}},
+      {"empty fields", ",,\n", Separator::Comma, {{"", "", ""}}},
+      {"blank lines skipped", "a\n\n   \nb\n", Separator::Comma, {{"a"}, {"b"}}},
+      {"quoted separator", "\"x,y\",2\n", Separator::Comma, {{"x,y", "2"}}},
+      {"doubled quote", "\"say \"\"hi\"\"\",1\n", Separator::Comma, {{"say \"hi\"", "1"}}},
+      {"line end in quotes", "\"a\r\nb\",1\r\n2,3\r\n", Separator::Comma, {{"a\r\nb", "1"}, {"2", "3"}}},
+      {"quote inside a field", "5\" disk,2\n", Separator::Comma, {{"5\" disk", "2"}}},
+      {"blanks kept in quotes", "\" a \",b\n", Separator::Comma, {{" a ", "b"}}},
+      {"CR alone", "1;2\r3;4\r", Separator::Semicolon, {{"1", "2"}, {"3", "4"}}},
+      {"no final line end", "1|2", Separator::Pipe, {{"1", "2"}}},
+      {"tabs separate, blanks trim", "a b\t c\n", Separator::Tab, {{"a b", "c"}}},
+      {"a line of tabs is a record", "\t\n", Separator::Tab, {{"", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Records(c.text, Delimited(c.separator)), c.rows);
+  }
+}
+
+TEST(TableRecordsTest, OwnFormatLines) {
+  struct Case {
+    const char* line;
+    bool data_rows;
+    OwnLineKind kind;
+    const char* content;
+    bool continued;
+  };
+  const std::vector<Case> cases = {
+      {"   !Exclamation marks can be used for comments", true, OwnLineKind::Comment, "", false},
+      {"!!twice", true, OwnLineKind::Comment, "", false},
+      {"   X1 X2 X3           !variable names", false, OwnLineKind::Data, "   X1 X2 X3", false},
+      {"   7.12 -8.45 &", true, OwnLineKind::Data, "   7.12 -8.45", true},
+      {"   7.12 -8.45&   !comment", true, OwnLineKind::Data, "   7.12 -8.45", true},
+      {"&", true, OwnLineKind::Data, "", true},
+      {"1 2 *", true, OwnLineKind::Data, "1 2", true},
+      {"1 2 \\", true, OwnLineKind::Data, "1 2", true},
+      {"   END                !optional", true, OwnLineKind::End, "", false},
+      {"  end", true, OwnLineKind::End, "", false},
+      {"ENDX 1 2", true, OwnLineKind::End, "", false},
+      {"LOPPU", true, OwnLineKind::End, "", false},
+      {"END", false, OwnLineKind::Data, "END", false},
+      {"1 2 END", true, OwnLineKind::Data, "1 2 END", false},
+      {"   ", true, OwnLineKind::Empty, "", false},
+      {"  !", true, OwnLineKind::Comment, "", false},
+      {"\"Wow! \" 1", true, OwnLineKind::Data, "\"Wow! \" 1", false},
+      {"\"a&\"", true, OwnLineKind::Data, "\"a&\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const OwnLine own = ReadOwnLine(c.line, c.data_rows);
+    EXPECT_EQ(own.kind, c.kind);
+    EXPECT_EQ(own.content, c.content);
+    EXPECT_EQ(own.continued, c.continued);
+  }
+}
+
+TEST(TableRecordsTest, OwnFormatRecords) {
+  std::vector<std::int64_t> lines;
+  const Rows rows = Records(
+      "! history\r\nX1,X2 X3\r\n   7.12 -8.45 &\r\n! between\r\n&\r\n   4.55\r\n\"New York\" # 3\r\nEND\r\n1 2 3\r\n",
+      TableLayout{}, &lines);
+  EXPECT_EQ(rows, (Rows{{"X1", "X2", "X3"}, {"7.12", "-8.45", "4.55"}, {"New York", "#", "3"}}));
+  EXPECT_EQ(lines, (std::vector<std::int64_t>{2, 3, 7}));
+}
+
+TEST(TableRecordsTest, RecordFaults) {
+  struct Case {
+    const char* name;
+    std::string text;
+    TableLayout layout;
+    RecordFault fault;
+    std::int64_t line;
+  };
+  const std::vector<Case> cases = {
+      {"quote open at the end", "a\n\"b,\n", Delimited(Separator::Comma), RecordFault::QuoteNotClosed, 2},
+      {"own quote open at the line end", "1 \"b\n2\n", TableLayout{}, RecordFault::QuoteNotClosed, 1},
+      {"continued at the end", "1 &\n! no more\n", TableLayout{}, RecordFault::ContinuedAtEnd, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t pos = 0;
+    std::int64_t line = 1;
+    Record record;
+    RecordRead read = RecordRead::Record;
+    while (read == RecordRead::Record) read = ReadRecord(c.text, pos, line, c.layout, true, record);
+    ASSERT_EQ(read, RecordRead::Fault);
+    EXPECT_EQ(record.fault, c.fault);
+    EXPECT_EQ(record.fault_line, c.line);
+  }
+}
+
+TEST(TableRecordsTest, Utf8Sequences) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t length;
+  };
+  for (const Case& c :
+       {Case{"ASCII", "a", 1}, Case{"two", "\xc3\xa4", 2}, Case{"three", "\xe2\x82\xac", 3},
+        Case{"four", "\xf0\x9f\x98\x80", 4}, Case{"overlong", "\xc0\x80", 0}, Case{"overlong three", "\xe0\x80\x80", 0},
+        Case{"surrogate", "\xed\xa0\x80", 0}, Case{"past the end of Unicode", "\xf4\x90\x80\x80", 0},
+        Case{"cut off", "\xe2\x82", 0}, Case{"lone continuation", "\x80", 0}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8SequenceLength(c.bytes.data(), c.bytes.data() + c.bytes.size()), c.length);
+  }
+}
+
+}  // namespace
+}  // namespace morvalix
