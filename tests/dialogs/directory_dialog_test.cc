@@ -20,9 +20,12 @@ using testing::FakeFileSystem;
 const std::string kMaskPrompt = "Enter a directory mask, e.g. *.* (Enter 0 to exit directory)";
 
 struct DirectoryDialog : testing::Dialog {
-  explicit DirectoryDialog(std::string_view typing) : Dialog(typing) {}
+  explicit DirectoryDialog(std::string_view typing, const Mode& mode = StandardMode) : Dialog(typing) {
+    io.mode = mode;
+    fs.home_directory = "/home/me";
+  }
   Flow Show() { return ShowDirectory(io, fs, lister, mask_recall); }
-  FakeFileSystem fs;  // current directory /home/user
+  FakeFileSystem fs;  // current directory /home/user, home folder /home/me
   FakeDirectoryLister lister;
   std::string mask_recall;
 };
@@ -157,6 +160,38 @@ TEST(ShowDirectory, TheEndOfInputAtThePauseEndsTheProgram) {
   ASSERT_GE(rows.size(), 21u);
   EXPECT_EQ(rows[19], "Return to continue");
   EXPECT_EQ(d.console.Text().find("f80.dat"), std::string::npos);
+}
+
+// The masks of the extended mode: any name of this system's folders, the home folder, and masks
+// that must fit their answer line whole.
+
+TEST(ExtendedDirectoryMask, BlanksInsideTheHomeFolderAndTheHelp) {
+  DirectoryDialog d(" ~/my data/*.dat <Enter>?<Enter>0<Enter>", ExtendedMode);
+  d.lister.entries["/home/me/my data/"] = {{"a b.dat", false, false, false}, {"c.txt", false, false, false}};
+  EXPECT_EQ(d.Show(), Flow::Continue);
+  EXPECT_EQ(d.lister.listed, std::vector<std::string>{"/home/me/my data/"});
+  const std::string text = d.console.Text();
+  EXPECT_NE(text.find("Directory using mask /home/me/my data/*.DAT\na b.dat"), std::string::npos);
+  EXPECT_EQ(d.mask_recall, " ~/my data/*.dat ");
+  EXPECT_NE(d.console.TextInColour(HelpColour).find("Give a mask such as *.dat or ~/data/*.dat"), std::string::npos);
+  EXPECT_EQ(d.lister.listed.size(), 1u) << "? is a help request, not a pattern";
+
+  DirectoryDialog standard(" ~/my data/*.dat <Enter>?<Enter>0<Enter>");
+  EXPECT_EQ(standard.Show(), Flow::Continue);
+  EXPECT_EQ(standard.lister.listed, (std::vector<std::string>{"/home/user/~/mydata/", "/home/user/"}))
+      << "the standard mode drops the blanks and takes ? as a pattern";
+  EXPECT_EQ(standard.console.TextInColour(HelpColour), "");
+}
+
+TEST(ExtendedDirectoryMask, AMaskLongerThanTheLineIsRefused) {
+  DirectoryDialog d(std::string(78, 'm') + "<Enter>0<Enter>", ExtendedMode);
+  EXPECT_EQ(d.Show(), Flow::Continue);
+  EXPECT_TRUE(d.lister.listed.empty());
+  const auto rows = d.console.Rows();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[2], MaskTooLong);
+  EXPECT_EQ(rows[3], "? 0");
+  EXPECT_EQ(d.mask_recall, "");
 }
 
 }  // namespace

@@ -9,38 +9,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "e2e/tmux.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
+#include "support/tmux.h"
 
 namespace morvalix::e2e {
 namespace {
 
-const std::string kBannerRows[3] = {
-    "MORVALIX, Ver 1.7 by the MORVALIX developers",
-    "MORVALIX project, tools for statistical data    23-Sep-92",
-    std::string(80, '-'),
-};
+using testing::BetweenSettings;
+using testing::ExpectBanner;
+using testing::HaveTmux;
+using testing::kBannerRows;
+using testing::kConfirmRow;
+using testing::kScrollAfterEnter;
+using testing::Tmux;
+using testing::WaitUntil;
+using testing::WithStatus;
 
 constexpr std::size_t npos = std::string::npos;
 
 // The program at a prompt, its process id in D/pid and its exit status in D/status; the
 // terminal's settings before and after; then, after an Enter, 60 lines that scroll.
-const char* const kRun =
-    "stty -g > \"$D/before\"\n"
-    "( sh -c 'echo $$ > \"$1/pid\"; exec \"$2\" /iexamples/prices.dat' sh \"$D\" \"$M\"\n"
-    "  echo $? > \"$D/status\" )\n"
-    "stty -g > \"$D/after\"\n"
-    "echo FINISHED\n"
-    "read line\n"
-    "seq 1 60\n"
-    "echo SCROLLED\n"
-    "sleep 600\n";
+const std::string kRun = BetweenSettings(
+    "(\n" + WithStatus("sh -c 'echo $$ > \"$1/pid\"; exec \"$2\" /iexamples/prices.dat' sh \"$D\" \"$M\"") + ")\n",
+    kScrollAfterEnter);
 
 // The program's process id, once the script has written it.
 pid_t ProgramId(const Tmux& tmux) {
@@ -63,24 +61,17 @@ char ProcessState(pid_t pid) {
 
 // The settings of a terminal as `stty -g` gives them.
 std::string SttyOf(const std::string& tty) {
-  std::string text;
-  FILE* pipe = popen(("stty -g -F " + tty + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  return text;
+  testing::Launch stty;
+  stty.program = "stty";
+  stty.arguments = {"-g", "-F", tty};
+  stty.errors_apart = true;
+  return testing::RunProcess(stty).output;
 }
 
 // The beeps (BEL bytes) written into the pane so far.
 long Bells(const Tmux& tmux) {
   const std::string out = tmux.PaneOutput();
   return static_cast<long>(std::count(out.begin(), out.end(), '\a'));
-}
-
-void ExpectBanner(const std::vector<std::string>& rows) {
-  ASSERT_GE(rows.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i], kBannerRows[i]) << "banner row " << i + 1;
 }
 
 // The undo of the cursor shape and of the window, last made first: the terminal's own cursor
@@ -193,7 +184,7 @@ TEST(TerminalInTmux, LineEditorKeysCursorShapesAndBeeps) {
 
   // Ctrl+C, then F1: cancelled, the same question again, and F1's second code is not typed.
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRowAt(10, "Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRowAt(10, kConfirmRow));
   EXPECT_EQ(tmux.Row(9), "You requested program abort");
   tmux.SendKeys("F1");
   ASSERT_TRUE(tmux.WaitForRowAt(11, "INPUT FILE NAME?")) << tmux.Row(11);
@@ -202,7 +193,7 @@ TEST(TerminalInTmux, LineEditorKeysCursorShapesAndBeeps) {
 
   // Ctrl+C, then Tab: the closing line, and the terminal as it was found.
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRowAt(13, "Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRowAt(13, kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRowAt(15, "FINISHED")) << tmux.Row(15);
   EXPECT_EQ(tmux.Row(14).substr(0, 7), " DATE: ");
@@ -309,7 +300,7 @@ TEST(TerminalInTmux, ResizeStopAndContinue) {
   for (std::size_t i = 5; i < screen.size(); ++i) EXPECT_EQ(screen[i], "") << "row " << i + 1;
 
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
   EXPECT_EQ(tmux.File("status"), "0\n");
@@ -413,7 +404,7 @@ TEST(TerminalInTmux, LongOutputScrollsUnderTheBannerAgainClearsTheWindowHelpInLi
   EXPECT_EQ(rows[19], std::make_pair(93, std::string("INPUT FROM FILE (n,Y)?")));
 
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
   EXPECT_EQ(tmux.File("status"), "0\n");

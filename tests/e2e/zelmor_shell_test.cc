@@ -2,42 +2,32 @@
 // (2>&1): the first line of names, and the message about digits lost to the field of 18
 // characters, which comes after all the data.
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "converter/zelmor_run.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 #include "support/shell_word.h"
 
 namespace {
 
+using morvalix::testing::Launch;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::RunProcess;
+using morvalix::testing::ScratchFolder;
 using morvalix::testing::ShellWord;
-using zelmor::testing::ScratchFolder;
-using zelmor::testing::WriteFile;
 
-// What a command line of sh wrote to its standard output, and its exit status.
-struct ShellRun {
-  std::string out;
-  int exit_code = -1;
-};
-
-// Runs zelmor on `source`, a file in `folder`, as "zelmor source 2>&1" in that folder.
-ShellRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source) {
-  WriteFile(folder / "in.dat", source);
-  const std::string command =
-      "cd " + ShellWord(folder.path().string()) + " && " + ShellWord(ZELMOR_BINARY) + " in.dat 2>&1";
-  ShellRun run;
-  FILE* const pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
-  const int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs zelmor on `source`, a file in `folder`, as "zelmor in.dat 2>&1" typed to sh in that
+// folder: what sh wrote to its standard output, and its exit status.
+ProcessRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source) {
+  folder.Put("in.dat", source);
+  Launch launch;
+  launch.program = "sh";
+  launch.folder = folder.path();
+  launch.arguments = {"-c", ShellWord(ZELMOR_BINARY) + " in.dat 2>&1"};
+  launch.errors_apart = true;  // what sh itself says, apart from what the command line sends on
+  return RunProcess(launch);
 }
 
 TEST(ZelmorFromShell, AFirstLineWithANameKeepsEveryItemAsAName) {
@@ -57,10 +47,12 @@ TEST(ZelmorFromShell, AFirstLineWithANameKeepsEveryItemAsAName) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    const ShellRun run = ZelmorFromShell(folder, c.source);
+    ScratchFolder folder{"zelmor-shell-"};
+    ASSERT_TRUE(folder.made());
+    const ProcessRun run = ZelmorFromShell(folder, c.source);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.output, c.out);
+    EXPECT_EQ(run.errors, "");
   }
 }
 
@@ -74,10 +66,12 @@ TEST(ZelmorFromShell, TheMessageAboutLostDigitsComesAfterTheData) {
     source += "2 12345678901234567.5\n";
     data += " 2.000000000000000  12345678901234567 \n";
   }
-  ScratchFolder folder;
-  const ShellRun run = ZelmorFromShell(folder, source);
+  ScratchFolder folder{"zelmor-shell-"};
+  ASSERT_TRUE(folder.made());
+  const ProcessRun run = ZelmorFromShell(folder, source);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
 }
 
 }  // namespace

@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "support/temp_folder.h"
+#include "e2e/screen_line.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using morvalix::e2e::BinaryRun;
 using morvalix::e2e::ScreenLine;
-
-std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
+using morvalix::testing::Launch;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::ReadFile;
 
 // Monthly prices as an editor of this system writes them: UTF-8 with a byte-order mark, tabs,
 // underscores and national letters in the names.
@@ -32,28 +31,33 @@ const std::string kLinuxFile =
 class ExtendedFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-extended-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
     std::filesystem::create_directory(dir_ + "/my data");
     std::filesystem::create_directory(dir_ + "/d\xc3\xa4ta");  // "däta" in UTF-8
   }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
 
   // Runs morvalix in the folder with its home folder there too.
-  BinaryRun Run(std::vector<std::string> arguments, const std::string& keys) {
-    arguments.insert(arguments.begin(), {"HOME=" + dir_, MORVALIX_BINARY});
-    return morvalix::e2e::RunBinary("/usr/bin/env", dir_, arguments, keys);
+  ProcessRun Run(const std::vector<std::string>& arguments, const std::string& keys) {
+    Launch launch;
+    launch.program = MORVALIX_BINARY;
+    launch.folder = dir_;
+    launch.arguments = arguments;
+    launch.input = keys;
+    launch.environment = {"HOME=" + dir_};
+    return morvalix::testing::RunProcess(launch);
   }
 
+  morvalix::testing::ScratchFolder folder_{"morvalix-extended-"};
   std::string dir_;
 };
 
 TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
-  std::ofstream(dir_ + "/d\xc3\xa4ta/monthly prices 2024.dat", std::ios::binary) << kLinuxFile;
+  folder_.Put("d\xc3\xa4ta/monthly prices 2024.dat", kLinuxFile);
   // The input from the home folder, typed in UTF-8; the output typed with blanks around it; no
   // display, SAVE.
   const std::string keys = "\n~/d\xc3\xa4ta/monthly prices 2024.dat\n\n  my data/saved prices.dat \n\nsave\n\n";
-  const BinaryRun run = Run({"/x"}, keys);
+  const ProcessRun run = Run({"/x"}, keys);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("      price_a          cpi        m\xc3\xa4\xc3\xa4r\xc3\xa4\n"), std::string::npos)
@@ -71,15 +75,15 @@ TEST_F(ExtendedFiles, ALongNameWithBlanksUnderTheHomeFolderAndAUtf8DataFile) {
       << saved;
   EXPECT_NE(saved.find("        1.270      101.900            #"), std::string::npos) << saved;
 
-  const BinaryRun standard = Run({}, keys);
+  const ProcessRun standard = Run({}, keys);
   EXPECT_NE(standard.output.find("CHARACTER   NOT ALLOWED IN FILENAME ~/d\xc3\xa4ta/monthly prices 2024.dat"),
             std::string::npos)
       << standard.output;
 }
 
 TEST_F(ExtendedFiles, AnErrorInTheFileNamesItsLine) {
-  std::ofstream(dir_ + "/prices.dat", std::ios::binary) << kLinuxFile << "1.32\t102.5\n";
-  const BinaryRun run = Run({"/x", "/iprices.dat"}, "\n\n\n");
+  folder_.Put("prices.dat", kLinuxFile + "1.32\t102.5\n");
+  const ProcessRun run = Run({"/x", "/iprices.dat"}, "\n\n\n");
   EXPECT_NE(run.output.find(ScreenLine("ERROR IN FILE " + dir_ + "/prices.dat") + "\nLINE 7 HAS 2 FIELDS, THE NAMES ROW 3\n"),
             std::string::npos)
       << run.output;
@@ -92,8 +96,8 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
   std::filesystem::create_directory(dir_ + "/" + folder);
   const std::string name = folder + "/and a file name that passes the line.dat";
   ASSERT_GT(name.size(), 62u);
-  std::ofstream(dir_ + "/" + name.substr(0, 62), std::ios::binary) << "X\n1\n2\n3\n";
-  const BinaryRun run = Run({"/x"}, "\n" + name + "\n");
+  folder_.Put(name.substr(0, 62), "X\n1\n2\n3\n");
+  const ProcessRun run = Run({"/x"}, "\n" + name + "\n");
   EXPECT_NE(run.output.find("ANSWER TOO LONG FOR THIS QUESTION\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output.find("VARIABLE NAMES ALREADY IN INPUT FILE"), std::string::npos)
@@ -103,9 +107,9 @@ TEST_F(ExtendedFiles, ANameLongerThanTheAnswerLineIsRefusedNotCut) {
 
 TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
   const std::string lf = "\xe2\x97\x99";  // the glyph of the line feed, in UTF-8
-  std::ofstream(dir_ + "/in\nput.dat", std::ios::binary) << "X Y\n1 2\n3 4\n5 6\n";
+  folder_.Put("in\nput.dat", "X Y\n1 2\n3 4\n5 6\n");
   // Both names ready typed from the command line; no display, SAVE.
-  const BinaryRun run = Run({"/x", "/iin\nput.dat", "/oout\nx.dat"}, "\n\n\n\n\nsave\n\n");
+  const ProcessRun run = Run({"/x", "/iin\nput.dat", "/oout\nx.dat"}, "\n\n\n\n\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("\nINPUT FILE NAME? in" + lf + "put.dat\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("\nOUTPUT FILE NAME? out" + lf + "x.dat\n"), std::string::npos) << run.output;
@@ -118,7 +122,7 @@ TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
       << run.output;
 
   // The standard rules refuse the character, and the message shows it where it stands.
-  const BinaryRun refused = Run({"/ia\nb"}, "\n\n");
+  const ProcessRun refused = Run({"/ia\nb"}, "\n\n");
   EXPECT_NE(refused.output.find("\nINPUT FILE NAME? a" + lf + "b\nCHARACTER " + lf + " NOT ALLOWED IN FILENAME a" + lf +
                                 "b\n\aINPUT FILE NAME? \n"),
             std::string::npos)

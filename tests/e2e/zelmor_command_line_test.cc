@@ -5,56 +5,70 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "converter/zelmor_run.h"
-#include "support/shell_word.h"
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using morvalix::testing::ShellWord;
+using morvalix::testing::Launch;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::ReadFile;
+using morvalix::testing::RunProcess;
+using morvalix::testing::ScratchFolder;
+using morvalix::testing::ScratchUse;
+using morvalix::testing::StandardOutput;
+using morvalix::testing::WriteFile;
 
 const std::string kSource = "X Y\n1.5E2 -2.5e-3\n";
 const std::string kConverted =
     " X                  Y                 \n"
     " 150.0000000000000 -0.002500000000000 \n";
 
-class ZelmorProgram : public ::testing::Test {
- protected:
-  ZelmorRun Zelmor(const std::vector<std::string>& args, const std::string& input = "") {
-    Launch launch;
-    launch.args = args;
-    launch.input = input;
-    return RunZelmor(dir_.path(), launch);
-  }
-
-  ScratchFolder dir_;
-};
-
-// How the stream cases start zelmor: its arguments, and its standard output sent to a path or closed.
-Launch Started(const std::vector<std::string>& args, const std::string& stdout_path, bool close_stdout = false) {
+// How the tests start zelmor: in the folder of the test, its streams caught apart.
+Launch Started(const std::string& folder, const std::vector<std::string>& args, const std::string& input = "") {
   Launch launch;
-  launch.args = args;
-  launch.stdout_path = stdout_path;
-  launch.close_stdout = close_stdout;
+  launch.program = ZELMOR_BINARY;
+  launch.folder = folder;
+  launch.arguments = args;
+  launch.input = input;
+  launch.errors_apart = true;
   return launch;
 }
 
+class ZelmorProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+
+  ProcessRun Zelmor(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunProcess(Started(dir_.path(), args, input));
+  }
+  // How the stream cases start zelmor: its arguments, and its standard output sent elsewhere.
+  Launch Sent(const std::vector<std::string>& args, StandardOutput output, const std::string& path = "") {
+    Launch launch = Started(dir_.path(), args);
+    launch.output = output;
+    launch.output_path = path;
+    return launch;
+  }
+
+  ScratchFolder dir_{"zelmor-test-"};
+};
+
 TEST_F(ZelmorProgram, WithoutArgumentsWritesTheUsage) {
-  const ZelmorRun run = Zelmor(std::vector<std::string>{});
+  const ProcessRun run = Zelmor(std::vector<std::string>{});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out.substr(0, 27), "ZELMOR (v1.01 6-Apr-90) by ");
-  const std::string rest = run.out.substr(run.out.find('\n') + 1);
+  EXPECT_EQ(run.output.substr(0, 27), "ZELMOR (v1.01 6-Apr-90) by ");
+  const std::string rest = run.output.substr(run.output.find('\n') + 1);
   EXPECT_EQ(rest.substr(rest.find('\n') + 1),
             "\n"
             "Usage: ZELMOR Source.ext [Output.ext]\n"
@@ -62,12 +76,12 @@ TEST_F(ZelmorProgram, WithoutArgumentsWritesTheUsage) {
             "This program converts a file containing exponent-type numbers\n"
             "to floating-point numbers. Default output is con:\n"
             "Value range: 1E-15 ... 9.999E16\n");
-  EXPECT_EQ(run.out[run.out.find('\n') - 1], ' ');
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.output[run.output.find('\n') - 1], ' ');
+  EXPECT_EQ(run.errors, "");
 }
 
 TEST_F(ZelmorProgram, ConvertsToStandardOutputOrAFile) {
-  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_.Path("in.dat"), kSource);
   struct OutputCase {
     std::string name;
     std::vector<std::string> args;
@@ -83,12 +97,12 @@ TEST_F(ZelmorProgram, ConvertsToStandardOutputOrAFile) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ZelmorRun run = Zelmor(c.args, c.input);
+    const ProcessRun run = Zelmor(c.args, c.input);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, c.to_file ? "" : kConverted);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, c.to_file ? "" : kConverted);
     if (c.to_file) {
-      EXPECT_EQ(ReadFile(dir_ / c.args[1]), kConverted);
+      EXPECT_EQ(dir_.Get(c.args[1]), kConverted);
     }
   }
 }
@@ -110,18 +124,18 @@ TEST_F(ZelmorProgram, DataMessagesGoToStandardErrorAndEndWithExitCode1) {
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "in.dat", c.source);
-    ZelmorRun run = Zelmor({"in.dat"});
+    WriteFile(dir_.Path("in.dat"), c.source);
+    ProcessRun run = Zelmor({"in.dat"});
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out, c.converted);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.output, c.converted);
+    EXPECT_EQ(run.errors, c.err);
     // To a file, the output written before the message is kept.
-    fs::remove(dir_ / "out.dat");
+    fs::remove(dir_.Path("out.dat"));
     run = Zelmor({"in.dat", "out.dat"});
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(ReadFile(dir_ / "out.dat"), c.converted);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, c.err);
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), c.converted);
   }
 }
 
@@ -151,24 +165,24 @@ TEST_F(ZelmorProgram, LostDigitsAreToldOnStandardErrorAfterTheOutput) {
   };
   for (const LossCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "in.dat", c.source);
-    ZelmorRun run = Zelmor({"in.dat"});
+    WriteFile(dir_.Path("in.dat"), c.source);
+    ProcessRun run = Zelmor({"in.dat"});
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out, c.converted);
-    EXPECT_EQ(run.err, c.err);
-    fs::remove(dir_ / "out.dat");
+    EXPECT_EQ(run.output, c.converted);
+    EXPECT_EQ(run.errors, c.err);
+    fs::remove(dir_.Path("out.dat"));
     run = Zelmor({"in.dat", "out.dat"});
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(ReadFile(dir_ / "out.dat"), c.converted);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, c.err);
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), c.converted);
   }
 }
 
 TEST_F(ZelmorProgram, FilesThatCannotBeOpenedAreReportedWithTheReason) {
-  fs::create_directory(dir_ / "folder");
-  WriteFile(dir_ / "in.dat", kSource);
-  fs::create_symlink("nowhere/x.dat", dir_ / "dangling.dat");
+  fs::create_directory(dir_.Path("folder"));
+  WriteFile(dir_.Path("in.dat"), kSource);
+  fs::create_symlink("nowhere/x.dat", dir_.Path("dangling.dat"));
   struct OpenCase {
     std::vector<std::string> args;
     std::string err;
@@ -183,30 +197,34 @@ TEST_F(ZelmorProgram, FilesThatCannotBeOpenedAreReportedWithTheReason) {
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.err);
-    const ZelmorRun run = Zelmor(c.args);
+    const ProcessRun run = Zelmor(c.args);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, c.err);
   }
-  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.dat"));
-  EXPECT_EQ(dir_.NamesBeginningWith(".zelmor-"), "");
+  EXPECT_TRUE(fs::is_symlink(dir_.Path("dangling.dat")));
+  EXPECT_EQ(dir_.Names(".zelmor-"), "");
 }
 
+// Run as root, the test takes the rights of nobody, who may not write the file of root's.
 TEST_F(ZelmorProgram, AFileTheUserMayNotWriteIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "run as root, every file may be written";
-  WriteFile(dir_ / "in.dat", kSource);
-  WriteFile(dir_ / "out.dat", "keep me\n");
-  fs::permissions(dir_ / "out.dat", fs::perms::owner_read);
-  const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, "y\n");
+  const ScratchFolder shared("zelmor-test-", ScratchUse::kWithNobody);
+  ASSERT_TRUE(shared.made());
+  shared.Put("in.dat", kSource, 0644);
+  shared.Put("out.dat", "keep me\n", 0400);
+  Launch launch = Started(shared.path(), {"in.dat", "out.dat"}, "y\n");
+  launch.as_nobody = true;
+  const ProcessRun run = RunProcess(launch);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.errors,
             "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n"
             "Cannot open output file 'out.dat': Permission denied\n");
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
+  EXPECT_EQ(shared.Get("out.dat"), "keep me\n");
+  EXPECT_EQ(shared.Names(), "in.dat\nout.dat\n");
 }
 
 TEST_F(ZelmorProgram, TheOverwriteQuestion) {
-  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_.Path("in.dat"), kSource);
   const std::string question = "Output file 'out.dat' already exist, owerwrite it? (Y,n) \n";
   struct AnswerCase {
     std::string name;
@@ -219,18 +237,18 @@ TEST_F(ZelmorProgram, TheOverwriteQuestion) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "out.dat", "keep me\n");
-    const ZelmorRun run = Zelmor({"in.dat", "out.dat"}, c.answer);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, question);
+    WriteFile(dir_.Path("out.dat"), "keep me\n");
+    const ProcessRun run = Zelmor({"in.dat", "out.dat"}, c.answer);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, question);
     EXPECT_EQ(run.exit_code, c.overwrites ? 0 : 1);
-    EXPECT_EQ(ReadFile(dir_ / "out.dat"), c.overwrites ? kConverted : "keep me\n");
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), c.overwrites ? kConverted : "keep me\n");
   }
 }
 
 // The answer would be read from the data itself: the existing output is kept.
 TEST_F(ZelmorProgram, AnExistingOutputIsKeptWhenTheSourceIsStandardInput) {
-  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_.Path("in.dat"), kSource);
   const std::string refusal =
       "Output file 'out.dat' already exists and is kept: standard input is the source, so it cannot answer "
       "whether to overwrite it\n";
@@ -244,83 +262,79 @@ TEST_F(ZelmorProgram, AnExistingOutputIsKeptWhenTheSourceIsStandardInput) {
   };
   for (const StdinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "out.dat", "keep me\n");
-    const ZelmorRun run = Zelmor(c.args, "y\n" + kSource);
+    WriteFile(dir_.Path("out.dat"), "keep me\n");
+    const ProcessRun run = Zelmor(c.args, "y\n" + kSource);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, refusal);
-    EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
+    EXPECT_EQ(run.errors, refusal);
+    EXPECT_EQ(ReadFile(dir_.Path("out.dat")), "keep me\n");
   }
   // The same file as standard input, under its own name.
-  WriteFile(dir_ / "out.dat", "keep me\n");
-  const std::string command = "cd " + ShellWord(dir_.path().string()) + " && " + ShellWord(ZELMOR_BINARY) +
-                              " in.dat out.dat < in.dat 2> message";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(dir_ / "message"), refusal);
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), "keep me\n");
+  WriteFile(dir_.Path("out.dat"), "keep me\n");
+  Launch same = Started(dir_.path(), {"in.dat", "out.dat"});
+  same.input_path = dir_.Path("in.dat");
+  const ProcessRun run = RunProcess(same);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, refusal);
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), "keep me\n");
 }
 
 TEST_F(ZelmorProgram, RefusesTheSourceAsOutputUnderAnyName) {
-  WriteFile(dir_ / "in.dat", kSource);
-  fs::create_hard_link(dir_ / "in.dat", dir_ / "hard.dat");
-  fs::create_symlink("in.dat", dir_ / "soft.dat");
-  const std::string outputs[] = {"in.dat", "./in.dat", "../" + dir_.path().filename().string() + "/in.dat", "hard.dat",
-                                 "soft.dat"};
+  WriteFile(dir_.Path("in.dat"), kSource);
+  fs::create_hard_link(dir_.Path("in.dat"), dir_.Path("hard.dat"));
+  fs::create_symlink("in.dat", dir_.Path("soft.dat"));
+  const std::string outputs[] = {"in.dat", "./in.dat", "../" + fs::path(dir_.path()).filename().string() + "/in.dat",
+                                 "hard.dat", "soft.dat"};
   for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
-    const ZelmorRun run = Zelmor({"in.dat", output}, "\n");
+    const ProcessRun run = Zelmor({"in.dat", output}, "\n");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Output file '" + output + "' is the source file\n");
-    EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "Output file '" + output + "' is the source file\n");
+    EXPECT_EQ(ReadFile(dir_.Path("in.dat")), kSource);
   }
 }
 
 TEST_F(ZelmorProgram, HelpAndVersion) {
-  const ZelmorRun usage = Zelmor(std::vector<std::string>{});
-  const ZelmorRun help = Zelmor({"--help", "ignored"});
+  const ProcessRun usage = Zelmor(std::vector<std::string>{});
+  const ProcessRun help = Zelmor({"--help", "ignored"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out, usage.out +
-                          "\n"
-                          "More options:\n"
-                          "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
-                          "  --help     this text\n"
-                          "  --version  the version\n"
-                          "The standard output carries the converted data only; every message, and the\n"
-                          "question whether to overwrite an existing Output.ext, goes to standard error.\n"
-                          "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
-                          "1 for anything else, such as no source given, a file that cannot be opened,\n"
-                          "read or written, an output that is the source, a refused overwrite, or a\n"
-                          "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
-                          "keeps the output written before it.\n");
+  EXPECT_EQ(help.errors, "");
+  EXPECT_EQ(help.output, usage.output +
+                             "\n"
+                             "More options:\n"
+                             "  -          as Source.ext: the standard input (a file of that name is ./-)\n"
+                             "  --help     this text\n"
+                             "  --version  the version\n"
+                             "The standard output carries the converted data only; every message, and the\n"
+                             "question whether to overwrite an existing Output.ext, goes to standard error.\n"
+                             "Exit status: 0 when the whole source was converted, to its end or its END line;\n"
+                             "1 for anything else, such as no source given, a file that cannot be opened,\n"
+                             "read or written, an output that is the source, a refused overwrite, or a\n"
+                             "message \"Not a number\" or \"Value too large\", which ends the conversion and\n"
+                             "keeps the output written before it.\n");
   // Each line fits a terminal of 80 columns without the cursor waiting in the last one.
   std::size_t line_start = 0;
-  for (std::size_t end; (end = help.out.find('\n', line_start)) != std::string::npos; line_start = end + 1)
-    EXPECT_LE(end - line_start, 79U) << help.out.substr(line_start, end - line_start);
-  const ZelmorRun version = Zelmor({"--version"});
+  for (std::size_t end; (end = help.output.find('\n', line_start)) != std::string::npos; line_start = end + 1)
+    EXPECT_LE(end - line_start, 79U) << help.output.substr(line_start, end - line_start);
+  const ProcessRun version = Zelmor({"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out.substr(0, 12), "zelmor 1.01\n");
-  WriteFile(dir_ / "--help", kSource);
-  const ZelmorRun file = Zelmor({"./--help"});
+  EXPECT_EQ(version.output.substr(0, 12), "zelmor 1.01\n");
+  WriteFile(dir_.Path("--help"), kSource);
+  const ProcessRun file = Zelmor({"./--help"});
   EXPECT_EQ(file.exit_code, 0);
-  EXPECT_EQ(file.out, kConverted);
+  EXPECT_EQ(file.output, kConverted);
 }
 
 TEST_F(ZelmorProgram, RefusesToAppendToItsOwnSource) {
-  WriteFile(dir_ / "in.dat", kSource);
-  const std::string command =
-      "cd " + ShellWord(dir_.path().string()) + " && " + ShellWord(ZELMOR_BINARY) + " in.dat >> in.dat 2> message";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
-  EXPECT_EQ(ReadFile(dir_ / "message"), "Output file 'in.dat' is the source file\n");
+  WriteFile(dir_.Path("in.dat"), kSource);
+  const ProcessRun run = RunProcess(Sent({"in.dat"}, StandardOutput::kAppendedTo, dir_.Path("in.dat")));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(ReadFile(dir_.Path("in.dat")), kSource);
+  EXPECT_EQ(run.errors, "Output file 'in.dat' is the source file\n");
 }
 
 TEST_F(ZelmorProgram, AStandardOutputThatCannotBeWrittenIsReported) {
-  WriteFile(dir_ / "in.dat", kSource);
+  WriteFile(dir_.Path("in.dat"), kSource);
   struct StreamCase {
     std::string name;
     Launch launch;
@@ -328,29 +342,31 @@ TEST_F(ZelmorProgram, AStandardOutputThatCannotBeWrittenIsReported) {
     std::string err;
   };
   const StreamCase cases[] = {
-      {"output to /dev/full", Started({"in.dat"}, "/dev/full"), 1, "Cannot write standard output\n"},
-      {"standard output closed", Started({"in.dat"}, "", true), 1, "Cannot write standard output\n"},
-      {"help with standard output closed", Started({"--help"}, "", true), 1, "Cannot write standard output\n"},
-      {"version to /dev/full", Started({"--version"}, "/dev/full"), 1, "Cannot write standard output\n"},
-      {"a named output needs no standard output", Started({"in.dat", "out.dat"}, "", true), 0, ""},
+      {"output to /dev/full", Sent({"in.dat"}, StandardOutput::kToPath, "/dev/full"), 1,
+       "Cannot write standard output\n"},
+      {"standard output closed", Sent({"in.dat"}, StandardOutput::kClosed), 1, "Cannot write standard output\n"},
+      {"help with standard output closed", Sent({"--help"}, StandardOutput::kClosed), 1,
+       "Cannot write standard output\n"},
+      {"version to /dev/full", Sent({"--version"}, StandardOutput::kToPath, "/dev/full"), 1,
+       "Cannot write standard output\n"},
+      {"a named output needs no standard output", Sent({"in.dat", "out.dat"}, StandardOutput::kClosed), 0, ""},
   };
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ZelmorRun run = RunZelmor(dir_.path(), c.launch);
+    const ProcessRun run = RunProcess(c.launch);
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.errors, c.err);
   }
-  EXPECT_EQ(ReadFile(dir_ / "in.dat"), kSource);
-  EXPECT_EQ(ReadFile(dir_ / "out.dat"), kConverted);
+  EXPECT_EQ(ReadFile(dir_.Path("in.dat")), kSource);
+  EXPECT_EQ(ReadFile(dir_.Path("out.dat")), kConverted);
 }
 
 // A filter whose reader has gone ends by SIGPIPE, as the programs of a pipeline do; started with
 // SIGPIPE ignored, it reports the write that failed.
 TEST_F(ZelmorProgram, AReaderThatWentAwayEndsTheProgramBySigpipe) {
-  WriteFile(dir_ / "in.dat", kSource);
-  WriteFile(dir_ / ".answer", "y\n");
-  ASSERT_EQ(::mkfifo((dir_ / "in.fifo").c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo((dir_ / "out.fifo").c_str(), 0600), 0);
+  WriteFile(dir_.Path("in.dat"), kSource);
+  ASSERT_EQ(::mkfifo(dir_.Path("in.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir_.Path("out.fifo").c_str(), 0600), 0);
   const std::string question = "Output file 'out.fifo' already exist, owerwrite it? (Y,n) \n";
   struct PipeCase {
     std::string name;
@@ -367,68 +383,54 @@ TEST_F(ZelmorProgram, AReaderThatWentAwayEndsTheProgramBySigpipe) {
   };
   for (const PipeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const std::string err = (dir_ / ".stderr").string();
-    const std::string answer = (dir_ / ".answer").string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int answer_fd = ::open(answer.c_str(), O_RDONLY);
-      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(answer_fd, 0);
-      ::dup2(out[1], 1);
-      ::dup2(err_fd, 2);
-      ::close(out[0]);
-      ::close(out[1]);
-      if (c.ignored) ::signal(SIGPIPE, SIG_IGN);
-      if (::chdir(dir_.path().c_str()) != 0) ::_exit(126);
-      if (c.to_fifo) ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.fifo", "out.fifo", static_cast<char*>(nullptr));
-      ::execl(ZELMOR_BINARY, ZELMOR_BINARY, "in.dat", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(out[0]);  // the reader of standard output is gone before anything is written
+    // The reader of standard output is gone before anything is written.
+    Launch launch =
+        Sent(c.to_fifo ? std::vector<std::string>{"in.fifo", "out.fifo"} : std::vector<std::string>{"in.dat"},
+             StandardOutput::kReaderGone);
+    launch.input = "y\n";
+    launch.sigpipe_ignored = c.ignored;
+    morvalix::testing::RunningProcess zelmor(launch);
+    ASSERT_TRUE(zelmor.started());
     if (c.to_fifo) {
       // The first line lets zelmor go on to its output, whose reader comes and goes before the rest
       // of the source, and so any output, follows.
-      const int writer = ::open((dir_ / "in.fifo").c_str(), O_WRONLY);
+      const int writer = ::open(dir_.Path("in.fifo").c_str(), O_WRONLY);
       ASSERT_GE(writer, 0);
       const std::size_t first_line = kSource.find('\n') + 1;
       ASSERT_EQ(::write(writer, kSource.data(), first_line), static_cast<ssize_t>(first_line));
-      const int reader = ::open((dir_ / "out.fifo").c_str(), O_RDONLY);
+      const int reader = ::open(dir_.Path("out.fifo").c_str(), O_RDONLY);
       ASSERT_GE(reader, 0);
       ::close(reader);
       const std::size_t rest = kSource.size() - first_line;
       ASSERT_EQ(::write(writer, kSource.data() + first_line, rest), static_cast<ssize_t>(rest));
       ::close(writer);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), c.exit_code);
-    EXPECT_EQ(ReadFile(dir_ / ".stderr"), c.err);
+    const ProcessRun run = zelmor.Finish();
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.errors, c.err);
   }
 }
 
 TEST_F(ZelmorProgram, TheBundledExampleConvertsWhole) {
-  const ZelmorRun run = Zelmor({std::string(SOURCE_DIR) + "/examples/prices.dat"});
+  const ProcessRun run = Zelmor({std::string(SOURCE_DIR) + "/examples/prices.dat"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.substr(0, 1), "\n");  // the title comment
-  EXPECT_NE(run.out.find(" 8.000000000000000  13.45000000000000  266.0000000000000  #                 &\n"
-                         " 1445.000000000000  102.9000000000000 \n"),
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output.substr(0, 1), "\n");  // the title comment
+  EXPECT_NE(run.output.find(" 8.000000000000000  13.45000000000000  266.0000000000000  #                 &\n"
+                            " 1445.000000000000  102.9000000000000 \n"),
             std::string::npos);
   const std::string ending = " 1410.000000000000  107.1000000000000 \nEND\n";
-  ASSERT_GE(run.out.size(), ending.size());
-  EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
+  ASSERT_GE(run.output.size(), ending.size());
+  EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
 }
 
 TEST_F(ZelmorProgram, AnEndlessSourceEndsWithNotANumber) {
-  const ZelmorRun run = Zelmor({"/dev/zero"});
+  const ProcessRun run = Zelmor({"/dev/zero"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.output, "");
   std::string zeros;
   for (int i = 0; i < 60; ++i) zeros += "\\x00";
-  EXPECT_EQ(run.err, "\n* Line 001 Not a number   :'" + zeros + "'\n");
+  EXPECT_EQ(run.errors, "\n* Line 001 Not a number   :'" + zeros + "'\n");
 }
 
 }  // namespace
