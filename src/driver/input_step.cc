@@ -46,7 +46,7 @@ Next ReadNamesAndObservations(MainLoopContext& s, TextFileReader* from_file) {
   const ReadOutcome observations_read = ReadObservations(observations);
   if (observations_read == ReadOutcome::Ended) return Next::Stop;
   if (observations_read == ReadOutcome::Error) return Next::Again;
-  if (!CheckCompleteObservations(con, s.ws)) {
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
     NoteRefusal(s.io);
     return Next::Again;
   }
@@ -80,7 +80,7 @@ Next ReadTableFile(MainLoopContext& s, InputFile& file) {
   const ReadOutcome read = ReadDataTable(input);
   if (read == ReadOutcome::Ended) return Next::Stop;
   if (read == ReadOutcome::Error) return Next::Again;
-  if (!CheckCompleteObservations(con, s.ws)) {
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
     NoteRefusal(s.io);
     return Next::Again;
   }

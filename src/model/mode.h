@@ -76,6 +76,7 @@ struct Mode {
   Capacity capacity;
   bool help_tells_additions;   // the help texts tell what the mode adds to the questions
   bool summary_before_naming;  // a line tells what a new variable holds before it is named
+  bool complete_observations_required;  // a data set needs 3 observations with every value
 };
 
 /// The standard mode: the DOS program's rules, byte for byte.
@@ -90,7 +91,8 @@ inline constexpr Mode StandardMode{FileNames::Dos,
                                    SaveFormat::ThreeDecimals,
                                    Capacity::Dos,
                                    false,
-                                   false};
+                                   false,
+                                   true};
 
 /// The extended mode (/x).
 inline constexpr Mode ExtendedMode{FileNames::System,
@@ -104,6 +106,7 @@ inline constexpr Mode ExtendedMode{FileNames::System,
                                    SaveFormat::ExactWithHistory,
                                    Capacity::Memory,
                                    true,
-                                   true};
+                                   true,
+                                   false};
 
 }  // namespace morvalix

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "dataio/data_file_text.h"
+#include "dataio/table_reader.h"
 #include "dialogs/abortable_wait.h"
 #include "dialogs/screen_colours.h"
+#include "dosutil/shortest_decimal.h"
 #include "main_loop_program.h"
+#include "support/fake_file_bytes.h"
 
 namespace morvalix {
 namespace {
@@ -817,6 +820,110 @@ TEST(ExtendedMainLoop, TheSummaryComesBeforeTheName) {
   EXPECT_EQ(rows[at + 2], "NAME FOR THE NEW VARIABLE? ?");
   EXPECT_EQ(rows[at + 7], "NAME FOR THE NEW VARIABLE? lq") << "after the help, the question alone";
   EXPECT_EQ(p.console.beeps, 0);
+}
+
+// A data set far beyond the standard mode's 25 variables of 400 observations: 300 variables of
+// 3000 observations read from a CSV; every transformation made on it, two of them undone, the
+// variable list paging at each menu, and the save read back as exactly what the data set holds.
+TEST(ExtendedMainLoop, EveryTransformationAndUndoOnALargeDataSet) {
+  constexpr int kRows = 3000, kColumns = 300;
+  // Value j of observation i: positive, different in every variable, a few missing.
+  const auto value = [](int i, int j) { return 1.0 + (i * j) % 97 + i / 1000.0 + j / 7.0; };
+  const auto missing = [](int i, int j) { return j > 3 && (i * 31 + j) % 101 == 0; };
+  std::string csv;
+  for (int j = 1; j <= kColumns; ++j) csv += (j > 1 ? "," : "") + ("v" + std::to_string(j));
+  csv += "\n";
+  for (int i = 1; i <= kRows; ++i) {
+    for (int j = 1; j <= kColumns; ++j) {
+      if (j > 1) csv += ',';
+      if (!missing(i, j)) csv += ShortestDecimalText(value(i, j), 0);
+    }
+    csv += '\n';
+  }
+  // The answers of each transformation after the word: its parameter, the variable(s), the name.
+  const std::vector<std::vector<std::string>> made = {
+      {"logae", "v1", "ln1"},          {"logar", "10", "v2", "lg2"},   {"power", "2", "v3", "sq3"},
+      {"roots", "2", "v1", "rt1"},     {"scale", "0.5", "v2", "half2"}, {"multi", "v3", "v1", "m31"},
+      {"defla", "v2", "v3", "d23"},    {"diffe", "v1", "dv1"},        {"lagld", "-2", "v1", "lead1"},
+      {"ldiff", "12", "v1", "ld1"},    {"pchng", "4", "v2", "pc2"},   {"sdiff", "1", "v3", "sd3"},
+      {"rebas", "2999", "v1", "ix1"},  {"movav", "365", "v2", "ma2"}, {"movav", "12", "v3", "ma3"},
+  };
+  // The variable list pauses after every page of 18 of its rows of 6 names.
+  const auto list_pauses = [](int variables) { return ((variables + 5) / 6) / 18; };
+  std::string keys = "<Enter>big.csv<Enter><Enter>out.csv<Enter><Enter>";
+  int variables = kColumns;
+  const auto menu = [&] {
+    for (int k = 0; k < list_pauses(variables); ++k) keys += "<Enter>";
+  };
+  for (const auto& answers : made) {
+    menu();
+    for (const std::string& answer : answers) keys += answer + "<Enter>";
+    keys += "<Enter>";  // no display
+    ++variables;
+  }
+  for (int undo = 0; undo < 2; ++undo) {
+    menu();
+    keys += "undo<Enter>";
+    --variables;
+  }
+  menu();
+  keys += "save<Enter><Enter>";
+  ExtendedProgram p(keys, true);
+  p.fs.Add("/home/user/big.csv", csv);
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_EQ(p.console.beeps, 0) << p.console.Text().substr(0, 4000);
+  EXPECT_TRUE(p.Shows("LAG (-2999 TO 2999)? -2"));
+  EXPECT_TRUE(p.Shows("BASE OBSERVATION (1 TO 3000)? 2999"));
+  EXPECT_TRUE(p.Shows("TERMS (2 TO 3000)? 365"));
+  EXPECT_TRUE(p.Shows("VARIABLE ma3 REMOVED"));
+  EXPECT_TRUE(p.Shows("VARIABLE ma2 REMOVED"));
+  const std::vector<std::string> rows = p.console.Rows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "ENTER TO CONTINUE:"),
+            2 * (static_cast<long>(made.size()) + 3))
+      << "two pauses in each variable list";
+  const Workspace& ws = *p.ws;
+  ASSERT_EQ(ws.NumberOfVariables, kColumns + static_cast<int>(made.size()) - 2);
+  ASSERT_EQ(ws.NumberOfObservations, kRows);
+
+  // Results worked out from the values here.
+  const auto made_column = [&](const std::string& name) -> const Column& {
+    for (int v = 1; v <= ws.NumberOfVariables; ++v)
+      if (ws.name(v) == name) return ws.column(v);
+    ADD_FAILURE() << name;
+    return ws.column(1);
+  };
+  for (const int i : {1, 2, 13, 1500, 2998, 2999, 3000}) {
+    SCOPED_TRACE("observation " + std::to_string(i));
+    EXPECT_EQ(made_column("ln1").value(i), std::log(value(i, 1)));
+    EXPECT_EQ(made_column("m31").value(i), value(i, 1) * value(i, 3));
+    EXPECT_EQ(made_column("lead1").is_missing(i), i > kRows - 2);
+    if (i <= kRows - 2) {
+      EXPECT_EQ(made_column("lead1").value(i), value(i + 2, 1));
+    }
+    EXPECT_EQ(made_column("ld1").is_missing(i), i <= 12);
+    if (i > 12) {
+      EXPECT_NEAR(made_column("ld1").value(i), std::log(value(i, 1) / value(i - 12, 1)), 1E-15);
+    }
+    EXPECT_DOUBLE_EQ(made_column("ix1").value(i), 100.0 * value(i, 1) / value(2999, 1));
+  }
+
+  // The saved CSV holds every variable and every value exactly.
+  ASSERT_NE(p.Saved("/home/user/out.csv"), nullptr);
+  testing::FakeFileBytes bytes(*p.Saved("/home/user/out.csv"));
+  const TableReadResult back = ReadTable(bytes, {});
+  ASSERT_TRUE(back.ok) << back.error.message;
+  ASSERT_EQ(back.table.columns.size(), static_cast<std::size_t>(ws.NumberOfVariables));
+  for (int v = 1; v <= ws.NumberOfVariables; ++v) {
+    const TableColumn& column = back.table.columns[static_cast<std::size_t>(v - 1)];
+    ASSERT_EQ(column.name, ws.name(v));
+    for (int i = 1; i <= kRows; ++i) {
+      const auto at = static_cast<std::size_t>(i - 1);
+      ASSERT_EQ(column.numbers.missing.Test(at), ws.column(v).is_missing(i)) << ws.name(v) << " " << i;
+      if (!ws.column(v).is_missing(i)) {
+        ASSERT_EQ(column.numbers.values[at], ws.value(v, i)) << ws.name(v) << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
