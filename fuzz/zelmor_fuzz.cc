@@ -2,7 +2,7 @@
 // the read and buffer sizes and item limit, writes no control character into a message or a
 // name shown on a terminal, every number rewritten in place agrees with the general
 // rewriting, and that agrees with a plain 128-column placement field wherever such a field
-// can hold the item.
+// can hold the item, in the value and in whether digits are lost beyond it.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +21,9 @@ constexpr int kHalf = 64;
 
 // The placement field exactly as it is laid out: integer digits right-aligned in the first
 // 64 columns, fraction digits left-aligned in the last 64, blanks turned into zeros from
-// column min(e, 0) + 63 on. Returns "" for a value that is too large.
-std::string FieldValue(const zelmor::ItemParts& parts) {
+// column min(e, 0) + 63 on. Returns the value before it is cut to its 18 characters, or "" for
+// a value that is too large.
+std::string FieldText(const zelmor::ItemParts& parts) {
   char field[kFieldWidth];
   std::memset(field, ' ', sizeof field);
   const int a = static_cast<int>(parts.integer.size());
@@ -39,7 +40,7 @@ std::string FieldValue(const zelmor::ItemParts& parts) {
   if (value.size() > zelmor::kValueWidth) return "";
   value += '.';
   for (int c = e + kHalf; c < kFieldWidth; ++c) value += field[c];
-  return value.substr(0, zelmor::kValueWidth);
+  return value;
 }
 
 // The in-place rewriting, where it takes an item, agrees with the general one.
@@ -50,11 +51,13 @@ void CheckInPlace(std::string_view item, const zelmor::ItemParts& parts) {
   buffer.append(zelmor::kInPlacePadding, '\0');
   char in_place[zelmor::kInPlaceRoom];
   const char* end = nullptr;
-  if (!zelmor::RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place)) return;
+  bool lost_digits = false;
+  if (!zelmor::RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place, &lost_digits)) return;
   char value[zelmor::kValueWidth];
   if (end != buffer.data() + item.size() || !parts.whole || parts.exponent_too_large ||
       zelmor::RewriteNumber(parts, value) != zelmor::Rewrite::kWritten ||
-      std::string_view(value, sizeof value) != std::string_view(in_place, sizeof value)) {
+      std::string_view(value, sizeof value) != std::string_view(in_place, sizeof value) ||
+      lost_digits != zelmor::LosesDigits(parts)) {
     std::abort();
   }
 }
@@ -66,13 +69,19 @@ void CheckItem(std::string_view item) {
   if (parts.integer.size() > kHalf || parts.fraction.size() > kHalf || parts.exponent < -(kHalf - 1)) return;
   char value[zelmor::kValueWidth];
   const bool written = zelmor::RewriteNumber(parts, value) == zelmor::Rewrite::kWritten;
-  const std::string expected = FieldValue(parts);
-  if (written != !expected.empty()) std::abort();
-  if (written && std::string_view(value, sizeof value) != expected) std::abort();
+  const std::string field = FieldText(parts);
+  if (written != !field.empty()) std::abort();
+  if (!written) return;
+  if (std::string_view(value, sizeof value) != std::string_view(field).substr(0, zelmor::kValueWidth)) std::abort();
+  const bool lost = field.find_first_of("123456789", zelmor::kValueWidth) != std::string::npos;
+  if (zelmor::LosesDigits(parts) != lost) std::abort();
 }
 
 void CheckAlike(const zelmor::TextConversion& a, const zelmor::TextConversion& b) {
-  if (a.output != b.output || a.messages != b.messages || a.outcome != b.outcome) std::abort();
+  if (a.output != b.output || a.messages != b.messages || a.outcome != b.outcome || a.loss.values != b.loss.values ||
+      a.loss.first_line != b.loss.first_line) {
+    std::abort();
+  }
 }
 
 // Whether `text` holds a C0 control other than the line feed, or DEL.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "input_window.h"
 #include "line_writer.h"
@@ -94,14 +95,14 @@ class Conversion {
       const char c = in_.At(0);
       if (c == '!') {
         DropLine();
-        ++line_;
+        if (const Outcome outcome = CountLine(); outcome != Outcome::kComplete) return outcome;
         EndRow();
         at_line_start_ = true;
       } else if (AtLineEnd()) {
         do {
           in_.Advance(in_.At(0) == '\r' ? 2 : 1);
         } while (AtLineEnd());
-        ++line_;
+        if (const Outcome outcome = CountLine(); outcome != Outcome::kComplete) return outcome;
         EndRow();
         at_line_start_ = true;
       } else if (IsContinuationMark(c)) {
@@ -118,12 +119,23 @@ class Conversion {
       if (out_.failed()) break;
     }
     if (in_.out_of_memory()) return Outcome::kOutOfMemory;
+    if (!in_.source_failed()) {
+      if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::kComplete) return outcome;
+    }
     if (!out_.Flush()) return Outcome::kOutputFailed;
     if (in_.source_failed()) return Outcome::kSourceFailed;
     return Outcome::kComplete;
   }
 
+  /// The values written so far that lost digits.
+  const DigitLoss& loss() const { return loss_; }
+
  private:
+  // What the items of line 1 are written as. They are held until an item that is no number shows,
+  // which makes every item of the line a name; the end of the line, or more held than the longest
+  // item, settles them as numbers.
+  enum class FirstLine { kHeld, kNames, kNumbers };
+
   // A UTF-8 byte-order mark at the start of the source is no part of the data.
   void SkipByteOrderMark() {
     if (in_.Ensure(3) && in_.At(0) == '\xef' && in_.At(1) == '\xbb' && in_.At(2) == '\xbf') in_.Advance(3);
@@ -232,10 +244,78 @@ class Conversion {
   }
 
   Outcome ConvertNextItem() {
-    if (ConvertNumberInPlace()) return Outcome::kComplete;
+    const bool first_line_open = line_ == 1 && first_line_ != FirstLine::kNumbers;
+    if (!first_line_open && ConvertNumberInPlace()) return Outcome::kComplete;
     const std::string_view item = TakeItem();
     if (in_.out_of_memory() || in_.source_failed()) return Outcome::kComplete;
-    return ConvertItem(item);
+    return first_line_open ? TakeFirstLineItem(item) : ConvertItem(item);
+  }
+
+  // Counts the end of a line. Line 1 ends with numbers alone when its items are still held.
+  Outcome CountLine() {
+    const Outcome outcome = WriteHeldValues();
+    ++line_;
+    return outcome;
+  }
+
+  // An item of line 1 while no item there has been written as a value.
+  Outcome TakeFirstLineItem(std::string_view item) {
+    if (first_line_ == FirstLine::kHeld) {
+      if (IsFirstLineValue(item)) {
+        if (held_.size() + item.size() <= longest_) {
+          held_.append(item);
+          held_ends_.push_back(held_.size());
+          return Outcome::kComplete;
+        }
+        // So much held is no names line; the line goes on as one of values.
+        if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::kComplete) return outcome;
+        return ConvertItem(item);
+      }
+      first_line_ = FirstLine::kNames;
+      std::size_t start = 0;
+      for (const std::size_t end : held_ends_) {
+        PutName(std::string_view(held_).substr(start, end - start));
+        start = end;
+      }
+      ReleaseHeld();
+    }
+    if (item.size() > longest_) return NotANumber(item.substr(0, kShownStartOfLongItem));
+    PutName(item);
+    return Outcome::kComplete;
+  }
+
+  // Whether an item of line 1 counts as a value there: a number, also one too large to write, or
+  // the missing-value mark.
+  bool IsFirstLineValue(std::string_view item) const {
+    if (item.size() > longest_) return false;
+    if (item == kMissingValue) return true;
+    const ItemParts parts = TakeItemApart(item);
+    return parts.whole || parts.exponent_too_large;
+  }
+
+  // Writes the held items of line 1 as the values they are; from then on the line's items are
+  // written as every later line's are.
+  Outcome WriteHeldValues() {
+    if (line_ != 1 || first_line_ != FirstLine::kHeld) return Outcome::kComplete;
+    first_line_ = FirstLine::kNumbers;
+    std::size_t start = 0;
+    for (const std::size_t end : held_ends_) {
+      const Outcome outcome = ConvertItem(std::string_view(held_).substr(start, end - start));
+      if (outcome != Outcome::kComplete) return outcome;
+      start = end;
+    }
+    ReleaseHeld();
+    return Outcome::kComplete;
+  }
+
+  void ReleaseHeld() {
+    std::string().swap(held_);
+    std::vector<std::size_t>().swap(held_ends_);
+  }
+
+  // Counts a value that lost digits to its 18 characters.
+  void NoteLostDigits() {
+    if (loss_.values++ == 0) loss_.first_line = line_;
   }
 
   // The common case, taken where it stands: a number of the common form that ends inside the
@@ -255,9 +335,11 @@ class Conversion {
   // end of the number.
   bool PlaceNumber(const char* at, const char* limit, const char*& next) {
     const char* end = nullptr;
-    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue())) return false;
+    bool lost_digits = false;
+    if (!RewriteNumberInPlace(at, limit, &end, out_.NextValue(), &lost_digits)) return false;
     if (static_cast<std::size_t>(end - at) > longest_) return false;  // only under a tiny limit
     out_.PutPlacedValue();
+    if (lost_digits) NoteLostDigits();
     next = end;
     return true;
   }
@@ -274,6 +356,7 @@ class Conversion {
     char value[kValueWidth];
     if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
     out_.PutValue(value);
+    if (LosesDigits(parts)) NoteLostDigits();
     return Outcome::kComplete;
   }
 
@@ -346,6 +429,10 @@ class Conversion {
   LineWriter out_;
   ByteSink& messages_;
   NameDisplay names_;
+  FirstLine first_line_ = FirstLine::kHeld;
+  std::string held_;                    // the held items of line 1, one after the other
+  std::vector<std::size_t> held_ends_;  // where each of them ends in held_
+  DigitLoss loss_;
   bool at_line_start_ = true;  // no item yet since the line began
   bool continued_ = false;     // a continuation mark ended a line, and no line end was written since
   // The line number is kept wide: a 16-bit counter would wrap back to 1 in a long file and take
@@ -382,9 +469,12 @@ class StringSink final : public ByteSink {
 
 }  // namespace
 
-Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names) {
+Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes, NameDisplay names,
+                DigitLoss* loss) {
   Conversion conversion(source, output, messages, sizes, names);
-  return conversion.Run();
+  const Outcome outcome = conversion.Run();
+  if (loss != nullptr) *loss = conversion.loss();
+  return outcome;
 }
 
 TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSizes sizes, NameDisplay names) {
@@ -392,7 +482,7 @@ TextConversion ConvertText(std::string_view source, std::size_t chunk, BufferSiz
   MemorySource input(source, chunk);
   StringSink output(result.output);
   StringSink messages(result.messages);
-  result.outcome = Convert(input, output, messages, sizes, names);
+  result.outcome = Convert(input, output, messages, sizes, names, &result.loss);
   return result;
 }
 

@@ -43,16 +43,24 @@ enum class NameDisplay {
   kVisible,  // with control characters written visibly, as in messages (a terminal)
 };
 
+/// The values written that lost digits to their 18 characters: digits other than "0" that were cut off.
+struct DigitLoss {
+  std::uint64_t values = 0;      // how many values lost digits
+  std::uint64_t first_line = 0;  // the line number of the first of them, 0 when there is none
+};
+
 /// Converts the whole source into `output`, writing a data message (which ends the conversion) into
-/// `messages`; the item of a message is written with its control characters visible.
+/// `messages`; the item of a message is written with its control characters visible. `loss`, when
+/// given, receives the values written that lost digits.
 Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes = {},
-                NameDisplay names = NameDisplay::kAsRead);
+                NameDisplay names = NameDisplay::kAsRead, DigitLoss* loss = nullptr);
 
 /// Result of converting a text held in memory.
 struct TextConversion {
   std::string output;
   std::string messages;
   Outcome outcome = Outcome::kComplete;
+  DigitLoss loss;
 };
 
 /// Converts `source`, delivered in reads of at most `chunk` bytes, with the given buffer sizes.

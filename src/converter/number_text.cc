@@ -66,6 +66,44 @@ Rewrite Compose(char sign, const char* layout, std::int64_t integer_count, std::
   return Rewrite::kWritten;
 }
 
+// Whether a digit other than "0" of the mantissa D (the integer digits, then the fraction
+// digits) lies beyond the value that Compose writes with the point moved by `exponent`: the
+// value shows D up to the point and as many digits after it as fill its 18 characters, and
+// every digit of D from there on is cut off. Kept out of line, since the quick rewriting calls
+// it only for the few numbers that DropsDigits cannot tell at once.
+[[gnu::noinline]] bool DigitsCutOff(const char* integer, std::size_t integer_count, const char* fraction,
+                                    std::size_t fraction_count, std::int64_t exponent) {
+  const auto integers = static_cast<std::int64_t>(integer_count);
+  const std::int64_t point = integers + exponent;
+  const bool leading_zero = point <= 0 || integer_count == 0;
+  const std::int64_t taken = std::max<std::int64_t>(point, 0);
+  const std::int64_t after_point =
+      std::max<std::int64_t>(static_cast<std::int64_t>(kValueWidth) - 2 - (leading_zero ? 1 : 0) - taken, 0);
+  const std::int64_t first_cut = std::max<std::int64_t>(point + after_point, 0);
+  if (first_cut >= integers + static_cast<std::int64_t>(fraction_count)) return false;
+  const auto nonzero = [](const char* digits, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (digits[i] != '0') return true;
+    }
+    return false;
+  };
+  const auto cut = static_cast<std::size_t>(first_cut);
+  if (cut < integer_count) {
+    return nonzero(integer + cut, integer_count - cut) || nonzero(fraction, fraction_count);
+  }
+  return nonzero(fraction + (cut - integer_count), fraction_count - (cut - integer_count));
+}
+
+// DigitsCutOff, with the common case told at once: the value shows at least the 15 places
+// after the point or after the first digit, whichever comes first.
+inline bool DropsDigits(const char* integer, std::size_t integer_count, const char* fraction,
+                        std::size_t fraction_count, std::int64_t exponent) {
+  const auto integers = static_cast<std::int64_t>(integer_count);
+  const std::int64_t shown_surely = 15 + std::min<std::int64_t>(integers + exponent, 0);
+  if (integers + static_cast<std::int64_t>(fraction_count) <= shown_surely) return false;
+  return DigitsCutOff(integer, integer_count, fraction, fraction_count, exponent);
+}
+
 // How many of the eight bytes at `p` are decimal digits before the first other byte.
 std::size_t LeadingDigitsOfEight(const char* p) {
   std::uint64_t bytes;
@@ -164,6 +202,11 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
   const Rewrite rewrite = Compose(parts.sign, layout, integer_count, integer_count + parts.exponent, built);
   if (rewrite == Rewrite::kWritten) std::memcpy(value, built, kValueWidth);
   return rewrite;
+}
+
+bool LosesDigits(const ItemParts& parts) {
+  return DropsDigits(parts.integer.data(), parts.integer.size(), parts.fraction.data(), parts.fraction.size(),
+                     parts.exponent);
 }
 
 namespace {
@@ -267,10 +310,13 @@ inline bool PlaceDigits(const ScannedNumber& n, char* value) {
 
 }  // namespace
 
-bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value) {
+bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value, bool* lost_digits) {
   ScannedNumber n;
   if (!ScanNumber(begin, limit, n) || !PlaceDigits(n, value)) return false;
   *end = n.end;
+  if (lost_digits != nullptr) {
+    *lost_digits = DropsDigits(n.integer, n.integer_count, n.fraction, n.fraction_count, n.exponent);
+  }
   return true;
 }
 

@@ -34,6 +34,10 @@ enum class Rewrite { kWritten, kTooLarge };
 /// the digits are shifted exactly for any exponent and any number of digits.
 Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]);
 
+/// Whether the value that RewriteNumber writes for the number leaves out a digit other than "0": one that lies
+/// beyond its 18 characters. Zeros cut off lose nothing.
+bool LosesDigits(const ItemParts& parts);
+
 /// Bytes that must be readable behind the end of a buffer given to RewriteNumberInPlace, the first of them 0.
 inline constexpr std::size_t kInPlacePadding = 64;
 /// Room that RewriteNumberInPlace may write at its destination: the value and scratch space behind it.
@@ -42,8 +46,10 @@ inline constexpr std::size_t kInPlaceRoom = 96;
 /// Writes the value of the number at `begin` to `value` (kInPlaceRoom bytes) when the number has the common
 /// form (not empty, at most 32 digits, an exponent of up to 6 digits between -999999 and 32, not a bare
 /// exponent, at most 17 integer digits in the value) and ends before `limit` at a blank, a tab, a line end, a
-/// comma, a comment mark or a continuation mark, whose position goes to `*end`; false leaves every other item to
-/// TakeItemApart and RewriteNumber.
-bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value);
+/// comma, a comment mark or a continuation mark, whose position goes to `*end`, and whether the value loses digits
+/// (as LosesDigits tells) to `*lost_digits` when it is given; false leaves every other item to TakeItemApart and
+/// RewriteNumber.
+bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value,
+                          bool* lost_digits = nullptr);
 
 }  // namespace zelmor

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -70,6 +71,9 @@ constexpr NamedMessage kSourceCannotAnswer{"Output file '",
 constexpr NamedMessage kCannotWriteOutput{"Cannot write output file '", "'"};
 constexpr NamedMessage kCannotReadSource{"Cannot read source file '", "'"};
 constexpr NamedMessage kPreviousContentKept{"The previous content of the output file is kept in '", "'"};
+// After the output, when values lost digits: how many (with "s" behind "value" for more than
+// one), and the line of the first.
+constexpr char kLostDigits[] = "%llu value%s lost digits beyond the field of 18 characters (first at line %llu)\n";
 constexpr std::string_view kCannotWriteStandardOutput = "Cannot write standard output\n";
 constexpr std::string_view kNotEnoughMemory = "Not enough memory to hold an item\n";
 
@@ -91,6 +95,15 @@ void ReportCannotWrite(const char* output_name, const OutputSink& output) {
   }
   Report(kCannotWriteOutput, output_name, ErrorText(output.error()));
   if (!output.kept_copy().empty()) Report(kPreviousContentKept, output.kept_copy());
+}
+
+// Says, once all the output is written, that values lost digits to their 18 characters.
+void ReportLostDigits(const DigitLoss& loss) {
+  if (loss.values == 0) return;
+  char text[sizeof kLostDigits + 48];
+  const int length = std::snprintf(text, sizeof text, kLostDigits, static_cast<unsigned long long>(loss.values),
+                                   loss.values == 1 ? "" : "s", static_cast<unsigned long long>(loss.first_line));
+  if (length > 0) WriteAll(kStandardError, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 bool SameFile(std::uint64_t device, std::uint64_t inode, const morvalix::InputFacts& facts) {
@@ -189,17 +202,27 @@ int ConvertToOutput(Source& opened, const char* source_name, OutputSink& output,
   DescriptorSink messages(kStandardError);
   // On a terminal the names are shown as messages are, so that no byte of the data steers it.
   const NameDisplay names = output.terminal() ? NameDisplay::kVisible : NameDisplay::kAsRead;
-  const Outcome outcome = Convert(source, output, messages, {}, names);
+  DigitLoss loss;
+  const Outcome outcome = Convert(source, output, messages, {}, names, &loss);
   switch (outcome) {
     case Outcome::kComplete:
     case Outcome::kEndOfData:
-      if (output.Finish()) return kExitConverted;
+      if (output.Finish()) {
+        ReportLostDigits(loss);
+        return kExitConverted;
+      }
       ReportCannotWrite(output_name, output);
       return kExitFailed;
     case Outcome::kValueTooLarge:
     case Outcome::kNotANumber:
-    case Outcome::kMessageFailed:
       // The output written before the message is kept, but the conversion is not complete.
+      if (output.Finish()) {
+        ReportLostDigits(loss);
+      } else {
+        ReportCannotWrite(output_name, output);
+      }
+      return kExitFailed;
+    case Outcome::kMessageFailed:
       if (!output.Finish()) ReportCannotWrite(output_name, output);
       return kExitFailed;
     case Outcome::kOutputFailed:

@@ -165,6 +165,17 @@ ColumnNaming MakeColumnNames(const std::vector<std::string>& written) {
   return naming;
 }
 
+std::string NameAsWrittenFault(std::string_view name) {
+  if (name.empty() || IsNumberAlone(name)) return "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED";
+  const std::vector<char32_t> characters = Characters(name);
+  if (characters.size() > kMaxNameCharacters)
+    return "NAME EXCEEDS " + std::to_string(kMaxNameCharacters) + " CHARACTERS";
+  for (const char32_t c : characters)
+    if (!IsNameCharacter(c)) return "ILLEGAL CHARACTER " + Text({c});
+  if (IsReservedWhole(name) || HasReservedPrefix(name)) return "Name " + std::string(name) + " is reserved";
+  return {};
+}
+
 std::vector<std::string> DefaultColumnNames(int count) {
   std::vector<std::string> names;
   for (int c = 1; c <= count; ++c) names.push_back("V" + std::to_string(c));

@@ -49,6 +49,12 @@ bool IsNameCharacter(char32_t c);
 ///   free among all the names, cut so that the whole stays within 31 characters.
 ColumnNaming MakeColumnNames(const std::vector<std::string>& written);
 
+/// Why `name`, typed as it is, cannot be a variable's name: "VARIABLE NAME(S) MISSING, AT
+/// LEAST ONE LETTER REQUIRED" for an empty name or a number alone, "NAME EXCEEDS 31 CHARACTERS",
+/// "ILLEGAL CHARACTER " and the first character that no name may hold, "Name ... is reserved";
+/// empty when it can.
+std::string NameAsWrittenFault(std::string_view name);
+
 /// V1, V2, ... for `count` columns without names.
 std::vector<std::string> DefaultColumnNames(int count);
 

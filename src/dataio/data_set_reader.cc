@@ -1,6 +1,6 @@
 #include "dataio/data_set_reader.h"
 
-#include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +22,12 @@ class ObservationReader {
   explicit ObservationReader(RowSource& source) : source_(source), ws_(source.workspace), con_(source.io.console) {}
 
   ReadOutcome Run() {
+    // A column that an earlier data set of the extended mode left as text, or with fewer slots
+    // than the standard ones, starts again as a numeric column of its own.
+    for (int v = 1; v <= ws_.NumberOfVariables; ++v) {
+      Column& column = ws_.column(v);
+      if (column.is_text() || column.size() < static_cast<std::size_t>(ObservationSlots)) column = Column();
+    }
     const ReadOutcome outcome = ReadAll();
     ws_.NumberOfObservations = n_;
     // The progress dots stay on their row; the next question starts on a row of its own.
@@ -46,8 +52,9 @@ class ObservationReader {
       if (outcome == RowOutcome::EndOfData) return ReadOutcome::Accepted;
       if (outcome != RowOutcome::Row) return Abandoned(outcome);
 
-      // At the keyboard nothing is taken beyond the 400th observation: only END closes the data.
-      if (!from_file && n_ == MaxObservations) {
+      // At the keyboard nothing is taken beyond the 400th observation, unless the capacity is
+      // memory: only END closes the data.
+      if (!from_file && n_ == MaxObservations && source_.io.mode.capacity == Capacity::Dos) {
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
         WriteMessageLine(con_, kTypeEnd);
@@ -62,6 +69,7 @@ class ObservationReader {
         continue;
       }
       ++n_;
+      if (static_cast<std::size_t>(n_) > ws_.column(1).size()) MakeRoom();
       for (int v = 1; v <= ws_.NumberOfVariables; ++v) {
         const auto i = static_cast<std::size_t>(v - 1);
         ws_.value(v, n_) = values_[i];
@@ -71,12 +79,17 @@ class ObservationReader {
     }
   }
 
+  // Twice the slots in every column, for the observations typed beyond them.
+  void MakeRoom() {
+    for (int v = 1; v <= ws_.NumberOfVariables; ++v) ws_.column(v).Resize(2 * ws_.column(v).size());
+  }
+
   bool CheckRow() {
     const std::string_view text = row_.Text();
     const RowOrigin origin = OriginOf(source_, row_);
     if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters)) return false;
     // The items are only read: parts of the row's text rather than strings of their own.
-    const SplitResult split = SplitItems(con_, text, origin, items_);
+    const SplitResult split = SplitItems(con_, text, origin, items_, MaxItems(source_.io.mode.capacity));
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, values_, missing_,
                                   source_.io.mode.number_reading, origin);
@@ -88,8 +101,8 @@ class ObservationReader {
   CombinedRow row_;
   ItemViews items_;
   // The values and missing flags of the row being checked, stored only once all of them pass.
-  std::array<Real, MaxVariables> values_{};
-  std::array<std::uint8_t, MaxVariables> missing_{};
+  std::vector<Real> values_ = std::vector<Real>(static_cast<std::size_t>(ws_.NumberOfVariables));
+  std::vector<std::uint8_t> missing_ = std::vector<std::uint8_t>(static_cast<std::size_t>(ws_.NumberOfVariables));
   int n_ = 0;
 };
 
@@ -102,7 +115,7 @@ ReadOutcome ReadVariableNames(RowSource& source) {
   // The comment rows of an earlier data set's file are no part of this one.
   ws.InputComments.clear();
   CombinedRow row;
-  std::array<std::string, MaxVariables> items;
+  ItemViews items;
   for (;;) {
     const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
@@ -110,9 +123,10 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     const RowOrigin origin = OriginOf(source, row);
     bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.io.mode.name_characters);
     if (accepted) {
-      const SplitResult split = SplitItems(con, text, origin, items);
+      const SplitResult split = SplitItems(con, text, origin, items, MaxItems(source.io.mode.capacity));
       accepted = split.accepted;
       if (accepted) {
+        ws.HoldVariables(split.count);
         ws.NumberOfVariables = split.count;
         accepted = StoreVariableNames(con, items, split.count, ws.names, origin) &&
                    CheckDuplicateNames(con, ws.names, split.count, origin) &&

@@ -11,6 +11,17 @@ constexpr int kNameWidth = 12;
 
 }  // namespace
 
+std::string TextField(std::string_view item, int width) {
+  const auto w = static_cast<std::size_t>(width < 1 ? 1 : width);
+  if (item.size() <= w) return RightAlignField(item, width);
+  // Cut at a character's start, so that no UTF-8 character is left half.
+  std::size_t cut = w - 1;
+  while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut;
+  std::string shown(item.substr(0, cut));
+  shown += '~';
+  return std::string(w - (cut + 1), ' ') + shown;
+}
+
 Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, WideValues wide) {
   LineCounter counter;
   if (WriteReportLine(report, "", counter) == Flow::End) return Flow::End;
@@ -21,8 +32,13 @@ Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int de
   for (int i = 1; i <= ws.NumberOfObservations; ++i) {
     if (WriteReportLine(report, "OBSERVATION " + std::to_string(i), counter) == Flow::End) return Flow::End;
     for (int v = 1; v <= n; ++v) {
-      const std::string field = ws.missing(v, i) != 0 ? RightAlignField("missing", width)
-                                                      : FixedPointText(ws.value(v, i), width, decimals);
+      const Column& column = ws.column(v);
+      if (column.is_text() && !column.is_missing(i)) {
+        if (WriteReportItem(report, v, " " + TextField(column.item(i), width), counter) == Flow::End) return Flow::End;
+        continue;
+      }
+      const std::string field = column.is_missing(i) ? RightAlignField("missing", width)
+                                                     : FixedPointText(column.value(i), width, decimals);
       const std::string shown = wide == WideValues::Whole ? field : NumberFieldOverflow(field, width, decimals);
       if (WriteReportItem(report, v, " " + shown, counter) == Flow::End) return Flow::End;
     }

@@ -104,11 +104,6 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 
 }  // namespace
 
-bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
-                        std::string_view input_file_name) {
-  return CheckRowCharacters(console, kind, text, RowOrigin{from_file, input_file_name}, NameCharacters::Dos);
-}
-
 bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
                         NameCharacters names) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
@@ -126,20 +121,10 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
   return false;
 }
 
-SplitResult SplitItems(Console& console, std::string_view text, bool from_file, std::string_view input_file_name,
-                       ItemTable& items) {
-  return SplitItems(console, text, RowOrigin{from_file, input_file_name}, items);
-}
-
-SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemTable& items) {
-  ItemViews views;
-  const SplitResult result = SplitItems(console, text, origin, views);
-  for (int i = 0; i < result.count; ++i) items[static_cast<std::size_t>(i)].assign(views[static_cast<std::size_t>(i)]);
-  return result;
-}
-
-SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemViews& items) {
+SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemViews& items,
+                       int max_items) {
   SplitResult result;
+  items.clear();
   const char* i = text.data();
   const char* const end = i + text.size();
   for (;;) {
@@ -148,23 +133,23 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
       result.accepted = true;
       return result;
     }
-    if (result.count == MaxVariables) {
+    if (result.count == max_items) {
       WriteRowError(console, origin, kTooManyItems);
       return result;
     }
     const char* const start = i;
     i = SkipSeparators(i, end, false);
-    items[static_cast<std::size_t>(result.count)] = std::string_view(start, static_cast<std::size_t>(i - start));
+    items.emplace_back(start, static_cast<std::size_t>(i - start));
     ++result.count;
   }
 }
 
-bool StoreVariableNames(Console& console, const ItemTable& items, int count, std::span<std::string> names,
+bool StoreVariableNames(Console& console, const ItemViews& items, int count, std::span<std::string> names,
                         const RowOrigin& origin) {
-  const std::size_t n = Bounded(items, count);
+  const std::size_t n = count <= 0 ? 0 : std::min({items.size(), names.size(), static_cast<std::size_t>(count)});
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() > static_cast<std::size_t>(NameLength)) {
-      WriteCheckError(console, origin, "OVER 10 CHARACTERS IN " + items[i]);
+      WriteCheckError(console, origin, "OVER 10 CHARACTERS IN " + std::string(items[i]));
       return false;
     }
     names[i] = items[i];
@@ -205,13 +190,14 @@ bool CheckReservedNames(Console& console, std::span<const std::string> names, in
 }
 
 bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
-                            std::array<Real, MaxVariables>& values, std::array<std::uint8_t, MaxVariables>& missing,
-                            NumberReading reading, const RowOrigin& origin) {
+                            std::span<Real> values, std::span<std::uint8_t> missing, NumberReading reading,
+                            const RowOrigin& origin) {
   if (count != variables) {
     WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
   }
-  const std::size_t n = count <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(count));
+  const std::size_t n =
+      count <= 0 ? 0 : std::min({items.size(), values.size(), missing.size(), static_cast<std::size_t>(count)});
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i] == kMissingValue) {
       missing[i] = 1;

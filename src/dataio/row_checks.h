@@ -2,11 +2,12 @@
 // The checks of a combined row: its characters, its items, the variable names it gives and the
 // values of an observation. The name checks also serve the naming of a new variable.
 
-#include <array>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataio/data_messages.h"
 #include "model/mode.h"
@@ -19,9 +20,13 @@ namespace morvalix {
 enum class RowKind { Names, Values };
 
 /// The items of a combined row as texts of their own.
-using ItemTable = std::array<std::string, MaxVariables>;
+using ItemTable = std::vector<std::string>;
 /// The items of a combined row as parts of its text, valid while the text is.
-using ItemViews = std::array<std::string_view, MaxVariables>;
+using ItemViews = std::vector<std::string_view>;
+
+/// The most items a row may hold: MaxVariables, or, where the capacity is memory, as many as
+/// the combined row holds.
+constexpr int MaxItems(Capacity capacity) { return capacity == Capacity::Dos ? MaxVariables : INT_MAX; }
 
 /// Outcome of SplitItems.
 struct SplitResult {
@@ -29,34 +34,26 @@ struct SplitResult {
   int count = 0;  // the items stored
 };
 
-/// True when `text` keeps to the set of `kind` (and, for names, holds a letter); otherwise writes
+/// True when `text` keeps to the set of `kind` (and, for names, holds a letter), with the
+/// characters `names` that names may hold besides those of the DOS set; otherwise writes
 /// "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED" or "ILLEGAL CHARACTER " and the
-/// character, after "ERROR IN FILE " and `input_file_name` when `from_file`.
-[[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, bool from_file,
-                                      std::string_view input_file_name = {});
-/// The same for a row of `origin`, with the characters `names` that names may hold besides those
-/// of the DOS set.
+/// character, after "ERROR IN FILE " and the file's name for a row from a file.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                                      NameCharacters names);
+                                      NameCharacters names = NameCharacters::Dos);
 
-/// Splits `text` at blanks and commas into `items`; refuses a 26th item with "NUMBER OF ITEMS ON
-/// A ROW IS LIMITED TO 25", after "ERROR IN FILE " and `input_file_name` when `from_file`.
-[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, bool from_file,
-                                     std::string_view input_file_name, ItemTable& items);
-/// The same for a row of `origin`.
+/// Splits `text` at blanks and commas into `items`, parts of `text`; refuses an item beyond
+/// `max_items` with "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", after "ERROR IN FILE " and the
+/// file's name for a row from a file.
 [[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
-                                     ItemTable& items);
-/// The same into parts of `text`, for items that are only read.
-[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
-                                     ItemViews& items);
+                                     ItemViews& items, int max_items = MaxVariables);
 
 // The checks below write their messages without the "ERROR IN FILE" line, unless `origin` names
 // the line of the file where the row began (the extended mode).
 
 /// Stores items 1 to `count` as the names; refuses at the first of more than 10 characters with
 /// "OVER 10 CHARACTERS IN " and the item, the names before it already stored.
-[[nodiscard]] bool StoreVariableNames(Console& console, const ItemTable& items, int count, std::span<std::string> names,
-                                      const RowOrigin& origin = {});
+[[nodiscard]] bool StoreVariableNames(Console& console, const ItemViews& items, int count,
+                                      std::span<std::string> names, const RowOrigin& origin = {});
 
 /// True when names 1 to `count` of `names` differ; otherwise writes "DUPLICATE NAME " and the first
 /// name found equal to another.
@@ -71,9 +68,9 @@ struct SplitResult {
 /// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
 /// that is no number ("ILLEGAL REAL VALUE " and the item), each value read as `reading` says.
+/// `values` and `missing` must hold `variables` entries.
 [[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
-                                          std::array<Real, MaxVariables>& values,
-                                          std::array<std::uint8_t, MaxVariables>& missing,
+                                          std::span<Real> values, std::span<std::uint8_t> missing,
                                           NumberReading reading = NumberReading::Summed, const RowOrigin& origin = {});
 
 }  // namespace morvalix

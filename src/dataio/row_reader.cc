@@ -173,7 +173,7 @@ class CombinedRowReader {
       outcome = std::nullopt;
       return false;
     }
-    typed = DataSetText(source_.io.mode, *answer);
+    typed = std::move(*answer);
     line = typed;
     return true;
   }

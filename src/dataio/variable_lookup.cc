@@ -1,5 +1,6 @@
 #include "dataio/variable_lookup.h"
 
+#include "dataio/column_names.h"
 #include "dialogs/line_editor.h"
 #include "dosutil/text_case.h"
 
@@ -16,14 +17,24 @@ std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view p
     }
     if (!typed->empty()) recall = *typed;
     // Leading blanks stay: " PRICE" names no variable.
-    const std::string answer = UpperCaseText(DataSetText(io.mode, TrimTrailingBlanks(*typed)));
+    const std::string answer = UpperCaseText(TrimTrailingBlanks(*typed));
     if (answer == "N") return VariableChoice{AnsweredN};
     if (answer == "END") return VariableChoice{AnsweredEnd};
-    for (int v = 1; v <= ws.NumberOfVariables; ++v)
-      if (ws.name(v) == answer) return VariableChoice{v};
+    if (io.mode.variable_names == VariableNames::Dos) {
+      for (int v = 1; v <= ws.NumberOfVariables; ++v)
+        if (ws.name(v) == answer) return VariableChoice{v};
+    } else {
+      // Names as written are found in any letter case.
+      const std::string folded = FoldNameCase(TrimTrailingBlanks(*typed));
+      for (int v = 1; v <= ws.NumberOfVariables; ++v)
+        if (FoldNameCase(ws.name(v)) == folded) return VariableChoice{v};
+    }
     io.console.Beep();
     NoteRefusal(io);
-    WriteLine(io.console, answer.empty() ? std::string("NO VARIABLE") : "VARIABLE " + answer + " NOT FOUND");
+    // The name as it was typed where names keep their letter case.
+    const std::string named =
+        io.mode.variable_names == VariableNames::Dos ? answer : std::string(TrimTrailingBlanks(*typed));
+    WriteLine(io.console, named.empty() ? std::string("NO VARIABLE") : "VARIABLE " + named + " NOT FOUND");
   }
 }
 

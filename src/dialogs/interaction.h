@@ -60,14 +60,6 @@ inline std::string OwnText(const Mode& mode, std::string_view cp437) {
   return mode.text == ProgramText::Unicode ? Cp437TextToUtf8(cp437) : std::string(cp437);
 }
 
-/// A typed answer as the data set holds its names and rows. The data set's text is code page 437
-/// in both modes (the extended mode decodes a UTF-8 data file into it), so where the program's
-/// text is UTF-8 a typed name or row becomes code page 437 before it meets the data set, a
-/// character that code page 437 lacks becoming "?", which no name or value holds.
-inline std::string DataSetText(const Mode& mode, std::string_view typed) {
-  return mode.text == ProgramText::Unicode ? Utf8ToCp437Text(typed) : std::string(typed);
-}
-
 /// Counts a refusal of the user's answer or data, whose message has been written; under
 /// StopAtFirstRefusal, when the keys come from a script, the next question ends the program.
 inline void NoteRefusal(Interaction& io) {

@@ -14,12 +14,16 @@ namespace {
 // The longest integer text taken: as long as a real's integer part, a minus sign counted in it.
 constexpr std::size_t kMaxIntegerText = MaxIntegerPartLength;
 constexpr std::size_t kMaxNegativeIntegerText = kMaxIntegerText - 1;
-constexpr double kLowest = std::numeric_limits<std::int16_t>::min();
-constexpr double kHighest = std::numeric_limits<std::int16_t>::max();
+
+// The integers that a capacity takes.
+template <typename Integer>
+constexpr double kLowest = std::numeric_limits<Integer>::min();
+template <typename Integer>
+constexpr double kHighest = std::numeric_limits<Integer>::max();
 
 }  // namespace
 
-std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
+std::optional<std::int32_t> ParseIntegerText(std::string_view text, Capacity capacity) {
   const std::size_t n = text.size();
   if (n == 0) return std::nullopt;
   if (n > (text[0] == '-' ? kMaxNegativeIntegerText : kMaxIntegerText)) return std::nullopt;
@@ -39,11 +43,14 @@ std::optional<std::int16_t> ParseIntegerText(std::string_view text) {
   for (char c : text)
     if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
   if (text[0] == '-') v = -v;
-  if (v < kLowest || v > kHighest) return std::nullopt;
-  return static_cast<std::int16_t>(v);
+  const bool wide = capacity == Capacity::Memory;
+  const double lowest = wide ? kLowest<std::int32_t> : kLowest<std::int16_t>;
+  const double highest = wide ? kHighest<std::int32_t> : kHighest<std::int16_t>;
+  if (v < lowest || v > highest) return std::nullopt;
+  return static_cast<std::int32_t>(v);
 }
 
-std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view prompt,
+std::optional<std::int32_t> EnterInteger(Interaction& io, std::string_view prompt,
                                          std::initializer_list<std::string_view> help) {
   // Every line the editor returns becomes the recall, the empty line of an abort request too.
   std::string recall;
@@ -55,15 +62,15 @@ std::optional<std::int16_t> EnterInteger(Interaction& io, std::string_view promp
       if (*shown == Flow::End) return std::nullopt;
       continue;
     }
-    if (const auto value = ParseIntegerText(*typed)) return value;
+    if (const auto value = ParseIntegerText(*typed, io.mode.capacity)) return value;
     io.console.Beep();
     NoteRefusal(io);
     io.console.Write("ERROR IN INTEGER VALUE\n");
   }
 }
 
-std::optional<std::int16_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int16_t lower,
-                                                std::int16_t upper, std::initializer_list<std::string_view> help) {
+std::optional<std::int32_t> EnterIntegerInRange(Interaction& io, std::string_view prompt, std::int32_t lower,
+                                                std::int32_t upper, std::initializer_list<std::string_view> help) {
   for (;;) {
     const auto v = EnterInteger(io, prompt, help);
     if (!v) return std::nullopt;

@@ -4,55 +4,91 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <string_view>
+#include <cstring>
 #include <system_error>
 
 namespace morvalix {
 
-std::string ShortestDecimalText(double value, int min_decimals) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-INF" : "INF";
+    return;
+  }
   const auto least = static_cast<std::size_t>(min_decimals);
-  if (value == 0.0) return least == 0 ? "0" : "0." + std::string(least, '0');
+  if (value == 0.0) {
+    out += '0';
+    if (least > 0) {
+      out += '.';
+      out.append(least, '0');
+    }
+    return;
+  }
   // The shortest digits that give the value back, with their power of ten: d.ddddde-XX. The
   // plain text is made from them, so a large whole number ends in zeros rather than in the
   // digits of its exact binary value, which add nothing.
   std::array<char, 32> buffer{};
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
-  if (error != std::errc{}) return "NAN";
-  const std::string_view shortest(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const std::size_t e = shortest.find('e');
-  std::string digits;
-  for (const char c : shortest.substr(0, e))
-    if (c != '.') digits += c;
+  if (error != std::errc{}) {
+    out += "NAN";
+    return;
+  }
+  // The digits without the point: the first, then those after the point up to the 'e'.
+  char digits[24];
+  std::size_t count = 0;
+  const char* at = buffer.data();
+  digits[count++] = *at++;
+  if (*at == '.') {
+    for (++at; *at != 'e'; ++at) digits[count++] = *at;
+  }
+  ++at;  // the 'e'
+  const bool negative_exponent = *at++ == '-';
   int exponent = 0;
-  std::from_chars(shortest.data() + e + 2, shortest.data() + shortest.size(), exponent);
-  if (shortest[e + 1] == '-') exponent = -exponent;
+  std::from_chars(at, end, exponent);
+  if (negative_exponent) exponent = -exponent;
 
-  std::string text;
-  text.reserve(static_cast<std::size_t>(ShortestDecimalMaxLength));
-  if (value < 0) text += '-';
+  // The text is made in a buffer of the longest there is, then appended in one piece.
+  char text[ShortestDecimalMaxLength];
+  char* p = text;
+  if (value < 0) *p++ = '-';
   std::size_t fraction_digits = 0;
   if (exponent < 0) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-exponent - 1), '0');
-    text += digits;
-    fraction_digits = static_cast<std::size_t>(-exponent - 1) + digits.size();
+    const auto zeros = static_cast<std::size_t>(-exponent - 1);
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', zeros);
+    p += zeros;
+    std::memcpy(p, digits, count);
+    p += count;
+    fraction_digits = zeros + count;
   } else {
     const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= integer_digits) {
-      text += digits;
-      text.append(integer_digits - digits.size(), '0');
-      if (least > 0) text += '.';
+    if (count <= integer_digits) {
+      std::memcpy(p, digits, count);
+      p += count;
+      std::memset(p, '0', integer_digits - count);
+      p += integer_digits - count;
+      if (least > 0) *p++ = '.';
     } else {
-      text.append(digits, 0, integer_digits);
-      text += '.';
-      text.append(digits, integer_digits);
-      fraction_digits = digits.size() - integer_digits;
+      std::memcpy(p, digits, integer_digits);
+      p += integer_digits;
+      *p++ = '.';
+      std::memcpy(p, digits + integer_digits, count - integer_digits);
+      p += count - integer_digits;
+      fraction_digits = count - integer_digits;
     }
   }
-  if (fraction_digits < least) text.append(least - fraction_digits, '0');
+  out.append(text, static_cast<std::size_t>(p - text));
+  if (fraction_digits < least) out.append(least - fraction_digits, '0');
+}
+
+std::string ShortestDecimalText(double value, int min_decimals) {
+  std::string text;
+  AppendShortestDecimal(text, value, min_decimals);
   return text;
 }
 

@@ -22,5 +22,7 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 /// included, is 0.000; a value that is not finite is INF, -INF or NAN. With `min_decimals` 0 a
 /// whole number has no point: 5, 2.5, 0.
 std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
+/// Appends ShortestDecimalText(value, min_decimals) to `out`, with no text of its own between.
+void AppendShortestDecimal(std::string& out, double value, int min_decimals = ShortestDecimalMinDecimals);
 
 }  // namespace morvalix

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "dataio/data_file_text.h"
+#include "dataio/data_messages.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_reader.h"
+#include "dataio/table_input.h"
 #include "dataio/text_file_reader.h"
 #include "dialogs/file_choice.h"
 #include "dialogs/help_texts.h"
@@ -44,7 +46,41 @@ Next ReadNamesAndObservations(MainLoopContext& s, TextFileReader* from_file) {
   const ReadOutcome observations_read = ReadObservations(observations);
   if (observations_read == ReadOutcome::Ended) return Next::Stop;
   if (observations_read == ReadOutcome::Error) return Next::Again;
-  if (!CheckCompleteObservations(con, s.ws)) {
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
+    NoteRefusal(s.io);
+    return Next::Again;
+  }
+  return Next::Continue;
+}
+
+// The data file read as a table, with its names from the file or typed at the keyboard.
+Next ReadTableFile(MainLoopContext& s, InputFile& file) {
+  ProgramState& state = s.state;
+  Console& con = s.io.console;
+  std::vector<std::string> names;
+  if (!state.NamesInFile) {
+    con.Write("You have chosen to give the variable names from the keyboard\n");
+    RowSource keyboard{s.io, nullptr, state.InputFileName, s.ws, state.RowRecall};
+    const ReadOutcome typed = ReadVariableNames(keyboard);
+    if (typed == ReadOutcome::Ended) return Next::Stop;
+    if (typed == ReadOutcome::Error) return Next::Again;
+    for (int v = 1; v <= s.ws.NumberOfVariables; ++v) names.push_back(s.ws.name(v));
+  }
+  FileBytesOpening opening = BytesOfInput(file, s.io.FileWait);
+  if (!opening.bytes) {
+    // A wait for the file's data given up at the abort question: the program has ended there.
+    if (opening.failure == OpenFailure::Abandoned) return Next::Stop;
+    WriteMessageLine(con, std::string(ReadErrorMessage).append(state.InputFileName));
+    con.Beep();
+    NoteRefusal(s.io);
+    return Next::Stop;
+  }
+  TableInput input{s.io, *opening.bytes, state.InputFileName, s.ws, s.memory, state.NamesInFile,
+                   std::move(names)};
+  const ReadOutcome read = ReadDataTable(input);
+  if (read == ReadOutcome::Ended) return Next::Stop;
+  if (read == ReadOutcome::Error) return Next::Again;
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
     NoteRefusal(s.io);
     return Next::Again;
   }
@@ -71,6 +107,10 @@ Next ReadDataSet(MainLoopContext& s) {
     if (again != Next::Continue) return again;
   }
 
+  if (state.InputFromFile && io.mode.data_file_rows == DataFileRows::AsSaved) {
+    if (AskNamesInFile(s) == Flow::End) return Next::Stop;
+    return ReadTableFile(s, *input.file);
+  }
   std::unique_ptr<InputFile> whole_text;  // the text of the whole file, where the rules read it first
   std::optional<TextFileReader> reader;
   if (state.InputFromFile) {

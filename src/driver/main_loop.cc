@@ -48,7 +48,7 @@ Next Transformations(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
           if (!UndoLastVariable(io.console, s.ws)) NoteRefusal(io);
           break;
         default: {
-          if (VariableLimitReached(io.console, s.ws.NumberOfVariables)) {
+          if (VariableLimitReached(io, s.ws, s.memory)) {
             NoteRefusal(io);
             break;
           }

@@ -22,6 +22,7 @@ std::vector<std::string> ProvenanceRows(const Workspace& ws, std::string_view in
                       TimestampText(clock) + " from ";
   saved += input_file_name.empty() ? std::string("the keyboard") : std::string(input_file_name);
   rows.push_back(std::move(saved));
+  for (const std::string& renaming : ws.Renamings) rows.push_back("! " + renaming);
   for (int v = 1; v <= ws.NumberOfVariables; ++v) {
     const std::string& formula = ws.Formulas[static_cast<std::size_t>(v - 1)];
     if (!formula.empty()) rows.push_back("! " + ws.name(v) + " = " + formula);

@@ -1,8 +1,10 @@
 #include "driver/save_step.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dataio/delimited_save.h"
 #include "dataio/extended_save.h"
 #include "dataio/report_output.h"
 #include "dataio/save_data_set.h"
@@ -14,10 +16,15 @@
 namespace morvalix {
 namespace {
 
-// The data set written to the bound report, in the mode's format.
+// The data set written to the bound report, in the mode's format: in the extended mode a name
+// ending in .csv or .tsv gives that format.
 Flow WriteDataSet(MainLoopContext& s, ReportFile& report) {
   if (s.io.mode.save_format == SaveFormat::ThreeDecimals)
     return SaveDataSet(report, s.ws, NumberFieldWidth, NumberDecimals);
+  if (s.state.OutputToFile) {
+    if (const std::optional<char> delimiter = DelimiterForName(s.state.OutputFileName))
+      return SaveDataSetDelimited(report, s.ws, *delimiter);
+  }
   const std::vector<std::string> rows =
       ProvenanceRows(s.ws, s.state.InputFromFile ? s.state.InputFileName : std::string(), s.io.clock);
   return SaveDataSetExtended(report, s.ws, rows);
@@ -63,6 +70,14 @@ Next SaveToOutput(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
   const std::string& name = s.state.OutputFileName;
   const bool to_file = s.state.OutputToFile;
   const bool existed = to_file && FileExists(s.fs, name);
+  // A text that a file of the extended format cannot hold is refused before the output is touched.
+  if (to_file && s.io.mode.save_format == SaveFormat::ExactWithHistory && !DelimiterForName(name)) {
+    if (const std::optional<std::string> refusal = TextTheFormatCannotHold(s.ws)) {
+      con.Beep();
+      WriteLine(con, *refusal);
+      return Outcome(s, false);
+    }
+  }
   if (to_file) {
     OutputOpening opening = OpenOutput(s, std::move(fifo));
     if (!opening.file) {

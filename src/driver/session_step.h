@@ -7,6 +7,7 @@
 #include "model/workspace.h"
 #include "platform/directory_lister.h"
 #include "platform/file_system.h"
+#include "platform/memory_gauge.h"
 
 namespace morvalix {
 
@@ -17,6 +18,7 @@ struct MainLoopContext {
   DirectoryLister& lister;
   ProgramState& state;
   Workspace& ws;
+  MemoryGauge& memory;  // what a data set read whole may take
 };
 
 /// Where the session goes after a step.

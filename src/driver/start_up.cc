@@ -130,7 +130,7 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   AbortableWait wait(io);
   OfferAbortWhileWaiting(io, wait);
   ListerWithout lister(services.lister, program.UnlistedNames);
-  MainLoopContext loop{io, services.fs, lister, program.state, *program.workspace};
+  MainLoopContext loop{io, services.fs, lister, program.state, *program.workspace, services.memory};
   if (RunMainLoop(loop) == LoopEnd::Normal) EndProgram(program, services.clock);
   const bool recorded = !record || record->Finish(program.console, services.fs, services.clock, invoked_as);
   return ExitStatus(io, program.state.LastSaveFailed, recorded);

@@ -1,5 +1,7 @@
 #include "driver/transformation_step.h"
 
+#include <utility>
+
 #include "driver/created_variables.h"
 #include "transform/formula_text.h"
 #include "transform/new_variable_name.h"
@@ -23,9 +25,10 @@ Next MakeNewVariable(MainLoopContext& s, const Transformation& transformation, C
     return Next::Again;
   }
   TransformationCompute(transformation, operand, observations, results);
+  ws.HoldVariables(variables + 1);
   ws.NumberOfVariables = variables + 1;
-  ws.column(variables + 1) = results;
-  if (io.mode.summary_before_naming) io.console.Write(SummaryLine(results, observations) + "\n");
+  ws.column(variables + 1) = std::move(results);
+  if (io.mode.summary_before_naming) io.console.Write(SummaryLine(ws.column(variables + 1), observations) + "\n");
   if (NameNewVariable(io, "NAME FOR THE NEW VARIABLE? ", variables, ws, s.state.NewNameRecall) == Flow::End)
     return Next::Stop;
   KeepFormula(ws, variables + 1,

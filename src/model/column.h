@@ -3,8 +3,10 @@
 // of the extended mode, a text in each slot. A data set of the standard mode has 401 slots a
 // column; the extended mode's columns have as many as the data set has observations.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +24,9 @@ struct Column {
   std::vector<Real> values = std::vector<Real>(ObservationSlots);  // 0 where missing
   MissingMask missing = MissingMask(ObservationSlots);
   TextColumn text;  // a text column's items; its own mask is unused
+  // A text column read from a file: the line and the text of its first item that is no number.
+  std::int64_t text_line = 0;
+  std::string text_item;
 
   /// The missing mark of one slot, read as 0 or 1 and set by assigning 0 or 1.
   class Flag {
@@ -52,6 +57,15 @@ struct Column {
         missing(read.kind == ColumnKind::Text ? std::move(read.text.missing) : std::move(read.numbers.missing)),
         text(std::move(read.text)) {}
 
+  /// Makes it a numeric column of `slots` slots, keeping the values and marks of those there;
+  /// a slot added is present with 0.
+  void Resize(std::size_t slots) {
+    MissingMask marks(slots);
+    for (std::size_t i = 0; i < std::min(slots, missing.size()); ++i)
+      if (missing.Test(i)) marks.Set(i);
+    values.resize(slots);
+    missing = std::move(marks);
+  }
   /// The number of slots.
   std::size_t size() const { return missing.size(); }
   /// True for a text column.

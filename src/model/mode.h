@@ -38,6 +38,13 @@ enum class DataFileRows {
 /// Which characters a variable name may hold besides the letters and digits of the DOS set.
 enum class NameCharacters { Dos, WithUnderscore };
 
+/// What a variable's name is.
+enum class VariableNames {
+  Dos,        // 1 to 10 characters, stored in upper case
+  AsWritten,  // as written or typed, letter case kept and matched ignoring case, 1 to 31
+              // characters of letters of any script, digits, "_" and "."
+};
+
 /// How a value text becomes a number.
 enum class NumberReading {
   Summed,   // the digits summed as the program always has
@@ -62,18 +69,29 @@ enum class SaveFormat {
   ExactWithHistory,  // every value with all its digits, the history in comment rows first
 };
 
+/// How large a data set may grow.
+enum class Capacity {
+  Dos,     // 25 variables of 400 observations; integer answers up to 32767, the questions'
+           // ranges as the DOS program had them
+  Memory,  // as many variables and observations as memory holds; integer answers up to
+           // 2147483647, lags, terms and bases as far as the data set reaches
+};
+
 /// The rules of a run.
 struct Mode {
   FileNames file_names;
   DataFileRows data_file_rows;
   NameCharacters name_characters;
+  VariableNames variable_names;
   NumberReading number_reading;
   WideValues wide_values;
   RefusalDetail refusal_detail;
   MenuWords menu_words;
   SaveFormat save_format;
+  Capacity capacity;
   bool help_tells_additions;   // the help texts tell what the mode adds to the questions
   bool summary_before_naming;  // a line tells what a new variable holds before it is named
+  bool complete_observations_required;  // a data set needs 3 observations with every value
   ProgramText text;
   FileAnswerRoom file_answer_room;
 };
@@ -82,13 +100,16 @@ struct Mode {
 inline constexpr Mode StandardMode{FileNames::Dos,
                                    DataFileRows::Dos,
                                    NameCharacters::Dos,
+                                   VariableNames::Dos,
                                    NumberReading::Summed,
                                    WideValues::Marked,
                                    RefusalDetail::Value,
                                    MenuWords::Standard,
                                    SaveFormat::ThreeDecimals,
+                                   Capacity::Dos,
                                    false,
                                    false,
+                                   true,
                                    ProgramText::Cp437,
                                    FileAnswerRoom::AnswerLine};
 
@@ -96,13 +117,16 @@ inline constexpr Mode StandardMode{FileNames::Dos,
 inline constexpr Mode ExtendedMode{FileNames::System,
                                    DataFileRows::AsSaved,
                                    NameCharacters::WithUnderscore,
+                                   VariableNames::AsWritten,
                                    NumberReading::Nearest,
                                    WideValues::Whole,
                                    RefusalDetail::ValueAndPlace,
                                    MenuWords::WithSeriesWordsAndUndo,
                                    SaveFormat::ExactWithHistory,
+                                   Capacity::Memory,
                                    true,
                                    true,
+                                   false,
                                    ProgramText::Unicode,
                                    FileAnswerRoom::SystemPath};
 

@@ -21,9 +21,10 @@ namespace {
 
 constexpr int kWidePipeBytes = 1 << 20;
 
-class PosixInputFile : public InputFile {
+class PosixInputFile : public DescriptorInput {
  public:
   PosixInputFile(int fd, WaitHook* hook, bool owned) : fd_(fd), hook_(hook), owned_(owned) {}
+  int Descriptor() const override { return fd_; }
   ~PosixInputFile() override {
     if (owned_) ::close(fd_);
   }

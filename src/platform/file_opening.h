@@ -49,6 +49,13 @@ InputOpening AdoptInput(int fd, const InputRequest& request);
 /// is not open or cannot be examined.
 std::optional<InputFacts> DescribeDescriptor(int fd);
 
+/// An input read from a descriptor of the system, whose bytes may also be mapped.
+class DescriptorInput : public InputFile {
+ public:
+  /// The open descriptor; the input keeps it.
+  virtual int Descriptor() const = 0;
+};
+
 /// Opens the existing file `path` (the machine's bytes) as FileSystem::OpenForReading describes.
 std::unique_ptr<InputFile> OpenForReadingAt(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/descriptor_io.h"
+#include "platform/file_opening.h"
 
 namespace morvalix {
 namespace {
@@ -142,6 +143,29 @@ FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook) {
     return Failed(FailureOf(error), error);
   }
   return FileBytesOfDescriptor(fd, hook);
+}
+
+FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook) {
+  if (const auto* opened = dynamic_cast<const DescriptorInput*>(&input)) {
+    const int fd = ::fcntl(opened->Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return Failed(OpenFailure::Other, errno);
+    return FileBytesOfDescriptor(fd, hook);
+  }
+  std::string bytes;
+  std::string block(kBlockBytes, '\0');
+  for (;;) {
+    const long n = input.Read(block.data(), block.size());
+    if (n == 0) break;
+    if (n < 0) {
+      FileBytesOpening opening = Failed(n == InputFile::kAbandoned ? OpenFailure::Abandoned : OpenFailure::Other, 0);
+      opening.read_failed = true;
+      return opening;
+    }
+    bytes.append(block.data(), static_cast<std::size_t>(n));
+  }
+  FileBytesOpening opening;
+  opening.bytes = std::make_unique<BytesInMemory>(std::move(bytes));
+  return opening;
 }
 
 }  // namespace morvalix

@@ -58,4 +58,9 @@ FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook = nullptr
 /// be standard input, which is then read to its end and closed.
 FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook = nullptr);
 
+/// The bytes of `input`, an input that the file system opened and nothing has read yet: a regular
+/// file's mapped from the same descriptor, so that the file the question found is the file read;
+/// anything else read to its end through the input, asking `hook` while it waits.
+FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook = nullptr);
+
 }  // namespace morvalix

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "dataio/column_names.h"
 #include "dataio/row_checks.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
@@ -39,6 +40,31 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
   return CheckDuplicateNames(console, names, n + 1);
 }
 
+// A name as typed, case kept: usable, and no other variable's name ignoring case.
+bool AcceptableAsWritten(Console& console, std::string_view name, int n, const Workspace& ws) {
+  if (const std::string fault = NameAsWrittenFault(name); !fault.empty()) {
+    WriteLine(console, fault);
+    return false;
+  }
+  const std::string folded = FoldNameCase(name);
+  for (int v = 1; v <= n; ++v) {
+    if (FoldNameCase(ws.name(v)) == folded) {
+      WriteLine(console, "DUPLICATE NAME " + ws.name(v));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The name that an answer gives: upper case under the DOS rules, as typed otherwise; without
+// blanks at its end (and, as typed, at its start).
+std::string NameOfAnswer(std::string_view typed, VariableNames rules) {
+  const std::string trimmed = TrimTrailingBlanks(typed);
+  if (rules == VariableNames::Dos) return UpperCaseText(trimmed);
+  const std::size_t first = trimmed.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : trimmed.substr(first);
+}
+
 }  // namespace
 
 Flow NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace& ws, std::string& recall) {
@@ -50,8 +76,11 @@ Flow NameNewVariable(Interaction& io, std::string_view prompt, int n, Workspace&
       continue;
     }
     recall = *typed;
-    const std::string name = UpperCaseText(DataSetText(io.mode, TrimTrailingBlanks(*typed)));
-    if (Acceptable(io.console, name, n, ws, io.mode.name_characters)) {
+    const VariableNames rules = io.mode.variable_names;
+    const std::string name = NameOfAnswer(*typed, rules);
+    const bool acceptable = rules == VariableNames::Dos ? Acceptable(io.console, name, n, ws, io.mode.name_characters)
+                                                        : AcceptableAsWritten(io.console, name, n, ws);
+    if (acceptable) {
       ws.name(n + 1) = name;
       return Flow::Continue;
     }

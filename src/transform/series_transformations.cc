@@ -1,6 +1,8 @@
 #include "transform/series_transformations.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace morvalix {
 namespace {
@@ -97,6 +99,91 @@ void Rebase(int base, int observations, const Column& x, Column& r) {
   }
 }
 
+// A sum of doubles with its rounding errors kept aside (Neumaier), so that values may be added to
+// it and taken from it again without the sum drifting.
+class CompensatedSum {
+ public:
+  void Add(Real v) {
+    const Real t = sum_ + v;
+    compensation_ += std::fabs(sum_) >= std::fabs(v) ? (sum_ - t) + v : (v - t) + sum_;
+    sum_ = t;
+  }
+  Real Value() const { return sum_ + compensation_; }
+  bool Finite() const { return std::isfinite(sum_) && std::isfinite(compensation_); }
+
+ private:
+  Real sum_ = 0.0;
+  Real compensation_ = 0.0;
+};
+
+// The number of terms up to which each average is summed term by term, as the DOS program's
+// largest number of terms allowed; beyond it a running sum moves along the series.
+constexpr int kTermsSummedEach = 25;
+
+// The average of x(i - h) ... x(i + h) of MovingAverage, summed term by term; empty when a term is
+// missing or outside the data set.
+std::optional<Real> AverageAt(int i, int terms, int half, bool even, int observations, const Column& x) {
+  Real sum = 0.0;
+  for (int j = i - half; j <= i + half; ++j) {
+    if (!Present(x, j, observations)) return std::nullopt;
+    sum += even && (j == i - half || j == i + half) ? x.value(j) / 2.0 : x.value(j);
+  }
+  return sum / static_cast<Real>(terms);
+}
+
+// The averages of many terms: a compensated running sum of the inner terms (weight 1) that are
+// present, and the number of missing ones among them, updated as the span moves one observation on, so that each
+// result costs the same whatever the number of terms. Where the running sum is no longer finite,
+// each result is summed term by term instead.
+void RunningAverages(int terms, int half, bool even, int observations, const Column& x, Column& r) {
+  const int inner = even ? half - 1 : half;  // the inner terms of result i: i - inner ... i + inner
+  CompensatedSum sum;
+  std::int64_t missing = 0;
+  bool running = false;
+  for (int i = 1; i <= observations; ++i) {
+    if (i - half < 1 || i + half > observations) {
+      r.set_missing(i);
+      continue;
+    }
+    if (!running) {
+      sum = CompensatedSum();
+      missing = 0;
+      for (int j = i - inner; j <= i + inner; ++j) {
+        if (x.is_missing(j)) {
+          ++missing;
+        } else {
+          sum.Add(x.value(j));
+        }
+      }
+      running = true;
+    } else {
+      const int leaving = i - inner - 1;
+      const int entering = i + inner;
+      if (x.is_missing(leaving)) {
+        --missing;
+      } else {
+        sum.Add(-x.value(leaving));
+      }
+      if (x.is_missing(entering)) {
+        ++missing;
+      } else {
+        sum.Add(x.value(entering));
+      }
+    }
+    const bool outer_present = !even || (!x.is_missing(i - half) && !x.is_missing(i + half));
+    if (missing != 0 || !outer_present) {
+      r.set_missing(i);
+    } else if (!sum.Finite()) {
+      const std::optional<Real> average = AverageAt(i, terms, half, even, observations, x);
+      r.set(i, *average);
+      running = false;
+    } else {
+      const Real outer = even ? (x.value(i - half) + x.value(i + half)) / 2.0 : 0.0;
+      r.set(i, (sum.Value() + outer) / static_cast<Real>(terms));
+    }
+  }
+}
+
 // An odd number of terms k: the mean of x(i - h) ... x(i + h) with h = (k - 1) / 2. An even k: the
 // centred 2 x k average over x(i - h) ... x(i + h) with h = k / 2, the two outer terms weighed
 // 1 / (2k) and the inner ones 1 / k. Missing where the span leaves the data set or holds a
@@ -104,15 +191,15 @@ void Rebase(int base, int observations, const Column& x, Column& r) {
 void MovingAverage(int terms, int observations, const Column& x, Column& r) {
   const bool even = terms % 2 == 0;
   const int half = even ? terms / 2 : (terms - 1) / 2;
+  if (terms > kTermsSummedEach) {
+    RunningAverages(terms, half, even, observations, x, r);
+    return;
+  }
   for (int i = 1; i <= observations; ++i) {
-    bool complete = terms >= 1;
-    Real sum = 0.0;
-    for (int j = i - half; complete && j <= i + half; ++j) {
-      complete = Present(x, j, observations);
-      if (complete) sum += even && (j == i - half || j == i + half) ? x.value(j) / 2.0 : x.value(j);
-    }
-    if (complete) {
-      r.set(i, sum / static_cast<Real>(terms));
+    const std::optional<Real> average =
+        terms >= 1 ? AverageAt(i, terms, half, even, observations, x) : std::optional<Real>();
+    if (average) {
+      r.set(i, *average);
     } else {
       r.set_missing(i);
     }

@@ -27,7 +27,7 @@ struct Transformation {
   Command command = Command::Logae;
   // The base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD, LDIFF, PCHNG and
   // SDIFF, the base observation of REBAS, the terms of MOVAV.
-  std::int16_t IntegerParameter = -1;
+  std::int32_t IntegerParameter = -1;
   Real ScaleFactor = -1.0;  // the factor of SCALE
   int OperandVariable = 1;  // the variable whose column is the OperandColumn: MULTI's and DEFLA's second one
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dataio/observation_listing.h"
+#include "dataio/table_input.h"
+#include "dataio/table_messages.h"
 #include "dataio/variable_lookup.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
@@ -110,7 +112,13 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
   Transformation transformation{.command = command};
-  operand = ws.column(1);
+  // The operand column holds variable 1 until a second variable is chosen, as the DOS program's
+  // did; a data set whose size is memory's copies no column that no transformation reads.
+  if (io.mode.capacity == Capacity::Dos) {
+    operand = ws.column(1);
+  } else {
+    operand = Column(0);
+  }
   const CommandDescriptor& row = Describe(command);
   if (row.ask == nullptr) return transformation;
   ParameterAsking asking{io, ws, operand, last_answer_recall, real_recall};
@@ -128,6 +136,11 @@ std::optional<int> SelectVariable(Interaction& io, std::string_view prompt, cons
       io.console.Beep();
       NoteRefusal(io);
       io.console.Write(choice->index == AnsweredN ? "VARIABLE N NOT FOUND\n" : "VARIABLE END NOT FOUND\n");
+    } else if (const Column& column = ws.column(choice->index); column.is_text()) {
+      // A text column is no number to transform: its first text tells where a typo may stand.
+      io.console.Beep();
+      NoteRefusal(io);
+      WriteLine(io.console, TextColumnLine(ws.name(choice->index), column.text_line, column.text_item));
     } else {
       return choice->index;
     }
@@ -156,11 +169,26 @@ std::optional<int> SelectSourceVariable(Interaction& io, Command command, const 
                          "will shortly ask for a name for the new, transformed variable."});
 }
 
-bool VariableLimitReached(Console& console, int number_of_variables) {
-  if (number_of_variables != MaxVariables) return false;
+bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& memory) {
+  constexpr std::string_view kNoFurther = "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n";
+  Console& console = io.console;
+  if (io.mode.capacity == Capacity::Memory) {
+    const std::int64_t observations = ws.NumberOfObservations;
+    // The new column's values and missing marks, and the copy of its source that it is computed from.
+    const std::int64_t needed = 2 * (observations * static_cast<std::int64_t>(sizeof(Real)) + observations / 8 + 8);
+    if (needed < MeasuredNeedBytes) return false;
+    const std::int64_t available = memory.LargestBlock();
+    if (needed < available) return false;
+    console.Beep();
+    console.Write(NotEnoughMemoryLine("A NEW VARIABLE OF " + std::to_string(observations) + " OBSERVATIONS", needed,
+                                      available) +
+                  "\n\n" + std::string(kNoFurther));
+    return true;
+  }
+  if (ws.NumberOfVariables != MaxVariables) return false;
   console.Beep();
-  console.Write("THE DATA CONTAINS THE MAXIMUM OF " + std::to_string(MaxVariables) +
-                " VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
+  console.Write("THE DATA CONTAINS THE MAXIMUM OF " + std::to_string(MaxVariables) + " VARIABLES\n\n" +
+                std::string(kNoFurther));
   return true;
 }
 

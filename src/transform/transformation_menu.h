@@ -9,6 +9,7 @@
 
 #include "dialogs/interaction.h"
 #include "model/workspace.h"
+#include "platform/memory_gauge.h"
 #include "transform/command.h"
 #include "transform/transformation.h"
 
@@ -20,7 +21,8 @@ namespace morvalix {
 std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws);
 
 /// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills
-/// `operand` with the column of variable 1, or of the chosen second variable of MULTI and DEFLA;
+/// `operand` with the column of the chosen second variable of MULTI and DEFLA, or else with that
+/// of variable 1 (Capacity::Dos) or an empty column (Capacity::Memory);
 /// returns the command with its parameter and the number of its operand variable. Empty when the
 /// program has ended.
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
@@ -41,7 +43,11 @@ std::optional<int> SelectOperandVariable(Interaction& io, Command command, const
 std::optional<int> SelectSourceVariable(Interaction& io, Command command, const Workspace& ws,
                                         std::string& last_answer_recall);
 
-/// True, after the three lines of the refusal, when the data set holds MaxVariables variables.
-bool VariableLimitReached(Console& console, int number_of_variables);
+/// True, after the lines of the refusal and a beep, when no new variable can be made: when the data
+/// set holds MaxVariables variables, or, where the mode's capacity is memory, when `memory` cannot
+/// give a new column of the data set's observations and the copy it is computed from ("NOT
+/// ENOUGH MEMORY FOR A NEW VARIABLE OF n OBSERVATIONS: NEEDS x MB, y MB AVAILABLE"). Both end
+/// with "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK".
+bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& memory);
 
 }  // namespace morvalix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -154,6 +155,65 @@ TEST(RewriteNumberInPlace, EndsWhereTheDataFormatEndsAnItem) {
     const char* stop = nullptr;
     EXPECT_FALSE(RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &stop, value));
   }
+}
+
+// A value loses digits when a digit other than "0" lies beyond its 18 characters; the general and
+// the quick rewriting tell alike.
+TEST(LosesDigits, OnlyDigitsOtherThanZeroCutOffAreLost) {
+  struct LossCase {
+    std::string item;
+    std::string value;
+    bool lost;
+  };
+  const LossCase cases[] = {
+      {"0.10353709371032427", " 0.103537093710324", true},
+      {"0.5000000000000000000", " 0.500000000000000", false},
+      {"0.123456789012345", " 0.123456789012345", false},  // fits exactly
+      {"0.1234567890123456", " 0.123456789012345", true},
+      {"0.1234567890123450", " 0.123456789012345", false},
+      {"12345678901234567.5", " 12345678901234567", true},
+      {"12345678901234567.000", " 12345678901234567", false},
+      {"1234567890123456.7", " 1234567890123456.", true},
+      {"-0.99999999999999999", "-0.999999999999999", true},
+      {"1.23456789012345678E2", " 123.4567890123456", true},
+      {"1.234567890123456E2", " 123.4567890123456", false},
+      {"12345678901234567890E-5", " 123456789012345.6", true},
+      {"12345678901234560000E-5", " 123456789012345.6", false},
+      {".1234567890123456E1", " 01.23456789012345", true},
+      {".123456789012345E1", " 01.23456789012345", false},
+      {"1E-15", " 0.000000000000001", false},
+      {"1E-16", " 0.000000000000000", true},
+      {"0E-16", " 0.000000000000000", false},
+      {"+7E-99999", "+0.000000000000000", true},
+      {"9.999E16", " 99990000000000000", false},
+      {"1.5E2", " 150.0000000000000", false},
+      {"E5", " 100000.0000000000", false},
+      {"-", "-0.000000000000000", false},
+      {"1." + std::string(300, '5'), " 1.555555555555555", true},
+      {"1." + std::string(300, '0'), " 1.000000000000000", false},
+      {std::string(70, '7') + "E-69", " 7.777777777777777", true},
+  };
+  std::size_t taken_in_place = 0;
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.item.substr(0, 24));
+    const ItemParts parts = TakeItemApart(c.item);
+    char value[kValueWidth];
+    ASSERT_EQ(RewriteNumber(parts, value), Rewrite::kWritten);
+    EXPECT_EQ(std::string(value, kValueWidth), c.value);
+    EXPECT_EQ(LosesDigits(parts), c.lost);
+    std::string buffer = c.item + " ";
+    const std::size_t limit = buffer.size();
+    buffer.append(kInPlacePadding, '\0');
+    char in_place[kInPlaceRoom];
+    const char* end = nullptr;
+    bool lost = !c.lost;
+    if (RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place, &lost)) {
+      ++taken_in_place;
+      EXPECT_EQ(lost, c.lost);
+    }
+  }
+  // Every case but the bare exponent and the three mantissas of more than 32 digits.
+  EXPECT_EQ(taken_in_place, std::size(cases) - 4);
 }
 
 TEST(TakeItemApart, FindsTheParts) {

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dataio/data_file_text.h"
 #include "platform/real_file_system.h"
 #include "reading.h"
 #include "support/dialog.h"
+#include "support/fakes.h"
+#include "support/file_bytes.h"
 
 namespace morvalix {
 namespace {
@@ -327,6 +334,374 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
     EXPECT_EQ(r.console.Text(), c.screen);
     EXPECT_EQ(r.console.beep_rows, c.accepted ? std::vector<int>{} : std::vector<int>{0});
   }
+}
+
+// Values in the extended mode: every value text is the double nearest to it.
+
+std::uint64_t Bits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// The values of one observation of `variables` values read from `content` in either mode.
+struct ObservationRead {
+  ReadOutcome outcome;
+  std::vector<double> values;
+  std::string screen;
+};
+ObservationRead ReadOneObservation(const std::string& content, int variables, const Mode& mode) {
+  Reading r(content, mode);
+  r.ws->NumberOfVariables = variables;
+  RowSource source = r.FromFile();
+  ObservationRead read{ReadObservations(source), {}, r.console.Text()};
+  for (int v = 1; v <= variables && r.ws->NumberOfObservations >= 1; ++v) read.values.push_back(r.ws->value(v, 1));
+  return read;
+}
+
+TEST(ExtendedValues, EachValueIsTheNearestDouble) {
+  const ObservationRead read = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4, ExtendedMode);
+  ASSERT_EQ(read.outcome, ReadOutcome::Accepted);
+  ASSERT_EQ(read.values.size(), 4u);
+  EXPECT_EQ(Bits(read.values[0]), Bits(1.0 / 3.0));
+  EXPECT_EQ(Bits(read.values[1]), Bits(0.1));
+  EXPECT_EQ(Bits(read.values[2]), Bits(-0.0000123));
+  EXPECT_EQ(Bits(read.values[3]), Bits(0.0));
+  // The standard mode sums the digits as it always has.
+  const ObservationRead standard = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4, StandardMode);
+  ASSERT_EQ(standard.values.size(), 4u);
+  EXPECT_NE(Bits(standard.values[0]), Bits(1.0 / 3.0));
+}
+
+TEST(ExtendedValues, IntegerPartsAsLongAsTheExtendedSaveWrites) {
+  const std::string big = "2" + std::string(38, '0') + ".000";  // 2E38, the difference of two typed values
+  const ObservationRead read = ReadOneObservation(big + "\r\n", 1, ExtendedMode);
+  ASSERT_EQ(read.outcome, ReadOutcome::Accepted);
+  EXPECT_EQ(read.values, std::vector<double>{2e38});
+  const ObservationRead standard = ReadOneObservation(big + "\r\n", 1, StandardMode);
+  EXPECT_EQ(standard.outcome, ReadOutcome::Error);
+  EXPECT_EQ(standard.screen, "ILLEGAL REAL VALUE " + big + "\n");
+  const std::string too_big = "1" + std::string(309, '0');
+  const ObservationRead refused = ReadOneObservation(too_big + "\r\n", 1, ExtendedMode);
+  EXPECT_EQ(refused.outcome, ReadOutcome::Error);
+  EXPECT_EQ(refused.screen, FileErrorLine(1) + "ILLEGAL REAL VALUE " + too_big + "\n");
+}
+
+TEST(ExtendedValues, TheChecksOfTheTextStay) {
+  const struct {
+    std::string row;
+    std::string screen;
+  } cases[] = {
+      {"1 2E3", FileErrorLine(1) + "ILLEGAL CHARACTER E\n"},
+      {"1 -2-", FileErrorLine(1) + "ILLEGAL REAL VALUE -2-\n"},
+      {"1 ##", FileErrorLine(1) + "ILLEGAL REAL VALUE ##\n"},
+      {"1", FileErrorLine(1) + "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const ObservationRead read = ReadOneObservation(c.row + "\r\n", 2, ExtendedMode);
+    EXPECT_EQ(read.outcome, ReadOutcome::Error);
+    EXPECT_EQ(read.screen, c.screen);
+  }
+}
+
+TEST(ExtendedValues, TypedValuesAreExactToo) {
+  Reading r("", ExtendedMode, "0.3333333333333333\nEND\n");
+  r.ws->NumberOfVariables = 1;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  ASSERT_EQ(r.ws->NumberOfObservations, 1);
+  EXPECT_EQ(Bits(r.ws->value(1, 1)), Bits(1.0 / 3.0));
+}
+
+// Data files in the extended mode: files of this system (UTF-8, a byte-order mark, tabs,
+// underscores) and of the DOS world read, every error in the file names its line, and the
+// comment rows before the names row are kept.
+
+// A data file read as the main loop reads it in `mode`: in the extended mode whole, through its
+// text.
+struct FileReading : testing::Dialog {
+  FileReading(const std::string& bytes, const Mode& mode) {
+    io.mode = mode;
+    fs.Add(std::string(kDataFile), bytes);
+    file = fs.OpenForReading(std::string(kDataFile));
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (mode.data_file_rows == DataFileRows::Dos) {
+      reader.emplace(*file, size);
+      return;
+    }
+    WholeDataFile whole = ReadWholeDataFile(console, *file, size, kDataFile);
+    EXPECT_EQ(whole.outcome, ReadOutcome::Accepted);
+    text = std::make_unique<TextInMemory>(std::move(whole.text));
+    reader.emplace(*text, -1, ExtendedLineBytes);
+  }
+
+  // The names and the observations, as the main loop reads them from the file.
+  ReadOutcome ReadAll() {
+    RowSource source{io, &*reader, kDataFile, *ws, recall};
+    const ReadOutcome names = ReadVariableNames(source);
+    if (names != ReadOutcome::Accepted) return names;
+    return ReadObservations(source);
+  }
+
+  std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+  RowRecallTexts recall{};
+  testing::FakeFileSystem fs;
+  std::unique_ptr<InputFile> file;
+  std::unique_ptr<InputFile> text;
+  std::optional<TextFileReader> reader;
+};
+
+// Three observations of two variables behind a names row.
+const std::string kRows = "1 2\n3 4\n5 6\n";
+
+// Files of this system that the extended mode reads, and what the standard mode says of them.
+TEST(ExtendedDataFile, FilesOfThisSystemReadAndTheStandardModeRefusesThem) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string names;     // as the extended mode stores them
+    std::string standard;  // the standard mode's screen
+  } cases[] = {
+      {"a byte-order mark", "\xef\xbb\xbfX Y\n" + kRows, "X Y",
+       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \xef\n"},
+      {"tabs between the items", "X\tY\n1\t2\n3 \t 4\n\t5\t6\t\n", "X Y",
+       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \t\n"},
+      {"underscores in the names", "price_a cpi_2015\n" + kRows, "PRICE_A CPI_2015",
+       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER _\n"},
+      {"UTF-8 national letters", "h\xc3\xa4r \xc3\xa5r \xc3\x96L\n1 2 3\n4 5 6\n7 8 9\n", "H\x8eR \x8fR \x99L",
+       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \xc3\n"},
+      {"a comment in UTF-8 that code page 437 cannot show", "! price in \xe2\x82\xac\nX Y\n" + kRows, "X Y", ""},
+      {"all of it, with CR LF",
+       "\xef\xbb\xbf! m\xc3\xa4\xc3\xa4r\xc3\xa4\r\nm\xc3\xa4\xc3\xa4r\xc3\xa4_a\tY\r\n1\t2\r\n3\t4\r\n5\t6\r\n",
+       "M\x8e\x8eR\x8e_A Y",
+       "ERROR IN FILE " + std::string(kDataFile) + "\nVARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReading extended(c.bytes, ExtendedMode);
+    EXPECT_EQ(extended.ReadAll(), ReadOutcome::Accepted);
+    EXPECT_EQ(Names(*extended.ws), c.names);
+    EXPECT_EQ(extended.ws->NumberOfObservations, 3);
+    EXPECT_EQ(extended.console.Text(), "");
+
+    FileReading standard(c.bytes, StandardMode);
+    EXPECT_EQ(standard.ReadAll(), c.standard.empty() ? ReadOutcome::Accepted : ReadOutcome::Error);
+    EXPECT_EQ(standard.console.Text(), c.standard);
+  }
+}
+
+TEST(ExtendedDataFile, CodePage437FilesOfTheDosWorldReadInBothModes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string names;
+  } cases[] = {
+      {"national letters", "h\x84r \x86r \x94l\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n", "H\x8eR \x8fR \x99L"},
+      {"box drawing in a comment, a Ctrl+Z at the end", "! \xc9\xcd\xbb\r\nX Y Z\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n\x1a",
+       "X Y Z"},
+      {"UTF-8 after the Ctrl+Z is no text", "X\x84 Y Z\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n\x1a\xc3\xa4", "X\x8e Y Z"},
+  };
+  for (const auto& c : cases) {
+    for (const bool extended : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (extended ? ", extended" : ", standard"));
+      FileReading r(c.bytes, extended ? ExtendedMode : StandardMode);
+      EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+      EXPECT_EQ(Names(*r.ws), c.names);
+      EXPECT_EQ(Observation(*r.ws, 3), "7 8 9");
+      EXPECT_EQ(r.console.Text(), "");
+    }
+  }
+}
+
+TEST(ExtendedDataFile, WhatCodePage437CannotHoldIsAnIllegalCharacter) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"a character beyond code page 437", "X\xe2\x82\xac Y\n" + kRows, "ILLEGAL CHARACTER ?"},
+      {"a letter code page 437 holds but no name may", "\xc3\xa9t\xc3\xa9 Y\n" + kRows, "ILLEGAL CHARACTER \x82"},
+      {"not UTF-8: a byte of another encoding as code page 437", "X\xe4 Y\n" + kRows, "ILLEGAL CHARACTER \xe4"},
+      {"a byte-order mark inside the file",
+       "X Y\n1 2\n\xef\xbb\xbf"
+       "3 4\n5 6\n",
+       "ILLEGAL CHARACTER ?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReading r(c.bytes, ExtendedMode);
+    EXPECT_EQ(r.ReadAll(), ReadOutcome::Error);
+    const auto rows = r.console.Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1], c.message);
+  }
+}
+
+// The bytes of a fixture file.
+std::string Fixture(const char* name) {
+  return testing::FileBytes(std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + name).value_or("");
+}
+
+TEST(ExtendedDataFile, TheFixturesOfBothWorlds) {
+  const struct {
+    const char* fixture;
+    const char* names;
+    const char* second;
+    std::vector<std::string> comments;
+    bool standard_reads;
+  } cases[] = {
+      {"linux_utf8.dat",
+       "PRICE_A CPI M\x8e\x8eR\x8e",
+       "1.27 101.9 #",
+       {"! Monthly prices, Jyv\x84skyl\x84 2024", "! price_a in ?, cpi 2015=100"},
+       false},
+      {"dos_cp437.dat", "HINTA M\x8e\x8eR\x8e \x8fR", "1.27 8 1991", {"!! Hinnat"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string bytes = Fixture(c.fixture);
+    ASSERT_FALSE(bytes.empty());
+    FileReading extended(bytes, ExtendedMode);
+    EXPECT_EQ(extended.ReadAll(), ReadOutcome::Accepted);
+    EXPECT_EQ(Names(*extended.ws), c.names);
+    EXPECT_EQ(extended.ws->NumberOfObservations, c.standard_reads ? 3 : 4);
+    EXPECT_EQ(Observation(*extended.ws, 2), c.second);
+    EXPECT_EQ(extended.ws->InputComments, c.comments);
+    EXPECT_EQ(extended.console.Text(), "");
+
+    FileReading standard(bytes, StandardMode);
+    EXPECT_EQ(standard.ReadAll(), c.standard_reads ? ReadOutcome::Accepted : ReadOutcome::Error);
+  }
+}
+
+// The observations 1 to `count` of one variable, a row each.
+std::string Rows(int count) {
+  std::string rows;
+  for (int i = 1; i <= count; ++i) rows += std::to_string(i) + "\n";
+  return rows;
+}
+
+// Every error the reader finds in a file, with the line it names in the extended mode. The
+// standard mode writes the same message (with its own limits), after the file line without a
+// number where the standard mode writes that line at all. The 25 items of a row are the standard
+// mode's alone.
+TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
+  const std::string row330(330, '1');  // too long in either mode
+  std::string ones26;
+  for (int i = 0; i < 26; ++i) ones26 += "1 ";
+  std::string joined;  // 70 rows of 129 characters once joined: too long for a combined row of either mode
+  for (int i = 0; i < 70; ++i) joined += std::string(128, '1') + " &\n";
+  const std::string too_long = "A ROW MUST NOT EXCEED 329 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+  const std::string standard_too_long = "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int line;
+    std::string message;
+    bool standard_file_line;            // the standard mode writes "ERROR IN FILE" too
+    std::string standard_message = {};  // when it differs
+    bool standard_only = false;         // a limit of the standard mode: the extended mode's is memory
+  } cases[] = {
+      {"a row too long", "X\n1\n" + row330 + "\n", 3, too_long, true, standard_too_long},
+      {"a comment row too long", "! a\n!" + row330 + "\nX\n", 2, too_long, true, standard_too_long},
+      {"a misplaced mark in a continuation row", "! names\nX &\n\nY & Z\n", 4,
+       "MISPLACED CONTINUATION MARK (& or * or \\)", true},
+      {"a combined row too long", "X\n\n" + joined, 3, "THE COMBINED ROW EXCEEDS 8224 CHARACTERS", true,
+       "THE COMBINED ROW EXCEEDS 1023 CHARACTERS"},
+      {"an empty file", "", 1, "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)", false},
+      {"only comments", "! a\n\n! b\n", 4, "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)",
+       false},
+      {"a names row continued at the end", "! a\nX &\n! b\n", 2,
+       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)", false},
+      {"an observation continued at the end", "X Y\n1 2\n3 &\n\n", 3, "PREMATURE END OF FILE " + std::string(kDataFile),
+       false},
+      {"no letter", "! a\n1 2\n", 2, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED", true},
+      {"an illegal character in the names", "X Y-Z\n", 1, "ILLEGAL CHARACTER -", true},
+      {"26 names", "\nA B C D E F G H I J K L M &\nO P Q R S T U V W X Y Z ZZ\n", 2,
+       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
+      {"a name too long", "! a\n! b\nX ABCDEFGHIJK\n", 3, "OVER 10 CHARACTERS IN ABCDEFGHIJK", false},
+      {"a duplicate name", "X &\nx\n", 1, "DUPLICATE NAME X", false},
+      {"a reserved name", "\n\nA N\n", 3, "Name N is reserved", false},
+      {"an illegal character in an observation", "X Y\n1 2\n3 &\n4E5\n", 3, "ILLEGAL CHARACTER E", true},
+      {"26 values", "X\n1\n" + ones26 + "\n", 3, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
+      {"too few values", "X Y\n1 2\n! c\n3\n", 4, "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION", false},
+      {"an illegal value", "X Y\n1 2\n3 4\n5 -6-\n", 4, "ILLEGAL REAL VALUE -6-", false},
+      {"401 observations", "! a\nX\n" + Rows(401), 403, "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file_line = "ERROR IN FILE " + std::string(kDataFile);
+    if (!c.standard_only) {
+      FileReading extended(c.bytes, ExtendedMode);
+      EXPECT_EQ(extended.ReadAll(), ReadOutcome::Error);
+      std::string screen = extended.console.Text();
+      screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
+      EXPECT_EQ(screen, file_line + ", LINE " + std::to_string(c.line) + "\n" + c.message + "\n");
+      EXPECT_EQ(extended.console.beeps, 1);
+    }
+
+    FileReading standard(c.bytes, StandardMode);
+    EXPECT_EQ(standard.ReadAll(), ReadOutcome::Error);
+    std::string screen = standard.console.Text();
+    screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
+    EXPECT_EQ(screen, (c.standard_file_line ? file_line + "\n" : "") +
+                          (c.standard_message.empty() ? c.message : c.standard_message) + "\n");
+  }
+}
+
+TEST(ExtendedDataFile, TheKeyboardNamesNoLine) {
+  testing::Reading r("", "X-Y\nX\n1\n2\n3\nEND\n");
+  r.io.mode = ExtendedMode;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  EXPECT_EQ(r.console.Text().find("ERROR IN FILE"), std::string::npos);
+  EXPECT_NE(r.console.Text().find("ILLEGAL CHARACTER -\n"), std::string::npos);
+}
+
+TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
+  testing::Reading r("", "?\nprice_a\n");
+  r.io.mode = ExtendedMode;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  EXPECT_EQ(r.ws->name(1), "PRICE_A");
+  EXPECT_NE(r.console.Text().find("Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.\n"
+                                  "Line editing: Keys"),
+            std::string::npos);
+
+  testing::Reading standard("", "price_a\nprice\n");
+  RowSource plain = standard.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(plain), ReadOutcome::Accepted);
+  EXPECT_EQ(standard.ws->name(1), "PRICE") << "the standard mode refuses the underscore";
+}
+
+TEST(InputComments, TheCommentRowsBeforeTheNamesRowAsTheyWere) {
+  const std::string bytes =
+      "!! Header\r\n"
+      "\r\n"
+      "   ! indented, lower case  \r\n"
+      "\t!\ta tab in front\r\n"
+      "x y   ! names\r\n"
+      "! after the names\r\n" +
+      kRows;
+  const std::vector<std::string> kept = {"!! Header", "   ! indented, lower case  ", "\t!\ta tab in front"};
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended ? "extended" : "standard");
+    FileReading r(bytes, extended ? ExtendedMode : StandardMode);
+    r.ws->InputComments = {"! of the data set before"};
+    EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+    EXPECT_EQ(r.ws->InputComments, kept);
+  }
+
+  testing::Reading keyboard("! a comment\r\n" + kRows, "X Y\n");
+  keyboard.ws->InputComments = {"! of the data set before"};
+  RowSource names = keyboard.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(names), ReadOutcome::Accepted);
+  RowSource observations = keyboard.FromFile();
+  ASSERT_EQ(ReadObservations(observations), ReadOutcome::Accepted);
+  EXPECT_TRUE(keyboard.ws->InputComments.empty())
+      << "names typed at the keyboard: the file's comments are not its header";
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "dataio/row_limits.h"
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
+#include "model/mode.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -17,8 +19,13 @@ namespace morvalix::testing {
 inline constexpr std::string_view kDataFile = "/home/user/data.dat";
 
 struct Reading : Dialog {
-  /// A data file holding `content`, and the keys of `typing`.
-  explicit Reading(std::string content, std::string_view typing = "") : Dialog(typing) {
+  /// A data file holding `content`, and the keys of `typing`, read in the standard mode.
+  explicit Reading(std::string content, std::string_view typing = "")
+      : Reading(std::move(content), StandardMode, typing) {}
+  /// The same, read in `mode`: its lines as long as the program's reader of the mode keeps them.
+  Reading(std::string content, const Mode& mode, std::string_view typing = "")
+      : Dialog(typing), line_bytes(mode.data_file_rows == DataFileRows::AsSaved ? ExtendedLineBytes : MaxLineLength) {
+    io.mode = mode;
     fs.Add(std::string(kDataFile), std::move(content));
     Open();
   }
@@ -26,12 +33,13 @@ struct Reading : Dialog {
   void Open(std::int64_t expected_size = -1) {
     reader.reset();
     file = fs.OpenForReading(std::string(kDataFile));
-    reader.emplace(*file, expected_size);
+    reader.emplace(*file, expected_size, line_bytes);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
   RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws, recall}; }
   RowSource FromKeyboard() { return RowSource{io, nullptr, kDataFile, *ws, recall}; }
 
+  std::size_t line_bytes;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
   RowRecallTexts recall{};
   FakeFileSystem fs;

@@ -19,14 +19,14 @@ using testing::FakeConsole;
 TEST(NameChecks, OnATableAndATypedName) {
   {
     FakeConsole console;
-    EXPECT_FALSE(CheckRowCharacters(console, RowKind::Names, "LN-PRICE", false));
+    EXPECT_FALSE(CheckRowCharacters(console, RowKind::Names, "LN-PRICE", RowOrigin{}));
     EXPECT_EQ(console.Text(), "ILLEGAL CHARACTER -\n") << "a typed name has no file line";
     EXPECT_EQ(console.beeps, 0) << "the caller beeps";
   }
   {
     FakeConsole console;
-    EXPECT_TRUE(CheckRowCharacters(console, RowKind::Names, "LNPRICE2", false));
-    EXPECT_FALSE(CheckRowCharacters(console, RowKind::Names, "12", false));
+    EXPECT_TRUE(CheckRowCharacters(console, RowKind::Names, "LNPRICE2", RowOrigin{}));
+    EXPECT_FALSE(CheckRowCharacters(console, RowKind::Names, "12", RowOrigin{}));
     EXPECT_EQ(console.Text(), "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\n");
   }
   std::array<std::string, MaxVariables> table{};
@@ -111,6 +111,10 @@ TEST(SplitItems, AtBlanksAndCommasWhereverTheyFall) {
       ASSERT_EQ(items[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << text;
       ASSERT_EQ(items[static_cast<std::size_t>(i)].data(), expected[static_cast<std::size_t>(i)].data());
     }
+    // Where the capacity is memory, every item of the row.
+    ItemViews all;
+    ASSERT_TRUE(SplitItems(console, text, RowOrigin{}, all, MaxItems(Capacity::Memory)).accepted);
+    ASSERT_EQ(all, expected);
   }
 }
 

@@ -347,5 +347,68 @@ TEST(ReadCombinedRowAtKeyboard, EachRowOfACombinedRowHasItsRecallText) {
   EXPECT_EQ(recall[9], "12") << "the tenth text serves the tenth and every later row";
 }
 
+// A row of `length` characters: values "1" apart, blanks at the end of it made up to the length.
+std::string ValuesRow(std::size_t length) {
+  std::string row;
+  while (row.size() + 2 <= length) row += "1 ";
+  row.resize(length, '1');
+  return row;
+}
+
+// `rows` continued rows of `length` characters each (the mark included), then one of `last`.
+std::string ContinuedRows(int rows, std::size_t length, std::size_t last) {
+  std::string text;
+  for (int i = 0; i < rows; ++i) text += std::string(length - 1, '1') + "&\r\n";
+  return text + std::string(last, '1') + "\r\n";
+}
+
+// Rows and combined rows from the file as long as the extended SAVE writes them; the standard
+// mode keeps its own limits.
+TEST(ExtendedRowLimits, RowsAndCombinedRowsFromTheFile) {
+  const std::string row_error = "A ROW MUST NOT EXCEED 329 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n";
+  const std::string combined_error = "THE COMBINED ROW EXCEEDS 8224 CHARACTERS\n";
+  // 25 rows of 329 characters joined: 24 x 329 (each mark a comma) and the last row.
+  const std::size_t joined_before_last = 24 * 329;
+  const struct {
+    const char* name;
+    Mode mode;
+    std::string content;
+    bool accepted;
+    std::string screen;
+  } cases[] = {
+      {"a row of 133 characters", ExtendedMode, ValuesRow(133) + "\r\n", true, ""},
+      {"a row of 133 characters in the standard mode", StandardMode, ValuesRow(133) + "\r\n", false,
+       FileErrorLine() + kRowTooLong},
+      {"a row of 329 characters", ExtendedMode, ValuesRow(329) + "\r\n", true, ""},
+      {"a row of 330 characters", ExtendedMode, ValuesRow(330) + "\r\n", false, FileErrorLine(1) + row_error},
+      {"a comment row of 330 characters", ExtendedMode, "!" + std::string(329, 'c') + "\r\n1\r\n", false,
+       FileErrorLine(1) + row_error},
+      {"a line far longer than any row", ExtendedMode, std::string(5000, '1') + "\r\n", false,
+       FileErrorLine(1) + row_error},
+      {"a combined row of 8224 characters", ExtendedMode, ContinuedRows(24, 329, 8224 - joined_before_last), true, ""},
+      {"a combined row of 8225 characters", ExtendedMode, ContinuedRows(24, 329, 8225 - joined_before_last), false,
+       FileErrorLine(1) + combined_error},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reading r(c.content, c.mode);
+    RowSource source = r.FromFile();
+    CombinedRow row;
+    const RowOutcome outcome = ReadCombinedRow(source, RowMode::Observations, 1, row);
+    EXPECT_EQ(outcome, c.accepted ? RowOutcome::Row : RowOutcome::Error);
+    EXPECT_EQ(r.console.Text(), c.screen);
+    EXPECT_EQ(r.console.beeps, c.accepted ? 0 : 1);
+  }
+}
+
+TEST(ExtendedRowLimits, ARowTypedAtTheKeyboardIsLimitedByTheEditor) {
+  // The prompt leaves 68 characters: a continued row typed in the extended mode joins as before.
+  Reading r("", ExtendedMode, "1 2 &\n3\n");
+  RowSource source = r.FromKeyboard();
+  CombinedRow row;
+  ASSERT_EQ(ReadCombinedRow(source, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.Text(), "1 2,3");
+}
+
 }  // namespace
 }  // namespace morvalix

@@ -19,9 +19,12 @@ inline void PrintTo(const ChoiceResult& r, std::ostream* os) {
 
 namespace testing {
 
-/// The questions of one test, asked in turn.
+/// The questions of one test, asked in turn in `mode`.
 struct Choosing : Dialog {
-  explicit Choosing(std::string_view typing) : Dialog(typing) {}
+  explicit Choosing(std::string_view typing, const Mode& mode = StandardMode) : Dialog(typing) {
+    io.mode = mode;
+    fs.home_directory = "/home/me";
+  }
   ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName, input); }
   ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName, input); }
   ChoiceResult Output() {
@@ -35,7 +38,7 @@ struct Choosing : Dialog {
     return -1;
   }
 
-  FakeFileSystem fs;  // current directory /home/user
+  FakeFileSystem fs;  // current directory /home/user, home folder /home/me
   FakeDirectoryLister lister;
   FileChoiceTexts texts;
   bool InputFromFile = true;

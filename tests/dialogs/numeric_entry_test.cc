@@ -49,6 +49,14 @@ TEST(ParseIntegerText, AcceptsSixteenBitWholeNumbers) {
   }
 }
 
+TEST(ParseIntegerText, WhereTheCapacityIsMemoryThirtyTwoBitWholeNumbers) {
+  EXPECT_EQ(ParseIntegerText("32768", Capacity::Memory), 32768);
+  EXPECT_EQ(ParseIntegerText("2147483647", Capacity::Memory), 2147483647);
+  EXPECT_EQ(ParseIntegerText("-2147483648", Capacity::Memory), -2147483647 - 1);
+  EXPECT_FALSE(ParseIntegerText("2147483648", Capacity::Memory).has_value());
+  EXPECT_FALSE(ParseIntegerText("-2147483649", Capacity::Memory).has_value());
+}
+
 TEST(EnterIntegerInRange, BoundsAndErrors) {
   Asking a("5<Enter>x<Enter>?<Enter>-4<Enter>");
   const auto v = EnterIntegerInRange(a.io, "RAISE TO POWER (-4 TO 4)? ", -4, 4);

@@ -9,7 +9,7 @@
 
 #include "platform/real_directory_lister.h"
 #include "support/fakes.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -183,19 +183,18 @@ TEST(ListDirectory, AResizeDuringAPauseIsTakenAtTheNextPage) {
 class ListDirectoryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-list-");
-    ASSERT_FALSE(dir_.empty());
-    dir_ += "/";
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path() + "/";
     // With "." and "..", 81 entries.
     for (int i = 0; i < 79; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "f%02d.dat", i);
-      std::ofstream(dir_ + name) << "x";
+      folder_.Put(name, "x");
     }
   }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
-  std::string dir_;
+  testing::ScratchFolder folder_{"morvalix-list-"};
+  std::string dir_;  // the folder's path with its "/"
   RealDirectoryLister lister_;
 };
 

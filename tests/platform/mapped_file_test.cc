@@ -9,23 +9,20 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
 
 class MappedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-map-");
-    ASSERT_FALSE(dir_.empty());
-  }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+  // Writes the file `name` in the folder with `content`, and gives its path.
   std::string Put(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
-    return dir_ + "/" + name;
+    dir_.Put(name, content);
+    return dir_.Path(name);
   }
-  std::string dir_;
+  testing::ScratchFolder dir_{"morvalix-map-"};
 };
 
 // Several pages of text, each line different, so that a page read back wrongly shows.
@@ -88,7 +85,7 @@ TEST_F(MappedFileTest, EmptyFileIsReadAsNoBytes) {
 }
 
 TEST_F(MappedFileTest, FifoIsReadToItsEndInMemory) {
-  const std::string path = dir_ + "/fifo";
+  const std::string path = dir_.Path("fifo");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   const std::string text = PagesOfText() + PagesOfText();
   std::thread writer([&] {
@@ -128,9 +125,9 @@ TEST_F(MappedFileTest, FailuresTellWhy) {
     std::string path;
     OpenFailure failure;
   };
-  for (const Case& c : {Case{"missing", dir_ + "/none.csv", OpenFailure::Missing},
-                        Case{"missing folder", dir_ + "/none/x.csv", OpenFailure::Missing},
-                        Case{"folder", dir_, OpenFailure::IsDirectory}, Case{"empty name", "", OpenFailure::Missing}}) {
+  for (const Case& c : {Case{"missing", dir_.Path("none.csv"), OpenFailure::Missing},
+                        Case{"missing folder", dir_.Path("none/x.csv"), OpenFailure::Missing},
+                        Case{"folder", dir_.path(), OpenFailure::IsDirectory}, Case{"empty name", "", OpenFailure::Missing}}) {
     SCOPED_TRACE(c.name);
     const FileBytesOpening opening = OpenFileBytes(c.path);
     EXPECT_EQ(opening.bytes, nullptr);

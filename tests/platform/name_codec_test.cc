@@ -14,7 +14,7 @@
 
 #include "platform/real_directory_lister.h"
 #include "platform/real_file_system.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -80,24 +80,19 @@ TEST(NameCodec, OtherLocalesPassNamesAsTheyAre) {
 class Utf8Names : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-names-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
   void TearDown() override {
     if (!cwd_.empty()) {
       EXPECT_EQ(::chdir(cwd_.c_str()), 0);
     }
-    morvalix::testing::RemoveTempFolder(dir_);
   }
   void Touch(const std::string& raw_name) {
-    const int fd = ::open((dir_ + "/" + raw_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    folder_.Put(raw_name, "");
+    ASSERT_TRUE(folder_.Exists(raw_name));
   }
-  bool ExistsRaw(const std::string& raw_name) {
-    struct stat st {};
-    return ::lstat((dir_ + "/" + raw_name).c_str(), &st) == 0;
-  }
+  bool ExistsRaw(const std::string& raw_name) { return folder_.Exists(raw_name); }
   void EnterRaw(const std::string& raw_name) {
     char here[PATH_MAX];
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
@@ -108,6 +103,7 @@ class Utf8Names : public ::testing::Test {
 
   RealFileSystem fs_{NameCodec(NameEncoding::Utf8)};
   RealDirectoryLister lister_{NameCodec(NameEncoding::Utf8)};
+  morvalix::testing::ScratchFolder folder_{"morvalix-names-"};
   std::string dir_;  // ASCII: mkdtemp under the test folder
   std::string cwd_;
 };

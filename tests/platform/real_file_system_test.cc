@@ -3,20 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "dosutil/file_names.h"
-#include "support/temp_folder.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -24,26 +20,14 @@ namespace {
 class RealFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-fs-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
-  void Put(const std::string& name, const std::string& content) { std::ofstream(dir_ + "/" + name) << content; }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void Put(const std::string& name, const std::string& content) { folder_.Put(name, content); }
+  std::string Get(const std::string& name) { return folder_.Get(name); }
   // The names in the folder in byte order, one a line.
-  std::string Listing() {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path().filename().string());
-    std::string names;
-    for (const std::string& name : found) names += name + "\n";
-    return names;
-  }
+  std::string Listing() { return folder_.Names(); }
 
   mode_t ModeOf(const std::string& name) {
     struct stat st {};
@@ -52,27 +36,18 @@ class RealFileSystemTest : public ::testing::Test {
   }
 
   RealFileSystem fs_;
+  testing::ScratchFolder folder_{"morvalix-fs-"};
   std::string dir_;
 };
 
-// The user "nobody", whose rights the permission tests need: root may write anything.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+using testing::kNobodyGroup;
+using testing::kNobodyUser;
 
 // Runs `body` in a child process in `folder`, with the rights of nobody when the tests run as
-// root; its result comes back as the exit code (0 for success), since the child cannot report to
-// gtest. The child enters the folder first: nobody may not be able to pass the folders above it
+// root. The child enters the folder first: nobody may not be able to pass the folders above it
 // (a temporary folder of mode 0700), so the body names what is in it by relative names.
 int InChildWithoutPrivileges(const std::string& folder, const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(101);
-    if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return testing::InChild(body, {.as_nobody = true, .folder = folder});
 }
 
 TEST_F(RealFileSystemTest, ReadsFilesButNotDirectories) {
@@ -145,15 +120,15 @@ TEST_F(RealFileSystemTest, ALinkKeepsPointingAtTheReplacedFile) {
 TEST_F(RealFileSystemTest, TheReplacementKeepsTheOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   Put("shared.dat", "old");
-  ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobody, kNoGroup), 0);
+  ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobodyUser, kNobodyGroup), 0);
   auto out = fs_.CreateForWriting(dir_ + "/shared.dat");
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("new"));
   EXPECT_TRUE(out->Close());
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + "/shared.dat").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, kNobody);
-  EXPECT_EQ(st.st_gid, kNoGroup);
+  EXPECT_EQ(st.st_uid, kNobodyUser);
+  EXPECT_EQ(st.st_gid, kNobodyGroup);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
@@ -167,7 +142,7 @@ TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItW
   ASSERT_EQ(::chmod((dir_ + "/open/read-only.dat").c_str(), 0444), 0);
   if (::geteuid() == 0) {
     for (const char* name : {"/open", "/closed", "/open/read-only.dat", "/closed/writable.dat"})
-      ASSERT_EQ(::chown((dir_ + name).c_str(), kNobody, kNoGroup), 0);
+      ASSERT_EQ(::chown((dir_ + name).c_str(), kNobodyUser, kNobodyGroup), 0);
   }
   ASSERT_EQ(::chmod((dir_ + "/closed").c_str(), 0555), 0);
   const int refused = InChildWithoutPrivileges(dir_, [this]() {

@@ -45,7 +45,7 @@ TEST(NameNewVariable, AnUnderscoreIsALetterOfANameInTheExtendedModeOnly) {
   Naming extended("ln_x\n");
   extended.extended = true;
   ASSERT_TRUE(extended.Ask());
-  EXPECT_EQ(extended.ws.name(3), "LN_X");
+  EXPECT_EQ(extended.ws.name(3), "ln_x") << "as typed";
   EXPECT_EQ(extended.console.beeps, 0);
 }
 

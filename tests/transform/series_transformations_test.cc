@@ -403,6 +403,52 @@ class RandomDataSets {
 
 // SDIFF with the lag 1 is DIFFE: it takes every data set that DIFFE takes, refuses those that DIFFE
 // refuses, and gives the same values, bit for bit.
+// Beyond 25 terms the averages come from a sum that runs along the series; each must still be the
+// mean of its span, to the rounding of a sum term by term, on a series longer than the standard
+// columns, with missing values and with values of very different size.
+TEST(SeriesTransformations, AMovingAverageOfManyTermsIsTheMeanOfItsSpan) {
+  const int observations = 3000;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  Column x(observations);
+  for (int i = 1; i <= observations; ++i) {
+    const double size = i % 500 < 10 ? 1E12 : 1.0;  // bursts of large values amid small ones
+    if (unit(random) < 0.002) {
+      x.set_missing(i);
+      x.value(i) = 5E15;  // a missing value's slot may hold anything
+    } else {
+      x.set(i, (unit(random) - 0.3) * size);
+    }
+  }
+  for (const int terms : {26, 27, 120, 365, 2999, 3000}) {
+    SCOPED_TRACE("terms " + std::to_string(terms));
+    Column r = x;
+    Column operand(0);
+    TransformationCompute(Transformation{Command::Movav, terms, -1.0}, operand, observations, r);
+    const bool even = terms % 2 == 0;
+    const int half = even ? terms / 2 : (terms - 1) / 2;
+    int results = 0;
+    for (int i = 1; i <= observations; ++i) {
+      long double sum = 0, magnitude = 0;
+      bool complete = i - half >= 1 && i + half <= observations;
+      for (int j = i - half; complete && j <= i + half; ++j) {
+        complete = !x.is_missing(j);
+        const long double term = even && (j == i - half || j == i + half) ? x.value(j) / 2.0L : x.value(j);
+        sum += term;
+        magnitude += std::fabs(term);
+      }
+      ASSERT_EQ(r.is_missing(i), !complete) << "observation " << i;
+      if (!complete) continue;
+      ++results;
+      const long double mean = sum / terms;
+      ASSERT_LE(std::fabs(r.value(i) - mean), 1E-15L * magnitude / terms + 1E-300L) << "observation " << i;
+    }
+    if (terms < 2999) {
+      EXPECT_GT(results, 0);
+    }
+  }
+}
+
 TEST(SeriesTransformations, SdiffWithTheLag1IsDiffe) {
   RandomDataSets data_sets;
   int transformed = 0;

@@ -170,6 +170,39 @@ TEST(EnterParameters, TheSeriesQuestions) {
   }
 }
 
+// Where the capacity is memory, the lags, terms and bases reach as far as the data set, past
+// 24, 25 and the 16-bit integers of the standard mode.
+TEST(EnterParameters, TheRangesFollowALargeDataSetInTheExtendedMode) {
+  const struct {
+    Command command;
+    const char* typing;
+    int parameter;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {Command::Lagld, "-40000\n-39999\n", -39999,
+       {"LAG (-39999 TO 39999)? -40000", "MINIMUM -39999 MAXIMUM 39999", "LAG (-39999 TO 39999)? -39999"}},
+      {Command::Pchng, "0\n39999\n", 39999,
+       {"LAG (1 TO 39999)? 0", "MINIMUM 1 MAXIMUM 39999", "LAG (1 TO 39999)? 39999"}},
+      {Command::Rebas, "40001\n40000\n", 40000,
+       {"BASE OBSERVATION (1 TO 40000)? 40001", "MINIMUM 1 MAXIMUM 40000", "BASE OBSERVATION (1 TO 40000)? 40000"}},
+      {Command::Movav, "40001\n2147483648\n365\n", 365,
+       {"TERMS (2 TO 40000)? 40001", "MINIMUM 2 MAXIMUM 40000", "TERMS (2 TO 40000)? 2147483648",
+        "ERROR IN INTEGER VALUE", "TERMS (2 TO 40000)? 365"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typing);
+    Menu m(c.typing);
+    m.io.mode = ExtendedMode;
+    m.ws.NumberOfObservations = 40000;
+    const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->IntegerParameter, c.parameter);
+    std::vector<std::string> expected = c.rows;
+    expected.push_back("");
+    EXPECT_EQ(m.console.Rows(), expected);
+  }
+}
+
 // Apart from "?", a series question answers as the integer questions do, CursorUp and Ctrl+C
 // included.
 TEST(EnterParameters, TheSeriesQuestionsEditAsTheIntegerQuestions) {
@@ -196,7 +229,7 @@ TEST(EnterParameters, EachSeriesQuestionHasItsHelp) {
     std::size_t help_lines;
   } cases[] = {
       {Command::Ldiff, "LAG (1 TO 24)? ",
-       "Enter an integer value from 1 to 24, the lag k. Each result compares x(i) with", 3},
+       "Enter an integer value from 1 to 24, the lag k.", 4},
       {Command::Rebas, "BASE OBSERVATION (1 TO 3)? ",
        "Enter an integer value, the number of the base observation b at which the", 3},
       {Command::Movav, "TERMS (2 TO 25)? ",
@@ -281,15 +314,36 @@ TEST(SelectSourceVariable, TheQuestionNamesTheCommand) {
   EXPECT_EQ(m.console.beeps, 1);
 }
 
-TEST(VariableLimitReached, OnlyAtTwentyFiveVariables) {
-  FakeConsole console;
-  EXPECT_FALSE(VariableLimitReached(console, 24));
-  EXPECT_EQ(console.Text(), "");
-  EXPECT_TRUE(VariableLimitReached(console, 25));
+TEST(VariableLimitReached, OnlyAtTwentyFiveVariablesInTheStandardMode) {
+  Menu m("");
+  testing::FakeMemoryGauge memory(0);
+  m.ws.NumberOfVariables = 24;
+  EXPECT_FALSE(VariableLimitReached(m.io, m.ws, memory));
+  EXPECT_EQ(m.console.Text(), "");
+  m.ws.NumberOfVariables = 25;
+  EXPECT_TRUE(VariableLimitReached(m.io, m.ws, memory));
   EXPECT_EQ(
-      console.Text(),
+      m.console.Text(),
       "THE DATA CONTAINS THE MAXIMUM OF 25 VARIABLES\n\nNO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
-  EXPECT_EQ(console.beeps, 1);
+  EXPECT_EQ(m.console.beeps, 1);
+}
+
+TEST(VariableLimitReached, OnlyWhenMemoryRunsOutInTheExtendedMode) {
+  Menu m("");
+  m.io.mode = ExtendedMode;
+  m.ws.HoldVariables(2000);
+  m.ws.NumberOfVariables = 2000;
+  m.ws.NumberOfObservations = 1000000;
+  testing::FakeMemoryGauge plenty(std::int64_t{1} << 30);
+  EXPECT_FALSE(VariableLimitReached(m.io, m.ws, plenty));
+  EXPECT_EQ(m.console.Text(), "");
+  // A column of a million observations and its working copy: 2 x (8,000,000 + 125,008) bytes.
+  testing::FakeMemoryGauge short_of(3 << 20);
+  EXPECT_TRUE(VariableLimitReached(m.io, m.ws, short_of));
+  EXPECT_EQ(m.console.Text(),
+            "NOT ENOUGH MEMORY FOR A NEW VARIABLE OF 1000000 OBSERVATIONS: NEEDS 16 MB, 3 MB AVAILABLE\n\n"
+            "NO FURTHER TRANSFORMATION POSSIBLE, SELECT SAVE OR BREAK\n");
+  EXPECT_EQ(m.console.beeps, 1);
 }
 
 TEST(LookUpVariable, NamesNAndEnd) {

@@ -7,40 +7,31 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dosutil/number_text.h"
 #include "dosutil/shortest_decimal.h"
-#include "e2e/run_binary.h"
-#include "support/temp_folder.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using morvalix::e2e::BinaryRun;
+using morvalix::testing::ProcessRun;
 
 class ExtendedNumbers : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
 
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(dir_ + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-  }
-  BinaryRun Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
-    return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys);
+  void Write(const std::string& name, const std::string& bytes) const { dir_.Put(name, bytes); }
+  std::string Read(const std::string& name) const { return dir_.Get(name); }
+  ProcessRun Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
+    return morvalix::testing::RunProgram(MORVALIX_BINARY, dir_.path(), arguments, keys);
   }
 
  private:
-  std::string dir_ = morvalix::testing::NewTempFolder("morvalix-exact-");
+  morvalix::testing::ScratchFolder dir_{"morvalix-exact-"};
 };
 
 // The lines of a saved file, without their CR LF and without the comment rows that tell its
@@ -74,9 +65,9 @@ const std::string kTiny = "X Y\r\n0.0000123 1\r\n2 2\r\n3 3\r\n";
 TEST_F(ExtendedNumbers, ASmallValueIsSavedExactlyAndItsLogarithmTakenLater) {
   Write("tiny.dat", kTiny);
   // The first pass saves the data set as it was read; the second reads that file and takes LOGAE of X.
-  const BinaryRun run = Morvalix({"/x", "/itiny.dat"},
-                                 "\n\n\ntiny2.dat\n\nsave\n"
-                                 "y\n\ntiny2.dat\n\ntiny3.dat\n\nlogae\nx\nlnx\n\nsave\n\n");
+  const ProcessRun run = Morvalix({"/x", "/itiny.dat"},
+                                  "\n\n\ntiny2.dat\n\nsave\n"
+                                  "y\n\ntiny2.dat\n\ntiny3.dat\n\nlogae\nx\nlnx\n\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::string tiny2 = Read("tiny2.dat");
   EXPECT_TRUE(tiny2.starts_with("! Saved by morvalix 1.7 on ")) << tiny2;
@@ -88,15 +79,15 @@ TEST_F(ExtendedNumbers, ASmallValueIsSavedExactlyAndItsLogarithmTakenLater) {
   EXPECT_EQ(run.output.find("NON-POSITIVE"), std::string::npos) << run.output;
   const std::vector<std::string> saved = Lines(Read("tiny3.dat"));
   ASSERT_EQ(saved.size(), 4u) << run.output;
-  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"X", "Y", "LNX"}));
+  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"X", "Y", "lnx"})) << "a name as it was typed";
   EXPECT_EQ(Items(saved[1]),
             (std::vector<std::string>{"0.0000123", "1.000", morvalix::ShortestDecimalText(std::log(0.0000123))}));
 
   // The standard mode keeps 3 decimals: the value is saved as 0, and its logarithm is refused.
   Write("tiny.dat", kTiny);
-  const BinaryRun standard = Morvalix({"/itiny.dat"},
-                                      "\n\n\nstd2.dat\n\nsave\n"
-                                      "y\n\nstd2.dat\n\nstd3.dat\n\nlogae\nx\nbreak\n\n");
+  const ProcessRun standard = Morvalix({"/itiny.dat"},
+                                       "\n\n\nstd2.dat\n\nsave\n"
+                                       "y\n\nstd2.dat\n\nstd3.dat\n\nlogae\nx\nbreak\n\n");
   EXPECT_EQ(Lines(Read("std2.dat"))[1], "        0.000        1.000");
   EXPECT_NE(standard.output.find("NON-POSITIVE OBSERVATION"), std::string::npos) << standard.output;
 }
@@ -106,12 +97,12 @@ TEST_F(ExtendedNumbers, LogDifferencesOfMonthlyPricesKeepAllTheirDigits) {
   std::string data = "price\r\n";
   for (const double p : prices) data += morvalix::ShortestDecimalText(p) + "\r\n";
   Write("monthly.dat", data);
-  const BinaryRun run =
+  const ProcessRun run =
       Morvalix({"/x", "/imonthly.dat"}, "\n\n\nchanges.dat\n\nlogae\nprice\nlnp\n\ndiffe\nlnp\ndlnp\n\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::vector<std::string> saved = Lines(Read("changes.dat"));
   ASSERT_EQ(saved.size(), 1 + prices.size()) << run.output;
-  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"PRICE", "LNP", "DLNP"}));
+  EXPECT_EQ(Items(saved[0]), (std::vector<std::string>{"price", "lnp", "dlnp"})) << "names as read and typed";
   EXPECT_EQ(Items(saved[1])[2], "#");
   for (std::size_t i = 1; i < prices.size(); ++i) {
     SCOPED_TRACE(saved[i + 1]);
@@ -126,13 +117,23 @@ TEST_F(ExtendedNumbers, LogDifferencesOfMonthlyPricesKeepAllTheirDigits) {
 
 TEST_F(ExtendedNumbers, AWideValueIsListedWhole) {
   Write("wide.dat", "a b\r\n123456789.5 -10000000\r\n1 2\r\n3 4\r\n");
-  const std::string keys = "\n\n\n\ny\nbreak\n\n";
-  const BinaryRun extended = Morvalix({"/x", "/iwide.dat"}, keys);
-  EXPECT_NE(extended.output.find("OBSERVATION 1\n 123456789.500 -10000000.000\n"), std::string::npos)
-      << extended.output;
-  EXPECT_EQ(extended.output.find("*"), std::string::npos) << extended.output;
-  const BinaryRun standard = Morvalix({"/iwide.dat"}, keys);
-  EXPECT_NE(standard.output.find("OBSERVATION 1\n ********.*** ********.***\n"), std::string::npos) << standard.output;
+  const struct {
+    const char* mode;
+    std::vector<std::string> arguments;
+    std::string listing;
+    bool marked;  // a value too wide for its field is shown as stars
+  } cases[] = {
+      {"extended", {"/x", "/iwide.dat"}, "OBSERVATION 1\n 123456789.500 -10000000.000\n", false},
+      {"standard", {"/iwide.dat"}, "OBSERVATION 1\n ********.*** ********.***\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const ProcessRun run = Morvalix(c.arguments, "\n\n\n\ny\nbreak\n\n");
+    EXPECT_NE(run.output.find(c.listing), std::string::npos) << run.output;
+    if (!c.marked) {
+      EXPECT_EQ(run.output.find("*"), std::string::npos) << run.output;
+    }
+  }
 }
 
 }  // namespace

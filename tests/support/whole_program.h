@@ -1,6 +1,7 @@
 #pragma once
-// The whole program on fakes: RunMorvalix with a scripted console, files in memory, a fixed clock
-// and a memory figure.
+// The whole program on fakes: RunMorvalix in the test's own process, with a scripted console,
+// files in memory, a fixed clock and a memory figure. (The built programs run as processes of
+// their own through process_run.h.)
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,8 @@
 namespace morvalix::testing {
 
 /// One run of the program: its typing, its files and what it showed.
-struct ProgramRun {
-  explicit ProgramRun(std::string_view typing = "", std::int64_t memory_figure = 600000)
+struct WholeProgram {
+  explicit WholeProgram(std::string_view typing = "", std::int64_t memory_figure = 600000)
       : clock({ClockReading{1992, 9, 23, 3, 10, 0, 0, 0}, ClockReading{1992, 9, 23, 3, 10, 0, 5, 25}}),
         memory(memory_figure),
         console(typing),
@@ -27,8 +28,8 @@ struct ProgramRun {
                    return console;
                  },
                  [this](std::string_view bytes) { standard_output += bytes; }} {}
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
+  WholeProgram(const WholeProgram&) = delete;
+  WholeProgram& operator=(const WholeProgram&) = delete;
 
   /// Runs the program with `arguments` after the program name; its exit code.
   int Main(std::vector<std::string> arguments) {

@@ -1,5 +1,7 @@
-// Reads and writes that find a FIFO not ready ask their wait hook, which may give up; the input
-// is opened once and its facts come from the descriptor that is read.
+// Reads and writes that find a FIFO not ready ask their wait hook, which may give up: while the
+// FIFO is opened, while data are awaited, while a reader takes nothing.
+
+#include "platform/descriptor_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/fs_test_support.h"
 #include "platform/real_file_system.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -27,19 +29,20 @@ class CountingHook : public WaitHook {
   int patience_;
 };
 
-class WaitHookTest : public testing::ScratchFolder {
+class WaitHookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScratchFolder::SetUp();
-    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(dir_.made());
+    ASSERT_EQ(::mkfifo(dir_.Path("pipe").c_str(), 0600), 0);
   }
   RealFileSystem fs_;
+  testing::ScratchFolder dir_{"morvalix-files-", testing::ScratchUse::kWithNobody};
 };
 
 TEST_F(WaitHookTest, AFifoWithoutAWriterCanBeLeftWhileItIsOpened) {
   CountingHook hook(3);
   const auto start = std::chrono::steady_clock::now();
-  const InputOpening opening = fs_.OpenInput(Path("pipe"), &hook);
+  const InputOpening opening = fs_.OpenInput(dir_.Path("pipe"), &hook);
   EXPECT_EQ(opening.file, nullptr);
   EXPECT_EQ(opening.failure, OpenFailure::Abandoned);
   EXPECT_EQ(hook.asked, 3);
@@ -50,7 +53,7 @@ TEST_F(WaitHookTest, AFifoIsReadWholeFromTheOneOpening) {
   // The writer comes a little later, writes in two pieces and goes.
   std::thread writer([this]() {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    const int fd = ::open(Path("pipe").c_str(), O_WRONLY);
+    const int fd = ::open(dir_.Path("pipe").c_str(), O_WRONLY);
     if (fd < 0) return;
     (void)!::write(fd, "X Y\n1 2\n", 8);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -58,7 +61,7 @@ TEST_F(WaitHookTest, AFifoIsReadWholeFromTheOneOpening) {
     ::close(fd);
   });
   CountingHook hook(1000);
-  const InputOpening opening = fs_.OpenInput(Path("pipe"), &hook);
+  const InputOpening opening = fs_.OpenInput(dir_.Path("pipe"), &hook);
   ASSERT_NE(opening.file, nullptr);
   EXPECT_TRUE(opening.facts.is_fifo);
   EXPECT_FALSE(opening.facts.is_regular);
@@ -75,11 +78,11 @@ TEST_F(WaitHookTest, AFifoIsReadWholeFromTheOneOpening) {
 }
 
 TEST_F(WaitHookTest, AReadThatWaitsForASilentWriterCanBeLeft) {
-  const int writer = ::open(Path("pipe").c_str(), O_RDWR);  // keeps a writer without writing
+  const int writer = ::open(dir_.Path("pipe").c_str(), O_RDWR);  // keeps a writer without writing
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::write(writer, "1 2\n", 4), 4);
   CountingHook hook(2);
-  const InputOpening opening = fs_.OpenInput(Path("pipe"), &hook);
+  const InputOpening opening = fs_.OpenInput(dir_.Path("pipe"), &hook);
   ASSERT_NE(opening.file, nullptr);
   char buffer[64];
   EXPECT_EQ(opening.file->Read(buffer, sizeof buffer), 4);
@@ -89,10 +92,10 @@ TEST_F(WaitHookTest, AReadThatWaitsForASilentWriterCanBeLeft) {
 }
 
 TEST_F(WaitHookTest, AWriteThatWaitsForASilentReaderCanBeLeftAndCountsWhatWent) {
-  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  const int reader = ::open(dir_.Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   CountingHook hook(2);
-  OutputOpening opening = fs_.OpenOutput(Path("pipe"), &hook);
+  OutputOpening opening = fs_.OpenOutput(dir_.Path("pipe"), &hook);
   ASSERT_NE(opening.file, nullptr);
   const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
   ASSERT_GT(capacity, 0);
@@ -103,44 +106,6 @@ TEST_F(WaitHookTest, AWriteThatWaitsForASilentReaderCanBeLeftAndCountsWhatWent) 
   EXPECT_EQ(status.bytes_written, capacity);
   EXPECT_EQ(hook.asked, 2);
   ::close(reader);
-}
-
-TEST_F(WaitHookTest, ARegularFileIsOpenedOnceWithTheFactsOfWhatIsRead) {
-  Put("data.dat", "X Y\n1 2\n");
-  const InputOpening opening = fs_.OpenInput(Path("data.dat"), nullptr);
-  ASSERT_NE(opening.file, nullptr);
-  EXPECT_TRUE(opening.facts.is_regular);
-  EXPECT_EQ(opening.facts.size, 8);
-  EXPECT_EQ(opening.facts.inode, Stat("data.dat").st_ino);
-  // Replaced under its name after the opening: the file that was found is the one read.
-  Put("data.dat.new", "other");
-  ASSERT_EQ(::rename(Path("data.dat.new").c_str(), Path("data.dat").c_str()), 0);
-  char buffer[64];
-  EXPECT_EQ(opening.file->Read(buffer, sizeof buffer), 8);
-  EXPECT_EQ(std::string(buffer, 3), "X Y");
-}
-
-TEST_F(WaitHookTest, AnInputThatCannotBeOpenedSaysWhy) {
-  ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink("none.dat", Path("dangling.dat").c_str()), 0);
-  Put("write-only.dat", "secret");
-  ASSERT_EQ(::chmod(Path("write-only.dat").c_str(), 0222), 0);
-  struct Case {
-    std::string name;
-    OpenFailure failure;
-  };
-  const Case cases[] = {
-      {"none.dat", OpenFailure::Missing},
-      {"folder", OpenFailure::IsDirectory},
-      {"dangling.dat", OpenFailure::DanglingLink},
-      {"write-only.dat", OpenFailure::AccessDenied},
-  };
-  const int faults = testing::InChildWithoutPrivileges([this, &cases]() {
-    int wrong = 0;
-    for (const Case& c : cases) wrong += fs_.OpenInput(Path(c.name), nullptr).failure != c.failure;
-    return wrong;
-  });
-  EXPECT_EQ(faults, 0);
 }
 
 }  // namespace
