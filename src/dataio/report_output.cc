@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view kContinuePrompt = "ENTER TO CONTINUE: ";
 constexpr std::string_view kWriteFailure = "I/O error: Device not ready or is full";
-constexpr int kScreenItemsPerLine = 6;
 
 // A data file's line end; the screen's rows end with "\n".
 constexpr std::string_view kFileLineEnd = "\r\n";
@@ -127,7 +126,11 @@ Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCo
 
 Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter) {
   io.console.Write(text);
-  if (item % kScreenItemsPerLine != 0) return Flow::Continue;
+  if (item % ScreenItemsPerLine != 0) return Flow::Continue;
+  return EndScreenLine(io, counter);
+}
+
+Flow EndScreenLine(Interaction& io, LineCounter& counter) {
   io.console.Write("\n");
   return CountLine(io, false, kFullScreenful, counter);
 }

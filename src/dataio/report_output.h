@@ -99,9 +99,15 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals);
 /// ends the line and counts it.
 [[nodiscard]] Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCounter& counter);
 
+/// The items of a line of WriteScreenItem.
+inline constexpr int ScreenItemsPerLine = 6;
+
 /// Writes the text on the screen; after every sixth item ends the line and counts it, pausing
 /// after a screenful as every screen output does.
 [[nodiscard]] Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter);
+
+/// Ends a line of screen items before its sixth and counts it, as WriteScreenItem does after it.
+[[nodiscard]] Flow EndScreenLine(Interaction& io, LineCounter& counter);
 
 /// Ends the unfinished line of a row of `item_count` items on the report and counts it; does
 /// nothing when the count is a multiple of ColumnsPerRow (the last item has ended the line).

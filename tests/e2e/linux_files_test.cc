@@ -136,6 +136,33 @@ TEST_F(ExtendedFiles, NationalLettersTypedMeetTheNamesOfTheDataFile) {
   EXPECT_NE(saved.find("        määrä         lögä\r\n"), std::string::npos) << saved;
 }
 
+// The names and the text of a UTF-8 data set reach the screen as UTF-8, each in its columns: the
+// renaming after the read, the listing, the variable list, and the messages that name a variable.
+TEST_F(ExtendedFiles, TheNamesAndTextOfTheDataSetAreShownInTheirColumns) {
+  folder_.Put("towns.csv", "määrä,kaupunki,MÄÄRÄ\n7,Jyväskylä,1\n#,Oulu,2\n9,東京都新宿区西新宿,3\n");
+  // The screen, DISPLAY; LOGAE of the text column, of a name that is none, then of määrä, named
+  // with a name taken ignoring case, then lögä; no display, BREAK.
+  const ProcessRun run =
+      Run({"/x", "/itowns.csv"}, "\n\n\n\ny\nlogae\nkaupunki\nöljy\nMääRä\nmäärä_2\nlögä\n\nbreak\n\n");
+  EXPECT_EQ(run.exit_code, 2) << "the refusals of a script's answers\n" << run.output;
+  // Each line whole, a refusal's beep before its message.
+  const std::string lines[] = {
+      "COLUMN 3 \"MÄÄRÄ\" IS NAMED MÄÄRÄ_2",
+      "        määrä     kaupunki      MÄÄRÄ_2",
+      "        7.000    Jyväskylä        1.000",
+      "        9.000  東京都新宿~        3.000",
+      "\aVARIABLE kaupunki HOLDS TEXT, FIRST AT LINE 2: 'Jyväskylä'",
+      "\aVARIABLE öljy NOT FOUND",
+      "DUPLICATE NAME MÄÄRÄ_2",
+      "        määrä     kaupunki      MÄÄRÄ_2         lögä",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    at = run.output.find("\n" + line + "\n", at);
+    ASSERT_NE(at, std::string::npos) << line << " after the lines before it\n" << run.output;
+  }
+}
+
 TEST_F(ExtendedFiles, ALineFeedInANameIsShownAsItsGlyphOnTheRowOfTheName) {
   const std::string lf = "\xe2\x97\x99";  // the glyph of the line feed, in UTF-8
   folder_.Put("in\nput.dat", "X Y\n1 2\n3 4\n5 6\n");
