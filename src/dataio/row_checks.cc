@@ -105,7 +105,7 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 }  // namespace
 
 bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                        NameCharacters names) {
+                        NameCharacters names, TextEncoding encoding) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
     WriteRowError(console, origin, kNoLetter);
     return false;
@@ -117,7 +117,9 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
                                                                      : kNamesSet;
   const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
-  WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
+  const auto at = static_cast<std::size_t>(bad - text.begin());
+  WriteRowError(console, origin,
+                std::string(kIllegalCharacter).append(text.substr(at, CharacterLength(text, at, encoding))));
   return false;
 }
 

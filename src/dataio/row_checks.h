@@ -13,6 +13,7 @@
 #include "model/mode.h"
 #include "model/workspace.h"
 #include "platform/console.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 
@@ -37,9 +38,11 @@ struct SplitResult {
 /// True when `text` keeps to the set of `kind` (and, for names, holds a letter), with the
 /// characters `names` that names may hold besides those of the DOS set; otherwise writes
 /// "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED" or "ILLEGAL CHARACTER " and the
-/// character, after "ERROR IN FILE " and the file's name for a row from a file.
+/// character (all its bytes in the text's `encoding`), after "ERROR IN FILE " and the file's
+/// name for a row from a file.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                                      NameCharacters names = NameCharacters::Dos);
+                                      NameCharacters names = NameCharacters::Dos,
+                                      TextEncoding encoding = TextEncoding::Cp437);
 
 /// Splits `text` at blanks and commas into `items`, parts of `text`; refuses an item beyond
 /// `max_items` with "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", after "ERROR IN FILE " and the

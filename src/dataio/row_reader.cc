@@ -35,6 +35,11 @@ std::size_t TrimmedLength(const char* text, std::size_t length) {
   return length;
 }
 
+// How the letters of a row become capitals: as the DOS program made them, of code page 437; a
+// row typed in UTF-8 only in its ASCII letters, so that no byte of a character changes; a names
+// row typed where names keep their letter case not at all.
+enum class Capitals { CodePage437, Ascii, Kept };
+
 // A row's text up to its comment, turned into capitals, and where its first mark stands.
 struct RowText {
   std::size_t length;  // the characters before the first "!", or all
@@ -64,15 +69,17 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   return mark;
 }
 
-// Turns the letters of text[0, length) into capitals up to the first "!" and finds the first
-// continuation mark before it: what follows a "!" is a comment, and is dropped unread.
-RowText CapitalsToComment(char* text, std::size_t length) {
+// Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!" and
+// finds the first continuation mark before it: what follows a "!" is a comment, and is dropped
+// unread.
+RowText CapitalsToComment(char* text, std::size_t length, Capitals capitals) {
   const void* const comment = std::memchr(text, '!', length);
   const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
                                               : length;
-  if (HasSmallLetters(text, kept)) {
+  if (capitals != Capitals::Kept && HasSmallLetters(text, kept)) {
+    const auto capital = capitals == Capitals::Ascii ? UpperCaseAsciiChar : UpperCaseChar;
     for (std::size_t i = 0; i < kept; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = UpperCaseChar(text[i]);
+      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = capital(text[i]);
   }
   return RowText{kept, comment != nullptr, FirstMark(text, kept)};
 }
@@ -102,6 +109,7 @@ class CombinedRowReader {
         con_(source.io.console),
         limits_(RowLimitsFor(source.Rows())),
         mode_(mode),
+        capitals_(CapitalsOf(source, mode)),
         number_(observation_number),
         row_(row) {}
 
@@ -113,6 +121,15 @@ class CombinedRowReader {
   }
 
  private:
+  // A file's rows, of code page 437 in either mode, and the rows typed in code page 437 take the
+  // capitals of the DOS program; a row typed in UTF-8 those of ASCII, its names as typed where
+  // names keep their letter case.
+  static Capitals CapitalsOf(const RowSource& source, RowMode mode) {
+    if (source.FromFile() || source.io.mode.text == ProgramText::Cp437) return Capitals::CodePage437;
+    if (mode == RowMode::Names && source.io.mode.variable_names == VariableNames::AsWritten) return Capitals::Kept;
+    return Capitals::Ascii;
+  }
+
   void Start() {
     row_.length = 0;
     row_.first_line = 0;
@@ -195,7 +212,7 @@ class CombinedRowReader {
     std::copy(line.begin(), line.end(), work.begin());
     if (source_.Rows() == DataFileRows::AsSaved && from_file)
       std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
-    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()));
+    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()), capitals_);
     if (row.comment && row.length == 0) return true;
     std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
 
@@ -322,6 +339,7 @@ class CombinedRowReader {
   Console& con_;
   RowLimits limits_;
   RowMode mode_;
+  Capitals capitals_;
   int number_;
   CombinedRow& row_;
   bool continued_ = false;

@@ -37,8 +37,10 @@ constexpr std::string_view kExtendedLayout[] = {
     "underscore _, and an error in the file is reported with the number of its line.",
 };
 
-constexpr std::string_view kExtendedNameEntry =
-    "Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.";
+constexpr std::string_view kExtendedNameEntry[] = {
+    "Extended mode (/x): a name keeps its letter case and may hold letters of any",
+    "script, digits, _ and . (at most 31 characters), e.g. price_a.",
+};
 
 // Writes `lines` in HelpColour as ShowHelp does, from a list built at run time.
 void ShowHelpLines(Console& console, const std::vector<std::string_view>& lines) {
@@ -118,7 +120,7 @@ void HelpNameEntry(Console& console, const Mode& mode) {
       "   X3",
       "Star * and backslash \\ can be used as alternative continuation marks.",
   };
-  if (additions) lines.push_back(kExtendedNameEntry);
+  if (additions) lines.insert(lines.end(), std::begin(kExtendedNameEntry), std::end(kExtendedNameEntry));
   lines.push_back(kLineEditingKeys);
   ShowHelpLines(console, lines);
 }

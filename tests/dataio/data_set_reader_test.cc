@@ -665,8 +665,9 @@ TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
   r.io.mode = ExtendedMode;
   RowSource source = r.FromKeyboard();
   ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
-  EXPECT_EQ(r.ws->name(1), "PRICE_A");
-  EXPECT_NE(r.console.Text().find("Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.\n"
+  EXPECT_EQ(r.ws->name(1), "price_a") << "as typed";
+  EXPECT_NE(r.console.Text().find("Extended mode (/x): a name keeps its letter case and may hold letters of any\n"
+                                  "script, digits, _ and . (at most 31 characters), e.g. price_a.\n"
                                   "Line editing: Keys"),
             std::string::npos);
 
@@ -674,6 +675,51 @@ TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
   RowSource plain = standard.FromKeyboard();
   ASSERT_EQ(ReadVariableNames(plain), ReadOutcome::Accepted);
   EXPECT_EQ(standard.ws->name(1), "PRICE") << "the standard mode refuses the underscore";
+}
+
+// Under /x the names typed at the keyboard are UTF-8 and keep their letter case, as a new
+// variable's name does: a row is refused at its first name that cannot be one, or at a name that
+// another equals ignoring case, and asked for again.
+TEST(ExtendedDataFile, NamesTypedInUtf8KeepTheirCase) {
+  const struct {
+    const char* typed;               // the first names row; "x y" follows it
+    std::vector<std::string> names;  // the names taken
+    const char* message;             // the refusal of the first row, if any
+  } cases[] = {
+      {"määrä Price_A 東京", {"määrä", "Price_A", "東京"}, ""},
+      {"a, b &<Enter>c", {"a", "b", "c"}, ""},
+      {"määrä x MÄÄRÄ", {"x", "y"}, "DUPLICATE NAME määrä"},
+      {"x łódź€", {"x", "y"}, "ILLEGAL CHARACTER €"},
+      {"x end", {"x", "y"}, "Name end is reserved"},
+      {"1 2", {"x", "y"}, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED"},
+      {"a234567890123456789012345678901x", {"x", "y"}, "NAME EXCEEDS 31 CHARACTERS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testing::Reading r("", ExtendedMode);
+    r.console.TypeUtf8(std::string(c.typed) + "<Enter>x y<Enter>");
+    RowSource source = r.FromKeyboard();
+    ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+    ASSERT_EQ(r.ws->NumberOfVariables, static_cast<int>(c.names.size()));
+    for (std::size_t v = 0; v < c.names.size(); ++v) EXPECT_EQ(r.ws->name(static_cast<int>(v) + 1), c.names[v]);
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(r.console.KeysLeft(), 4u) << "x y is not asked for";
+      continue;
+    }
+    const auto rows = r.console.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1], c.message);
+    EXPECT_EQ(rows[2], "VARIABLES> x y");
+  }
+
+  // A value typed in UTF-8 is named whole in its refusal.
+  testing::Reading values("", ExtendedMode);
+  values.console.TypeUtf8("x<Enter>ö<Enter>1<Enter>2<Enter>3<Enter>END<Enter>");
+  RowSource source = values.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  EXPECT_NE(values.console.Text().find("\nILLEGAL CHARACTER ö\n"), std::string::npos) << values.console.Text();
+  EXPECT_EQ(values.ws->NumberOfObservations, 3);
 }
 
 TEST(InputComments, TheCommentRowsBeforeTheNamesRowAsTheyWere) {
