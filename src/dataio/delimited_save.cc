@@ -1,6 +1,9 @@
 #include "dataio/delimited_save.h"
 
 #include <charconv>
+#include <cstdint>
+
+#include "dosutil/shortest_decimal.h"
 
 #include "dataio/parallel_rows.h"
 #include "dataio/report_lines.h"
@@ -41,6 +44,33 @@ void AppendField(std::string& out, std::string_view field, char delimiter) {
   out += kQuote;
 }
 
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// True when the plain text of `quick` is no longer than its exponent form, which the shortest
+// text takes where it is shorter (1e-05, 1.2e+07): the two as std::to_chars would write them.
+bool PlainIsShortest(const QuickDecimal& quick) {
+  std::uint64_t significant = quick.digits;
+  int trailing_zeros = 0;
+  while (significant % 10 == 0) {
+    significant /= 10;
+    ++trailing_zeros;
+  }
+  const int digits = DigitCount(quick.digits);
+  const int count = digits - trailing_zeros;  // the significant digits
+  // The power of ten of the first digit.
+  const int exponent = digits - 1 - quick.decimals;
+  const int plain = exponent >= 0 ? digits + (quick.decimals > 0 ? 1 : 0) : 2 + quick.decimals;
+  const int exponent_form = count + (count > 1 ? 1 : 0) + 2 + (exponent >= 100 || exponent <= -100 ? 3 : 2);
+  return plain <= exponent_form;
+}
+
 }  // namespace
 
 std::optional<char> DelimiterForName(std::string_view name) {
@@ -59,6 +89,10 @@ void AppendShortestNumber(std::string& out, double value) {
   // Zero is written without a sign, as the program's own format writes it.
   if (value == 0.0) {
     out += '0';
+    return;
+  }
+  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value); quick && PlainIsShortest(*quick)) {
+    AppendQuickDecimal(out, *quick, 0);
     return;
   }
   char buffer[32];

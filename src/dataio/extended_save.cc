@@ -122,7 +122,8 @@ void ObservationItem(const Workspace& workspace, int v, int i, std::string& item
     AppendShortestDecimal(item, column.value(i));
   }
   const auto width = static_cast<std::size_t>(NumberFieldWidth);
-  const std::size_t characters = CharacterCount(item);
+  // A number's characters are its bytes.
+  const std::size_t characters = column.is_text() ? CharacterCount(item) : item.size();
   item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
 }
 

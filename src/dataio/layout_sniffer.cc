@@ -98,6 +98,37 @@ bool FitsOwnGrammar(std::string_view head) {
   return true;
 }
 
+// True when the own format splits every row of the sample (at blanks and commas) into as many
+// items as the first: a header "a b,c" over rows "1,2" is a CSV whose name holds a blank. Rows
+// continued with a mark are joined first, as the own format joins them.
+bool OwnItemsEven(std::string_view head) {
+  std::size_t pos = 0;
+  std::size_t first = 0;
+  std::size_t items = 0;
+  int records = 0;
+  for (int i = 0; i < kSampleRecords && pos < head.size(); ++i) {
+    const LineSpan span = LineAt(head, pos);
+    pos = span.next;
+    const OwnLine own = ReadOwnLine(span.text, i > 0);
+    if (own.kind == OwnLineKind::End) break;
+    if (own.kind != OwnLineKind::Data) continue;
+    bool in_item = false;
+    for (const char c : own.content) {
+      const bool separator = c == ' ' || c == '\t' || c == ',';
+      if (!separator && !in_item) ++items;
+      in_item = !separator;
+    }
+    if (own.continued) continue;
+    if (records++ == 0) {
+      first = items;
+    } else if (items != first) {
+      return false;
+    }
+    items = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 TableLayout SniffLayout(std::string_view head) {
@@ -111,7 +142,8 @@ TableLayout SniffLayout(std::string_view head) {
   // Commas that stand where the own format lets them (beside blanks, before the first item,
   // after the last) in a file of its characters are the own format's separators.
   if (comma.Consistent() && !candidates[0].Consistent() &&
-      (comma.inner_blank || comma.all_lead_empty || comma.all_trail_empty) && FitsOwnGrammar(head))
+      (comma.inner_blank || comma.all_lead_empty || comma.all_trail_empty) && FitsOwnGrammar(head) &&
+      OwnItemsEven(head))
     return TableLayout{};
   for (const Candidate& candidate : candidates)
     if (candidate.Consistent()) return candidate.layout;

@@ -25,7 +25,7 @@ struct Workspace {
   /// 437, without their line ends); empty for the keyboard.
   std::vector<std::string> InputComments;
   /// The columns of the input file whose names as written could not be used, one line each as
-  /// the reader listed them (COLUMN 3 "real gdp (bn)" IS NAMED real_gdp__bn_).
+  /// the reader listed them (COLUMN 3 "real gdp (bn)" IS NAMED real_gdp_bn_).
   std::vector<std::string> Renamings;
   /// How each variable was made in this run, as "LOGAE(PRICEA)"; empty for a variable read.
   std::vector<std::string> Formulas = std::vector<std::string>(MaxVariables);

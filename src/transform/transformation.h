@@ -48,6 +48,12 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
 /// TransformationCheck has passed.
 void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source);
 
+/// TransformationCheck and TransformationCompute in one: the results are computed once, into
+/// `results` (a copy of `source` to begin with), and checked there; `operand` may serve as
+/// scratch. False, after the refusal, as TransformationCheck; `results` is then of no use.
+bool TransformationResults(Console& console, const Transformation& transformation, Column& operand, int observations,
+                           int variables, const Column& source, Column& results, RefusalDetail detail);
+
 /// `base` to the power `exponent`: 0 when |base| < NearZero; for a negative base (the exponent a
 /// whole number) the power of |base|, negated when the exponent is odd.
 Real PowerOf(Real base, Real exponent);

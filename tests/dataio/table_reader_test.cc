@@ -197,9 +197,9 @@ TEST(TableReaderTest, NamesMadeUsable) {
        {"COLUMN 2 \"the_gross_domestic_product_in_billions_2020\" IS NAMED the_gross_domestic_product_in_b"}},
       {"duplicate_names.csv", {"x", "X_2", "x_3", "y"}, {"COLUMN 2 \"X\" IS NAMED X_2", "COLUMN 3 \"x\" IS NAMED x_3"}},
       {"reserved_names.csv",
-       {"N_", "end_", "_Residual1", "X2020", "real_gdp__bn_"},
+       {"N_", "end_", "_Residual1", "X2020", "real_gdp_bn_"},
        {"COLUMN 1 \"N\" IS NAMED N_", "COLUMN 2 \"end\" IS NAMED end_", "COLUMN 3 \"Residual1\" IS NAMED _Residual1",
-        "COLUMN 4 \"2020\" IS NAMED X2020", "COLUMN 5 \"real gdp (bn)\" IS NAMED real_gdp__bn_"}},
+        "COLUMN 4 \"2020\" IS NAMED X2020", "COLUMN 5 \"real gdp (bn)\" IS NAMED real_gdp_bn_"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
