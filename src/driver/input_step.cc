@@ -66,7 +66,22 @@ Next ReadTableFile(MainLoopContext& s, InputFile& file) {
     if (typed == ReadOutcome::Error) return Next::Again;
     for (int v = 1; v <= s.ws.NumberOfVariables; ++v) names.push_back(s.ws.name(v));
   }
-  FileBytesOpening opening = BytesOfInput(file, s.io.FileWait);
+  // A FIFO or a device is read into memory first: it may take half of what memory holds, the
+  // data set the rest.
+  const std::int64_t available = s.memory.LargestBlock();
+  const auto limit = static_cast<std::size_t>(available / 2);
+  FileBytesOpening opening = BytesOfInput(file, s.io.FileWait, limit);
+  if (opening.exceeded || opening.nul_offset >= 0) {
+    WriteFileErrorLine(con, state.InputFileName);
+    WriteMessageLine(con, opening.exceeded
+                              ? "NOT ENOUGH MEMORY FOR THE TEXT OF THE FILE: MORE THAN " +
+                                    std::to_string(limit >> 20) + " MB, " + std::to_string(available >> 20) +
+                                    " MB AVAILABLE"
+                              : "BYTE " + std::to_string(opening.nul_offset + 1) + " IS A NUL: THE FILE IS NO TEXT");
+    con.Beep();
+    NoteRefusal(s.io);
+    return Next::Again;
+  }
   if (!opening.bytes) {
     // A wait for the file's data given up at the abort question: the program has ended there.
     if (opening.failure == OpenFailure::Abandoned) return Next::Stop;

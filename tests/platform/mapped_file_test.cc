@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/descriptor_io.h"
 #include "support/scratch_folder.h"
 
 namespace morvalix {
@@ -117,6 +118,35 @@ TEST_F(MappedFileTest, PipeOfADescriptorIsReadInMemory) {
   writer.join();
   ASSERT_NE(opening.bytes, nullptr);
   EXPECT_EQ(opening.bytes->Bytes(), "x y\n1 2\n");
+}
+
+// What has no end is not read to it: a device of NUL bytes stops at the first, and a pipe that
+// gives more than the limit stops there; neither gives bytes. A regular file is mapped whatever
+// the limit.
+TEST_F(MappedFileTest, AnInputWithoutEndStopsAtANulOrAtTheLimit) {
+  {
+    const FileBytesOpening opening = OpenFileBytes("/dev/zero", nullptr, std::size_t{1} << 30);
+    EXPECT_EQ(opening.bytes, nullptr);
+    EXPECT_EQ(opening.nul_offset, 0);
+    EXPECT_FALSE(opening.exceeded);
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    // Held back from SIGPIPE: the reader goes away before the writer is done.
+    const std::string rows(4096, '7');
+    for (int i = 0; i < 1024; ++i)
+      if (WriteOnce(ends[1], rows.data(), rows.size()) <= 0) break;
+    ::close(ends[1]);
+  });
+  const FileBytesOpening opening = FileBytesOfDescriptor(ends[0], nullptr, 1000000);
+  writer.join();
+  EXPECT_EQ(opening.bytes, nullptr);
+  EXPECT_TRUE(opening.exceeded);
+  EXPECT_EQ(opening.nul_offset, -1);
+  const FileBytesOpening mapped = OpenFileBytes(Put("large.csv", std::string(5000, '1')), nullptr, 10);
+  ASSERT_NE(mapped.bytes, nullptr);
+  EXPECT_EQ(mapped.bytes->Bytes().size(), 5000u);
 }
 
 TEST_F(MappedFileTest, FailuresTellWhy) {
