@@ -111,10 +111,12 @@ Next ReadDataSet(MainLoopContext& s) {
   // The file the input question found, opened there once: the one that is read.
   InputOpening input;
   for (;;) {
-    const ChoiceResult chosen =
-        ChooseInput(io, s.fs, s.lister, state.FileTexts, state.InputFromFile, state.InputFileName, input);
-    if (chosen.end) return Next::Stop;
-    if (chosen.chosen) {
+    InputChoice choice = ChooseInput(io, s.fs, s.lister, state.FileTexts, state.InputFromFile, state.InputFileName);
+    state.InputFromFile = choice.InputFromFile;
+    state.InputFileName = std::move(choice.InputFileName);
+    input = std::move(choice.opening);
+    if (choice.outcome.end) return Next::Stop;
+    if (choice.outcome.chosen) {
       if (state.InputFromFile) io.listener->DataFileRead(state.InputFileName);
       break;
     }

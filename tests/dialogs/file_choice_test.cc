@@ -347,16 +347,14 @@ TEST(ChooseOutput, RealFilesUnderOtherNamesAndTheNullDevice) {
   FakeDirectoryLister lister;
   FileChoiceTexts texts;
   const std::string input = dir + "/in.dat";
-  std::string output;
-  bool to_file = false;
-  std::unique_ptr<OutputFile> opened;
-  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kNotChosen);
-  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, "").outcome, kNotChosen);
+  EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, "").outcome, kNotChosen);
   const bool has_null = ::access("/dev/null", F_OK) == 0;
   if (has_null) {
-    EXPECT_EQ(ChooseOutput(d.io, fs, lister, texts, input, output, to_file, opened), kChosen);
-    EXPECT_EQ(output, "nul");
-    EXPECT_TRUE(to_file);
+    const OutputChoice chosen = ChooseOutput(d.io, fs, lister, texts, input, "");
+    EXPECT_EQ(chosen.outcome, kChosen);
+    EXPECT_EQ(chosen.OutputFileName, "nul");
+    EXPECT_TRUE(chosen.OutputToFile);
   }
   const auto rows = d.console.Rows();
   EXPECT_EQ(rows[1], "DUPLICATE NAME " + dir + "/hard.dat");
@@ -513,8 +511,7 @@ TEST(ChooseOutput, ANameInAFolderThatIsNotThereIsRefusedWithTheFolderAsTyped) {
     Choosing k(std::string(c.typed) + "<Enter>");
     c.prepare(k.fs);
     k.io.mode = c.extended ? ExtendedMode : StandardMode;
-    EXPECT_EQ(ChooseOutput(k.io, k.fs, k.lister, k.texts, k.InputFileName, k.OutputFileName, k.OutputToFile, k.output),
-              kNotChosen);
+    EXPECT_EQ(k.Output(), kNotChosen);
     EXPECT_EQ(k.console.Rows(), (std::vector<std::string>{"OUTPUT FILE NAME? " + std::string(c.typed), c.message, ""}));
     EXPECT_EQ(k.console.beep_rows, std::vector<int>{1}) << "before the message";
     EXPECT_TRUE(k.fs.outputs_opened.empty());

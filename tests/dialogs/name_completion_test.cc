@@ -132,9 +132,7 @@ TEST(TabAtAFileQuestion, ElsewhereAndInTheStandardModeTabBeepsAsEver) {
   testing::Dialog standard("da<Tab>ta<Enter>");
   Names n;
   FileChoiceTexts texts;
-  std::string input_name;
-  InputOpening input;
-  (void)AskInputFileName(standard.io, n.fs, n.lister, texts, input_name, input);
+  (void)AskInputFileName(standard.io, n.fs, n.lister, texts, "");
   EXPECT_EQ(standard.console.Rows()[0], "INPUT FILE NAME? data");
   EXPECT_GE(standard.console.beeps, 1);
   EXPECT_EQ(standard.console.beep_rows.front(), 0) << "Tab beeped at the question";
@@ -152,18 +150,15 @@ TEST(TabAtAFileQuestion, TheExtendedFileQuestionsComplete) {
   d.io.mode = ExtendedMode;
   n.fs.Add("/home/user/Zug.dat");
   FileChoiceTexts texts;
-  std::string input_name;
-  InputOpening input;
-  EXPECT_EQ(AskInputFileName(d.io, n.fs, n.lister, texts, input_name, input), (ChoiceResult{true, false}));
-  EXPECT_EQ(input_name, "/home/user/Zug.dat");
+  const InputChoice input = AskInputFileName(d.io, n.fs, n.lister, texts, "");
+  EXPECT_EQ(input.outcome, (ChoiceResult{true, false}));
+  EXPECT_EQ(input.InputFileName, "/home/user/Zug.dat");
 
   testing::Dialog out("pri<Tab>.new<Enter>");
   out.io.mode = ExtendedMode;
-  std::string output_name;
-  bool to_file = false;
-  std::unique_ptr<OutputFile> output;
-  EXPECT_EQ(ChooseOutput(out.io, n.fs, n.lister, texts, "", output_name, to_file, output), (ChoiceResult{true, false}));
-  EXPECT_EQ(output_name, "/home/user/prices.new");
+  const OutputChoice output = ChooseOutput(out.io, n.fs, n.lister, texts, "", "");
+  EXPECT_EQ(output.outcome, (ChoiceResult{true, false}));
+  EXPECT_EQ(output.OutputFileName, "/home/user/prices.new");
 }
 
 }  // namespace
