@@ -53,7 +53,7 @@ bool TakeNamesAsTyped(Console& con, std::string_view text, ItemViews& items, int
   }
   ws.HoldVariables(split.count);
   ws.NumberOfVariables = split.count;
-  for (std::size_t i = 0; i < count; ++i) ws.names[i] = items[i];
+  for (std::size_t i = 0; i < count; ++i) ws.Names[i] = items[i];
   return true;
 }
 
@@ -175,9 +175,9 @@ ReadOutcome ReadVariableNames(RowSource& source) {
       if (accepted) {
         ws.HoldVariables(split.count);
         ws.NumberOfVariables = split.count;
-        accepted = StoreVariableNames(con, items, split.count, ws.names, origin) &&
-                   CheckDuplicateNames(con, ws.names, split.count, origin) &&
-                   CheckReservedNames(con, ws.names, split.count, origin);
+        accepted = StoreVariableNames(con, items, split.count, ws.Names, origin) &&
+                   CheckDuplicateNames(con, ws.Names, split.count, origin) &&
+                   CheckReservedNames(con, ws.Names, split.count, origin);
       }
     }
     if (accepted) return ReadOutcome::Accepted;

@@ -13,7 +13,7 @@ namespace morvalix {
 Next MakeNewVariable(MainLoopContext& s, const Transformation& transformation, Column& operand) {
   Interaction& io = s.io;
   Workspace& ws = s.ws;
-  const auto source = SelectSourceVariable(io, transformation.command, ws, s.state.FileTexts.LastAnswerRecall);
+  const auto source = SelectSourceVariable(io, transformation.TransformationCommand, ws, s.state.FileTexts.LastAnswerRecall);
   if (!source) return Next::Stop;
   // The new column is made from a copy of the source; the data set changes only when it passes.
   Column results;

@@ -35,7 +35,7 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
   const std::string single[] = {name};
   if (!CheckReservedNames(console, single, 1)) return false;
   // The names with the new one in its place: the slot may hold the name of an undone variable.
-  std::vector<std::string> names = ws.names;
+  std::vector<std::string> names = ws.Names;
   names[static_cast<std::size_t>(n)] = name;
   return CheckDuplicateNames(console, names, n + 1);
 }

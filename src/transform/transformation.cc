@@ -54,8 +54,8 @@ namespace {
 template <typename Compute>
 bool CheckResults(Console& console, const Transformation& transformation, const Column& operand, int observations,
                   int variables, const Column& source, RefusalDetail detail, Compute compute) {
-  const CommandDescriptor& row = Describe(transformation.command);
-  const Command command = transformation.command;
+  const CommandDescriptor& row = Describe(transformation.TransformationCommand);
+  const Command command = transformation.TransformationCommand;
   if (row.count != nullptr) {
     if (const auto shortfall = row.count(transformation, observations, variables, source)) {
       ReportShortfall(console, *shortfall, command, observations, detail);
@@ -95,7 +95,7 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
   return CheckResults(console, transformation, operand, observations, variables, source, detail, [&]() -> const Column& {
     results = source;
     Column operand_copy = operand;
-    Describe(transformation.command).compute(transformation, operand_copy, observations, results);
+    Describe(transformation.TransformationCommand).compute(transformation, operand_copy, observations, results);
     return results;
   });
 }
@@ -104,13 +104,13 @@ bool TransformationResults(Console& console, const Transformation& transformatio
                            int variables, const Column& source, Column& results, RefusalDetail detail) {
   return CheckResults(console, transformation, operand, observations, variables, source, detail, [&]() -> const Column& {
     results = source;
-    Describe(transformation.command).compute(transformation, operand, observations, results);
+    Describe(transformation.TransformationCommand).compute(transformation, operand, observations, results);
     return results;
   });
 }
 
 void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source) {
-  Describe(transformation.command).compute(transformation, operand, observations, source);
+  Describe(transformation.TransformationCommand).compute(transformation, operand, observations, source);
 }
 
 Real PowerOf(Real base, Real exponent) {

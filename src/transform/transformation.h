@@ -24,7 +24,7 @@ inline constexpr Real RangeLimit = 37.0;
 /// A command chosen at the menu with the parameter of its transformation; a parameter that the
 /// command does not take stays -1.
 struct Transformation {
-  Command command = Command::Logae;
+  Command TransformationCommand = Command::Logae;
   // The base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD, LDIFF, PCHNG and
   // SDIFF, the base observation of REBAS, the terms of MOVAV.
   std::int32_t IntegerParameter = -1;

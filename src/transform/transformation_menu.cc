@@ -111,7 +111,7 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
 
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
-  Transformation transformation{.command = command};
+  Transformation transformation{.TransformationCommand = command};
   // The operand column holds variable 1 until a second variable is chosen, as the DOS program's
   // did; a data set whose size is memory's copies no column that no transformation reads.
   if (io.mode.capacity == Capacity::Dos) {
