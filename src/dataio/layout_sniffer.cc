@@ -169,6 +169,8 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
   const std::string_view body = text.substr(0, end);
   Record record;
   bool quoted_line_ends = false;
+  // The text up to here has been sampled: a small file is read once, not again at each jump.
+  std::size_t sampled = start;
   // Reads up to kSampleRecords records of `window` from `pos`; a record cut by the window's end
   // is left out unless the window ends where the text does.
   const auto sample = [&](std::string_view window, std::size_t pos) {
@@ -177,6 +179,7 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
       const RecordRead read = ReadRecord(window, pos, line, layout, true, record);
       if (read != RecordRead::Record || record.fields.size() != text_columns.size()) return;
       if (pos >= window.size() && window.size() < body.size()) return;
+      sampled = std::max(sampled, pos);
       quoted_line_ends = quoted_line_ends || record.quoted_line_end;
       for (std::size_t f = 0; f < record.fields.size(); ++f)
         if (ReadItem(record.Field(f), layout.decimal_comma).kind == ItemKind::Text) text_columns[f] = true;
@@ -187,7 +190,7 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
   constexpr std::size_t kWindow = std::size_t{1} << 20;
   for (int j = 1; j <= kSampleJumps; ++j) {
     const std::size_t point = start + (end - start) / (kSampleJumps + 1) * static_cast<std::size_t>(j);
-    const std::size_t from = NextLineStart(body, point);
+    const std::size_t from = std::max(NextLineStart(body, point), sampled);
     if (from >= end) continue;
     const std::size_t length = std::min(kWindow, end - from);
     sample(body.substr(0, from + length), from);

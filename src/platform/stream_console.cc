@@ -78,14 +78,14 @@ void StreamConsole::Beep() {
 // The row as far as it shows: up to the cursor, or to its last character that is not blank.
 ScreenCells StreamConsole::Target() const {
   std::size_t text_end = row_.size();
-  while (text_end > 0 && row_[text_end - 1] == " ") --text_end;
+  while (text_end > 0 && row_[text_end - 1].IsBlank()) --text_end;
   const std::size_t length = std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
   ScreenCells target(row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(std::min(length, row_.size())));
-  target.resize(length, " ");
+  target.resize(length);
   return target;
 }
 
-void StreamConsole::Emit(const ScreenCells& cells, std::size_t from) { out_ += JoinCells(cells, from, cells.size()); }
+void StreamConsole::Emit(const ScreenCells& cells, std::size_t from) { AppendCells(out_, cells, from, cells.size()); }
 
 void StreamConsole::Sync() {
   ScreenCells target = Target();
@@ -99,7 +99,7 @@ void StreamConsole::Sync() {
   }
   // Nothing to write when the row shows the same, with only blanks left over behind it.
   if (starts_with(shown_, target) && std::all_of(shown_.begin() + static_cast<std::ptrdiff_t>(target.size()),
-                                                 shown_.end(), [](const std::string& cell) { return cell == " "; })) {
+                                                 shown_.end(), [](const ScreenCell& cell) { return cell.IsBlank(); })) {
     return;
   }
   out_ += '\r';
@@ -107,7 +107,7 @@ void StreamConsole::Sync() {
   if (shown_.size() > target.size()) {
     const std::size_t blanks = shown_.size() - target.size();
     out_.append(blanks, ' ');
-    target.resize(shown_.size(), " ");
+    target.resize(shown_.size());
   }
   shown_ = std::move(target);
 }

@@ -182,7 +182,7 @@ void TerminalConsole::RedrawRowBeingEdited() {
   if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
   out_ += "\x1b[" + std::to_string(cursor_row_) + ";1H";
   out_ += kEraseBelow;
-  out_ += JoinCells(row_, 0, row_.size());
+  AppendCells(out_, row_, 0, row_.size());
   out_ += "\x1b[" + std::to_string(column_) + "G";
 }
 
