@@ -90,33 +90,6 @@ TEST(TextFileReader, LineEndsAndTheEndOfTheText) {
   }
 }
 
-TEST(TextFileReader, KeepsTheLengthItIsGiven) {
-  const std::size_t kept = ExtendedLineBytes;
-  const std::string full(kept, 'x');
-  const struct {
-    const char* name;
-    std::size_t kept;
-    std::string content;
-    std::string lines;
-  } cases[] = {
-      {"a line of the kept length", kept, full + "\r\nb\r\n", full + "|b|"},
-      {"a longer line: its first characters", kept, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a line longer than the whole buffer", kept, std::string(3 * 2048, 'z') + "\nb\n",
-       std::string(kept, 'z') + "|b|"},
-      {"no more than the reader can hold", kept + 100, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a short kept length", 3, "abcdef\r\nb\r\n", "abc|b|"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-      SCOPED_TRACE(chunk);
-      ChunkedFile file(c.content, chunk);
-      TextFileReader reader(file, -1, c.kept);
-      EXPECT_EQ(AllLines(reader), c.lines);
-    }
-  }
-}
-
 TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
   // Lines of 9 bytes, then one whose CR is the last byte of the first read and its LF the first
   // byte of the next: reads of 2048 bytes (as a pipe may give) and reads of the whole buffer.

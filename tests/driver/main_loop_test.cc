@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dataio/data_file_text.h"
 #include "dataio/table_reader.h"
 #include "dialogs/abortable_wait.h"
 #include "dialogs/screen_colours.h"
