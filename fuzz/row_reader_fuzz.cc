@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "dataio/column_names.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_checks.h"
 #include "dataio/row_reader.h"
@@ -66,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int v = 1; v <= ws->NumberOfVariables; ++v) ws->name(v) = "V" + std::to_string(v);
   }
   Check(ws->NumberOfVariables >= 1 && ws->NumberOfVariables <= MaxVariables);
-  for (int v = 1; v <= ws->NumberOfVariables; ++v) Check(!ws->name(v).empty() && ws->name(v).size() <= NameLength);
+  // Names typed in the extended mode keep to the rule of names as written, the others to the DOS length.
+  for (int v = 1; v <= ws->NumberOfVariables; ++v) {
+    const std::string& name = ws->name(v);
+    Check(!name.empty() && (extended ? NameAsWrittenFault(name).empty() : name.size() <= NameLength));
+  }
   for (const std::string& comment : ws->InputComments) Check(comment.find('!') != std::string::npos);
 
   const ReadOutcome outcome = ReadObservations(source);
