@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeFileSystem::File& stored = fs.Add("/data/fuzz.dat", bytes);
   stored.largest_read = static_cast<long>(chunk);
   stored.fail_read_at = fail_half_way ? static_cast<long>(size / 2) : -1;
-  const std::unique_ptr<InputFile> file = fs.OpenForReading("/data/fuzz.dat");
+  const std::unique_ptr<InputFile> file = fs.OpenInput("/data/fuzz.dat", nullptr).file;
   TextFileReader reader(*file, expected_size);
   RowRecallTexts recall{};
   dialog.io.mode = extended ? ExtendedMode : StandardMode;

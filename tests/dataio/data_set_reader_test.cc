@@ -256,7 +256,7 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
   for (const char* fixture : {"crlf.dat", "lf.dat", "ctrl_z.dat", "no_final_line_end.dat"}) {
     SCOPED_TRACE(fixture);
     const std::string path = std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + fixture;
-    std::unique_ptr<InputFile> file = fs.OpenForReading(path);
+    std::unique_ptr<InputFile> file = fs.OpenInput(path, nullptr).file;
     ASSERT_NE(file, nullptr);
     TextFileReader reader(*file);
     testing::Dialog d;

@@ -31,7 +31,7 @@ struct Reading : Dialog {
   /// Reopens the data file from its start (after a test changed it), with the size it is expected to have.
   void Open(std::int64_t expected_size = -1) {
     reader.reset();
-    file = fs.OpenForReading(std::string(kDataFile));
+    file = fs.OpenInput(std::string(kDataFile), nullptr).file;
     reader.emplace(*file, expected_size);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
