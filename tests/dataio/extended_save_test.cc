@@ -17,6 +17,7 @@
 
 #include "dataio/row_limits.h"
 #include "dataio/table_input.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fake_file_bytes.h"
 #include "support/fakes.h"
@@ -47,7 +48,7 @@ struct Saving : testing::Dialog {
   explicit Saving(int columns = 6, std::string_view typing = "") : Dialog(typing), report(io, columns) {}
   // Saves to /out/new.dat and gives the bytes written there.
   std::string ToFile(const Workspace& ws, const std::vector<std::string>& rows = {}) {
-    EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
+    EXPECT_TRUE(testing::BindReport(report, fs, "/out/new.dat"));
     EXPECT_EQ(SaveDataSetExtended(report, ws, rows), Flow::Continue);
     EXPECT_TRUE(report.Close());
     return fs.files["/out/new.dat"].content;
@@ -251,7 +252,7 @@ TEST(SaveDataSetExtended, AFailedWriteEndsTheSave) {
     SCOPED_TRACE(at);
     Saving s;
     s.fs.default_fail_write_at = at;
-    ASSERT_TRUE(s.report.BindToFile(s.fs, "/out/new.dat"));
+    ASSERT_TRUE(testing::BindReport(s.report, s.fs, "/out/new.dat"));
     EXPECT_EQ(SaveDataSetExtended(s.report, *ws, std::vector<std::string>{"! a comment row"}), Flow::End);
     EXPECT_EQ(s.console.Text(), "I/O error: Device not ready or is full\n");
     EXPECT_EQ(s.console.beeps, 1);
@@ -380,7 +381,7 @@ std::string SaveExtended(const Workspace& ws, int columns, const std::vector<std
   testing::Dialog dialog;
   testing::FakeFileSystem fs;
   ReportFile report(dialog.io, columns);
-  EXPECT_TRUE(report.BindToFile(fs, kFile));
+  EXPECT_TRUE(testing::BindReport(report, fs, std::string(kFile)));
   EXPECT_EQ(SaveDataSetExtended(report, ws, rows), Flow::Continue);
   EXPECT_TRUE(report.Close());
   return fs.files[std::string(kFile)].content;

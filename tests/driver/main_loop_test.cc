@@ -601,6 +601,20 @@ TEST(SaveFailure, TheLastSaveFailedWhateverFollows) {
   EXPECT_TRUE(broken.state.LastSaveFailed);
 }
 
+// A device name stands for its device file, which SAVE opens and writes; CLOCK$ stands for no file
+// that may be written, and is never opened.
+TEST(MainLoop, APrinterNameIsSavedToItsDeviceAndClockIsNeverOpened) {
+  Program p("<Enter><Enter><Enter>clock$<Enter>prn<Enter><Enter>save<Enter><Enter>");
+  p.fs.ready_devices.insert("/dev/lp0");
+  p.fs.Add("/dev/lp0").device = true;
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_TRUE(p.Shows("OUTPUT FILE NAME? clock$\nFILENAME clock$ ILLEGAL\n")) << p.console.Text();
+  ASSERT_EQ(p.fs.outputs_opened.size(), 1u);
+  EXPECT_EQ(p.fs.outputs_opened[0].path, "/dev/lp0");
+  ASSERT_NE(p.Saved("/dev/lp0"), nullptr);
+  EXPECT_EQ(p.Saved("/dev/lp0")->substr(0, 28), "        PRICE        QUANT\r\n");
+}
+
 TEST(SaveFailure, AFifoIsOpenedByTheOutputQuestionAndWrittenBySave) {
   Program p("<Enter><Enter><Enter>pipe<Enter>y<Enter><Enter>save<Enter><Enter>");
   FakeFileSystem::File& fifo = p.fs.Add("/home/user/pipe");
