@@ -82,7 +82,7 @@ class ObservationReader {
       // The spare slot lets the capacity test see one observation too many.
       if (from_file && n_ == ObservationSlots) {
         // The observation too many is the last row read.
-        WriteFileErrorLine(con_, OriginOf(source_, row_));
+        WriteFileErrorLine(con_, OriginOf(source_));
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
         NoteRefusal(source_.io);
@@ -126,14 +126,14 @@ class ObservationReader {
 
   bool CheckRow() {
     const std::string_view text = row_.Text();
-    const RowOrigin origin = OriginOf(source_, row_);
+    const RowOrigin origin = OriginOf(source_);
     if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters, RowEncoding(source_)))
       return false;
     // The items are only read: parts of the row's text rather than strings of their own.
     const SplitResult split = SplitItems(con_, text, origin, items_, MaxItems(source_.io.mode.capacity));
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, values_, missing_,
-                                  source_.io.mode.number_reading, origin);
+                                  source_.io.mode.number_reading);
   }
 
   RowSource& source_;
@@ -161,7 +161,7 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
     const std::string_view text = row.Text();
-    const RowOrigin origin = OriginOf(source, row);
+    const RowOrigin origin = OriginOf(source);
     if (!from_file && source.io.mode.variable_names == VariableNames::AsWritten) {
       if (TakeNamesAsTyped(con, text, items, MaxItems(source.io.mode.capacity), ws)) return ReadOutcome::Accepted;
       con.Beep();
@@ -175,9 +175,8 @@ ReadOutcome ReadVariableNames(RowSource& source) {
       if (accepted) {
         ws.HoldVariables(split.count);
         ws.NumberOfVariables = split.count;
-        accepted = StoreVariableNames(con, items, split.count, ws.Names, origin) &&
-                   CheckDuplicateNames(con, ws.Names, split.count, origin) &&
-                   CheckReservedNames(con, ws.Names, split.count, origin);
+        accepted = StoreVariableNames(con, items, split.count, ws.Names) &&
+                   CheckDuplicateNames(con, ws.Names, split.count) && CheckReservedNames(con, ws.Names, split.count);
       }
     }
     if (accepted) return ReadOutcome::Accepted;

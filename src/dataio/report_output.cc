@@ -4,7 +4,6 @@
 
 #include "dialogs/line_editor.h"
 #include "dialogs/page_waits.h"
-#include "dosutil/file_names.h"
 
 namespace morvalix {
 namespace {
@@ -57,14 +56,6 @@ void ReportFile::Bind(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
   closed_status_ = OutputStatus{};
   write_failed_ = false;
-}
-
-bool ReportFile::BindToFile(FileSystem& fs, std::string_view name) {
-  file_.reset();
-  const std::string path = HostPath(name);
-  if (path.empty()) return false;
-  Bind(fs.OpenOutput(path, io_.FileWait).file);
-  return file_ != nullptr;
 }
 
 bool ReportFile::Close() {

@@ -47,9 +47,6 @@ class ReportFile {
   /// Binds the report to `file`, an output already opened, which the report takes; a null file
   /// leaves the report on the screen.
   void Bind(std::unique_ptr<OutputFile> file);
-  /// Opens the file or device that the program name `name` stands for (HostPath) and binds the
-  /// report to it; false, with the report left on the screen, when that is refused.
-  bool BindToFile(FileSystem& fs, std::string_view name);
   /// Finishes a bound file and binds the report to the screen again; false when the file could not
   /// be finished (FileStatus tells what became of it). On the screen there is nothing to finish:
   /// true.

@@ -201,7 +201,7 @@ class CombinedRowReader {
     const bool from_file = source_.FromFile();
     const int line_number = from_file ? source_.file->LineNumber() : 0;
     if (line.size() > static_cast<std::size_t>(limits_.row)) {
-      outcome = RefuseRowTooLong(line_number);
+      outcome = RefuseRowTooLong();
       return false;
     }
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
@@ -210,8 +210,6 @@ class CombinedRowReader {
     // Only the row's own characters are used: the rest of the work area needs no clearing.
     std::array<char, ExtendedMaxRowLength> work;
     std::copy(line.begin(), line.end(), work.begin());
-    if (source_.Rows() == DataFileRows::AsSaved && from_file)
-      std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
     const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()), capitals_);
     if (row.comment && row.length == 0) return true;
     std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
@@ -230,7 +228,7 @@ class CombinedRowReader {
     if (has_mark) {
       continued_ = true;
       if (mark != length - 1) {
-        outcome = RefuseMisplacedMark(line_number);
+        outcome = RefuseMisplacedMark();
         return false;
       }
       if (length == 1) return true;
@@ -251,20 +249,20 @@ class CombinedRowReader {
   }
 
   // The refusals of a row, each with its message: what follows them is Refuse's.
-  std::optional<RowOutcome> RefuseRowTooLong(int line_number) {
+  std::optional<RowOutcome> RefuseRowTooLong() {
     con_.Beep();
-    WriteFileErrorLine(con_, Origin(line_number));
+    WriteFileErrorLine(con_, OriginOf(source_));
     WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
     return Refuse();
   }
-  std::optional<RowOutcome> RefuseMisplacedMark(int line_number) {
-    WriteFileErrorLine(con_, Origin(line_number));
+  std::optional<RowOutcome> RefuseMisplacedMark() {
+    WriteFileErrorLine(con_, OriginOf(source_));
     con_.Beep();
     WriteMessageLine(con_, kMisplacedMark);
     return Refuse();
   }
   std::optional<RowOutcome> RefuseCombinedTooLong() {
-    WriteFileErrorLine(con_, Origin(row_.first_line));
+    WriteFileErrorLine(con_, OriginOf(source_));
     const std::string limit = std::to_string(limits_.combined);
     WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
     con_.Beep();
@@ -278,24 +276,14 @@ class CombinedRowReader {
     return std::nullopt;
   }
 
-  // Where the file has ended: the line where the combined row began, or the line after the last.
-  int EndLine() const { return row_.first_line > 0 ? row_.first_line : source_.file->LineNumber() + 1; }
-
-  // The origin of an error in the file at `line`, which only the extended mode names.
-  RowOrigin Origin(int line) const {
-    return RowOrigin{source_.FromFile(), source_.InputFileName, source_.Rows() == DataFileRows::AsSaved ? line : 0};
-  }
-
   RowOutcome AtEndOfFile() {
     if (mode_ == RowMode::Names) {
-      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName).append(kMayBeEmpty));
       con_.Beep();
       NoteRefusal(source_.io);
       return RowOutcome::Error;
     }
     if (continued_) {
-      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName));
       con_.Beep();
       NoteRefusal(source_.io);
@@ -352,9 +340,6 @@ RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_numb
   return CombinedRowReader(source, mode, observation_number, row).Run();
 }
 
-RowOrigin OriginOf(const RowSource& source, const CombinedRow& row) {
-  return RowOrigin{source.FromFile(), source.InputFileName,
-                   source.Rows() == DataFileRows::AsSaved ? row.first_line : 0};
-}
+RowOrigin OriginOf(const RowSource& source) { return RowOrigin{source.FromFile(), source.InputFileName}; }
 
 }  // namespace morvalix

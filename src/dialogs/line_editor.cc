@@ -14,6 +14,15 @@ constexpr std::string_view kPromptAndDefaultTooLong = "Out of range error during
 constexpr std::string_view kAnswerTooLong = "ANSWER TOO LONG FOR THIS QUESTION";
 constexpr std::string_view kScriptStopped = "SCRIPT STOPPED AT KEY LINE ";
 
+// Outcome of one editing call.
+struct EditResult {
+  std::string text;    // the entry; empty after an abort request
+  bool abort = false;  // Ctrl+C was pressed
+  bool end = false;    // the program has ended here (prompt too long, the input ended, or a
+                       // script's answer too long)
+  bool cut = false;    // the entry lost characters to the room (LineAnswer::cut)
+};
+
 // The editor of one answer. Its text is the program's (code page 437 or UTF-8); the cursor
 // stands between characters, and a character with the marks of no width that follow it is one
 // step of the cursor, BackSpace and Del. A long answer (a file name under FileAnswerRoom::SystemPath)
@@ -369,12 +378,13 @@ enum class QuestionMark { Help, Answer };
 // or refuses it and asks again (then the record leaves the asking out).
 enum class CutAnswer { Taken, Refused };
 
-// One editing call, told to the listener: an answer, or an asking that is left out (a help
-// request, an abort request, which is asked again when the user cancels it, or a cut answer
-// that the question refuses).
-EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
-                int width, std::string_view too_long_message, QuestionMark question_mark,
-                CutAnswer cut_answer = CutAnswer::Taken, const LongAnswer* long_answer = nullptr) {
+// One editing call of an answer behind `prompt`, with `recall` for CursorUp, up to column `width`,
+// told to the listener: an answer, or an asking that is left out (a help request, an abort
+// request, which is asked again when the user cancels it, or a cut answer that the question
+// refuses).
+EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
+                    int width, std::string_view too_long_message, QuestionMark question_mark,
+                    CutAnswer cut_answer = CutAnswer::Taken, const LongAnswer* long_answer = nullptr) {
   if (io.StopRequested) return StopScript(io);
   EditResult r = LineEditor(io, prompt, recall, width, long_answer).Run(default_text, too_long_message);
   if (r.end) return r;
@@ -394,15 +404,6 @@ EditResult Edit(Interaction& io, std::string_view prompt, std::string_view recal
 }
 
 }  // namespace
-
-EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width) {
-  return Edit(io, prompt, recall, {}, width, kPromptTooLong, QuestionMark::Help);
-}
-
-EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
-                    int width) {
-  return Edit(io, prompt, recall, default_text, width, kPromptAndDefaultTooLong, QuestionMark::Help);
-}
 
 Flow ConfirmAbort(Interaction& io) {
   Console& con = io.console;
@@ -428,10 +429,10 @@ std::optional<LineAnswer> AskUntilAnswered(Interaction& io, std::string_view pro
                                            QuestionMark question_mark, CutAnswer cut_answer,
                                            const LongAnswer* long_answer = nullptr) {
   for (;;) {
-    EditResult r =
-        default_text ? Edit(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong, question_mark,
-                            cut_answer, long_answer)
-                     : Edit(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark, cut_answer, long_answer);
+    EditResult r = default_text ? EDREABLN(io, prompt, recall, *default_text, EditWidth, kPromptAndDefaultTooLong,
+                                           question_mark, cut_answer, long_answer)
+                                : EDREABLN(io, prompt, recall, {}, EditWidth, kPromptTooLong, question_mark, cut_answer,
+                                           long_answer);
     if (r.end) return std::nullopt;
     if (!r.abort) return LineAnswer{std::move(r.text), r.cut};
     if (ConfirmAbort(io) == Flow::End) return std::nullopt;

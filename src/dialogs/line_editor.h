@@ -1,5 +1,11 @@
 #pragma once
-// The one-line editor behind every prompt, and the confirmation of an abort request.
+// The one-line editor behind every prompt, and the confirmation of an abort request. Every
+// question asks through AskLine, AskWholeLine or AskLongLine; each asking is one call of the
+// editor (EDREABLN), which edits the answer behind its prompt up to column EditWidth. A
+// character typed into a full entry beeps; when the keys come from a script, it ends the program
+// instead with "ANSWER TOO LONG FOR THIS QUESTION" and the closing line, since a cut answer would
+// answer with another text. When the keys end, or a script's answer is too long, the program ends
+// with ScriptCutShort set.
 
 #include <cstddef>
 #include <functional>
@@ -14,28 +20,6 @@ namespace morvalix {
 
 /// The last screen column an answer may reach; every prompt of the program passes it.
 inline constexpr int EditWidth = 79;
-
-/// Outcome of one editing call.
-struct EditResult {
-  std::string text;    // the entry; empty after an abort request
-  bool abort = false;  // Ctrl+C was pressed
-  bool end = false;    // the program has ended here (prompt too long, the input ended, or a
-                       // script's answer too long)
-  bool cut = false;    // the entry lost characters to the room: a character typed into the full
-                       // field, or a recall text longer than the room, and no BackSpace, Del or
-                       // Esc since
-};
-
-/// Edits an entry that starts empty behind `prompt`, with `recall` for CursorUp, up to column
-/// `width`. A character typed into a full entry beeps; when the keys come from a script, it ends
-/// the program instead with "ANSWER TOO LONG FOR THIS QUESTION" and the closing line, since a cut
-/// answer would answer with another text. When the keys end, or a script's answer is too long,
-/// the program ends with ScriptCutShort set. The listener of `io` is told of the answer,
-/// or of an asking left out: an abort request, or "?", which these forms take as a request for help.
-EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, int width);
-/// Edits an entry that starts as `default_text`, shown behind `prompt`; told to the listener likewise.
-EditResult EDREABLN(Interaction& io, std::string_view prompt, std::string_view recall, std::string_view default_text,
-                    int width);
 
 /// Asks whether to abort: Tab (or the end of input, which sets ScriptCutShort) writes the closing
 /// line and gives Flow::End; any other key cancels and gives Flow::Continue. A confirmation by Tab
@@ -71,7 +55,8 @@ enum class OnCancel {
 /// The most characters an answer behind `prompt` may hold on the line (at least 0).
 int AnswerRoom(std::string_view prompt);
 
-/// An answer, and whether it lost characters to the room of its question (EditResult::cut).
+/// An answer, and whether it lost characters to the room of its question: a character typed into
+/// the full field, or a recall text longer than the room, and no BackSpace, Del or Esc since.
 struct LineAnswer {
   std::string text;
   bool cut = false;

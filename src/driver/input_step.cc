@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "dataio/data_file_text.h"
 #include "dataio/data_messages.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_reader.h"
@@ -128,21 +127,11 @@ Next ReadDataSet(MainLoopContext& s) {
     if (AskNamesInFile(s) == Flow::End) return Next::Stop;
     return ReadTableFile(s, *input.file);
   }
-  std::unique_ptr<InputFile> whole_text;  // the text of the whole file, where the rules read it first
   std::optional<TextFileReader> reader;
   if (state.InputFromFile) {
     if (AskNamesInFile(s) == Flow::End) return Next::Stop;
     const std::int64_t expected_size = input.facts.is_regular ? input.facts.size : -1;
-    if (io.mode.data_file_rows == DataFileRows::Dos) {
-      reader.emplace(*input.file, expected_size);
-    } else {
-      WholeDataFile whole = ReadWholeDataFile(io.console, *input.file, expected_size, state.InputFileName);
-      if (whole.outcome != ReadOutcome::Accepted) NoteRefusal(io);
-      if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
-      if (whole.outcome == ReadOutcome::Error) return Next::Again;
-      whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
-      reader.emplace(*whole_text, -1, ExtendedLineBytes);
-    }
+    reader.emplace(*input.file, expected_size);
   }
   return ReadNamesAndObservations(s, state.InputFromFile ? &*reader : nullptr);
 }

@@ -31,8 +31,9 @@ enum class FileAnswerRoom {
 /// How the rows of a data file are read.
 enum class DataFileRows {
   Dos,      // code page 437, rows of 132 characters (1023 joined), items between blanks and commas
-  AsSaved,  // UTF-8 when the file is, rows as long as the exact SAVE writes them, tabs between
-            // items too, every error naming the line where its row began
+  AsSaved,  // the file read as a table of any size and layout, UTF-8 when it is, every error
+            // naming the line where its record began; rows typed at the keyboard joined as long
+            // as the exact SAVE writes them
 };
 
 /// Which characters a variable name may hold besides the letters and digits of the DOS set.

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "dataio/data_file_text.h"
 #include "platform/real_file_system.h"
 #include "reading.h"
 #include "support/dialog.h"
@@ -258,7 +256,7 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
   for (const char* fixture : {"crlf.dat", "lf.dat", "ctrl_z.dat", "no_final_line_end.dat"}) {
     SCOPED_TRACE(fixture);
     const std::string path = std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + fixture;
-    std::unique_ptr<InputFile> file = fs.OpenForReading(path);
+    std::unique_ptr<InputFile> file = fs.OpenInput(path, nullptr).file;
     ASSERT_NE(file, nullptr);
     TextFileReader reader(*file);
     testing::Dialog d;
@@ -336,7 +334,10 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
   }
 }
 
-// Values in the extended mode: every value text is the double nearest to it.
+// Values from the file in the standard mode: the digits summed as the program always has, and no
+// integer part longer than it ever took. Typed at the keyboard in the extended mode, every value
+// text is the double nearest to it. (The extended mode reads its data files as tables:
+// table_input_test.cc.)
 
 std::uint64_t Bits(double x) {
   std::uint64_t bits = 0;
@@ -344,14 +345,14 @@ std::uint64_t Bits(double x) {
   return bits;
 }
 
-// The values of one observation of `variables` values read from `content` in either mode.
+// The values of one observation of `variables` values read from `content` in the standard mode.
 struct ObservationRead {
   ReadOutcome outcome;
   std::vector<double> values;
   std::string screen;
 };
-ObservationRead ReadOneObservation(const std::string& content, int variables, const Mode& mode) {
-  Reading r(content, mode);
+ObservationRead ReadOneObservation(const std::string& content, int variables) {
+  Reading r(content);
   r.ws->NumberOfVariables = variables;
   RowSource source = r.FromFile();
   ObservationRead read{ReadObservations(source), {}, r.console.Text()};
@@ -359,49 +360,51 @@ ObservationRead ReadOneObservation(const std::string& content, int variables, co
   return read;
 }
 
-TEST(ExtendedValues, EachValueIsTheNearestDouble) {
-  const ObservationRead read = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4, ExtendedMode);
-  ASSERT_EQ(read.outcome, ReadOutcome::Accepted);
-  ASSERT_EQ(read.values.size(), 4u);
-  EXPECT_EQ(Bits(read.values[0]), Bits(1.0 / 3.0));
-  EXPECT_EQ(Bits(read.values[1]), Bits(0.1));
-  EXPECT_EQ(Bits(read.values[2]), Bits(-0.0000123));
-  EXPECT_EQ(Bits(read.values[3]), Bits(0.0));
-  // The standard mode sums the digits as it always has.
-  const ObservationRead standard = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4, StandardMode);
+TEST(StandardValues, TheDigitsAreSummedAsTheyAlwaysWere) {
+  const ObservationRead standard = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4);
+  ASSERT_EQ(standard.outcome, ReadOutcome::Accepted);
   ASSERT_EQ(standard.values.size(), 4u);
   EXPECT_NE(Bits(standard.values[0]), Bits(1.0 / 3.0));
 }
 
-TEST(ExtendedValues, IntegerPartsAsLongAsTheExtendedSaveWrites) {
+TEST(StandardValues, AnIntegerPartAsLongAsTheExtendedSaveWritesIsRefused) {
   const std::string big = "2" + std::string(38, '0') + ".000";  // 2E38, the difference of two typed values
-  const ObservationRead read = ReadOneObservation(big + "\r\n", 1, ExtendedMode);
-  ASSERT_EQ(read.outcome, ReadOutcome::Accepted);
-  EXPECT_EQ(read.values, std::vector<double>{2e38});
-  const ObservationRead standard = ReadOneObservation(big + "\r\n", 1, StandardMode);
+  const ObservationRead standard = ReadOneObservation(big + "\r\n", 1);
   EXPECT_EQ(standard.outcome, ReadOutcome::Error);
   EXPECT_EQ(standard.screen, "ILLEGAL REAL VALUE " + big + "\n");
-  const std::string too_big = "1" + std::string(309, '0');
-  const ObservationRead refused = ReadOneObservation(too_big + "\r\n", 1, ExtendedMode);
-  EXPECT_EQ(refused.outcome, ReadOutcome::Error);
-  EXPECT_EQ(refused.screen, FileErrorLine(1) + "ILLEGAL REAL VALUE " + too_big + "\n");
 }
 
-TEST(ExtendedValues, TheChecksOfTheTextStay) {
+TEST(ExtendedValues, TypedIntegerPartsAsLongAsTheExtendedSaveWrites) {
+  const std::string big = "2" + std::string(38, '0') + ".000";
+  Reading r("", ExtendedMode, big + "\nEND\n");
+  r.ws->NumberOfVariables = 1;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  ASSERT_EQ(r.ws->NumberOfObservations, 1);
+  EXPECT_EQ(r.ws->value(1, 1), 2e38);
+}
+
+// A typed row is refused, and asked again, as in the standard mode.
+TEST(ExtendedValues, TheChecksOfTheTextStayAtTheKeyboard) {
   const struct {
     std::string row;
-    std::string screen;
+    std::string message;
   } cases[] = {
-      {"1 2E3", FileErrorLine(1) + "ILLEGAL CHARACTER E\n"},
-      {"1 -2-", FileErrorLine(1) + "ILLEGAL REAL VALUE -2-\n"},
-      {"1 ##", FileErrorLine(1) + "ILLEGAL REAL VALUE ##\n"},
-      {"1", FileErrorLine(1) + "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
+      {"1 2E3", "ILLEGAL CHARACTER E\n"},
+      {"1 -2-", "ILLEGAL REAL VALUE -2-\n"},
+      {"1 ##", "ILLEGAL REAL VALUE ##\n"},
+      {"1", "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    const ObservationRead read = ReadOneObservation(c.row + "\r\n", 2, ExtendedMode);
-    EXPECT_EQ(read.outcome, ReadOutcome::Error);
-    EXPECT_EQ(read.screen, c.screen);
+    Reading r("", ExtendedMode, c.row + "\n7 8\nEND\n");
+    r.ws->NumberOfVariables = 2;
+    RowSource source = r.FromKeyboard();
+    ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+    EXPECT_EQ(r.ws->NumberOfObservations, 1);
+    EXPECT_EQ(Observation(*r.ws, 1), "7 8");
+    EXPECT_EQ(r.console.Text(), "OBSERV001> " + c.row + "\n" + c.message + "OBSERV001> 7 8\nOBSERV002> END\n");
+    EXPECT_EQ(r.console.beeps, 1);
   }
 }
 
@@ -414,84 +417,52 @@ TEST(ExtendedValues, TypedValuesAreExactToo) {
   EXPECT_EQ(Bits(r.ws->value(1, 1)), Bits(1.0 / 3.0));
 }
 
-// Data files in the extended mode: files of this system (UTF-8, a byte-order mark, tabs,
-// underscores) and of the DOS world read, every error in the file names its line, and the
+// Data files in the standard mode: the files of this system (UTF-8, a byte-order mark, tabs,
+// underscores) are refused as the DOS program refused them, those of the DOS world read, and the
 // comment rows before the names row are kept.
 
-// A data file read as the main loop reads it in `mode`: in the extended mode whole, through its
-// text.
-struct FileReading : testing::Dialog {
-  FileReading(const std::string& bytes, const Mode& mode) {
-    io.mode = mode;
-    fs.Add(std::string(kDataFile), bytes);
-    file = fs.OpenForReading(std::string(kDataFile));
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    if (mode.data_file_rows == DataFileRows::Dos) {
-      reader.emplace(*file, size);
-      return;
-    }
-    WholeDataFile whole = ReadWholeDataFile(console, *file, size, kDataFile);
-    EXPECT_EQ(whole.outcome, ReadOutcome::Accepted);
-    text = std::make_unique<TextInMemory>(std::move(whole.text));
-    reader.emplace(*text, -1, ExtendedLineBytes);
-  }
+// A data file read as the main loop reads it in the standard mode: with the size it had when it
+// was opened.
+struct FileReading : Reading {
+  explicit FileReading(const std::string& bytes) : Reading(bytes) { Open(static_cast<std::int64_t>(bytes.size())); }
 
   // The names and the observations, as the main loop reads them from the file.
   ReadOutcome ReadAll() {
-    RowSource source{io, &*reader, kDataFile, *ws, recall};
+    RowSource source = FromFile();
     const ReadOutcome names = ReadVariableNames(source);
     if (names != ReadOutcome::Accepted) return names;
     return ReadObservations(source);
   }
-
-  std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
-  RowRecallTexts recall{};
-  testing::FakeFileSystem fs;
-  std::unique_ptr<InputFile> file;
-  std::unique_ptr<InputFile> text;
-  std::optional<TextFileReader> reader;
 };
 
 // Three observations of two variables behind a names row.
 const std::string kRows = "1 2\n3 4\n5 6\n";
 
-// Files of this system that the extended mode reads, and what the standard mode says of them.
-TEST(ExtendedDataFile, FilesOfThisSystemReadAndTheStandardModeRefusesThem) {
+TEST(StandardDataFile, FilesOfThisSystemAreRefused) {
   const struct {
     const char* name;
     std::string bytes;
-    std::string names;     // as the extended mode stores them
-    std::string standard;  // the standard mode's screen
+    std::string screen;
   } cases[] = {
-      {"a byte-order mark", "\xef\xbb\xbfX Y\n" + kRows, "X Y",
-       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \xef\n"},
-      {"tabs between the items", "X\tY\n1\t2\n3 \t 4\n\t5\t6\t\n", "X Y",
-       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \t\n"},
-      {"underscores in the names", "price_a cpi_2015\n" + kRows, "PRICE_A CPI_2015",
-       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER _\n"},
-      {"UTF-8 national letters", "h\xc3\xa4r \xc3\xa5r \xc3\x96L\n1 2 3\n4 5 6\n7 8 9\n", "H\x8eR \x8fR \x99L",
-       "ERROR IN FILE " + std::string(kDataFile) + "\nILLEGAL CHARACTER \xc3\n"},
-      {"a comment in UTF-8 that code page 437 cannot show", "! price in \xe2\x82\xac\nX Y\n" + kRows, "X Y", ""},
+      {"a byte-order mark", "\xef\xbb\xbfX Y\n" + kRows, FileErrorLine() + "ILLEGAL CHARACTER \xef\n"},
+      {"tabs between the items", "X\tY\n1\t2\n3 \t 4\n\t5\t6\t\n", FileErrorLine() + "ILLEGAL CHARACTER \t\n"},
+      {"underscores in the names", "price_a cpi_2015\n" + kRows, FileErrorLine() + "ILLEGAL CHARACTER _\n"},
+      {"UTF-8 national letters", "h\xc3\xa4r \xc3\xa5r \xc3\x96L\n1 2 3\n4 5 6\n7 8 9\n",
+       FileErrorLine() + "ILLEGAL CHARACTER \xc3\n"},
+      {"a comment in UTF-8 that code page 437 cannot show", "! price in \xe2\x82\xac\nX Y\n" + kRows, ""},
       {"all of it, with CR LF",
        "\xef\xbb\xbf! m\xc3\xa4\xc3\xa4r\xc3\xa4\r\nm\xc3\xa4\xc3\xa4r\xc3\xa4_a\tY\r\n1\t2\r\n3\t4\r\n5\t6\r\n",
-       "M\x8e\x8eR\x8e_A Y",
-       "ERROR IN FILE " + std::string(kDataFile) + "\nVARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\n"},
+       FileErrorLine() + "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FileReading extended(c.bytes, ExtendedMode);
-    EXPECT_EQ(extended.ReadAll(), ReadOutcome::Accepted);
-    EXPECT_EQ(Names(*extended.ws), c.names);
-    EXPECT_EQ(extended.ws->NumberOfObservations, 3);
-    EXPECT_EQ(extended.console.Text(), "");
-
-    FileReading standard(c.bytes, StandardMode);
-    EXPECT_EQ(standard.ReadAll(), c.standard.empty() ? ReadOutcome::Accepted : ReadOutcome::Error);
-    EXPECT_EQ(standard.console.Text(), c.standard);
+    FileReading standard(c.bytes);
+    EXPECT_EQ(standard.ReadAll(), c.screen.empty() ? ReadOutcome::Accepted : ReadOutcome::Error);
+    EXPECT_EQ(standard.console.Text(), c.screen);
   }
 }
 
-TEST(ExtendedDataFile, CodePage437FilesOfTheDosWorldReadInBothModes) {
+TEST(StandardDataFile, CodePage437FilesOfTheDosWorldRead) {
   const struct {
     const char* name;
     std::string bytes;
@@ -503,38 +474,12 @@ TEST(ExtendedDataFile, CodePage437FilesOfTheDosWorldReadInBothModes) {
       {"UTF-8 after the Ctrl+Z is no text", "X\x84 Y Z\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n\x1a\xc3\xa4", "X\x8e Y Z"},
   };
   for (const auto& c : cases) {
-    for (const bool extended : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (extended ? ", extended" : ", standard"));
-      FileReading r(c.bytes, extended ? ExtendedMode : StandardMode);
-      EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
-      EXPECT_EQ(Names(*r.ws), c.names);
-      EXPECT_EQ(Observation(*r.ws, 3), "7 8 9");
-      EXPECT_EQ(r.console.Text(), "");
-    }
-  }
-}
-
-TEST(ExtendedDataFile, WhatCodePage437CannotHoldIsAnIllegalCharacter) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
-      {"a character beyond code page 437", "X\xe2\x82\xac Y\n" + kRows, "ILLEGAL CHARACTER ?"},
-      {"a letter code page 437 holds but no name may", "\xc3\xa9t\xc3\xa9 Y\n" + kRows, "ILLEGAL CHARACTER \x82"},
-      {"not UTF-8: a byte of another encoding as code page 437", "X\xe4 Y\n" + kRows, "ILLEGAL CHARACTER \xe4"},
-      {"a byte-order mark inside the file",
-       "X Y\n1 2\n\xef\xbb\xbf"
-       "3 4\n5 6\n",
-       "ILLEGAL CHARACTER ?"},
-  };
-  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FileReading r(c.bytes, ExtendedMode);
-    EXPECT_EQ(r.ReadAll(), ReadOutcome::Error);
-    const auto rows = r.console.Rows();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[1], c.message);
+    FileReading r(c.bytes);
+    EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+    EXPECT_EQ(Names(*r.ws), c.names);
+    EXPECT_EQ(Observation(*r.ws, 3), "7 8 9");
+    EXPECT_EQ(r.console.Text(), "");
   }
 }
 
@@ -543,35 +488,17 @@ std::string Fixture(const char* name) {
   return testing::FileBytes(std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + name).value_or("");
 }
 
-TEST(ExtendedDataFile, TheFixturesOfBothWorlds) {
+TEST(StandardDataFile, TheFixturesOfBothWorlds) {
   const struct {
     const char* fixture;
-    const char* names;
-    const char* second;
-    std::vector<std::string> comments;
-    bool standard_reads;
-  } cases[] = {
-      {"linux_utf8.dat",
-       "PRICE_A CPI M\x8e\x8eR\x8e",
-       "1.27 101.9 #",
-       {"! Monthly prices, Jyv\x84skyl\x84 2024", "! price_a in ?, cpi 2015=100"},
-       false},
-      {"dos_cp437.dat", "HINTA M\x8e\x8eR\x8e \x8fR", "1.27 8 1991", {"!! Hinnat"}, true},
-  };
+    bool reads;
+  } cases[] = {{"linux_utf8.dat", false}, {"dos_cp437.dat", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
     const std::string bytes = Fixture(c.fixture);
     ASSERT_FALSE(bytes.empty());
-    FileReading extended(bytes, ExtendedMode);
-    EXPECT_EQ(extended.ReadAll(), ReadOutcome::Accepted);
-    EXPECT_EQ(Names(*extended.ws), c.names);
-    EXPECT_EQ(extended.ws->NumberOfObservations, c.standard_reads ? 3 : 4);
-    EXPECT_EQ(Observation(*extended.ws, 2), c.second);
-    EXPECT_EQ(extended.ws->InputComments, c.comments);
-    EXPECT_EQ(extended.console.Text(), "");
-
-    FileReading standard(bytes, StandardMode);
-    EXPECT_EQ(standard.ReadAll(), c.standard_reads ? ReadOutcome::Accepted : ReadOutcome::Error);
+    FileReading standard(bytes);
+    EXPECT_EQ(standard.ReadAll(), c.reads ? ReadOutcome::Accepted : ReadOutcome::Error);
   }
 }
 
@@ -582,75 +509,59 @@ std::string Rows(int count) {
   return rows;
 }
 
-// Every error the reader finds in a file, with the line it names in the extended mode. The
-// standard mode writes the same message (with its own limits), after the file line without a
-// number where the standard mode writes that line at all. The 25 items of a row are the standard
-// mode's alone.
-TEST(ExtendedDataFile, EveryErrorInTheFileNamesTheLineWhereItsRowBegan) {
-  const std::string row330(330, '1');  // too long in either mode
+// Every error the reader finds in a file: its message, after the line that names the file where
+// the standard mode writes that line at all.
+TEST(StandardDataFile, EveryErrorInTheFile) {
+  const std::string row330(330, '1');
   std::string ones26;
   for (int i = 0; i < 26; ++i) ones26 += "1 ";
-  std::string joined;  // 70 rows of 129 characters once joined: too long for a combined row of either mode
+  std::string joined;  // 70 rows of 129 characters once joined: too long for a combined row
   for (int i = 0; i < 70; ++i) joined += std::string(128, '1') + " &\n";
-  const std::string too_long = "A ROW MUST NOT EXCEED 329 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
-  const std::string standard_too_long = "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+  const std::string too_long = "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+  const std::string premature = "PREMATURE END OF FILE " + std::string(kDataFile);
   const struct {
     const char* name;
     std::string bytes;
-    int line;
+    bool file_line;  // "ERROR IN FILE" comes first
     std::string message;
-    bool standard_file_line;            // the standard mode writes "ERROR IN FILE" too
-    std::string standard_message = {};  // when it differs
-    bool standard_only = false;         // a limit of the standard mode: the extended mode's is memory
   } cases[] = {
-      {"a row too long", "X\n1\n" + row330 + "\n", 3, too_long, true, standard_too_long},
-      {"a comment row too long", "! a\n!" + row330 + "\nX\n", 2, too_long, true, standard_too_long},
-      {"a misplaced mark in a continuation row", "! names\nX &\n\nY & Z\n", 4,
-       "MISPLACED CONTINUATION MARK (& or * or \\)", true},
-      {"a combined row too long", "X\n\n" + joined, 3, "THE COMBINED ROW EXCEEDS 8224 CHARACTERS", true,
-       "THE COMBINED ROW EXCEEDS 1023 CHARACTERS"},
-      {"an empty file", "", 1, "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)", false},
-      {"only comments", "! a\n\n! b\n", 4, "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)",
-       false},
-      {"a names row continued at the end", "! a\nX &\n! b\n", 2,
-       "PREMATURE END OF FILE " + std::string(kDataFile) + " (MAY BE EMPTY)", false},
-      {"an observation continued at the end", "X Y\n1 2\n3 &\n\n", 3, "PREMATURE END OF FILE " + std::string(kDataFile),
-       false},
-      {"no letter", "! a\n1 2\n", 2, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED", true},
-      {"an illegal character in the names", "X Y-Z\n", 1, "ILLEGAL CHARACTER -", true},
-      {"26 names", "\nA B C D E F G H I J K L M &\nO P Q R S T U V W X Y Z ZZ\n", 2,
-       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
-      {"a name too long", "! a\n! b\nX ABCDEFGHIJK\n", 3, "OVER 10 CHARACTERS IN ABCDEFGHIJK", false},
-      {"a duplicate name", "X &\nx\n", 1, "DUPLICATE NAME X", false},
-      {"a reserved name", "\n\nA N\n", 3, "Name N is reserved", false},
-      {"an illegal character in an observation", "X Y\n1 2\n3 &\n4E5\n", 3, "ILLEGAL CHARACTER E", true},
-      {"26 values", "X\n1\n" + ones26 + "\n", 3, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", true, {}, true},
-      {"too few values", "X Y\n1 2\n! c\n3\n", 4, "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION", false},
-      {"an illegal value", "X Y\n1 2\n3 4\n5 -6-\n", 4, "ILLEGAL REAL VALUE -6-", false},
-      {"401 observations", "! a\nX\n" + Rows(401), 403, "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS", true},
+      {"a row too long", "X\n1\n" + row330 + "\n", true, too_long},
+      {"a comment row too long", "! a\n!" + row330 + "\nX\n", true, too_long},
+      {"a misplaced mark in a continuation row", "! names\nX &\n\nY & Z\n", true,
+       "MISPLACED CONTINUATION MARK (& or * or \\)"},
+      {"a combined row too long", "X\n\n" + joined, true, "THE COMBINED ROW EXCEEDS 1023 CHARACTERS"},
+      {"an empty file", "", false, premature + " (MAY BE EMPTY)"},
+      {"only comments", "! a\n\n! b\n", false, premature + " (MAY BE EMPTY)"},
+      {"a names row continued at the end", "! a\nX &\n! b\n", false, premature + " (MAY BE EMPTY)"},
+      {"an observation continued at the end", "X Y\n1 2\n3 &\n\n", false, premature},
+      {"no letter", "! a\n1 2\n", true, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED"},
+      {"an illegal character in the names", "X Y-Z\n", true, "ILLEGAL CHARACTER -"},
+      {"26 names", "\nA B C D E F G H I J K L M &\nO P Q R S T U V W X Y Z ZZ\n", true,
+       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25"},
+      {"a name too long", "! a\n! b\nX ABCDEFGHIJK\n", false, "OVER 10 CHARACTERS IN ABCDEFGHIJK"},
+      {"a duplicate name", "X &\nx\n", false, "DUPLICATE NAME X"},
+      {"a reserved name", "\n\nA N\n", false, "Name N is reserved"},
+      {"an illegal character in an observation", "X Y\n1 2\n3 &\n4E5\n", true, "ILLEGAL CHARACTER E"},
+      {"26 values", "X\n1\n" + ones26 + "\n", true, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25"},
+      {"too few values", "X Y\n1 2\n! c\n3\n", false, "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION"},
+      {"an illegal value", "X Y\n1 2\n3 4\n5 -6-\n", false, "ILLEGAL REAL VALUE -6-"},
+      {"401 observations", "! a\nX\n" + Rows(401), true, "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file_line = "ERROR IN FILE " + std::string(kDataFile);
-    if (!c.standard_only) {
-      FileReading extended(c.bytes, ExtendedMode);
-      EXPECT_EQ(extended.ReadAll(), ReadOutcome::Error);
-      std::string screen = extended.console.Text();
-      screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
-      EXPECT_EQ(screen, file_line + ", LINE " + std::to_string(c.line) + "\n" + c.message + "\n");
-      EXPECT_EQ(extended.console.beeps, 1);
-    }
-
-    FileReading standard(c.bytes, StandardMode);
+    FileReading standard(c.bytes);
     EXPECT_EQ(standard.ReadAll(), ReadOutcome::Error);
     std::string screen = standard.console.Text();
     screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
-    EXPECT_EQ(screen, (c.standard_file_line ? file_line + "\n" : "") +
-                          (c.standard_message.empty() ? c.message : c.standard_message) + "\n");
+    EXPECT_EQ(screen, (c.file_line ? FileErrorLine() : "") + c.message + "\n");
+    EXPECT_EQ(standard.console.beeps, 1);
   }
 }
 
-TEST(ExtendedDataFile, TheKeyboardNamesNoLine) {
+// Rows typed at the keyboard in the extended mode: an error names no file, and the names keep
+// their letter case.
+
+TEST(ExtendedKeyboard, TheKeyboardNamesNoLine) {
   testing::Reading r("", "X-Y\nX\n1\n2\n3\nEND\n");
   r.io.mode = ExtendedMode;
   RowSource source = r.FromKeyboard();
@@ -660,7 +571,7 @@ TEST(ExtendedDataFile, TheKeyboardNamesNoLine) {
   EXPECT_NE(r.console.Text().find("ILLEGAL CHARACTER -\n"), std::string::npos);
 }
 
-TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
+TEST(ExtendedKeyboard, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
   testing::Reading r("", "?\nprice_a\n");
   r.io.mode = ExtendedMode;
   RowSource source = r.FromKeyboard();
@@ -680,7 +591,7 @@ TEST(ExtendedDataFile, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
 // Under /x the names typed at the keyboard are UTF-8 and keep their letter case, as a new
 // variable's name does: a row is refused at its first name that cannot be one, or at a name that
 // another equals ignoring case, and asked for again.
-TEST(ExtendedDataFile, NamesTypedInUtf8KeepTheirCase) {
+TEST(ExtendedKeyboard, NamesTypedInUtf8KeepTheirCase) {
   const struct {
     const char* typed;               // the first names row; "x y" follows it
     std::vector<std::string> names;  // the names taken
@@ -731,14 +642,11 @@ TEST(InputComments, TheCommentRowsBeforeTheNamesRowAsTheyWere) {
       "x y   ! names\r\n"
       "! after the names\r\n" +
       kRows;
-  const std::vector<std::string> kept = {"!! Header", "   ! indented, lower case  ", "\t!\ta tab in front"};
-  for (const bool extended : {false, true}) {
-    SCOPED_TRACE(extended ? "extended" : "standard");
-    FileReading r(bytes, extended ? ExtendedMode : StandardMode);
-    r.ws->InputComments = {"! of the data set before"};
-    EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
-    EXPECT_EQ(r.ws->InputComments, kept);
-  }
+  FileReading r(bytes);
+  r.ws->InputComments = {"! of the data set before"};
+  EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+  EXPECT_EQ(r.ws->InputComments,
+            (std::vector<std::string>{"!! Header", "   ! indented, lower case  ", "\t!\ta tab in front"}));
 
   testing::Reading keyboard("! a comment\r\n" + kRows, "X Y\n");
   keyboard.ws->InputComments = {"! of the data set before"};

@@ -13,6 +13,7 @@
 
 #include "dataio/extended_save.h"
 #include "dataio/table_reader.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fake_file_bytes.h"
 #include "support/fakes.h"
@@ -159,7 +160,7 @@ struct Saving : testing::Dialog {
 // The bytes that a save of `ws` to `name` writes: CSV, TSV or the program's own format.
 std::string Saved(const Workspace& ws, const std::string& name) {
   Saving s;
-  EXPECT_TRUE(s.report.BindToFile(s.fs, name));
+  EXPECT_TRUE(testing::BindReport(s.report, s.fs, name));
   const std::optional<char> delimiter = DelimiterForName(name);
   const Flow flow = delimiter ? SaveDataSetDelimited(s.report, ws, *delimiter) : SaveDataSetExtended(s.report, ws, {});
   EXPECT_EQ(flow, Flow::Continue);

@@ -15,12 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dataio/data_file_text.h"
-#include "dataio/data_set_reader.h"
 #include "dataio/row_limits.h"
-#include "dataio/row_reader.h"
-#include "dataio/text_file_reader.h"
+#include "dataio/table_input.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
+#include "support/fake_file_bytes.h"
 #include "support/fakes.h"
 #include "transform/columns.h"
 
@@ -49,7 +48,7 @@ struct Saving : testing::Dialog {
   explicit Saving(int columns = 6, std::string_view typing = "") : Dialog(typing), report(io, columns) {}
   // Saves to /out/new.dat and gives the bytes written there.
   std::string ToFile(const Workspace& ws, const std::vector<std::string>& rows = {}) {
-    EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
+    EXPECT_TRUE(testing::BindReport(report, fs, "/out/new.dat"));
     EXPECT_EQ(SaveDataSetExtended(report, ws, rows), Flow::Continue);
     EXPECT_TRUE(report.Close());
     return fs.files["/out/new.dat"].content;
@@ -253,7 +252,7 @@ TEST(SaveDataSetExtended, AFailedWriteEndsTheSave) {
     SCOPED_TRACE(at);
     Saving s;
     s.fs.default_fail_write_at = at;
-    ASSERT_TRUE(s.report.BindToFile(s.fs, "/out/new.dat"));
+    ASSERT_TRUE(testing::BindReport(s.report, s.fs, "/out/new.dat"));
     EXPECT_EQ(SaveDataSetExtended(s.report, *ws, std::vector<std::string>{"! a comment row"}), Flow::End);
     EXPECT_EQ(s.console.Text(), "I/O error: Device not ready or is full\n");
     EXPECT_EQ(s.console.beeps, 1);
@@ -279,15 +278,25 @@ std::uint64_t Seed() {
   return std::random_device{}();
 }
 
-// The characters of names: the letters first (a name begins with one, so every names row holds a
-// letter), then the rest.
+// The characters of names, each its UTF-8 text: the letters first (a name begins with one, so
+// every names row holds a letter), then the rest.
 struct NameAlphabet {
-  std::string letters;
-  std::string others;
+  std::vector<std::string> letters;
+  std::vector<std::string> others;
 };
-const NameAlphabet kAscii{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"};
-// With the national capitals of code page 437 (Ä, Å, Ö) and "_".
-const NameAlphabet kNational{"ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8e\x8f\x99", "0123456789_"};
+std::vector<std::string> Characters(std::string_view ascii) {
+  std::vector<std::string> characters;
+  for (const char c : ascii) characters.emplace_back(1, c);
+  return characters;
+}
+std::vector<std::string> NationalLetters() {
+  std::vector<std::string> letters = Characters("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  for (const char* national : {"\xc3\x84", "\xc3\x85", "\xc3\x96"}) letters.emplace_back(national);
+  return letters;
+}
+const NameAlphabet kAscii{Characters("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), Characters("0123456789")};
+// With the national capitals \xc3\x84, \xc3\x85 and \xc3\x96 in UTF-8, as the extended mode holds them, and "_".
+const NameAlphabet kNational{NationalLetters(), Characters("0123456789_")};
 
 class RandomDataSets {
  public:
@@ -325,14 +334,16 @@ class RandomDataSets {
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
+  // A name of 1 to NameLength characters.
   std::string Name() {
-    std::string name(1, Pick(alphabet_.letters));
-    const std::string all = alphabet_.letters + alphabet_.others;
+    std::string name = Pick(alphabet_.letters);
+    std::vector<std::string> all = alphabet_.letters;
+    all.insert(all.end(), alphabet_.others.begin(), alphabet_.others.end());
     const int length = Uniform(1, NameLength);
-    while (static_cast<int>(name.size()) < length) name += Pick(all);
+    for (int k = 1; k < length; ++k) name += Pick(all);
     return name;
   }
-  char Pick(const std::string& from) {
+  const std::string& Pick(const std::vector<std::string>& from) {
     return from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
   }
 
@@ -370,31 +381,21 @@ std::string SaveExtended(const Workspace& ws, int columns, const std::vector<std
   testing::Dialog dialog;
   testing::FakeFileSystem fs;
   ReportFile report(dialog.io, columns);
-  EXPECT_TRUE(report.BindToFile(fs, kFile));
+  EXPECT_TRUE(testing::BindReport(report, fs, std::string(kFile)));
   EXPECT_EQ(SaveDataSetExtended(report, ws, rows), Flow::Continue);
   EXPECT_TRUE(report.Close());
   return fs.files[std::string(kFile)].content;
 }
 
-// Reads `bytes` as a data file with its names in the extended mode, as the program does; the
-// screen written is given back in `screen`.
+// Reads `bytes` as a data file with its names in the extended mode, as the program does: through
+// the table reader into the data set. The screen written is given back in `screen`.
 bool ReadExtended(const std::string& bytes, Workspace& ws, std::string& screen) {
   testing::Dialog dialog;
-  testing::FakeFileSystem fs;
-  fs.Add(std::string(kFile), bytes);
-  const auto file = fs.OpenForReading(std::string(kFile));
-  WholeDataFile whole = ReadWholeDataFile(dialog.console, *file, static_cast<std::int64_t>(bytes.size()), kFile);
-  if (whole.outcome != ReadOutcome::Accepted) {
-    screen = dialog.console.Text();
-    return false;
-  }
-  TextInMemory text(std::move(whole.text));
-  TextFileReader reader(text, -1, ExtendedLineBytes);
   dialog.io.mode = ExtendedMode;
-  RowRecallTexts recall{};
-  RowSource source{dialog.io, &reader, kFile, ws, recall};
-  const bool read = ReadVariableNames(source) == ReadOutcome::Accepted &&
-                    ReadObservations(source) == ReadOutcome::Accepted;
+  testing::FakeFileBytes file(bytes);
+  testing::FakeMemoryGauge memory(std::int64_t{1} << 30);
+  TableInput input{dialog.io, file, kFile, ws, memory, true, {}};
+  const bool read = ReadDataTable(input) == ReadOutcome::Accepted;
   screen = dialog.console.Text();
   return read;
 }

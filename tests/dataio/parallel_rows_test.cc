@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -38,7 +39,7 @@ TEST(WriteRowsToFile, TheRowsInTheirOrderWhateverTheBlocks) {
     SCOPED_TRACE(rows);
     for (const std::size_t row_bytes : {std::size_t{1}, std::size_t{40}, std::size_t{1} << 30}) {
       RowsToFile w;
-      ASSERT_TRUE(w.report.BindToFile(w.fs, "/out/rows.dat"));
+      ASSERT_TRUE(testing::BindReport(w.report, w.fs, "/out/rows.dat"));
       ASSERT_TRUE(WriteRowsToFile(w.report, rows, row_bytes, Rows));
       ASSERT_TRUE(w.report.Close());
       ASSERT_EQ(w.fs.files["/out/rows.dat"].content, RowsOneByOne(rows)) << "row bytes " << row_bytes;
@@ -50,7 +51,7 @@ TEST(WriteRowsToFile, TheRowsInTheirOrderWhateverTheBlocks) {
 TEST(WriteRowsToFile, AFailedWriteIsTold) {
   RowsToFile w;
   w.fs.fail_new_write_at["/out/rows.dat"] = 300000;
-  ASSERT_TRUE(w.report.BindToFile(w.fs, "/out/rows.dat"));
+  ASSERT_TRUE(testing::BindReport(w.report, w.fs, "/out/rows.dat"));
   EXPECT_FALSE(WriteRowsToFile(w.report, 200000, 40, Rows));
   EXPECT_TRUE(w.report.WriteFailed());
 }

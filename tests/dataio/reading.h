@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "dataio/row_limits.h"
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
 #include "model/mode.h"
@@ -22,9 +21,9 @@ struct Reading : Dialog {
   /// A data file holding `content`, and the keys of `typing`, read in the standard mode.
   explicit Reading(std::string content, std::string_view typing = "")
       : Reading(std::move(content), StandardMode, typing) {}
-  /// The same, read in `mode`: its lines as long as the program's reader of the mode keeps them.
-  Reading(std::string content, const Mode& mode, std::string_view typing = "")
-      : Dialog(typing), line_bytes(mode.data_file_rows == DataFileRows::AsSaved ? ExtendedLineBytes : MaxLineLength) {
+  /// The same, with the rules of `mode` for the rows typed; the file is read by the reader of the
+  /// standard mode's data files (the extended mode reads its files as tables).
+  Reading(std::string content, const Mode& mode, std::string_view typing = "") : Dialog(typing) {
     io.mode = mode;
     fs.Add(std::string(kDataFile), std::move(content));
     Open();
@@ -32,14 +31,13 @@ struct Reading : Dialog {
   /// Reopens the data file from its start (after a test changed it), with the size it is expected to have.
   void Open(std::int64_t expected_size = -1) {
     reader.reset();
-    file = fs.OpenForReading(std::string(kDataFile));
-    reader.emplace(*file, expected_size, line_bytes);
+    file = fs.OpenInput(std::string(kDataFile), nullptr).file;
+    reader.emplace(*file, expected_size);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
   RowSource FromFile() { return RowSource{io, &*reader, kDataFile, *ws, recall}; }
   RowSource FromKeyboard() { return RowSource{io, nullptr, kDataFile, *ws, recall}; }
 
-  std::size_t line_bytes;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
   RowRecallTexts recall{};
   FakeFileSystem fs;
@@ -49,9 +47,5 @@ struct Reading : Dialog {
 
 /// The line "ERROR IN FILE " and the test's data file name, with its line end.
 inline std::string FileErrorLine() { return "ERROR IN FILE " + std::string(kDataFile) + "\n"; }
-/// The same line as the extended mode writes it, naming line `line` of the file.
-inline std::string FileErrorLine(int line) {
-  return "ERROR IN FILE " + std::string(kDataFile) + ", LINE " + std::to_string(line) + "\n";
-}
 
 }  // namespace morvalix::testing

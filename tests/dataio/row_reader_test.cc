@@ -347,60 +347,6 @@ TEST(ReadCombinedRowAtKeyboard, EachRowOfACombinedRowHasItsRecallText) {
   EXPECT_EQ(recall[9], "12") << "the tenth text serves the tenth and every later row";
 }
 
-// A row of `length` characters: values "1" apart, blanks at the end of it made up to the length.
-std::string ValuesRow(std::size_t length) {
-  std::string row;
-  while (row.size() + 2 <= length) row += "1 ";
-  row.resize(length, '1');
-  return row;
-}
-
-// `rows` continued rows of `length` characters each (the mark included), then one of `last`.
-std::string ContinuedRows(int rows, std::size_t length, std::size_t last) {
-  std::string text;
-  for (int i = 0; i < rows; ++i) text += std::string(length - 1, '1') + "&\r\n";
-  return text + std::string(last, '1') + "\r\n";
-}
-
-// Rows and combined rows from the file as long as the extended SAVE writes them; the standard
-// mode keeps its own limits.
-TEST(ExtendedRowLimits, RowsAndCombinedRowsFromTheFile) {
-  const std::string row_error = "A ROW MUST NOT EXCEED 329 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n";
-  const std::string combined_error = "THE COMBINED ROW EXCEEDS 8224 CHARACTERS\n";
-  // 25 rows of 329 characters joined: 24 x 329 (each mark a comma) and the last row.
-  const std::size_t joined_before_last = 24 * 329;
-  const struct {
-    const char* name;
-    Mode mode;
-    std::string content;
-    bool accepted;
-    std::string screen;
-  } cases[] = {
-      {"a row of 133 characters", ExtendedMode, ValuesRow(133) + "\r\n", true, ""},
-      {"a row of 133 characters in the standard mode", StandardMode, ValuesRow(133) + "\r\n", false,
-       FileErrorLine() + kRowTooLong},
-      {"a row of 329 characters", ExtendedMode, ValuesRow(329) + "\r\n", true, ""},
-      {"a row of 330 characters", ExtendedMode, ValuesRow(330) + "\r\n", false, FileErrorLine(1) + row_error},
-      {"a comment row of 330 characters", ExtendedMode, "!" + std::string(329, 'c') + "\r\n1\r\n", false,
-       FileErrorLine(1) + row_error},
-      {"a line far longer than any row", ExtendedMode, std::string(5000, '1') + "\r\n", false,
-       FileErrorLine(1) + row_error},
-      {"a combined row of 8224 characters", ExtendedMode, ContinuedRows(24, 329, 8224 - joined_before_last), true, ""},
-      {"a combined row of 8225 characters", ExtendedMode, ContinuedRows(24, 329, 8225 - joined_before_last), false,
-       FileErrorLine(1) + combined_error},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reading r(c.content, c.mode);
-    RowSource source = r.FromFile();
-    CombinedRow row;
-    const RowOutcome outcome = ReadCombinedRow(source, RowMode::Observations, 1, row);
-    EXPECT_EQ(outcome, c.accepted ? RowOutcome::Row : RowOutcome::Error);
-    EXPECT_EQ(r.console.Text(), c.screen);
-    EXPECT_EQ(r.console.beeps, c.accepted ? 0 : 1);
-  }
-}
-
 TEST(ExtendedRowLimits, ARowTypedAtTheKeyboardIsLimitedByTheEditor) {
   // The prompt leaves 68 characters: a continued row typed in the extended mode joins as before.
   Reading r("", ExtendedMode, "1 2 &\n3\n");
@@ -408,6 +354,30 @@ TEST(ExtendedRowLimits, ARowTypedAtTheKeyboardIsLimitedByTheEditor) {
   CombinedRow row;
   ASSERT_EQ(ReadCombinedRow(source, RowMode::Observations, 1, row), RowOutcome::Row);
   EXPECT_EQ(row.Text(), "1 2,3");
+}
+
+// The combined rows typed in the extended mode are as long as the extended SAVE writes them.
+TEST(ExtendedRowLimits, ACombinedRowTypedAtTheKeyboardWithinTheExtendedLimit) {
+  ASSERT_EQ(ExtendedMaxCombinedLength, 8224);
+  // 120 rows of 67 digits and a mark, each 68 characters once its mark is a comma.
+  std::string continued;
+  for (int i = 0; i < 120; ++i) continued += std::string(67, '1') + "&\n";
+  Reading fits("", ExtendedMode, continued + std::string(64, '1') + "\n");
+  RowSource typed = fits.FromKeyboard();
+  CombinedRow row;
+  ASSERT_EQ(ReadCombinedRow(typed, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.length, 8224);
+  EXPECT_EQ(fits.console.beeps, 0);
+
+  Reading over("", ExtendedMode, continued + std::string(65, '1') + "\n2\n");
+  RowSource again = over.FromKeyboard();
+  ASSERT_EQ(ReadCombinedRow(again, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.Text(), "2") << "the combined row is asked again from its first row";
+  const auto rows = over.console.Rows();
+  ASSERT_GE(rows.size(), 123u);
+  EXPECT_EQ(rows[121], "THE COMBINED ROW EXCEEDS 8224 CHARACTERS");
+  EXPECT_EQ(rows[122], "OBSERV001> 2");
+  EXPECT_EQ(over.console.beeps, 1);
 }
 
 }  // namespace

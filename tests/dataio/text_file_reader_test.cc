@@ -90,33 +90,6 @@ TEST(TextFileReader, LineEndsAndTheEndOfTheText) {
   }
 }
 
-TEST(TextFileReader, KeepsTheLengthItIsGiven) {
-  const std::size_t kept = ExtendedLineBytes;
-  const std::string full(kept, 'x');
-  const struct {
-    const char* name;
-    std::size_t kept;
-    std::string content;
-    std::string lines;
-  } cases[] = {
-      {"a line of the kept length", kept, full + "\r\nb\r\n", full + "|b|"},
-      {"a longer line: its first characters", kept, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a line longer than the whole buffer", kept, std::string(3 * 2048, 'z') + "\nb\n",
-       std::string(kept, 'z') + "|b|"},
-      {"no more than the reader can hold", kept + 100, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a short kept length", 3, "abcdef\r\nb\r\n", "abc|b|"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-      SCOPED_TRACE(chunk);
-      ChunkedFile file(c.content, chunk);
-      TextFileReader reader(file, -1, c.kept);
-      EXPECT_EQ(AllLines(reader), c.lines);
-    }
-  }
-}
-
 TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
   // Lines of 9 bytes, then one whose CR is the last byte of the first read and its LF the first
   // byte of the next: reads of 2048 bytes (as a pipe may give) and reads of the whole buffer.
@@ -173,7 +146,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   FakeFileSystem fs;
   {
     fs.Add("/d", "abc\r\ndef\r\n").fail_read_at = 5;
-    auto file = fs.OpenForReading("/d");
+    auto file = fs.OpenInput("/d", nullptr).file;
     TextFileReader reader(*file);
     ASSERT_EQ(reader.State(), TextState::More);
     EXPECT_EQ(reader.ReadLine().text, "abc");
@@ -183,7 +156,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   }
   {
     fs.Add("/e", "abc\r\ndef\r\n").fail_read_at = 2;
-    auto file = fs.OpenForReading("/e");
+    auto file = fs.OpenInput("/e", nullptr).file;
     TextFileReader reader(*file);
     ASSERT_EQ(reader.State(), TextState::More);
     const TextLine line = reader.ReadLine();
@@ -195,7 +168,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
     for (const auto& [size, after] :
          {std::pair{std::int64_t{8}, TextState::AtEnd}, std::pair{std::int64_t{20}, TextState::ReadError}}) {
       SCOPED_TRACE(size);
-      auto file = fs.OpenForReading("/g");
+      auto file = fs.OpenInput("/g", nullptr).file;
       TextFileReader reader(*file, size);
       EXPECT_EQ(reader.ReadLine().text, "abc");
       EXPECT_EQ(reader.State(), TextState::More);
@@ -206,7 +179,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   }
   {
     fs.Add("/f", "abc").fail_read_at = 0;
-    auto file = fs.OpenForReading("/f");
+    auto file = fs.OpenInput("/f", nullptr).file;
     TextFileReader reader(*file);
     EXPECT_EQ(reader.State(), TextState::ReadError);
   }
@@ -233,18 +206,19 @@ class ReadCutShort : public ::testing::Test {
     dir_.Put("data.dat", rows);
   }
 
-  // Opens the file as the main loop does: the size from Examine, then the first line read.
+  // Opens the file as the input question does, the size from the facts of the opening, then
+  // reads the first line.
   struct Opened {
     std::unique_ptr<InputFile> file;
     std::unique_ptr<TextFileReader> reader;
   };
   Opened Open() {
     Opened o;
-    o.file = fs_.OpenForReading(path_);
-    const auto info = fs_.Examine(path_);
-    if (!o.file || !info) return o;
-    EXPECT_EQ(info->size, kRows * kRowBytes);
-    o.reader = std::make_unique<TextFileReader>(*o.file, info->size);
+    InputOpening opening = fs_.OpenInput(path_, nullptr);
+    o.file = std::move(opening.file);
+    if (!o.file) return o;
+    EXPECT_EQ(opening.facts.size, kRows * kRowBytes);
+    o.reader = std::make_unique<TextFileReader>(*o.file, opening.facts.size);
     EXPECT_EQ(o.reader->ReadLine().text, "1.0 2.0 3.");
     return o;
   }
@@ -299,7 +273,7 @@ TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
   RealFileSystem fs;
   for (const char* device : {"/dev/zero", "/dev/full"}) {
     SCOPED_TRACE(device);
-    auto file = fs.OpenForReading(device);
+    auto file = fs.OpenInput(device, nullptr).file;
     ASSERT_NE(file, nullptr);
     TextFileReader reader(*file, -1);
     const TextLine line = reader.ReadLine();
@@ -307,7 +281,7 @@ TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
     EXPECT_EQ(line.text, std::string(MaxLineLength, '\0'));
 
     // Through the row reader: the row is refused as too long, and the reading stops.
-    auto again = fs.OpenForReading(device);
+    auto again = fs.OpenInput(device, nullptr).file;
     TextFileReader rows(*again, -1);
     testing::Dialog d;
     auto ws = std::make_unique<Workspace>();

@@ -139,7 +139,7 @@ TEST(TabAtAFileQuestion, ElsewhereAndInTheStandardModeTabBeepsAsEver) {
 
   testing::Dialog other("a<Tab><Enter>");
   other.io.mode = ExtendedMode;
-  EXPECT_EQ(EDREABLN(other.io, "NAME? ", "", EditWidth).text, "a");
+  EXPECT_EQ(AskLine(other.io, "NAME? ", ""), "a");
   EXPECT_EQ(other.console.beeps, 1);
 }
 

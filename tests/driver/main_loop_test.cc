@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dataio/data_file_text.h"
 #include "dataio/table_reader.h"
 #include "dialogs/abortable_wait.h"
 #include "dialogs/screen_colours.h"
@@ -602,6 +601,20 @@ TEST(SaveFailure, TheLastSaveFailedWhateverFollows) {
   EXPECT_TRUE(broken.state.LastSaveFailed);
 }
 
+// A device name stands for its device file, which SAVE opens and writes; CLOCK$ stands for no file
+// that may be written, and is never opened.
+TEST(MainLoop, APrinterNameIsSavedToItsDeviceAndClockIsNeverOpened) {
+  Program p("<Enter><Enter><Enter>clock$<Enter>prn<Enter><Enter>save<Enter><Enter>");
+  p.fs.ready_devices.insert("/dev/lp0");
+  p.fs.Add("/dev/lp0").device = true;
+  EXPECT_EQ(p.Run(), LoopEnd::Normal);
+  EXPECT_TRUE(p.Shows("OUTPUT FILE NAME? clock$\nFILENAME clock$ ILLEGAL\n")) << p.console.Text();
+  ASSERT_EQ(p.fs.outputs_opened.size(), 1u);
+  EXPECT_EQ(p.fs.outputs_opened[0].path, "/dev/lp0");
+  ASSERT_NE(p.Saved("/dev/lp0"), nullptr);
+  EXPECT_EQ(p.Saved("/dev/lp0")->substr(0, 28), "        PRICE        QUANT\r\n");
+}
+
 TEST(SaveFailure, AFifoIsOpenedByTheOutputQuestionAndWrittenBySave) {
   Program p("<Enter><Enter><Enter>pipe<Enter>y<Enter><Enter>save<Enter><Enter>");
   FakeFileSystem::File& fifo = p.fs.Add("/home/user/pipe");
@@ -713,6 +726,49 @@ TEST(MainLoopExtendedFiles, ADataSetLargerThanTheMemoryLeftIsRefusedBeforeItIsRe
       << p.console.Text();
   EXPECT_EQ(p.ws->NumberOfVariables, 0) << "nothing read";
   EXPECT_EQ(p.console.beeps, 1);
+}
+
+// A file whose read fails ends the program with its name. A device or a FIFO, read into memory
+// before its text is read, is refused with its name at a NUL byte, which no text holds (as
+// /dev/zero sends), and past half the memory left (as an endless pipe would go); the program
+// then asks whether to start again.
+TEST(MainLoopExtendedFiles, AnInputThatCannotBeReadWholeIsRefusedWithItsName) {
+  const std::string again = "AGAIN (from the beginning of the program) (N,y)?\n";
+  const struct {
+    const char* name;
+    void (*prepare)(Program&);
+    std::string shown;  // what the screen shows
+    LoopEnd end;
+  } cases[] = {
+      {"a failed read", [](Program& p) { p.fs.files["/home/user/prices.dat"].fail_read_at = 3; },
+       "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\nI/O ERROR WHILE READING FILE /home/user/prices.dat\n",
+       LoopEnd::Stopped},
+      {"a NUL byte from a device",
+       [](Program& p) { p.fs.Add("/home/user/prices.dat", std::string("X Y\n1 2\n\0\n3 4\n", 15)).device = true; },
+       "ERROR IN FILE /home/user/prices.dat\nBYTE 9 IS A NUL: THE FILE IS NO TEXT\n" + again, LoopEnd::Normal},
+      {"more than half the memory from a FIFO",
+       [](Program& p) {
+         p.memory = testing::FakeMemoryGauge(3 * 1024 * 1024);
+         std::string text = "X Y\n";
+         for (int i = 0; i < 500000; ++i) text += "1 2\n";
+         p.fs.Add("/home/user/prices.dat", text).fifo = true;
+       },
+       "ERROR IN FILE /home/user/prices.dat\n"
+       "NOT ENOUGH MEMORY FOR THE TEXT OF THE FILE: MORE THAN 1 MB, 3 MB AVAILABLE\n" +
+           again,
+       LoopEnd::Normal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p("<Enter><Enter><Enter><Enter>");
+    p.io.mode = ExtendedMode;
+    c.prepare(p);
+    EXPECT_EQ(p.Run(), c.end);
+    const std::string text = p.console.Text();
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    EXPECT_EQ(p.ws->NumberOfVariables, 0) << "nothing read";
+    EXPECT_EQ(p.console.beeps, 1);
+  }
 }
 
 TEST(MainLoopExtendedFiles, ANameWithALineFeedStaysOnTheRowOfEachMessage) {

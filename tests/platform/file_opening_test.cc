@@ -99,8 +99,9 @@ TEST_F(PathProbeTest, ReadAndWriteRightsAreThoseOfTheUser) {
     // A folder that may not be searched hides whether a name in it exists.
     const PathProbe hidden = fs_.Probe(dir_.Path("closed/inside.dat"));
     wrong += !(hidden.kind == PathKind::Unreachable && hidden.error == EACCES);
-    // The old question, which opens the file, says that a write-only file is not there.
-    wrong += fs_.OpenForReading(dir_.Path("write-only.dat")) != nullptr;
+    // Opened as an input, as the input question opens it, a write-only file is refused.
+    const InputOpening input = fs_.OpenInput(dir_.Path("write-only.dat"), nullptr);
+    wrong += input.file != nullptr || input.failure != OpenFailure::AccessDenied;
     return wrong;
   });
   EXPECT_EQ(faults, 0);
@@ -183,7 +184,6 @@ TEST_F(OutputOpeningTest, RefusalsSayWhyBeforeAnythingIsWritten) {
     const OutputOpening opening = fs_.OpenOutput(dir_.Path(c.name), nullptr);
     EXPECT_EQ(opening.file, nullptr);
     EXPECT_EQ(opening.failure, c.failure);
-    EXPECT_EQ(fs_.CreateForWriting(dir_.Path(c.name)), nullptr);
   }
   EXPECT_TRUE(S_ISLNK(dir_.Stat("dangling.dat").st_mode)) << "a link is never replaced by a file";
   EXPECT_EQ(dir_.Names(), "dangling.dat\nfolder\npipe\n");

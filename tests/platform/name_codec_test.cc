@@ -119,7 +119,7 @@ TEST_F(Utf8Names, ATypedNameIsCreatedAsUtf8AndFoundWhenTypedAgain) {
   Touch("b\xc3\xa4.dat");
   EXPECT_EQ(fs_.Probe(dir_ + "/b\x84.dat").kind, PathKind::Regular);
   EXPECT_TRUE(fs_.Examine(dir_ + "/b\x84.dat").has_value());
-  EXPECT_NE(fs_.OpenForReading(dir_ + "/b\x84.dat"), nullptr);
+  EXPECT_NE(fs_.OpenInput(dir_ + "/b\x84.dat", nullptr).file, nullptr);
   EXPECT_NE(fs_.OpenInput(dir_ + "/\x84.dat", nullptr).file, nullptr);
   EXPECT_EQ(fs_.Probe(dir_ + "/b\xc3\xa4.dat").kind, PathKind::Missing)
       << "the program's text is code page 437: its bytes are not passed through";

@@ -52,13 +52,17 @@ int InChildWithoutPrivileges(const std::string& folder, const std::function<int(
 
 TEST_F(RealFileSystemTest, ReadsFilesButNotDirectories) {
   Put("a.dat", "hello");
-  auto in = fs_.OpenForReading(dir_ + "/a.dat");
+  auto in = fs_.OpenInput(dir_ + "/a.dat", nullptr).file;
   ASSERT_NE(in, nullptr);
   char buf[16];
   EXPECT_EQ(in->Read(buf, sizeof buf), 5);
   EXPECT_EQ(in->Read(buf, sizeof buf), 0);
-  EXPECT_EQ(fs_.OpenForReading(dir_), nullptr);
-  EXPECT_EQ(fs_.OpenForReading(dir_ + "/none"), nullptr);
+  const InputOpening folder = fs_.OpenInput(dir_, nullptr);
+  EXPECT_EQ(folder.file, nullptr);
+  EXPECT_EQ(folder.failure, OpenFailure::IsDirectory);
+  const InputOpening none = fs_.OpenInput(dir_ + "/none", nullptr);
+  EXPECT_EQ(none.file, nullptr);
+  EXPECT_EQ(none.failure, OpenFailure::Missing);
   EXPECT_EQ(FileSizeInBytes(fs_, dir_ + "/a.dat"), 5);
   EXPECT_EQ(FileSizeInBytes(fs_, dir_), -1);
 }
@@ -67,7 +71,7 @@ TEST_F(RealFileSystemTest, ReplacesAFileOnlyWhenClosedAndKeepsItsMode) {
   Put("out.dat", "old contents");
   ASSERT_EQ(::chmod((dir_ + "/out.dat").c_str(), 0640), 0);
   {
-    auto out = fs_.CreateForWriting(dir_ + "/out.dat");
+    auto out = fs_.OpenOutput(dir_ + "/out.dat", nullptr).file;
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write("new"));
     EXPECT_EQ(Get("out.dat"), "old contents") << "nothing changes before the close";
@@ -83,7 +87,7 @@ TEST_F(RealFileSystemTest, ReplacesAFileOnlyWhenClosedAndKeepsItsMode) {
 TEST_F(RealFileSystemTest, AnUnfinishedSaveLeavesThePreviousFile) {
   Put("out.dat", "old contents");
   {
-    auto out = fs_.CreateForWriting(dir_ + "/out.dat");
+    auto out = fs_.OpenOutput(dir_ + "/out.dat", nullptr).file;
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write(std::string(5000, 'x')));
     // The program ended (a write error elsewhere) without closing the file.
@@ -94,7 +98,7 @@ TEST_F(RealFileSystemTest, AnUnfinishedSaveLeavesThePreviousFile) {
 
 TEST_F(RealFileSystemTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
   const mode_t before = ::umask(027);
-  auto out = fs_.CreateForWriting(dir_ + "/new.dat");
+  auto out = fs_.OpenOutput(dir_ + "/new.dat", nullptr).file;
   ::umask(before);
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("data\r\n"));
@@ -108,7 +112,7 @@ TEST_F(RealFileSystemTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
 TEST_F(RealFileSystemTest, ALinkKeepsPointingAtTheReplacedFile) {
   Put("real.dat", "old");
   ASSERT_EQ(::symlink("real.dat", (dir_ + "/link.dat").c_str()), 0);
-  auto out = fs_.CreateForWriting(dir_ + "/link.dat");
+  auto out = fs_.OpenOutput(dir_ + "/link.dat", nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("replaced"));
   EXPECT_TRUE(out->Close());
@@ -121,7 +125,7 @@ TEST_F(RealFileSystemTest, TheReplacementKeepsTheOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   Put("shared.dat", "old");
   ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobodyUser, kNobodyGroup), 0);
-  auto out = fs_.CreateForWriting(dir_ + "/shared.dat");
+  auto out = fs_.OpenOutput(dir_ + "/shared.dat", nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("new"));
   EXPECT_TRUE(out->Close());
@@ -148,12 +152,12 @@ TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItW
   const int refused = InChildWithoutPrivileges(dir_, [this]() {
     int faults = 0;
     for (const char* name : {"open/read-only.dat", "closed/writable.dat", "closed/new.dat"})
-      faults += fs_.CreateForWriting(name) != nullptr;
+      faults += fs_.OpenOutput(name, nullptr).file != nullptr;
     return faults;
   });
   EXPECT_EQ(refused, 0);
   const int allowed = InChildWithoutPrivileges(dir_, [this]() {
-    auto out = fs_.CreateForWriting("open/new.dat");
+    auto out = fs_.OpenOutput("open/new.dat", nullptr).file;
     return out != nullptr && out->Close() ? 0 : 1;
   });
   EXPECT_EQ(allowed, 0) << "the same user may write beside them";
@@ -168,12 +172,12 @@ TEST_F(RealFileSystemTest, AFifoIsWrittenDirectlyAndOneThatNobodyReadsIsRefusedA
   const std::string fifo = dir_ + "/pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fs_.CreateForWriting(fifo), nullptr);
+  EXPECT_EQ(fs_.OpenOutput(fifo, nullptr).file, nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto out = fs_.CreateForWriting(fifo);
+  auto out = fs_.OpenOutput(fifo, nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("through"));
   char buffer[16] = {};
@@ -184,20 +188,20 @@ TEST_F(RealFileSystemTest, AFifoIsWrittenDirectlyAndOneThatNobodyReadsIsRefusedA
 }
 
 TEST_F(RealFileSystemTest, WritesDevicesDirectlyAndReportsAFullDevice) {
-  auto out = fs_.CreateForWriting("/dev/full");
+  auto out = fs_.OpenOutput("/dev/full", nullptr).file;
   ASSERT_NE(out, nullptr);
   bool ok = out->Write(std::string(100, 'x'));
   ok = out->Close() && ok;
   EXPECT_FALSE(ok);
   // A name that leads to the full device is written there and stays a link.
   ASSERT_EQ(::symlink("/dev/full", (dir_ + "/full.dat").c_str()), 0);
-  auto linked = fs_.CreateForWriting(dir_ + "/full.dat");
+  auto linked = fs_.OpenOutput(dir_ + "/full.dat", nullptr).file;
   ASSERT_NE(linked, nullptr);
   EXPECT_FALSE(linked->Write(std::string(3000, 'x')));
   linked.reset();
   EXPECT_TRUE(S_ISLNK(ModeOf("full.dat")));
   EXPECT_EQ(Listing(), "full.dat\n");
-  auto null = fs_.CreateForWriting("/dev/null");
+  auto null = fs_.OpenOutput("/dev/null", nullptr).file;
   ASSERT_NE(null, nullptr);
   EXPECT_TRUE(null->Write("abc"));
   EXPECT_TRUE(null->Close());

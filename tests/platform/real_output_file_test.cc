@@ -185,7 +185,7 @@ TEST(SaveToFullDisk, AFailureHalfWayOrAtTheCloseLeavesThePreviousFile) {
     ASSERT_TRUE(disk.FillLeaving(c.room));
 
     RealFileSystem fs;
-    auto out = fs.CreateForWriting(disk.Path("out.dat"));
+    auto out = fs.OpenOutput(disk.Path("out.dat"), nullptr).file;
     ASSERT_NE(out, nullptr);
     bool written = true;
     const std::string text = Lines(c.lines);
@@ -206,7 +206,7 @@ TEST(SaveToFullDisk, ASaveThatFitsBesideThePreviousFileReplacesIt) {
   disk.Write("out.dat", PreviousContent());
   ASSERT_TRUE(disk.FillLeaving(8192));
   RealFileSystem fs;
-  auto out = fs.CreateForWriting(disk.Path("out.dat"));
+  auto out = fs.OpenOutput(disk.Path("out.dat"), nullptr).file;
   ASSERT_NE(out, nullptr);
   const std::string text = Lines(150);
   ASSERT_LE(text.size(), 8192u);

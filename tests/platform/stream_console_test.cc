@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ std::string Ask(std::string_view keys, std::string_view prompt, std::string_view
     StreamConsole console(streams, true);
     FakeClock clock;
     Interaction io{console, clock, 0.0};
-    const EditResult result = EDREABLN(io, prompt, "", default_text, EditWidth);
-    if (answer != nullptr) *answer = result.text;
+    const std::optional<std::string> result = AskLine(io, prompt, "", default_text);
+    if (answer != nullptr) *answer = result.value_or("");
   }
   return streams.written;
 }
@@ -150,7 +151,7 @@ TEST(StreamConsole, AUtf8EntryIsEditedInItsColumns) {
     FakeClock clock;
     Interaction io{console, clock, 0.0};
     io.mode = ExtendedMode;
-    answer = EDREABLN(io, "? ", "", EditWidth).text;
+    answer = AskLine(io, "? ", "", NoDefault).value_or("");
   }
   EXPECT_EQ(answer, "x\xe6\x97\xa5");
   EXPECT_EQ(streams.written, "? \xe6\x97\xa5\r? x\xe6\x97\xa5\n");
@@ -229,8 +230,8 @@ TEST(StreamConsole, WritesWhenItMustWaitForAKey) {
     StreamConsole console(streams, true);
     FakeClock clock;
     Interaction io{console, clock, 0.0};
-    EXPECT_EQ(EDREABLN(io, "A? ", "", "", EditWidth).text, "x");
-    EXPECT_EQ(EDREABLN(io, "B? ", "", "", EditWidth).text, "y");
+    EXPECT_EQ(AskLine(io, "A? ", ""), "x");
+    EXPECT_EQ(AskLine(io, "B? ", ""), "y");
     console.Write("done\n");
   }
   // Nothing is written while keys are at hand; the second prompt shows before its keys come,
