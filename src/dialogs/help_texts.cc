@@ -32,9 +32,12 @@ constexpr std::string_view kExtendedNames[] = {
 constexpr std::string_view kExtendedDevices = "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
 
 constexpr std::string_view kExtendedLayout[] = {
-    "Extended mode (/x): the file may be in UTF-8 (a byte-order mark is skipped) or",
-    "in code page 437. Tabs separate the items like blanks, names may also hold the",
-    "underscore _, and an error in the file is reported with the number of its line.",
+    "Extended mode (/x): a CSV, TSV or other file as spreadsheets, R, pandas and",
+    "gretl write it is read too: commas, semicolons (with decimal commas), tabs or |",
+    "between the items, quotes, NA or an empty item for a missing value, exponent",
+    "notation, and columns of text such as dates. The names keep their letter case;",
+    "a name that cannot be used as it is gets a usable one, and the program says so.",
+    "An error in the file is reported with its line, column and item.",
 };
 
 constexpr std::string_view kExtendedNameEntry[] = {

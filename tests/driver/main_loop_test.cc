@@ -689,7 +689,7 @@ TEST(MainLoopExtendedFiles, AFileOfThisSystemReadsInTheExtendedModeAndIsRefusedI
     EXPECT_EQ(p.ws->name(2), "m\xc3\xa4\xc3\xa4r\xc3\xa4");
     EXPECT_EQ(p.ws->NumberOfObservations, 3);
     EXPECT_EQ(p.ws->InputComments, std::vector<std::string>{"! from J\xc3\xa4rvi"});
-    EXPECT_NE(help.find("Extended mode (/x): the file may be in UTF-8"), std::string::npos)
+    EXPECT_NE(help.find("Extended mode (/x): a CSV, TSV or other file as spreadsheets, R, pandas and"), std::string::npos)
         << "the data-layout help says what the extended mode reads";
     EXPECT_EQ(p.console.beeps, 1) << "only the warning about the screen as the output\n" << p.console.Text();
     EXPECT_EQ(p.console.Text().find("ERROR"), std::string::npos);
