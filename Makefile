@@ -2,13 +2,14 @@
 # make test           builds everything and runs every test
 # make bench          builds and runs the micro-benchmarks (Google Benchmark)
 # make bench-session  measures a whole session against gretlcli and python3 (bench/session/run)
+# make bench-scale    measures /x on a data set of a million rows against four peers (bench/scale/run)
 RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
 BENCH := build/bench
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure run test sanitize-test random-sessions fuzz-smoke bench bench-session deps clean
+.PHONY: all configure run test sanitize-test random-sessions fuzz-smoke bench bench-session bench-scale deps clean
 
 all: configure
 	@cmake --build $(RELEASE)
@@ -58,6 +59,9 @@ bench:
 
 bench-session: all
 	@bench/session/run $(SESSION_ARGS)
+
+bench-scale: all
+	@bench/scale/run $(SCALE_ARGS)
 
 deps:
 	@tools/ensure-deps

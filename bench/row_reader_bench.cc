@@ -27,7 +27,7 @@ struct DataFile {
     fs.Add(std::string(kFileName), data);
     dialog.console.keep_screen = false;
   }
-  std::unique_ptr<InputFile> Open() { return fs.OpenForReading(std::string(kFileName)); }
+  std::unique_ptr<InputFile> Open() { return fs.OpenInput(std::string(kFileName), nullptr).file; }
   std::string data;
   testing::FakeFileSystem fs;
   testing::Dialog dialog;

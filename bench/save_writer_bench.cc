@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "dataio/extended_save.h"
 #include "dataio/report_output.h"
+#include "dataio/save_data_set.h"
 #include "dosutil/fixed_point.h"
 #include "dosutil/shortest_decimal.h"
 #include "driver/program_state.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "dataio/extended_save.h"
-#include "dataio/save_data_set.h"
 
 namespace morvalix::bench {
 namespace {
@@ -44,7 +45,7 @@ void BM_SaveDataSet(benchmark::State& state) {
   testing::FakeFileSystem fs;
   for (auto _ : state) {
     ReportFile report(dialog.io, DefaultColumnsPerRow);
-    if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
+    if (!testing::BindReport(report, fs, "/saved.dat")) state.SkipWithError("the file was refused");
     if (SaveDataSet(report, *ws, NumberFieldWidth, NumberDecimals) == Flow::End || !report.Close())
       state.SkipWithError("the save failed");
   }
@@ -60,7 +61,7 @@ void BM_SaveDataSetExtended(benchmark::State& state) {
   const std::vector<std::string> rows = {"! Saved by morvalix 1.7 on 2026-12-22 10:04:31 from /home/user/data.dat"};
   for (auto _ : state) {
     ReportFile report(dialog.io, DefaultColumnsPerRow);
-    if (!report.BindToFile(fs, "/saved.dat")) state.SkipWithError("the file was refused");
+    if (!testing::BindReport(report, fs, "/saved.dat")) state.SkipWithError("the file was refused");
     if (SaveDataSetExtended(report, *ws, rows) == Flow::End || !report.Close()) state.SkipWithError("the save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs.files["/saved.dat"].content.size()));

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@
 
 // Raw key codes typed after two bytes: the first picks the prompt's length, so that the room
 // varies, the second the length of the recall text. Missing bytes count as 0: even the empty
-// input reaches the editor, whose code alone counts as coverage.
+// input reaches the editor, whose code alone counts as coverage. The questions ask as the
+// program's do, by turns through the editor's form with a ready-typed default and without one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace morvalix;
   const std::size_t prompt_length = size > 0 ? data[0] % 90 : 0;
@@ -23,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 2) dialog.console.TypeCodes(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
   Interaction& io = dialog.io;
   testing::FakeConsole& console = dialog.console;
+  const std::string default_text(prompt_length % 7, 'd');
   for (int round = 0; round < 64; ++round) {
-    const EditResult r = EDREABLN(io, prompt, recall, std::string(prompt_length % 7, 'd'), EditWidth);
-    if (r.end) break;
-    if (!r.abort && static_cast<int>(r.text.size()) > EditWidth - static_cast<int>(prompt_length)) std::abort();
+    const std::optional<std::string> answer = round % 2 == 0 ? AskLine(io, prompt, recall, default_text)
+                                                             : AskLine(io, prompt, recall, NoDefault);
+    if (!answer) break;
+    if (static_cast<int>(answer->size()) > EditWidth - static_cast<int>(prompt_length)) std::abort();
     if (console.Column() > EditWidth + 1) std::abort();
   }
   std::string real_recall;

@@ -1,15 +1,16 @@
-// Arbitrary bytes as a data file (or as keys typed at the keyboard) for the names and observation
-// readers, the row reader under them and the name and value checks. The first two bytes choose the
-// way in: names from the file or a given number of variables, the keyboard instead of the file, the
-// extended mode (the file read whole and as UTF-8 where it is), the size of the file's reads, a
-// read failure half-way and a file cut short.
+// Arbitrary bytes as a data file of the standard mode (or as keys typed at the keyboard, in either
+// mode) for the names and observation readers, the row reader under them and the name and value
+// checks. The first two bytes choose the way in: names from the file or a given number of
+// variables, the keyboard instead of the file, the extended mode for the keyboard (its data files
+// are read as tables: table_reader_fuzz.cc), the size of the file's reads, a read failure half-way
+// and a file cut short.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "dataio/data_file_text.h"
+#include "dataio/column_names.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_checks.h"
 #include "dataio/row_reader.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool names_in_file = (way & 1) != 0;
   const bool keyboard = (way & 0x80) != 0;
   // Shared with the number of variables, which takes every value in either mode.
-  const bool extended = (way & 0x40) != 0;
+  const bool extended = keyboard && (way & 0x40) != 0;
   const std::size_t chunk = 1 + static_cast<std::size_t>(reads & 0x3f) * 41;
   const bool fail_half_way = (reads & 0x40) != 0;
   const std::int64_t expected_size = (reads & 0x80) != 0 ? static_cast<std::int64_t>(size) + 1 : -1;
@@ -53,15 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeFileSystem::File& stored = fs.Add("/data/fuzz.dat", bytes);
   stored.largest_read = static_cast<long>(chunk);
   stored.fail_read_at = fail_half_way ? static_cast<long>(size / 2) : -1;
-  const std::unique_ptr<InputFile> file = fs.OpenForReading("/data/fuzz.dat");
-  // The extended mode reads the file whole first, as the main loop does.
-  std::unique_ptr<InputFile> text;
-  if (extended && !keyboard) {
-    WholeDataFile whole = ReadWholeDataFile(dialog.console, *file, expected_size, "/data/fuzz.dat");
-    if (whole.outcome != ReadOutcome::Accepted) return 0;
-    text = std::make_unique<TextInMemory>(std::move(whole.text));
-  }
-  TextFileReader reader(text ? *text : *file, text ? -1 : expected_size, extended ? ExtendedLineBytes : MaxLineLength);
+  const std::unique_ptr<InputFile> file = fs.OpenInput("/data/fuzz.dat", nullptr).file;
+  TextFileReader reader(*file, expected_size);
   RowRecallTexts recall{};
   dialog.io.mode = extended ? ExtendedMode : StandardMode;
   RowSource source{dialog.io, keyboard ? nullptr : &reader, "/data/fuzz.dat", *ws, recall};
@@ -73,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int v = 1; v <= ws->NumberOfVariables; ++v) ws->name(v) = "V" + std::to_string(v);
   }
   Check(ws->NumberOfVariables >= 1 && ws->NumberOfVariables <= MaxVariables);
-  for (int v = 1; v <= ws->NumberOfVariables; ++v) Check(!ws->name(v).empty() && ws->name(v).size() <= NameLength);
+  // Names typed in the extended mode keep to the rule of names as written, the others to the DOS length.
+  for (int v = 1; v <= ws->NumberOfVariables; ++v) {
+    const std::string& name = ws->name(v);
+    Check(!name.empty() && (extended ? NameAsWrittenFault(name).empty() : name.size() <= NameLength));
+  }
   for (const std::string& comment : ws->InputComments) Check(comment.find('!') != std::string::npos);
 
   const ReadOutcome outcome = ReadObservations(source);

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (n.accepted) (void)IntegerPartWidth(n.value);
   // The exact reading takes every text the standard one takes, and the exact writing of what it
   // gives reads back as the same number.
-  const NumberText exact = ParseNumberText(text, true);
+  const NumberText exact = ParseNumberText(text, NumberReading::Nearest);
   if (n.accepted && !exact.accepted) std::abort();
   if (!exact.accepted && exact.value != 0.0) std::abort();
   if (exact.accepted) {
     const std::string written = ShortestDecimalText(exact.value);
-    const NumberText back = ParseNumberText(written, true);
+    const NumberText back = ParseNumberText(written, NumberReading::Nearest);
     if (!back.accepted || std::memcmp(&back.value, &exact.value, sizeof back.value) != 0) std::abort();
     if (written.size() > static_cast<std::size_t>(ShortestDecimalMaxLength)) std::abort();
   }

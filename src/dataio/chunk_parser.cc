@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "dosutil/quick_decimal.h"
 #include "platform/name_codec.h"
 
 namespace morvalix {
@@ -142,9 +143,14 @@ class ChunkParser {
           while (s < end && blank(*s)) ++s;
           if (s < end && StartsNumber(*s)) {
             double value = 0.0;
-            const std::from_chars_result parsed = std::from_chars(s, end, value);
-            if (parsed.ec == std::errc() && std::isfinite(value)) {
-              const char* t = parsed.ptr;
+            // A decimal of up to 15 digits needs no general reading.
+            const char* read = ReadQuickDecimal(s, end, value);
+            if (read == nullptr) {
+              const std::from_chars_result parsed = std::from_chars(s, end, value);
+              if (parsed.ec == std::errc() && std::isfinite(value)) read = parsed.ptr;
+            }
+            if (read != nullptr) {
+              const char* t = read;
               while (t < end && blank(*t)) ++t;
               if (t >= end) {
                 quick = true;

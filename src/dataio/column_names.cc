@@ -89,9 +89,18 @@ void CutTo(std::vector<char32_t>& characters, std::size_t length) {
 // The name as written made usable on its own; the uniqueness comes after.
 std::string Cleaned(std::string_view written, int column) {
   if (written.empty()) return "V" + std::to_string(column);
-  std::vector<char32_t> characters = Characters(written);
-  for (char32_t& c : characters)
-    if (!IsNameCharacter(c)) c = '_';
+  // Each run of characters that a name cannot hold becomes one "_": "real gdp (bn)" is real_gdp_bn_.
+  std::vector<char32_t> characters;
+  bool in_run = false;
+  for (const char32_t c : Characters(written)) {
+    const bool usable = IsNameCharacter(c);
+    if (usable) {
+      characters.push_back(c);
+    } else if (!in_run) {
+      characters.push_back('_');
+    }
+    in_run = !usable;
+  }
   if (IsNumberAlone(Text(characters))) characters.insert(characters.begin(), 'X');
   CutTo(characters, kMaxNameCharacters);
   const std::string cut = Text(characters);

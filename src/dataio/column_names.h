@@ -39,7 +39,7 @@ bool IsNameCharacter(char32_t c);
 
 /// The names given to the columns whose names are `written` (UTF-8), in order:
 /// - an empty name becomes V and the column's number (V1, V2, ...);
-/// - every other character becomes "_" (real gdp (bn) gives real_gdp__bn_, case kept);
+/// - each run of other characters becomes one "_" (real gdp (bn) gives real_gdp_bn_, case kept);
 /// - a number alone gets an X in front, as R's rule has it for a name that begins with a
 ///   digit (2020 gives X2020); a name such as 2nd, which is no number, is usable as it is;
 /// - it is cut to 31 characters;

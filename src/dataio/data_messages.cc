@@ -14,14 +14,7 @@ void WriteFileErrorLine(Console& console, std::string_view file_name) {
 }
 
 void WriteFileErrorLine(Console& console, const RowOrigin& origin) {
-  if (!origin.from_file) return;
-  std::string line = std::string("ERROR IN FILE ").append(origin.file_name);
-  if (origin.line > 0) line.append(", LINE ").append(std::to_string(origin.line));
-  WriteMessageLine(console, line);
-}
-
-void WriteNumberedFileErrorLine(Console& console, const RowOrigin& origin) {
-  if (origin.line > 0) WriteFileErrorLine(console, origin);
+  if (origin.from_file) WriteFileErrorLine(console, origin.file_name);
 }
 
 }  // namespace morvalix

@@ -1,7 +1,6 @@
 #pragma once
 // How the data reader writes its messages: each on a line of its own, and a row read from the
-// data file announced by the line "ERROR IN FILE " and the file's name (in the extended mode
-// with ", LINE " and the number of the line where the row began).
+// data file announced by the line "ERROR IN FILE " and the file's name.
 
 #include <string_view>
 
@@ -12,12 +11,10 @@ namespace morvalix {
 /// The message of a failed read of the data file, followed by the file's name.
 inline constexpr std::string_view ReadErrorMessage = "I/O ERROR WHILE READING FILE ";
 
-/// Where a row being read or checked came from: the data file, with the number of the line
-/// where the row began when the extended mode names it, or the keyboard.
+/// Where a row being read or checked came from: the data file or the keyboard.
 struct RowOrigin {
   bool from_file = false;
   std::string_view file_name;  // the data file's full name
-  int line = 0;                // the line to name, from 1; 0 names none (the standard mode)
 };
 
 /// Writes `text` (a name or a value from the file in it shown glyph for glyph) and a line end,
@@ -25,11 +22,8 @@ struct RowOrigin {
 void WriteMessageLine(Console& console, std::string_view text);
 /// Writes the line "ERROR IN FILE " followed by `file_name`.
 void WriteFileErrorLine(Console& console, std::string_view file_name);
-/// For a row from the file, writes the line "ERROR IN FILE " and the name, followed by ", LINE "
-/// and the number when the origin names a line; nothing for the keyboard.
+/// For a row from the file, writes the line "ERROR IN FILE " and the name; nothing for the
+/// keyboard.
 void WriteFileErrorLine(Console& console, const RowOrigin& origin);
-/// The same line before the messages that the standard mode writes without it: only when the
-/// origin names a line.
-void WriteNumberedFileErrorLine(Console& console, const RowOrigin& origin);
 
 }  // namespace morvalix

@@ -3,7 +3,9 @@
 #include <vector>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
+#include "dataio/column_names.h"
 #include "dataio/data_messages.h"
 #include "dataio/row_checks.h"
 
@@ -15,6 +17,44 @@ constexpr std::string_view kTypeEnd = "TYPE END";
 
 ReadOutcome Abandoned(RowOutcome outcome) {
   return outcome == RowOutcome::Ended ? ReadOutcome::Ended : ReadOutcome::Error;
+}
+
+// The encoding of a row's text: a file's rows are code page 437 in either mode, typed ones in
+// the program's text.
+TextEncoding RowEncoding(const RowSource& source) {
+  return source.FromFile() ? TextEncoding::Cp437 : TextEncodingOf(source.io.mode);
+}
+
+// The names of a row typed where names keep their letter case: each as a name as written may be
+// (NameAsWrittenFault), none equal to another ignoring case; the first fault is written and the
+// row refused.
+bool TakeNamesAsTyped(Console& con, std::string_view text, ItemViews& items, int max_items, Workspace& ws) {
+  const SplitResult split = SplitItems(con, text, RowOrigin{}, items, max_items);
+  if (!split.accepted) return false;
+  if (split.count == 0) {
+    WriteMessageLine(con, NameAsWrittenFault(""));
+    return false;
+  }
+  const auto count = static_cast<std::size_t>(split.count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const std::string fault = NameAsWrittenFault(items[i]); !fault.empty()) {
+      WriteMessageLine(con, fault);
+      return false;
+    }
+  }
+  std::vector<std::string> folded(count);
+  std::unordered_map<std::string, int> uses;
+  for (std::size_t i = 0; i < count; ++i) ++uses[folded[i] = FoldNameCase(items[i])];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (uses[folded[i]] > 1) {
+      WriteMessageLine(con, "DUPLICATE NAME " + std::string(items[i]));
+      return false;
+    }
+  }
+  ws.HoldVariables(split.count);
+  ws.NumberOfVariables = split.count;
+  for (std::size_t i = 0; i < count; ++i) ws.Names[i] = items[i];
+  return true;
 }
 
 class ObservationReader {
@@ -42,7 +82,7 @@ class ObservationReader {
       // The spare slot lets the capacity test see one observation too many.
       if (from_file && n_ == ObservationSlots) {
         // The observation too many is the last row read.
-        WriteFileErrorLine(con_, OriginOf(source_, row_));
+        WriteFileErrorLine(con_, OriginOf(source_));
         con_.Beep();
         WriteMessageLine(con_, kCapacityExceeded);
         NoteRefusal(source_.io);
@@ -86,13 +126,14 @@ class ObservationReader {
 
   bool CheckRow() {
     const std::string_view text = row_.Text();
-    const RowOrigin origin = OriginOf(source_, row_);
-    if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters)) return false;
+    const RowOrigin origin = OriginOf(source_);
+    if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters, RowEncoding(source_)))
+      return false;
     // The items are only read: parts of the row's text rather than strings of their own.
     const SplitResult split = SplitItems(con_, text, origin, items_, MaxItems(source_.io.mode.capacity));
     if (!split.accepted) return false;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, values_, missing_,
-                                  source_.io.mode.number_reading, origin);
+                                  source_.io.mode.number_reading);
   }
 
   RowSource& source_;
@@ -120,7 +161,13 @@ ReadOutcome ReadVariableNames(RowSource& source) {
     const RowOutcome outcome = ReadCombinedRow(source, RowMode::Names, 0, row);
     if (outcome != RowOutcome::Row) return Abandoned(outcome);
     const std::string_view text = row.Text();
-    const RowOrigin origin = OriginOf(source, row);
+    const RowOrigin origin = OriginOf(source);
+    if (!from_file && source.io.mode.variable_names == VariableNames::AsWritten) {
+      if (TakeNamesAsTyped(con, text, items, MaxItems(source.io.mode.capacity), ws)) return ReadOutcome::Accepted;
+      con.Beep();
+      NoteRefusal(source.io);
+      continue;
+    }
     bool accepted = CheckRowCharacters(con, RowKind::Names, text, origin, source.io.mode.name_characters);
     if (accepted) {
       const SplitResult split = SplitItems(con, text, origin, items, MaxItems(source.io.mode.capacity));
@@ -128,9 +175,8 @@ ReadOutcome ReadVariableNames(RowSource& source) {
       if (accepted) {
         ws.HoldVariables(split.count);
         ws.NumberOfVariables = split.count;
-        accepted = StoreVariableNames(con, items, split.count, ws.names, origin) &&
-                   CheckDuplicateNames(con, ws.names, split.count, origin) &&
-                   CheckReservedNames(con, ws.names, split.count, origin);
+        accepted = StoreVariableNames(con, items, split.count, ws.Names) &&
+                   CheckDuplicateNames(con, ws.Names, split.count) && CheckReservedNames(con, ws.Names, split.count);
       }
     }
     if (accepted) return ReadOutcome::Accepted;

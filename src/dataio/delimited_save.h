@@ -20,11 +20,12 @@ namespace morvalix {
 std::optional<char> DelimiterForName(std::string_view name);
 
 /// `field` as a field between `delimiter`s: in quotes, with every quote doubled, when it holds
-/// the delimiter, a quote, a line break, or a blank at either end; as it is otherwise.
+/// the delimiter, a quote, a line break, a blank, a tab, a comma, a semicolon or a "|"; as it is
+/// otherwise.
 std::string DelimitedField(std::string_view field, char delimiter);
 
 /// Appends the shortest text that reads back as exactly `value` (std::to_chars): 1.5, 0.1, 1e+20,
-/// 1e-300, -0.
+/// 1e-300; a zero of either sign is 0.
 void AppendShortestNumber(std::string& out, double value);
 
 /// Writes the data set to the bound, open report in the delimited format of `delimiter`, in

@@ -1,7 +1,10 @@
 #include "dataio/extended_save.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
+#include "dataio/parallel_rows.h"
 #include "dataio/report_lines.h"
 #include "dataio/row_limits.h"
 #include "dosutil/shortest_decimal.h"
@@ -14,13 +17,6 @@ constexpr char kContinuationMark = '&';
 constexpr char kCommentMark = '!';
 constexpr char kLineFeed = '\n', kCarriageReturn = '\r', kCtrlZ = 26;
 
-// An item as the destination takes it, and its length in the saved file's bytes, by which lines
-// are broken: the same layout on the screen as in the file.
-struct SavedItem {
-  std::string text;
-  std::size_t length = 0;
-};
-
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The characters of a UTF-8 text: its bytes but those that continue a character.
@@ -30,13 +26,12 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
-// A blank and `text` right-aligned in NumberFieldWidth characters, or wider when it is longer.
-std::string Item(std::string_view text) {
+// Appends a blank and `text` right-aligned in NumberFieldWidth characters, or wider when it is longer.
+void AppendItem(std::string& out, std::string_view text) {
   const auto width = static_cast<std::size_t>(NumberFieldWidth);
   const std::size_t characters = CharacterCount(text);
-  std::string item(1 + (characters < width ? width - characters : 0), ' ');
-  item += text;
-  return item;
+  out.append(1 + (characters < width ? width - characters : 0), ' ');
+  out += text;
 }
 
 // A comment byte that would end its row (a line break) or the whole text (Ctrl+Z) when read back.
@@ -52,14 +47,14 @@ void AppendCommentCharacter(std::string& out, char c) {
   }
 }
 
-// A text item in quotes, each quote in it doubled, so that it reads back as the one item it is.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
+// Appends a text item in quotes, each quote in it doubled, so that it reads back as the one item it is.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
   for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+    if (c == '"') out += '"';
+    out += c;
   }
-  return quoted + "\"";
+  out += '"';
 }
 
 // Writes one comment row as one or more rows of at most ExtendedMaxRowLength bytes in the file,
@@ -88,27 +83,48 @@ Flow SaveCommentRow(ReportLines& lines, bool to_file, std::string_view row) {
   return lines.Add(line);
 }
 
-// Writes one row of items (the names row or an observation), its lines broken by ExtendedItemStartsLine.
-template <typename ItemOf>
-Flow SaveRow(ReportLines& lines, int variables, int columns, ItemOf item_of) {
+// The lines of one row of items (the names row or an observation), broken as
+// ExtendedItemStartsLine says: `item_of(v, text)` puts item v into `text`, `emit(line)` takes each
+// line (without its line end) and gives Flow::End to stop. The texts are the caller's, so that
+// their room is used again from row to row.
+template <typename ItemOf, typename Emit>
+Flow SaveRow(int variables, int columns, std::string& line, std::string& item, ItemOf item_of, Emit emit) {
   if (variables <= 0) return Flow::Continue;
-  std::string line;
-  std::size_t line_length = 0;
+  line.clear();
   int on_line = 0;
   for (int v = 1; v <= variables; ++v) {
-    const SavedItem item = item_of(v);
-    if (ExtendedItemStartsLine(on_line, line_length, item.length, v == variables, columns)) {
+    item.clear();
+    item_of(v, item);
+    if (ExtendedItemStartsLine(on_line, line.size(), item.size(), v == variables, columns)) {
       line += kContinuationMark;
-      if (lines.Add(line) == Flow::End) return Flow::End;
+      if (emit(std::string_view(line)) == Flow::End) return Flow::End;
       line.clear();
-      line_length = 0;
       on_line = 0;
     }
-    line += item.text;
-    line_length += item.length;
+    line += item;
     ++on_line;
   }
-  return lines.Add(line);
+  return emit(std::string_view(line));
+}
+
+// Puts the item of variable v at observation i into the empty `item`: "#" for a missing value, a
+// text in quotes, a number as ShortestDecimalText writes it, each in its field. The text is
+// written first and the blanks put in front of it once its length is known.
+void ObservationItem(const Workspace& workspace, int v, int i, std::string& item) {
+  const Column& column = workspace.column(v);
+  if (column.is_missing(i)) {
+    AppendItem(item, "#");
+    return;
+  }
+  if (column.is_text()) {
+    AppendQuoted(item, column.item(i));
+  } else {
+    AppendShortestDecimal(item, column.value(i));
+  }
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  // A number's characters are its bytes.
+  const std::size_t characters = column.is_text() ? CharacterCount(item) : item.size();
+  item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
 }
 
 }  // namespace
@@ -121,6 +137,23 @@ bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::siz
   return line_length + item_length + mark > static_cast<std::size_t>(MaxRowLength);
 }
 
+std::optional<std::string> TextTheFormatCannotHold(const Workspace& workspace) {
+  for (int v = 1; v <= workspace.NumberOfVariables; ++v) {
+    const Column& column = workspace.column(v);
+    if (!column.is_text()) continue;
+    const std::string_view bytes = column.text.bytes;
+    const std::size_t at = bytes.find_first_of("\n\r\x1a");
+    if (at == std::string_view::npos) continue;
+    // The observation whose item holds the byte: the last whose item begins at or before it.
+    const auto& offsets = column.text.offsets;
+    const auto item = std::upper_bound(offsets.begin(), offsets.end(), static_cast<std::uint64_t>(at)) - offsets.begin();
+    const std::string what = bytes[at] == kCtrlZ ? "A CTRL+Z" : "A LINE BREAK";
+    return "VARIABLE " + workspace.name(v) + " HOLDS " + what + " AT OBSERVATION " + std::to_string(item) +
+           ": SAVE AS .csv OR .tsv";
+  }
+  return std::nullopt;
+}
+
 Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::span<const std::string> rows) {
   LineCounter counter;
   ReportLines lines(report, counter);
@@ -130,24 +163,40 @@ Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::sp
 
   const int variables = workspace.NumberOfVariables;
   const int columns = report.ColumnsPerRow();
-  const auto name_of = [&](int v) {
-    std::string item = Item(workspace.name(v));
-    const std::size_t length = item.size();
-    return SavedItem{std::move(item), length};
-  };
-  if (SaveRow(lines, variables, columns, name_of) == Flow::End) return Flow::End;
-  for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
-    const auto value_of = [&](int v) {
-      const Column& column = workspace.column(v);
-      std::string item = column.is_missing(i) ? Item("#")
-                         : column.is_text()   ? Item(Quoted(column.item(i)))
-                                              : Item(ShortestDecimalText(column.value(i)));
-      const std::size_t length = item.size();
-      return SavedItem{std::move(item), length};
-    };
-    if (SaveRow(lines, variables, columns, value_of) == Flow::End) return Flow::End;
+  const auto add = [&](std::string_view line) { return lines.Add(line); };
+  std::string line, item;
+  const auto name_of = [&](int v, std::string& text) { AppendItem(text, workspace.name(v)); };
+  if (SaveRow(variables, columns, line, item, name_of, add) == Flow::End) return Flow::End;
+  const int observations = workspace.NumberOfObservations;
+  if (!to_file) {
+    // On the screen line by line, with the pauses of a screenful.
+    for (int i = 1; i <= observations; ++i) {
+      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
+      if (SaveRow(variables, columns, line, item, value_of, add) == Flow::End) return Flow::End;
+    }
+    return lines.Finish();
   }
-  return lines.Finish();
+  if (lines.Finish() == Flow::End) return Flow::End;
+  // Into a file the observations' rows are made a block at a time on several threads, each block
+  // with texts of its own.
+  const std::string_view line_end = report.LineEnd();
+  const auto block = [&](int first, int last, std::string& out) {
+    std::string block_line, block_item;
+    const auto append = [&](std::string_view text) {
+      out += text;
+      out += line_end;
+      return Flow::Continue;
+    };
+    for (int i = first; i <= last; ++i) {
+      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
+      (void)SaveRow(variables, columns, block_line, block_item, value_of, append);
+    }
+  };
+  const std::size_t row_bytes = static_cast<std::size_t>(variables) * 21 + 8;
+  if (WriteRowsToFile(report, observations, row_bytes, block)) return Flow::Continue;
+  // A wait given up at the abort question has ended the program already: no message follows it.
+  if (report.FileStatus().failed == OutputStep::Abandoned) return Flow::End;
+  return ReportWriteFailure(report.io().console);
 }
 
 }  // namespace morvalix

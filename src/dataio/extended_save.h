@@ -4,6 +4,7 @@
 // comment rows of its history in front of the names row.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,6 +20,11 @@ namespace morvalix {
 /// whatever its length.
 bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::size_t item_length, bool last_item,
                             int columns);
+
+/// The first text item that a file in the extended SAVE's format cannot hold (one with a line
+/// break or a Ctrl+Z, which would end its row or the file's text when read back), as "VARIABLE
+/// name HOLDS A LINE BREAK AT OBSERVATION n: SAVE AS .csv OR .tsv"; empty when every item fits.
+std::optional<std::string> TextTheFormatCannotHold(const Workspace& workspace);
 
 /// Writes `rows` (comment rows, each beginning with "!"), then the names row and one row per
 /// observation to the bound, open report. Each item is a blank and a field of at least

@@ -98,6 +98,37 @@ bool FitsOwnGrammar(std::string_view head) {
   return true;
 }
 
+// True when the own format splits every row of the sample (at blanks and commas) into as many
+// items as the first: a header "a b,c" over rows "1,2" is a CSV whose name holds a blank. Rows
+// continued with a mark are joined first, as the own format joins them.
+bool OwnItemsEven(std::string_view head) {
+  std::size_t pos = 0;
+  std::size_t first = 0;
+  std::size_t items = 0;
+  int records = 0;
+  for (int i = 0; i < kSampleRecords && pos < head.size(); ++i) {
+    const LineSpan span = LineAt(head, pos);
+    pos = span.next;
+    const OwnLine own = ReadOwnLine(span.text, i > 0);
+    if (own.kind == OwnLineKind::End) break;
+    if (own.kind != OwnLineKind::Data) continue;
+    bool in_item = false;
+    for (const char c : own.content) {
+      const bool separator = c == ' ' || c == '\t' || c == ',';
+      if (!separator && !in_item) ++items;
+      in_item = !separator;
+    }
+    if (own.continued) continue;
+    if (records++ == 0) {
+      first = items;
+    } else if (items != first) {
+      return false;
+    }
+    items = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 TableLayout SniffLayout(std::string_view head) {
@@ -111,7 +142,8 @@ TableLayout SniffLayout(std::string_view head) {
   // Commas that stand where the own format lets them (beside blanks, before the first item,
   // after the last) in a file of its characters are the own format's separators.
   if (comma.Consistent() && !candidates[0].Consistent() &&
-      (comma.inner_blank || comma.all_lead_empty || comma.all_trail_empty) && FitsOwnGrammar(head))
+      (comma.inner_blank || comma.all_lead_empty || comma.all_trail_empty) && FitsOwnGrammar(head) &&
+      OwnItemsEven(head))
     return TableLayout{};
   for (const Candidate& candidate : candidates)
     if (candidate.Consistent()) return candidate.layout;
@@ -137,6 +169,8 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
   const std::string_view body = text.substr(0, end);
   Record record;
   bool quoted_line_ends = false;
+  // The text up to here has been sampled: a small file is read once, not again at each jump.
+  std::size_t sampled = start;
   // Reads up to kSampleRecords records of `window` from `pos`; a record cut by the window's end
   // is left out unless the window ends where the text does.
   const auto sample = [&](std::string_view window, std::size_t pos) {
@@ -145,6 +179,7 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
       const RecordRead read = ReadRecord(window, pos, line, layout, true, record);
       if (read != RecordRead::Record || record.fields.size() != text_columns.size()) return;
       if (pos >= window.size() && window.size() < body.size()) return;
+      sampled = std::max(sampled, pos);
       quoted_line_ends = quoted_line_ends || record.quoted_line_end;
       for (std::size_t f = 0; f < record.fields.size(); ++f)
         if (ReadItem(record.Field(f), layout.decimal_comma).kind == ItemKind::Text) text_columns[f] = true;
@@ -155,7 +190,7 @@ std::vector<bool> SniffTextColumns(std::string_view text, std::size_t start, std
   constexpr std::size_t kWindow = std::size_t{1} << 20;
   for (int j = 1; j <= kSampleJumps; ++j) {
     const std::size_t point = start + (end - start) / (kSampleJumps + 1) * static_cast<std::size_t>(j);
-    const std::size_t from = NextLineStart(body, point);
+    const std::size_t from = std::max(NextLineStart(body, point), sampled);
     if (from >= end) continue;
     const std::size_t length = std::min(kWindow, end - from);
     sample(body.substr(0, from + length), from);

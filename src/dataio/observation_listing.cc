@@ -1,5 +1,6 @@
 #include "dataio/observation_listing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dosutil/fixed_point.h"
@@ -8,33 +9,44 @@ namespace morvalix {
 namespace {
 
 constexpr int kNameWidth = 12;
+constexpr int kCellColumns = 1 + kNameWidth;  // a blank and the name's field
+
+// `text` of `columns` screen columns after the blanks that bring it to `width` columns.
+std::string RightAligned(std::string_view text, int columns, int width) {
+  return std::string(static_cast<std::size_t>(std::max(width - columns, 0)), ' ') + std::string(text);
+}
 
 }  // namespace
 
-std::string TextField(std::string_view item, int width) {
-  const auto w = static_cast<std::size_t>(width < 1 ? 1 : width);
-  if (item.size() <= w) return RightAlignField(item, width);
-  // Cut at a character's start, so that no UTF-8 character is left half.
-  std::size_t cut = w - 1;
-  while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut;
-  std::string shown(item.substr(0, cut));
+std::string TextField(std::string_view text, int width, TextEncoding encoding) {
+  width = std::max(width, 1);
+  const int columns = TextColumns(text, encoding);
+  if (columns <= width) return RightAligned(text, columns, width);
+  std::string shown(text.substr(0, BytesWithinColumns(text, width - 1, encoding)));
+  const int shown_columns = TextColumns(shown, encoding) + 1;
   shown += '~';
-  return std::string(w - (cut + 1), ' ') + shown;
+  return RightAligned(shown, shown_columns, width);
 }
 
 Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int decimals, WideValues wide) {
+  const Mode& mode = report.io().mode;
+  const bool as_written = mode.variable_names == VariableNames::AsWritten;
+  const TextEncoding encoding = TextEncodingOf(mode);
   LineCounter counter;
   if (WriteReportLine(report, "", counter) == Flow::End) return Flow::End;
   const int n = ws.NumberOfVariables;
-  for (int v = 1; v <= n; ++v)
-    if (WriteReportItem(report, v, " " + RightAlignField(ws.name(v), width), counter) == Flow::End) return Flow::End;
+  for (int v = 1; v <= n; ++v) {
+    const std::string field = as_written ? TextField(ws.name(v), width, encoding) : RightAlignField(ws.name(v), width);
+    if (WriteReportItem(report, v, " " + field, counter) == Flow::End) return Flow::End;
+  }
   if (EndReportRow(report, n, counter) == Flow::End) return Flow::End;
   for (int i = 1; i <= ws.NumberOfObservations; ++i) {
     if (WriteReportLine(report, "OBSERVATION " + std::to_string(i), counter) == Flow::End) return Flow::End;
     for (int v = 1; v <= n; ++v) {
       const Column& column = ws.column(v);
       if (column.is_text() && !column.is_missing(i)) {
-        if (WriteReportItem(report, v, " " + TextField(column.item(i), width), counter) == Flow::End) return Flow::End;
+        if (WriteReportItem(report, v, " " + TextField(column.item(i), width, encoding), counter) == Flow::End)
+          return Flow::End;
         continue;
       }
       const std::string field = column.is_missing(i) ? RightAlignField("missing", width)
@@ -49,9 +61,28 @@ Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int de
 
 Flow ListVariableNames(Interaction& io, const Workspace& ws) {
   LineCounter counter;
-  for (int v = 1; v <= ws.NumberOfVariables; ++v)
-    if (WriteScreenItem(io, v, " " + RightAlignField(ws.name(v), kNameWidth), counter) == Flow::End) return Flow::End;
-  if (ws.NumberOfVariables % 6 != 0) io.console.Write("\n");
+  if (io.mode.variable_names == VariableNames::Dos) {
+    for (int v = 1; v <= ws.NumberOfVariables; ++v)
+      if (WriteScreenItem(io, v, " " + RightAlignField(ws.name(v), kNameWidth), counter) == Flow::End) return Flow::End;
+    if (ws.NumberOfVariables % ScreenItemsPerLine != 0) io.console.Write("\n");
+    return Flow::Continue;
+  }
+  const TextEncoding encoding = TextEncodingOf(io.mode);
+  int cells = 0;  // the cells written, those that a line ended early left empty among them
+  for (int v = 1; v <= ws.NumberOfVariables; ++v) {
+    const std::string& name = ws.name(v);
+    const int columns = TextColumns(name, encoding);
+    const int needed = columns / kCellColumns + 1;
+    const int left = ScreenItemsPerLine - cells % ScreenItemsPerLine;
+    if (needed > left && left < ScreenItemsPerLine) {
+      if (EndScreenLine(io, counter) == Flow::End) return Flow::End;
+      cells += left;
+    }
+    cells += needed;
+    if (WriteScreenItem(io, cells, " " + RightAligned(name, columns, needed * kCellColumns - 1), counter) == Flow::End)
+      return Flow::End;
+  }
+  if (cells % ScreenItemsPerLine != 0) io.console.Write("\n");
   return Flow::Continue;
 }
 

@@ -4,14 +4,12 @@
 
 #include "dialogs/line_editor.h"
 #include "dialogs/page_waits.h"
-#include "dosutil/file_names.h"
 
 namespace morvalix {
 namespace {
 
 constexpr std::string_view kContinuePrompt = "ENTER TO CONTINUE: ";
 constexpr std::string_view kWriteFailure = "I/O error: Device not ready or is full";
-constexpr int kScreenItemsPerLine = 6;
 
 // A data file's line end; the screen's rows end with "\n".
 constexpr std::string_view kFileLineEnd = "\r\n";
@@ -58,14 +56,6 @@ void ReportFile::Bind(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
   closed_status_ = OutputStatus{};
   write_failed_ = false;
-}
-
-bool ReportFile::BindToFile(FileSystem& fs, std::string_view name) {
-  file_.reset();
-  const std::string path = HostPath(name);
-  if (path.empty()) return false;
-  Bind(fs.OpenOutput(path, io_.FileWait).file);
-  return file_ != nullptr;
 }
 
 bool ReportFile::Close() {
@@ -127,7 +117,11 @@ Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCo
 
 Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter) {
   io.console.Write(text);
-  if (item % kScreenItemsPerLine != 0) return Flow::Continue;
+  if (item % ScreenItemsPerLine != 0) return Flow::Continue;
+  return EndScreenLine(io, counter);
+}
+
+Flow EndScreenLine(Interaction& io, LineCounter& counter) {
   io.console.Write("\n");
   return CountLine(io, false, kFullScreenful, counter);
 }

@@ -47,9 +47,6 @@ class ReportFile {
   /// Binds the report to `file`, an output already opened, which the report takes; a null file
   /// leaves the report on the screen.
   void Bind(std::unique_ptr<OutputFile> file);
-  /// Opens the file or device that the program name `name` stands for (HostPath) and binds the
-  /// report to it; false, with the report left on the screen, when that is refused.
-  bool BindToFile(FileSystem& fs, std::string_view name);
   /// Finishes a bound file and binds the report to the screen again; false when the file could not
   /// be finished (FileStatus tells what became of it). On the screen there is nothing to finish:
   /// true.
@@ -99,9 +96,15 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals);
 /// ends the line and counts it.
 [[nodiscard]] Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCounter& counter);
 
+/// The items of a line of WriteScreenItem.
+inline constexpr int ScreenItemsPerLine = 6;
+
 /// Writes the text on the screen; after every sixth item ends the line and counts it, pausing
 /// after a screenful as every screen output does.
 [[nodiscard]] Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter);
+
+/// Ends a line of screen items before its sixth and counts it, as WriteScreenItem does after it.
+[[nodiscard]] Flow EndScreenLine(Interaction& io, LineCounter& counter);
 
 /// Ends the unfinished line of a row of `item_count` items on the report and counts it; does
 /// nothing when the count is a multiple of ColumnsPerRow (the last item has ended the line).

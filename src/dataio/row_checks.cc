@@ -90,12 +90,6 @@ void WriteRowError(Console& console, const RowOrigin& origin, std::string_view m
   WriteMessageLine(console, message);
 }
 
-// A message that follows that line only where the origin names the row's line.
-void WriteCheckError(Console& console, const RowOrigin& origin, std::string_view message) {
-  WriteNumberedFileErrorLine(console, origin);
-  WriteMessageLine(console, message);
-}
-
 // Never more names than the table holds, whatever count a caller passes.
 std::size_t Bounded(std::span<const std::string> names, int count) {
   if (count <= 0) return 0;
@@ -105,7 +99,7 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 }  // namespace
 
 bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                        NameCharacters names) {
+                        NameCharacters names, TextEncoding encoding) {
   if (kind == RowKind::Names && std::none_of(text.begin(), text.end(), IsLetter)) {
     WriteRowError(console, origin, kNoLetter);
     return false;
@@ -117,7 +111,9 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
                                                                      : kNamesSet;
   const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
-  WriteRowError(console, origin, std::string(kIllegalCharacter) + *bad);
+  const auto at = static_cast<std::size_t>(bad - text.begin());
+  WriteRowError(console, origin,
+                std::string(kIllegalCharacter).append(text.substr(at, CharacterLength(text, at, encoding))));
   return false;
 }
 
@@ -144,12 +140,11 @@ SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin&
   }
 }
 
-bool StoreVariableNames(Console& console, const ItemViews& items, int count, std::span<std::string> names,
-                        const RowOrigin& origin) {
+bool StoreVariableNames(Console& console, const ItemViews& items, int count, std::span<std::string> names) {
   const std::size_t n = count <= 0 ? 0 : std::min({items.size(), names.size(), static_cast<std::size_t>(count)});
   for (std::size_t i = 0; i < n; ++i) {
     if (items[i].size() > static_cast<std::size_t>(NameLength)) {
-      WriteCheckError(console, origin, "OVER 10 CHARACTERS IN " + std::string(items[i]));
+      WriteMessageLine(console, "OVER 10 CHARACTERS IN " + std::string(items[i]));
       return false;
     }
     names[i] = items[i];
@@ -157,12 +152,12 @@ bool StoreVariableNames(Console& console, const ItemViews& items, int count, std
   return true;
 }
 
-bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count, const RowOrigin& origin) {
+bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count) {
   const std::size_t n = Bounded(names, count);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       if (j != i && names[i] == names[j]) {
-        WriteCheckError(console, origin, "DUPLICATE NAME " + names[i]);
+        WriteMessageLine(console, "DUPLICATE NAME " + names[i]);
         return false;
       }
     }
@@ -170,30 +165,29 @@ bool CheckDuplicateNames(Console& console, std::span<const std::string> names, i
   return true;
 }
 
-bool CheckReservedNames(Console& console, std::span<const std::string> names, int count, const RowOrigin& origin) {
+bool CheckReservedNames(Console& console, std::span<const std::string> names, int count) {
   const std::size_t n = Bounded(names, count);
   for (std::string_view reserved : {"END", "LOPPU", "N"}) {
     for (std::size_t i = 0; i < n; ++i) {
       if (names[i] == reserved) {
-        WriteCheckError(console, origin, "Name " + std::string(reserved) + " is reserved");
+        WriteMessageLine(console, "Name " + std::string(reserved) + " is reserved");
         return false;
       }
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (names[i].starts_with("REGRESSED") || names[i].starts_with("RESIDUAL")) {
-      WriteCheckError(console, origin, "Name " + names[i] + " is reserved");
+      WriteMessageLine(console, "Name " + names[i] + " is reserved");
       return false;
     }
   }
   return true;
 }
 
-bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
-                            std::span<Real> values, std::span<std::uint8_t> missing, NumberReading reading,
-                            const RowOrigin& origin) {
+bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items, std::span<Real> values,
+                            std::span<std::uint8_t> missing, NumberReading reading) {
   if (count != variables) {
-    WriteCheckError(console, origin, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
+    WriteMessageLine(console, "EXACTLY " + std::to_string(variables) + " VALUES NOW REQUIRED IN AN OBSERVATION");
     return false;
   }
   const std::size_t n =
@@ -206,7 +200,7 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
     missing[i] = 0;
     const NumberText number = ParseNumberText(items[i], reading);
     if (!number.accepted) {
-      WriteCheckError(console, origin, std::string("ILLEGAL REAL VALUE ").append(items[i]));
+      WriteMessageLine(console, std::string("ILLEGAL REAL VALUE ").append(items[i]));
       return false;
     }
     values[i] = number.value;

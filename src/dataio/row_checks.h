@@ -13,6 +13,7 @@
 #include "model/mode.h"
 #include "model/workspace.h"
 #include "platform/console.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 
@@ -37,9 +38,11 @@ struct SplitResult {
 /// True when `text` keeps to the set of `kind` (and, for names, holds a letter), with the
 /// characters `names` that names may hold besides those of the DOS set; otherwise writes
 /// "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED" or "ILLEGAL CHARACTER " and the
-/// character, after "ERROR IN FILE " and the file's name for a row from a file.
+/// character (all its bytes in the text's `encoding`), after "ERROR IN FILE " and the file's
+/// name for a row from a file.
 [[nodiscard]] bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, const RowOrigin& origin,
-                                      NameCharacters names = NameCharacters::Dos);
+                                      NameCharacters names = NameCharacters::Dos,
+                                      TextEncoding encoding = TextEncoding::Cp437);
 
 /// Splits `text` at blanks and commas into `items`, parts of `text`; refuses an item beyond
 /// `max_items` with "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", after "ERROR IN FILE " and the
@@ -47,23 +50,20 @@ struct SplitResult {
 [[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
                                      ItemViews& items, int max_items = MaxVariables);
 
-// The checks below write their messages without the "ERROR IN FILE" line, unless `origin` names
-// the line of the file where the row began (the extended mode).
+// The checks below write their messages without the "ERROR IN FILE" line.
 
 /// Stores items 1 to `count` as the names; refuses at the first of more than 10 characters with
 /// "OVER 10 CHARACTERS IN " and the item, the names before it already stored.
 [[nodiscard]] bool StoreVariableNames(Console& console, const ItemViews& items, int count,
-                                      std::span<std::string> names, const RowOrigin& origin = {});
+                                      std::span<std::string> names);
 
 /// True when names 1 to `count` of `names` differ; otherwise writes "DUPLICATE NAME " and the first
 /// name found equal to another.
-[[nodiscard]] bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count,
-                                       const RowOrigin& origin = {});
+[[nodiscard]] bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count);
 
 /// True when none of names 1 to `count` is END, LOPPU or N or begins with REGRESSED or RESIDUAL;
 /// otherwise writes "Name ", the reserved name, " is reserved".
-[[nodiscard]] bool CheckReservedNames(Console& console, std::span<const std::string> names, int count,
-                                      const RowOrigin& origin = {});
+[[nodiscard]] bool CheckReservedNames(Console& console, std::span<const std::string> names, int count);
 
 /// Converts items 1 to `count` into `values` and `missing` ("#" is a missing value); refuses a
 /// count other than `variables` ("EXACTLY n VALUES NOW REQUIRED IN AN OBSERVATION") and an item
@@ -71,6 +71,6 @@ struct SplitResult {
 /// `values` and `missing` must hold `variables` entries.
 [[nodiscard]] bool CheckObservationValues(Console& console, int variables, int count, const ItemViews& items,
                                           std::span<Real> values, std::span<std::uint8_t> missing,
-                                          NumberReading reading = NumberReading::Summed, const RowOrigin& origin = {});
+                                          NumberReading reading = NumberReading::Summed);
 
 }  // namespace morvalix

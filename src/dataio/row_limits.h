@@ -1,9 +1,7 @@
 #pragma once
-// The limits of the rows of a data file, in the standard mode and in the extended mode. The
-// extended ones follow from what the extended SAVE writes, so that every file it saves reads back
-// in the extended mode: the reader and the writer take them both from here.
-
-#include <cstddef>
+// The limits of the rows of a data set, in the standard mode and in the extended mode. The
+// extended ones follow from what the extended SAVE writes: the writer keeps to them, and the rows
+// typed at the keyboard in the extended mode are read within them.
 
 #include "dosutil/shortest_decimal.h"
 #include "model/limits.h"
@@ -25,10 +23,6 @@ inline constexpr int ExtendedMaxRowLength = ExtendedMaxItemLength + 1;
 /// The longest combined row that the extended SAVE writes: MaxVariables of the longest items, each
 /// but the last followed by the comma that its continuation mark becomes (or by nothing at all).
 inline constexpr int ExtendedMaxCombinedLength = MaxVariables * ExtendedMaxItemLength + (MaxVariables - 1);
-/// The bytes of a line that the file reader keeps in the extended mode: a row of one character
-/// more than ExtendedMaxRowLength even when every character takes the four bytes of the longest
-/// UTF-8 sequence, so that the row limit, not the reader, is what refuses a longer row.
-inline constexpr std::size_t ExtendedLineBytes = 4 * (ExtendedMaxRowLength + 1);
 
 /// The row limits that a reading applies.
 struct RowLimits {

@@ -35,6 +35,11 @@ std::size_t TrimmedLength(const char* text, std::size_t length) {
   return length;
 }
 
+// How the letters of a row become capitals: as the DOS program made them, of code page 437; a
+// row typed in UTF-8 only in its ASCII letters, so that no byte of a character changes; a names
+// row typed where names keep their letter case not at all.
+enum class Capitals { CodePage437, Ascii, Kept };
+
 // A row's text up to its comment, turned into capitals, and where its first mark stands.
 struct RowText {
   std::size_t length;  // the characters before the first "!", or all
@@ -64,15 +69,17 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   return mark;
 }
 
-// Turns the letters of text[0, length) into capitals up to the first "!" and finds the first
-// continuation mark before it: what follows a "!" is a comment, and is dropped unread.
-RowText CapitalsToComment(char* text, std::size_t length) {
+// Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!" and
+// finds the first continuation mark before it: what follows a "!" is a comment, and is dropped
+// unread.
+RowText CapitalsToComment(char* text, std::size_t length, Capitals capitals) {
   const void* const comment = std::memchr(text, '!', length);
   const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
                                               : length;
-  if (HasSmallLetters(text, kept)) {
+  if (capitals != Capitals::Kept && HasSmallLetters(text, kept)) {
+    const auto capital = capitals == Capitals::Ascii ? UpperCaseAsciiChar : UpperCaseChar;
     for (std::size_t i = 0; i < kept; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = UpperCaseChar(text[i]);
+      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = capital(text[i]);
   }
   return RowText{kept, comment != nullptr, FirstMark(text, kept)};
 }
@@ -102,6 +109,7 @@ class CombinedRowReader {
         con_(source.io.console),
         limits_(RowLimitsFor(source.Rows())),
         mode_(mode),
+        capitals_(CapitalsOf(source, mode)),
         number_(observation_number),
         row_(row) {}
 
@@ -113,6 +121,15 @@ class CombinedRowReader {
   }
 
  private:
+  // A file's rows, of code page 437 in either mode, and the rows typed in code page 437 take the
+  // capitals of the DOS program; a row typed in UTF-8 those of ASCII, its names as typed where
+  // names keep their letter case.
+  static Capitals CapitalsOf(const RowSource& source, RowMode mode) {
+    if (source.FromFile() || source.io.mode.text == ProgramText::Cp437) return Capitals::CodePage437;
+    if (mode == RowMode::Names && source.io.mode.variable_names == VariableNames::AsWritten) return Capitals::Kept;
+    return Capitals::Ascii;
+  }
+
   void Start() {
     row_.length = 0;
     row_.first_line = 0;
@@ -165,7 +182,7 @@ class CombinedRowReader {
           if (mode == RowMode::Names) {
             HelpNameEntry(asked.console, asked.mode);
           } else {
-            HelpObservationEntry(asked.console);
+            HelpObservationEntry(asked.console, asked.mode);
           }
           return Flow::Continue;
         })) {
@@ -184,7 +201,7 @@ class CombinedRowReader {
     const bool from_file = source_.FromFile();
     const int line_number = from_file ? source_.file->LineNumber() : 0;
     if (line.size() > static_cast<std::size_t>(limits_.row)) {
-      outcome = RefuseRowTooLong(line_number);
+      outcome = RefuseRowTooLong();
       return false;
     }
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
@@ -193,9 +210,7 @@ class CombinedRowReader {
     // Only the row's own characters are used: the rest of the work area needs no clearing.
     std::array<char, ExtendedMaxRowLength> work;
     std::copy(line.begin(), line.end(), work.begin());
-    if (source_.Rows() == DataFileRows::AsSaved && from_file)
-      std::replace(work.begin(), work.begin() + line.size(), '\t', ' ');
-    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()));
+    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()), capitals_);
     if (row.comment && row.length == 0) return true;
     std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
 
@@ -213,7 +228,7 @@ class CombinedRowReader {
     if (has_mark) {
       continued_ = true;
       if (mark != length - 1) {
-        outcome = RefuseMisplacedMark(line_number);
+        outcome = RefuseMisplacedMark();
         return false;
       }
       if (length == 1) return true;
@@ -234,20 +249,20 @@ class CombinedRowReader {
   }
 
   // The refusals of a row, each with its message: what follows them is Refuse's.
-  std::optional<RowOutcome> RefuseRowTooLong(int line_number) {
+  std::optional<RowOutcome> RefuseRowTooLong() {
     con_.Beep();
-    WriteFileErrorLine(con_, Origin(line_number));
+    WriteFileErrorLine(con_, OriginOf(source_));
     WriteMessageLine(con_, std::string(kRowTooLong).append(std::to_string(limits_.row)).append(kRowTooLongEnd));
     return Refuse();
   }
-  std::optional<RowOutcome> RefuseMisplacedMark(int line_number) {
-    WriteFileErrorLine(con_, Origin(line_number));
+  std::optional<RowOutcome> RefuseMisplacedMark() {
+    WriteFileErrorLine(con_, OriginOf(source_));
     con_.Beep();
     WriteMessageLine(con_, kMisplacedMark);
     return Refuse();
   }
   std::optional<RowOutcome> RefuseCombinedTooLong() {
-    WriteFileErrorLine(con_, Origin(row_.first_line));
+    WriteFileErrorLine(con_, OriginOf(source_));
     const std::string limit = std::to_string(limits_.combined);
     WriteMessageLine(con_, std::string(kCombinedTooLong).append(limit).append(kCombinedTooLongEnd));
     con_.Beep();
@@ -261,24 +276,14 @@ class CombinedRowReader {
     return std::nullopt;
   }
 
-  // Where the file has ended: the line where the combined row began, or the line after the last.
-  int EndLine() const { return row_.first_line > 0 ? row_.first_line : source_.file->LineNumber() + 1; }
-
-  // The origin of an error in the file at `line`, which only the extended mode names.
-  RowOrigin Origin(int line) const {
-    return RowOrigin{source_.FromFile(), source_.InputFileName, source_.Rows() == DataFileRows::AsSaved ? line : 0};
-  }
-
   RowOutcome AtEndOfFile() {
     if (mode_ == RowMode::Names) {
-      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName).append(kMayBeEmpty));
       con_.Beep();
       NoteRefusal(source_.io);
       return RowOutcome::Error;
     }
     if (continued_) {
-      WriteNumberedFileErrorLine(con_, Origin(EndLine()));
       WriteMessageLine(con_, std::string(kPrematureEnd).append(source_.InputFileName));
       con_.Beep();
       NoteRefusal(source_.io);
@@ -322,6 +327,7 @@ class CombinedRowReader {
   Console& con_;
   RowLimits limits_;
   RowMode mode_;
+  Capitals capitals_;
   int number_;
   CombinedRow& row_;
   bool continued_ = false;
@@ -334,9 +340,6 @@ RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_numb
   return CombinedRowReader(source, mode, observation_number, row).Run();
 }
 
-RowOrigin OriginOf(const RowSource& source, const CombinedRow& row) {
-  return RowOrigin{source.FromFile(), source.InputFileName,
-                   source.Rows() == DataFileRows::AsSaved ? row.first_line : 0};
-}
+RowOrigin OriginOf(const RowSource& source) { return RowOrigin{source.FromFile(), source.InputFileName}; }
 
 }  // namespace morvalix

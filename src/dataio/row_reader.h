@@ -29,8 +29,8 @@ struct RowSource {
 
   /// True when the rows come from the data file.
   bool FromFile() const { return file != nullptr; }
-  /// The rules of the rows (io.mode): DataFileRows::AsSaved has longer rows, tabs that separate
-  /// items and every error in the file naming the line where its row began.
+  /// The rules of the rows (io.mode): DataFileRows::AsSaved joins longer rows typed at the
+  /// keyboard (its data files are read as tables, not here).
   DataFileRows Rows() const { return io.mode.data_file_rows; }
 };
 
@@ -59,8 +59,8 @@ struct CombinedRow {
   std::string_view Text() const { return std::string_view(chars.data(), static_cast<std::size_t>(length)); }
 };
 
-/// Where `row`, read from `source`, came from: the line is named in the extended mode only.
-RowOrigin OriginOf(const RowSource& source, const CombinedRow& row);
+/// Where the rows of `source` come from.
+RowOrigin OriginOf(const RowSource& source);
 
 /// Reads one combined row into `row`, within the row limits of the source's mode. At the keyboard
 /// the prompt is VARIABLES or OBSERV and the three-digit `observation_number`, blanked for
@@ -68,10 +68,7 @@ RowOrigin OriginOf(const RowSource& source, const CombinedRow& row);
 /// error is reported (after "ERROR IN FILE " and the name) and gives Error; a failed read writes
 /// "I/O ERROR WHILE READING FILE " and the name and gives Ended (a wait for the file's data given
 /// up at the abort question gives Ended at once). Reading the names row from the
-/// file, the comment rows before it are added to InputComments as they stand in the file. In the
-/// extended mode a tab in the file is a blank, and each error line names the line of the file:
-/// that of the row for a row too long and a misplaced mark, that where the combined row began for
-/// the rest, and for an end of the file before any row the line after the last.
+/// file, the comment rows before it are added to InputComments as they stand in the file.
 RowOutcome ReadCombinedRow(RowSource& source, RowMode mode, int observation_number, CombinedRow& row);
 
 }  // namespace morvalix

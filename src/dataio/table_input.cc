@@ -38,11 +38,12 @@ ReadOutcome ReadDataTable(TableInput& input) {
   if (!scan.ok) return Refuse(input, scan.error.message);
   const TableFacts& facts = scan.facts;
   // Before a value is read: a data set that the memory cannot hold leaves the one there as it is.
-  if (facts.bytes_needed > input.memory_available) {
+  const std::int64_t available = facts.bytes_needed < MeasuredNeedBytes ? facts.bytes_needed : input.memory.LargestBlock();
+  if (facts.bytes_needed > available) {
     WriteMessageLine(input.io.console,
                      NotEnoughMemoryLine(std::to_string(facts.rows) + " OBSERVATIONS OF " +
                                              std::to_string(facts.columns) + " VARIABLES",
-                                         facts.bytes_needed, input.memory_available));
+                                         facts.bytes_needed, available));
     input.io.console.Beep();
     NoteRefusal(input.io);
     return ReadOutcome::Error;

@@ -12,6 +12,7 @@
 #include "dialogs/interaction.h"
 #include "model/workspace.h"
 #include "platform/mapped_file.h"
+#include "platform/memory_gauge.h"
 
 namespace morvalix {
 
@@ -21,7 +22,7 @@ struct TableInput {
   FileBytes& bytes;                // the input file's bytes
   std::string_view InputFileName;  // the file's full name, for its messages
   Workspace& workspace;            // takes the data set
-  std::int64_t memory_available;   // the bytes that may be had for the data set's values and texts
+  MemoryGauge& memory;             // what may be had for the data set's values and texts
   bool names_in_file = true;       // the first record holds the names
   std::vector<std::string> names;  // without names in the file: the names typed for the columns
 };

@@ -42,7 +42,7 @@ std::string LineMessage(std::int64_t line, std::string_view what);
 /// only when there are any).
 std::string ReadSummaryLine(std::int64_t rows, int columns, const TableLayout& layout, int text_columns);
 
-/// COLUMN 3 "real gdp (bn)" IS NAMED real_gdp__bn_
+/// COLUMN 3 "real gdp (bn)" IS NAMED real_gdp_bn_
 std::string RenamingLine(const ColumnRenaming& renaming);
 
 /// VARIABLE name HOLDS TEXT, FIRST AT LINE n: 'item'

@@ -49,8 +49,12 @@ TableError TableReader::Fail(TableFault fault, std::int64_t line, std::string co
 }
 
 TableScanResult TableReader::Scan() {
-  threads_ = ThreadsToUse(options_.max_threads);
   const std::string_view all = bytes_.Bytes();
+  // No more threads than chunks: a small file is read on the caller's thread alone, with no
+  // thread to start for it.
+  const std::size_t chunk_count = all.size() / options_.chunk_bytes + 1;
+  threads_ = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(ThreadsToUse(options_.max_threads)), chunk_count));
   const std::size_t start = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   TableScanResult result;
   std::size_t window = kHeadBytes;
@@ -150,19 +154,34 @@ TableScanResult TableReader::Scan() {
   return result;
 }
 
+void TableReader::ReleaseAround(std::size_t begin, std::size_t end) {
+  // The page cache maps a file in folios of up to a few megabytes: a read near a chunk's ends
+  // maps the neighbours' bytes too. They are given back with the chunk's; a neighbour still
+  // being read maps them again.
+  constexpr std::size_t kFolioReach = std::size_t{2} << 20;
+  const std::size_t from = begin > kFolioReach ? begin - kFolioReach : 0;
+  bytes_.Release(from, end + kFolioReach - from);
+}
+
 bool TableReader::ScanChunks() {
   const std::string_view all = bytes_.Bytes();
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (std::size_t begin = data_start_; begin < all.size();) {
-    const std::size_t nominal = begin + options_.chunk_bytes;
-    const std::size_t end = nominal >= all.size() ? all.size() : NextLineStart(all, nominal);
-    spans.emplace_back(begin, end);
-    begin = end;
-  }
-  std::vector<ChunkScan> scans(spans.size());
-  RunTasks(spans.size(), threads_, [&](std::size_t i) {
+  // Chunk i begins at the first line after data_start_ + i * chunk_bytes (the first at data_start_)
+  // and ends where the next begins. Each task finds its own bounds: a pass over every bound first
+  // would map much of the file, as touching a byte maps all of its page cache's (large) folio.
+  const std::size_t chunk = options_.chunk_bytes;
+  const std::size_t data_bytes = all.size() > data_start_ ? all.size() - data_start_ : 0;
+  const std::size_t chunks = (data_bytes + chunk - 1) / chunk;
+  const auto bound = [&](std::size_t i) {
+    if (i == 0) return data_start_;
+    const std::size_t nominal = data_start_ + i * chunk;
+    return nominal >= all.size() ? all.size() : NextLineStart(all, nominal);
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> spans(chunks);
+  std::vector<ChunkScan> scans(chunks);
+  RunTasks(chunks, threads_, [&](std::size_t i) {
+    spans[i] = {bound(i), bound(i + 1)};
     scans[i] = ScanChunk(all, spans[i].first, spans[i].second, layout_);
-    bytes_.Release(spans[i].first, spans[i].second - spans[i].first);
+    ReleaseAround(spans[i].first, spans[i].second);
   });
   // A chunk that began inside quotes was read wrongly: when any quote holds a line end, the
   // chunks are scanned again one after the other, each beginning where the one before left
@@ -172,7 +191,7 @@ bool TableReader::ScanChunks() {
       bool in_quotes = false;
       for (std::size_t i = 0; i < spans.size(); ++i) {
         scans[i] = ScanChunk(all, spans[i].first, spans[i].second, layout_, in_quotes);
-        bytes_.Release(spans[i].first, spans[i].second - spans[i].first);
+        ReleaseAround(spans[i].first, spans[i].second);
         in_quotes = scans[i].in_quotes;
         if (scans[i].stops) break;
       }
@@ -247,7 +266,7 @@ std::vector<ChunkParse> TableReader::ParseAll(const std::vector<ColumnSink>& sin
       while (i < seen && !first_fault.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
       }
     }
-    bytes_.Release(region_bytes_[i].first, region_bytes_[i].second);
+    ReleaseAround(region_bytes_[i].first, region_bytes_[i].first + region_bytes_[i].second);
   });
   return parses;
 }

@@ -112,6 +112,8 @@ class TableReader {
  private:
   // The first step over the chunks from the data's start: the regions of the second step, the
   // rows and where the text ends; false after an error (error_).
+  // Gives back the file's bytes from `begin` to `end` and those that a read near them mapped.
+  void ReleaseAround(std::size_t begin, std::size_t end);
   bool ScanChunks();
   // Runs the parse of every region with `sinks`, and gives the parse of each.
   std::vector<ChunkParse> ParseAll(const std::vector<ColumnSink>& sinks, int pieces, bool stop_at_fault);

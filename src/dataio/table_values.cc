@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "dosutil/quick_decimal.h"
+
 namespace morvalix {
 namespace {
 
@@ -20,6 +22,8 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
 
 ItemValue FromChars(const char* first, const char* last) {
   double value = 0.0;
+  // A decimal of up to 15 digits needs no general reading.
+  if (ReadQuickDecimal(first, last, value) == last) return ItemValue{ItemKind::Number, value};
   const std::from_chars_result result = std::from_chars(first, last, value);
   if (result.ptr != last || result.ec == std::errc::invalid_argument) return ItemValue{ItemKind::Text, 0.0};
   if (result.ec == std::errc::result_out_of_range) return ItemValue{ItemKind::OutOfRange, 0.0};

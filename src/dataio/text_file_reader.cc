@@ -51,7 +51,7 @@ TextLine TextFileReader::ReadLine() {
     // end, the line is known to be too long. Its rest is skipped only when the next line is asked
     // for: a device that sends bytes without end and never a line end (/dev/zero) must not hold
     // the program here.
-    const std::size_t room = kept_ + 2 - length;
+    const std::size_t room = MaxLineLength + 2 - length;
     const char* const begin = buffer_.get() + position_;
     const char* const end = buffer_.get() + std::min(filled_, position_ + room);
     const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
@@ -63,9 +63,9 @@ TextLine TextFileReader::ReadLine() {
       // The whole line is in the buffer, which stays as it is until the next call: no copy.
       position_ += taken + 1;
       const std::size_t size = taken > 0 && stop[-1] == '\r' ? taken - 1 : taken;
-      return TextLine{std::string_view(begin, std::min(size, kept_)), false};
+      return TextLine{std::string_view(begin, std::min(size, MaxLineLength)), false};
     }
-    if (length < kept_) std::copy_n(begin, std::min(taken, kept_ - length), line_.begin() + length);
+    if (length < MaxLineLength) std::copy_n(begin, std::min(taken, MaxLineLength - length), line_.begin() + length);
     if (taken > 0) last_was_cr = stop[-1] == '\r';
     length += taken;
     position_ += taken;
@@ -75,12 +75,12 @@ TextLine TextFileReader::ReadLine() {
       if (last_was_cr) --length;
       break;
     }
-    if (length == kept_ + 2) {
+    if (length == MaxLineLength + 2) {
       skipping_ = true;
       break;
     }
   }
-  return TextLine{std::string_view(line_.data(), length < kept_ ? length : kept_), false};
+  return TextLine{std::string_view(line_.data(), length < MaxLineLength ? length : MaxLineLength), false};
 }
 
 bool TextFileReader::SkipRestOfLine() {

@@ -8,13 +8,11 @@
 #include <memory>
 #include <string_view>
 
-#include "dataio/row_limits.h"
 #include "platform/file_system.h"
 
 namespace morvalix {
 
-/// Characters of a line that the reader keeps unless told otherwise; the rest of a longer line is
-/// skipped.
+/// Characters of a line that the reader keeps; the rest of a longer line is skipped.
 inline constexpr std::size_t MaxLineLength = 255;
 
 /// Where the reader stands before its next line: Abandoned once a read that waited for data was
@@ -23,7 +21,7 @@ enum class TextState { More, AtEnd, ReadError, Abandoned };
 
 /// One line as read; `text` stays valid until the next call of the reader.
 struct TextLine {
-  std::string_view text;    // the characters kept (MaxLineLength unless set), without the line end
+  std::string_view text;    // the characters kept (at most MaxLineLength), without the line end
   bool read_error = false;  // the file failed while the line was read; `text` is empty then
 };
 
@@ -32,13 +30,10 @@ class TextFileReader {
  public:
   /// Reads `file`, which must outlive the reader. With `expected_size` (the size of a regular file
   /// when it was opened), an end of the file before that many bytes counts as a read error: the
-  /// file was cut short while it was read. Of each line the first `kept_length` characters are
-  /// kept, at most ExtendedLineBytes.
-  explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1, std::size_t kept_length = MaxLineLength)
-      : file_(file),
-        expected_size_(expected_size),
-        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-        kept_(kept_length < ExtendedLineBytes ? kept_length : ExtendedLineBytes) {}
+  /// file was cut short while it was read. Of each line the first MaxLineLength characters are
+  /// kept.
+  explicit TextFileReader(InputFile& file, std::int64_t expected_size = -1)
+      : file_(file), expected_size_(expected_size), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
@@ -46,7 +41,7 @@ class TextFileReader {
   /// once a read of the file has failed, Abandoned once a wait for its data was given up.
   TextState State();
   /// Reads the next line; a final line without a line end counts as a line. At the end of the text
-  /// it gives an empty line. A line longer than the kept length returns as soon as that shows,
+  /// it gives an empty line. A line longer than MaxLineLength returns as soon as that shows,
   /// and its rest is skipped by the next call.
   TextLine ReadLine();
   /// The number of the line that ReadLine gave last, counted from 1; 0 before the first.
@@ -74,8 +69,7 @@ class TextFileReader {
   bool abandoned_ = false;
   bool skipping_ = false;  // the last line was cut off and its rest is still to be skipped
   int lines_read_ = 0;
-  std::array<char, ExtendedLineBytes> line_{};
-  std::size_t kept_;
+  std::array<char, MaxLineLength> line_{};
 };
 
 }  // namespace morvalix

@@ -2,6 +2,7 @@
 
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/name_completion.h"
 #include "dialogs/name_question.h"
 #include "dialogs/page_waits.h"
 #include "dialogs/question_help.h"
@@ -45,18 +46,18 @@ Flow ShowDirectory(Interaction& io, FileSystem& fs, DirectoryLister& lister, std
     return WaitAtPageEnd(io, PageWait{end.waits_here, end.waits_on_full_screen}, [&io] { return WaitForReturn(io); });
   };
   for (;;) {
-    const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall);
+    const std::optional<std::string> mask = AskDirectoryMask(io, mask_recall, FileNameCompleter(fs, lister));
     if (!mask) return Flow::End;
     if (*mask == kExitMask) return Flow::Continue;
     const DirectoryMask split = io.mode.file_names == FileNames::System
                                     ? SplitExtendedDirectoryMask(*mask, fs.CurrentDirectory(), fs.HomeDirectory())
                                     : SplitDirectoryMask(*mask, fs.CurrentDirectory());
     // One file tree without drives has no volume label, and so no volume line or legend.
-    if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause)) return Flow::End;
+    if (!ListDirectory(io.console, lister, split, DirectoryPageSize, pause, TextEncodingOf(io.mode))) return Flow::End;
   }
 }
 
-std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall) {
+std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_recall, const Completer& complete) {
   if (io.mode.file_names == FileNames::Dos) {
     WriteMaskPrompt(io.console);
     const std::optional<std::string> typed = AskLine(io, kMaskPrompt, mask_recall, NoDefault);
@@ -69,7 +70,8 @@ std::optional<std::string> AskDirectoryMask(Interaction& io, std::string& mask_r
   }
   for (;;) {
     WriteMaskPrompt(io.console);
-    const std::optional<std::string> typed = AskWholeName(io, kMaskPrompt, mask_recall, NoDefault, MaskTooLong);
+    const std::optional<std::string> typed =
+        AskWholeName(io, kMaskPrompt, mask_recall, NoDefault, MaskTooLong, complete);
     if (!typed) return std::nullopt;
     if (const auto shown = AnswerHelpRequest(io, *typed, HelpWritten(HelpDirectoryMask))) {
       if (*shown == Flow::End) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "dialogs/directory_dialog.h"
 #include "dialogs/help_texts.h"
 #include "dialogs/line_editor.h"
+#include "dialogs/name_completion.h"
 #include "dialogs/name_question.h"
 #include "dialogs/question_help.h"
 #include "dialogs/yes_no.h"
@@ -37,10 +38,12 @@ bool SameFile(FileSystem& fs, std::string_view name, std::string_view other) {
   return a && b && !a->is_directory && !b->is_directory && a->device == b->device && a->inode == b->inode;
 }
 
-// The answer to a file question: a name of the file system must fit its line whole.
-std::optional<std::string> AskFileName(Interaction& io, std::string_view prompt, std::string_view recall,
-                                       std::string_view prefill) {
-  if (io.mode.file_names == FileNames::System) return AskWholeName(io, prompt, recall, prefill, FileNameTooLong);
+// The answer to a file question: a name of the file system arrives whole, Tab completing it from
+// the names of its folder.
+std::optional<std::string> AskFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister,
+                                       std::string_view prompt, std::string_view recall, std::string_view prefill) {
+  if (io.mode.file_names == FileNames::System)
+    return AskWholeName(io, prompt, recall, prefill, FileNameTooLong, FileNameCompleter(fs, lister));
   return AskLine(io, prompt, recall, prefill);
 }
 
@@ -212,37 +215,37 @@ std::optional<ChoiceResult> SettleOutput(Interaction& io, FileSystem& fs, std::s
   con.Write("PRINTER NOT READY\n");
   con.FlushKeyboard();
   // Whatever is typed is dropped; after it, or after a cancelled abort, the question comes back.
-  if (!AskLine(io, kPausePrompt, "", "", OnCancel::Return)) return kEnded;
+  if (!AskLine(io, OwnText(io.mode, kPausePrompt), "", "", OnCancel::Return)) return kEnded;
   return std::nullopt;
 }
 
 }  // namespace
 
-ChoiceResult ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                         bool& InputFromFile, std::string& InputFileName, InputOpening& input) {
+InputChoice ChooseInput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                        bool input_from_file, std::string_view input_file_name) {
   const std::optional<bool> yes =
-      AskYesNoWithHelp(io, "INPUT FROM FILE", InputFromFile ? 'Y' : 'N', HelpWritten(HelpInputSource));
-  if (!yes) return kEnded;
-  InputFromFile = *yes;
-  if (!InputFromFile) return kChosen;
-  return AskInputFileName(io, fs, lister, texts, InputFileName, input);
+      AskYesNoWithHelp(io, "INPUT FROM FILE", input_from_file ? 'Y' : 'N', HelpWritten(HelpInputSource));
+  if (!yes) return InputChoice{kEnded, input_from_file, std::string(input_file_name), {}};
+  if (!*yes) return InputChoice{kChosen, false, std::string(input_file_name), {}};
+  return AskInputFileName(io, fs, lister, texts, input_file_name);
 }
 
-ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
-                              std::string& InputFileName, InputOpening& input) {
+InputChoice AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                             std::string_view input_file_name) {
   Console& con = io.console;
+  InputChoice choice{kEnded, true, std::string(input_file_name), {}};
   std::string mask_recall;  // the directory dialog's last mask, kept for this call only
   std::string name;
   for (;;) {
     const std::optional<std::string> typed =
-        AskFileName(io, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
+        AskFileName(io, fs, lister, kInputPrompt, texts.InputNameRecall, texts.InputNamePrefill);
     texts.InputNamePrefill.clear();
-    if (!typed) return kEnded;
+    if (!typed) return choice;
     if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {
           HelpInputFileName(asked.console, asked.mode);
           return Flow::Continue;
         })) {
-      if (*shown == Flow::End) return kEnded;
+      if (*shown == Flow::End) return choice;
       continue;
     }
     if (!typed->empty()) {
@@ -265,18 +268,19 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
     name = FullName(fs, answer, io.mode.file_names);
     break;
   }
-  InputFileName = name;
+  choice.InputFileName = name;
   // Opened once, here: the file the question found is the file that is read.
   const std::string path = HostPath(name);
   std::string refusal = InputRefusal(fs.Probe(path), name);
   if (refusal.empty()) {
     InputOpening opening = fs.OpenInput(path, io.FileWait);
     if (opening.file) {
-      input = std::move(opening);
-      return kChosen;
+      choice.outcome = kChosen;
+      choice.opening = std::move(opening);
+      return choice;
     }
     // Given up at the abort question: the program has ended.
-    if (opening.failure == OpenFailure::Abandoned) return kEnded;
+    if (opening.failure == OpenFailure::Abandoned) return choice;
     refusal = InputRefusal(opening.failure, name);
   }
 
@@ -284,36 +288,39 @@ ChoiceResult AskInputFileName(Interaction& io, FileSystem& fs, DirectoryLister& 
   NoteRefusal(io);
   WriteLine(con, refusal);
   const std::optional<bool> list = AskYesNo(io, "DIRECTORY", 'N');
-  if (!list) return kEnded;
-  if (*list && ShowDirectory(io, fs, lister, mask_recall) == Flow::End) return kEnded;
-  return kNotChosen;
+  if (!list) return choice;
+  if (*list && ShowDirectory(io, fs, lister, mask_recall) == Flow::End) return choice;
+  choice.outcome = kNotChosen;
+  return choice;
 }
 
-ChoiceResult ChooseOutput(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                          std::string& OutputFileName, bool& OutputToFile, std::unique_ptr<OutputFile>& output) {
-  output.reset();
-  const ChoiceResult result = AskOutputFileName(io, fs, texts, InputFileName, OutputFileName, output);
-  OutputToFile = result.chosen && !IsConsoleName(OutputFileName);
-  return result;
+OutputChoice ChooseOutput(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                          std::string_view input_file_name, std::string_view output_file_name) {
+  OutputChoice choice = AskOutputFileName(io, fs, lister, texts, input_file_name, output_file_name);
+  choice.OutputToFile = choice.outcome.chosen && !IsConsoleName(choice.OutputFileName);
+  return choice;
 }
 
-ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts& texts, std::string_view InputFileName,
-                               std::string& OutputFileName, std::unique_ptr<OutputFile>& output) {
+OutputChoice AskOutputFileName(Interaction& io, FileSystem& fs, DirectoryLister& lister, FileChoiceTexts& texts,
+                               std::string_view input_file_name, std::string_view output_file_name) {
   Console& con = io.console;
+  OutputChoice choice{kEnded, std::string(output_file_name), false, nullptr};
+  std::string& OutputFileName = choice.OutputFileName;
   // Without an output name of its own, CursorUp offers the input name for editing.
   const auto first_recall = [&texts] {
     return texts.OutputNameRecall.empty() ? texts.InputNameRecall : texts.OutputNameRecall;
   };
   std::string working_recall = first_recall();
   for (;;) {
-    const std::optional<std::string> typed = AskFileName(io, kOutputPrompt, working_recall, texts.OutputNamePrefill);
+    const std::optional<std::string> typed =
+        AskFileName(io, fs, lister, kOutputPrompt, working_recall, texts.OutputNamePrefill);
     texts.OutputNamePrefill.clear();
-    if (!typed) return kEnded;
+    if (!typed) return choice;
     if (const auto shown = AnswerHelpRequest(io, *typed, [](Interaction& asked) {
           HelpOutputFileName(asked.console, asked.mode);
           return Flow::Continue;
         })) {
-      if (*shown == Flow::End) return kEnded;
+      if (*shown == Flow::End) return choice;
       working_recall = first_recall();
       continue;
     }
@@ -331,8 +338,11 @@ ChoiceResult AskOutputFileName(Interaction& io, FileSystem& fs, FileChoiceTexts&
       working_recall = first_recall();
       continue;
     }
-    if (const std::optional<ChoiceResult> settled = SettleOutput(io, fs, InputFileName, OutputFileName, output))
-      return *settled;
+    if (const std::optional<ChoiceResult> settled =
+            SettleOutput(io, fs, input_file_name, OutputFileName, choice.fifo)) {
+      choice.outcome = *settled;
+      return choice;
+    }
     // Asked again after the printer pause, with the printer name for CursorUp.
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/interaction.h"
 #include "dialogs/screen_colours.h"
 
 namespace morvalix {
@@ -23,19 +24,26 @@ const std::string kSingleBottom = std::string(22, ' ') + "\xc0" + std::string(11
 // What the extended mode adds to the help of the file-name questions.
 constexpr std::string_view kExtendedNames[] = {
     "Extended mode (/x): any name of this system's files is accepted: long names,",
-    "blanks inside the name, several dots. Folders are separated by /, and ~/ at",
-    "the start stands for your home folder. A name must fit on the answer line.",
+    "blanks inside the name, several dots, any letters (UTF-8). Folders are",
+    "separated by /, and ~/ at the start stands for your home folder. A name longer",
+    "than the line scrolls within it. Tab completes the name of a file or folder;",
+    "a second Tab lists the names that fit what is typed.",
 };
 constexpr std::string_view kExtendedDevices = "The names CON, NUL, PRN and LPT1 to LPT4 keep their meaning as devices.";
 
 constexpr std::string_view kExtendedLayout[] = {
-    "Extended mode (/x): the file may be in UTF-8 (a byte-order mark is skipped) or",
-    "in code page 437. Tabs separate the items like blanks, names may also hold the",
-    "underscore _, and an error in the file is reported with the number of its line.",
+    "Extended mode (/x): a CSV, TSV or other file as spreadsheets, R, pandas and",
+    "gretl write it is read too: commas, semicolons (with decimal commas), tabs or |",
+    "between the items, quotes, NA or an empty item for a missing value, exponent",
+    "notation, and columns of text such as dates. The names keep their letter case;",
+    "a name that cannot be used as it is gets a usable one, and the program says so.",
+    "An error in the file is reported with its line, column and item.",
 };
 
-constexpr std::string_view kExtendedNameEntry =
-    "Extended mode (/x): names may also hold the underscore _, e.g. PRICE_A.";
+constexpr std::string_view kExtendedNameEntry[] = {
+    "Extended mode (/x): a name keeps its letter case and may hold letters of any",
+    "script, digits, _ and . (at most 31 characters), e.g. price_a.",
+};
 
 // Writes `lines` in HelpColour as ShowHelp does, from a list built at run time.
 void ShowHelpLines(Console& console, const std::vector<std::string_view>& lines) {
@@ -59,7 +67,9 @@ void ShowHelp(Console& console, std::span<const std::string_view> lines) {
   ShowHelpLines(console, std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
-void HelpNotice(Console& console) { ShowHelp(console, {kDoubleTop, kDoubleMiddle, kDoubleBottom}); }
+void HelpNotice(Console& console, const Mode& mode) {
+  ShowHelp(console, {OwnText(mode, kDoubleTop), OwnText(mode, kDoubleMiddle), OwnText(mode, kDoubleBottom)});
+}
 
 void HelpInputSource(Console& console) {
   ShowHelp(console, {
@@ -113,12 +123,15 @@ void HelpNameEntry(Console& console, const Mode& mode) {
       "   X3",
       "Star * and backslash \\ can be used as alternative continuation marks.",
   };
-  if (additions) lines.push_back(kExtendedNameEntry);
+  if (additions) lines.insert(lines.end(), std::begin(kExtendedNameEntry), std::end(kExtendedNameEntry));
   lines.push_back(kLineEditingKeys);
   ShowHelpLines(console, lines);
 }
 
-void HelpObservationEntry(Console& console) {
+void HelpObservationEntry(Console& console, const Mode& mode) {
+  const std::string top = OwnText(mode, kSingleTop);
+  const std::string middle = OwnText(mode, kSingleMiddle);
+  const std::string bottom = OwnText(mode, kSingleBottom);
   ShowHelp(console, {
                         "Give the observation, separate its items by blanks or commas, e.g.",
                         "   7.12 -8.45 4.55",
@@ -130,9 +143,9 @@ void HelpObservationEntry(Console& console) {
                         "Star * and backslash \\ can be used as alternative continuation marks.",
                         "The number of the items on a line must agree with the number of the variables.",
                         "A missing value can be coded by a hash (#).",
-                        kSingleTop,
-                        kSingleMiddle,
-                        kSingleBottom,
+                        top,
+                        middle,
+                        bottom,
                         kLineEditingKeys,
                     });
 }
@@ -178,6 +191,7 @@ void HelpDirectoryMask(Console& console) {
                         "which * stands for any characters and ? for one; letter case does not matter",
                         "in the pattern. Blanks inside the folder names belong to them, and ~/ at the",
                         "start stands for your home folder. Without a folder the current one is listed.",
+                        "A long mask scrolls within the line, and Tab completes a folder's name.",
                         "Enter 0 to leave the directory.",
                         kLineEditingKeys,
                     });

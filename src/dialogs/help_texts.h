@@ -15,8 +15,9 @@ void ShowHelp(Console& console, std::initializer_list<std::string_view> lines);
 /// The same for lines put together by the caller.
 void ShowHelp(Console& console, std::span<const std::string_view> lines);
 
-/// The box with "Enter ? for information on any item below", shown once at start-up.
-void HelpNotice(Console& console);
+/// The box with "Enter ? for information on any item below", shown once at start-up, its lines
+/// in the encoding of the mode's text.
+void HelpNotice(Console& console, const Mode& mode);
 /// For "INPUT FROM FILE".
 void HelpInputSource(Console& console);
 /// For "VARIABLE NAMES ALREADY IN INPUT FILE"; in the extended mode it also tells what the
@@ -25,9 +26,11 @@ void HelpDataLayout(Console& console, const Mode& mode);
 /// For "?" while variable names are typed at the keyboard; in the extended mode it also tells
 /// that names may hold "_".
 void HelpNameEntry(Console& console, const Mode& mode);
-/// For "?" while observations are typed at the keyboard.
-void HelpObservationEntry(Console& console);
-/// For "INPUT FILE NAME? "; in the extended mode it also tells which names are taken.
+/// For "?" while observations are typed at the keyboard; its box in the encoding of the mode's
+/// text.
+void HelpObservationEntry(Console& console, const Mode& mode);
+/// For "INPUT FILE NAME? "; in the extended mode it also tells which names are taken, that a long
+/// name scrolls within the line and that Tab completes names.
 void HelpInputFileName(Console& console, const Mode& mode);
 /// For "OUTPUT FILE NAME? "; in the extended mode it also tells which names are taken.
 void HelpOutputFileName(Console& console, const Mode& mode);

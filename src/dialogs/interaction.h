@@ -5,12 +5,14 @@
 // in their result: Flow::End, or an empty optional, means the program has reached a way out and
 // every caller returns at once.
 
+#include <string>
 #include <string_view>
 
 #include "dialogs/session_listener.h"
 #include "model/mode.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/name_codec.h"
 
 namespace morvalix {
 
@@ -46,6 +48,17 @@ struct Interaction {
   /// The rules of the run's mode, which every question and the code below it ask.
   Mode mode = StandardMode;
 };
+
+/// The encoding of the program's text under the rules of `mode`.
+inline TextEncoding TextEncodingOf(const Mode& mode) {
+  return mode.text == ProgramText::Unicode ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+/// The program's own text `cp437` (a literal of code page 437, such as the lines of a box) in
+/// the encoding of the text of `mode`.
+inline std::string OwnText(const Mode& mode, std::string_view cp437) {
+  return mode.text == ProgramText::Unicode ? Cp437TextToUtf8(cp437) : std::string(cp437);
+}
 
 /// Counts a refusal of the user's answer or data, whose message has been written; under
 /// StopAtFirstRefusal, when the keys come from a script, the next question ends the program.

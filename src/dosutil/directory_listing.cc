@@ -17,14 +17,15 @@ constexpr int kItemsPerLine = 5;
 constexpr int kHeadingLines = 1;
 
 // The entry's name and attribute letters, in the columns of one item.
-std::string Item(const DirectoryEntry& entry) {
+std::string Item(const DirectoryEntry& entry, TextEncoding text) {
   std::string item = entry.name;
   if (entry.is_directory) item += 'd';
   if (entry.is_hidden) item += 'h';
   if (entry.is_read_only) item += 'r';
-  if (item.size() < kItemWidth) {
-    item.append(kItemWidth - item.size(), ' ');
-  } else if (item.size() > kItemWidth) {
+  const auto columns = static_cast<std::size_t>(TextColumns(item, text));
+  if (columns < kItemWidth) {
+    item.append(kItemWidth - columns, ' ');
+  } else if (columns > kItemWidth) {
     // A long name of this file tree would run into the next item.
     item += ' ';
   }
@@ -89,7 +90,7 @@ DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view
 }
 
 bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
-                   const PagePause& pause) {
+                   const PagePause& pause, TextEncoding text) {
   WriteLine(console, "Directory using mask " + mask.directory + mask.pattern);
   std::int32_t files = 0;
   std::int32_t directories = 0;
@@ -102,7 +103,7 @@ bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMas
     } else {
       ++files;
     }
-    console.WriteGlyphs(Item(entry));
+    console.WriteGlyphs(Item(entry, text));
     ++shown;
     if (shown % kItemsPerLine == 0) console.Write("\n");
     if (page_size <= 0) continue;

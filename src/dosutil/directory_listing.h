@@ -65,9 +65,9 @@ DirectoryMask SplitExtendedDirectoryMask(std::string_view mask, std::string_view
 /// line, then the counts and the free space of the directory's file system. A page holds
 /// `page_size` entries (none pauses when it is 0 or less), or fewer, in full lines, when the
 /// window that the console has at the start of the page holds fewer lines above the pause
-/// prompt (on the first page, below the heading); `pause` is called at each page end. False
-/// when the pause ended the listing.
+/// prompt (on the first page, below the heading); `pause` is called at each page end. An item's
+/// columns are counted in the names' encoding `text`. False when the pause ended the listing.
 [[nodiscard]] bool ListDirectory(Console& console, DirectoryLister& lister, const DirectoryMask& mask, int page_size,
-                                 const PagePause& pause);
+                                 const PagePause& pause, TextEncoding text = TextEncoding::Cp437);
 
 }  // namespace morvalix

@@ -1,5 +1,8 @@
 #include "dosutil/shortest_decimal.h"
 
+#include <cstdint>
+#include <optional>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,6 +11,26 @@
 #include <system_error>
 
 namespace morvalix {
+
+void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
+  // The digits from the last: the fraction's, the point, the integer part's (at least a 0).
+  char text[24];
+  char* p = text + sizeof text;
+  std::uint64_t digits = quick.digits;
+  for (int d = 0; d < quick.decimals; ++d) {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (quick.decimals > 0 || least_decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (quick.negative) *--p = '-';
+  out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+  const auto decimals = static_cast<std::size_t>(quick.decimals);
+  if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
+}
 
 void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
   if (std::isnan(value)) {
@@ -25,6 +48,10 @@ void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
       out += '.';
       out.append(least, '0');
     }
+    return;
+  }
+  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) {
+    AppendQuickDecimal(out, *quick, least);
     return;
   }
   // The shortest digits that give the value back, with their power of ten: d.ddddde-XX. The

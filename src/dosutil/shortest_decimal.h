@@ -2,7 +2,10 @@
 // The exact number text of the extended mode: a double written in plain decimal notation with no
 // more digits than it takes to read back as the very same double.
 
+#include <cstddef>
 #include <string>
+
+#include "dosutil/quick_decimal.h"
 
 namespace morvalix {
 
@@ -22,6 +25,8 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 /// included, is 0.000; a value that is not finite is INF, -INF or NAN. With `min_decimals` 0 a
 /// whole number has no point: 5, 2.5, 0.
 std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
+/// Appends `quick` in plain notation, with at least `least_decimals` decimals (zeros added).
+void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals);
 /// Appends ShortestDecimalText(value, min_decimals) to `out`, with no text of its own between.
 void AppendShortestDecimal(std::string& out, double value, int min_decimals = ShortestDecimalMinDecimals);
 

@@ -10,14 +10,6 @@ constexpr unsigned char kSmallODiaeresis = 148, kCapitalODiaeresis = 153;
 
 char LowerCaseAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
-char LowerChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u == kCapitalARing) return static_cast<char>(kSmallARing);
-  if (u == kCapitalADiaeresis) return static_cast<char>(kSmallADiaeresis);
-  if (u == kCapitalODiaeresis) return static_cast<char>(kSmallODiaeresis);
-  return LowerCaseAsciiChar(c);
-}
-
 template <class Map>
 std::string MapText(std::string_view text, Map map) {
   std::string result(text);
@@ -38,8 +30,6 @@ char UpperCaseChar(char c) {
 }
 
 std::string UpperCaseText(std::string_view text) { return MapText(text, UpperCaseChar); }
-
-std::string LowerCaseText(std::string_view text) { return MapText(text, LowerChar); }
 
 std::string LowerCaseAscii(std::string_view text) { return MapText(text, LowerCaseAsciiChar); }
 

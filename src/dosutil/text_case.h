@@ -8,8 +8,6 @@ namespace morvalix {
 
 /// The text with a-z turned into A-Z and the code page 437 letters 134, 132, 148 into 143, 142, 153.
 std::string UpperCaseText(std::string_view text);
-/// The text with A-Z turned into a-z and the code page 437 letters 143, 142, 153 into 134, 132, 148.
-std::string LowerCaseText(std::string_view text);
 /// The text with A-Z turned into a-z; nothing else changes.
 std::string LowerCaseAscii(std::string_view text);
 /// The text with a-z turned into A-Z; nothing else changes.

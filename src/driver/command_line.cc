@@ -148,9 +148,12 @@ void WriteMoreSwitches(std::string& out) {
   out += "\n";
   out += "More switches and options:\n";
   out += "  /x         the extended mode: Linux file names (long, with blanks, ~/ for the\n";
-  out += "             home folder), UTF-8 data files, the line number of a file error,\n";
-  out += "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n";
-  out += "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n";
+  out += "             home folder); CSV, TSV and other data files as spreadsheets, R,\n";
+  out += "             pandas and gretl write them, with text columns, NA and exponent\n";
+  out += "             notation, as large as memory holds, each error naming its line;\n";
+  out += "             exact numbers and the history rows in a SAVE, CSV or TSV to a name\n";
+  out += "             ending in .csv or .tsv; and the words LDIFF, PCHNG, SDIFF, REBAS,\n";
+  out += "             MOVAV and UNDO\n";
   out += "  /r<file>   when the program ends, write to <file> a shell script that repeats\n";
   out += "             the session; <file> is checked at the start: it may be a new file\n";
   out += "             or an earlier record, which is replaced, never another file\n";

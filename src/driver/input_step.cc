@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "dataio/data_file_text.h"
 #include "dataio/data_messages.h"
 #include "dataio/data_set_reader.h"
 #include "dataio/row_reader.h"
@@ -46,7 +45,7 @@ Next ReadNamesAndObservations(MainLoopContext& s, TextFileReader* from_file) {
   const ReadOutcome observations_read = ReadObservations(observations);
   if (observations_read == ReadOutcome::Ended) return Next::Stop;
   if (observations_read == ReadOutcome::Error) return Next::Again;
-  if (!CheckCompleteObservations(con, s.ws)) {
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
     NoteRefusal(s.io);
     return Next::Again;
   }
@@ -66,7 +65,22 @@ Next ReadTableFile(MainLoopContext& s, InputFile& file) {
     if (typed == ReadOutcome::Error) return Next::Again;
     for (int v = 1; v <= s.ws.NumberOfVariables; ++v) names.push_back(s.ws.name(v));
   }
-  FileBytesOpening opening = BytesOfInput(file, s.io.FileWait);
+  // A FIFO or a device is read into memory first: it may take half of what memory holds, the
+  // data set the rest.
+  const std::int64_t available = s.memory.LargestBlock();
+  const auto limit = static_cast<std::size_t>(available / 2);
+  FileBytesOpening opening = BytesOfInput(file, s.io.FileWait, limit);
+  if (opening.exceeded || opening.nul_offset >= 0) {
+    WriteFileErrorLine(con, state.InputFileName);
+    WriteMessageLine(con, opening.exceeded
+                              ? "NOT ENOUGH MEMORY FOR THE TEXT OF THE FILE: MORE THAN " +
+                                    std::to_string(limit >> 20) + " MB, " + std::to_string(available >> 20) +
+                                    " MB AVAILABLE"
+                              : "BYTE " + std::to_string(opening.nul_offset + 1) + " IS A NUL: THE FILE IS NO TEXT");
+    con.Beep();
+    NoteRefusal(s.io);
+    return Next::Again;
+  }
   if (!opening.bytes) {
     // A wait for the file's data given up at the abort question: the program has ended there.
     if (opening.failure == OpenFailure::Abandoned) return Next::Stop;
@@ -75,12 +89,12 @@ Next ReadTableFile(MainLoopContext& s, InputFile& file) {
     NoteRefusal(s.io);
     return Next::Stop;
   }
-  TableInput input{s.io, *opening.bytes, state.InputFileName, s.ws, s.memory.LargestBlock(), state.NamesInFile,
+  TableInput input{s.io, *opening.bytes, state.InputFileName, s.ws, s.memory, state.NamesInFile,
                    std::move(names)};
   const ReadOutcome read = ReadDataTable(input);
   if (read == ReadOutcome::Ended) return Next::Stop;
   if (read == ReadOutcome::Error) return Next::Again;
-  if (!CheckCompleteObservations(con, s.ws)) {
+  if (s.io.mode.complete_observations_required && !CheckCompleteObservations(con, s.ws)) {
     NoteRefusal(s.io);
     return Next::Again;
   }
@@ -96,10 +110,12 @@ Next ReadDataSet(MainLoopContext& s) {
   // The file the input question found, opened there once: the one that is read.
   InputOpening input;
   for (;;) {
-    const ChoiceResult chosen =
-        ChooseInput(io, s.fs, s.lister, state.FileTexts, state.InputFromFile, state.InputFileName, input);
-    if (chosen.end) return Next::Stop;
-    if (chosen.chosen) {
+    InputChoice choice = ChooseInput(io, s.fs, s.lister, state.FileTexts, state.InputFromFile, state.InputFileName);
+    state.InputFromFile = choice.InputFromFile;
+    state.InputFileName = std::move(choice.InputFileName);
+    input = std::move(choice.opening);
+    if (choice.outcome.end) return Next::Stop;
+    if (choice.outcome.chosen) {
       if (state.InputFromFile) io.listener->DataFileRead(state.InputFileName);
       break;
     }
@@ -111,21 +127,11 @@ Next ReadDataSet(MainLoopContext& s) {
     if (AskNamesInFile(s) == Flow::End) return Next::Stop;
     return ReadTableFile(s, *input.file);
   }
-  std::unique_ptr<InputFile> whole_text;  // the text of the whole file, where the rules read it first
   std::optional<TextFileReader> reader;
   if (state.InputFromFile) {
     if (AskNamesInFile(s) == Flow::End) return Next::Stop;
     const std::int64_t expected_size = input.facts.is_regular ? input.facts.size : -1;
-    if (io.mode.data_file_rows == DataFileRows::Dos) {
-      reader.emplace(*input.file, expected_size);
-    } else {
-      WholeDataFile whole = ReadWholeDataFile(io.console, *input.file, expected_size, state.InputFileName);
-      if (whole.outcome != ReadOutcome::Accepted) NoteRefusal(io);
-      if (whole.outcome == ReadOutcome::Ended) return Next::Stop;
-      if (whole.outcome == ReadOutcome::Error) return Next::Again;
-      whole_text = std::make_unique<TextInMemory>(std::move(whole.text));
-      reader.emplace(*whole_text, -1, ExtendedLineBytes);
-    }
+    reader.emplace(*input.file, expected_size);
   }
   return ReadNamesAndObservations(s, state.InputFromFile ? &*reader : nullptr);
 }

@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
                                 return *console;
                               },
                               [](std::string_view bytes) { morvalix::WriteAll(morvalix::kStandardOutput, bytes); }};
+  services.use_text_encoding = [&fs, &lister](morvalix::TextEncoding text) {
+    fs.UseTextEncoding(text);
+    lister.UseTextEncoding(text);
+  };
   return morvalix::RunMorvalix(argc, argv, services);
 }

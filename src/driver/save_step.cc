@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "dataio/delimited_save.h"
+#include "dataio/extended_save.h"
 #include "dataio/report_output.h"
+#include "dataio/save_data_set.h"
 #include "dialogs/file_choice.h"
 #include "dosutil/file_names.h"
 #include "driver/provenance.h"
 #include "platform/name_codec.h"
-#include "dataio/extended_save.h"
-#include "dataio/save_data_set.h"
 
 namespace morvalix {
 namespace {
@@ -43,12 +43,13 @@ OutputOpening OpenOutput(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
 }
 
 // After a failed save: what the user will find under the output's name.
-void ReportWhereTheFileStands(Console& con, const OutputStatus& status, bool existed, bool written) {
+void ReportWhereTheFileStands(Console& con, const OutputStatus& status, bool existed, bool written,
+                              const NameCodec& names) {
   if (status.target == TargetState::Intact && existed) con.Write("THE PREVIOUS FILE IS KEPT AS IT WAS\n");
   // After a write error on a device or a FIFO its message has told what became of it.
   if (status.target == TargetState::MayBeCut && written) con.Write("DISK FULL(?), FILE MAY BE TRUNCATED\n");
   if (!status.kept_copy.empty())
-    WriteLine(con, "THE PREVIOUS CONTENT IS KEPT IN " + NameCodec().FromSystem(status.kept_copy));
+    WriteLine(con, "THE PREVIOUS CONTENT IS KEPT IN " + names.FromSystem(status.kept_copy));
 }
 
 Next Outcome(MainLoopContext& s, bool saved) {
@@ -69,6 +70,14 @@ Next SaveToOutput(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
   const std::string& name = s.state.OutputFileName;
   const bool to_file = s.state.OutputToFile;
   const bool existed = to_file && FileExists(s.fs, name);
+  // A text that a file of the extended format cannot hold is refused before the output is touched.
+  if (to_file && s.io.mode.save_format == SaveFormat::ExactWithHistory && !DelimiterForName(name)) {
+    if (const std::optional<std::string> refusal = TextTheFormatCannotHold(s.ws)) {
+      con.Beep();
+      WriteLine(con, *refusal);
+      return Outcome(s, false);
+    }
+  }
   if (to_file) {
     OutputOpening opening = OpenOutput(s, std::move(fifo));
     if (!opening.file) {
@@ -98,7 +107,7 @@ Next SaveToOutput(MainLoopContext& s, std::unique_ptr<OutputFile> fifo) {
     WriteLine(con, status.failed == OutputStep::Copy ? CopyNotKeptLine(status.copy, name)
                                                      : "FAILED TO CLOSE " + name + " PROPERLY");
   }
-  ReportWhereTheFileStands(con, status, existed, written);
+  ReportWhereTheFileStands(con, status, existed, written, NameCodec().ForText(TextEncodingOf(s.io.mode)));
   return Outcome(s, false);
 }
 

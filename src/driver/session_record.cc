@@ -9,6 +9,7 @@
 #include "dosutil/text_case.h"
 #include "driver/provenance.h"
 #include "platform/name_codec.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 namespace {
@@ -43,21 +44,40 @@ bool AllTypeable(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return Typeable(static_cast<unsigned char>(c)); });
 }
 
-std::size_t CommonStart(std::string_view a, std::string_view b) {
+// The end of the editor's step over `text` that starts at `at`: a character and the marks of no
+// width after it.
+std::size_t NextStep(std::string_view text, std::size_t at, TextEncoding encoding) {
+  at += CharacterLength(text, at, encoding);
+  while (at < text.size() && CharacterColumns(text, at, encoding) == 0) at += CharacterLength(text, at, encoding);
+  return at;
+}
+
+// How far `a` and `b` begin alike, in whole steps of the editor.
+std::size_t CommonStart(std::string_view a, std::string_view b, TextEncoding encoding) {
   std::size_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  while (n < a.size() && n < b.size()) {
+    const std::size_t next = NextStep(b, n, encoding);
+    if (a.substr(n, next - n) != b.substr(n, next - n)) break;
+    n = next;
+  }
   return n;
+}
+
+// The bytes that type `text`: in UTF-8 the text's own.
+std::string KeysOfText(std::string_view text, TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? std::string(text) : Cp437TextToUtf8(text);
 }
 
 // The keys that edit `base`, which `lead` puts in the entry with the cursor at its end, into
 // `answer`; empty when what is left to type holds a character that no key types.
-std::optional<std::string> EditedFrom(std::string_view answer, std::string_view base, std::string_view lead) {
-  const std::size_t kept = CommonStart(answer, base);
+std::optional<std::string> EditedFrom(std::string_view answer, std::string_view base, std::string_view lead,
+                                      TextEncoding encoding) {
+  const std::size_t kept = CommonStart(answer, base, encoding);
   const std::string_view rest = answer.substr(kept);
   if (!AllTypeable(rest)) return std::nullopt;
   std::string keys(lead);
-  for (std::size_t i = kept; i < base.size(); ++i) keys += kBackSpace;
-  return keys + Cp437TextToUtf8(rest);
+  for (std::size_t i = kept; i < base.size(); i = NextStep(base, i, encoding)) keys += kBackSpace;
+  return keys + KeysOfText(rest, encoding);
 }
 
 // A word that needs no printf to stand in the script: printable ASCII.
@@ -117,14 +137,14 @@ bool HoldsARecord(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-SessionRecord::SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters)
-    : place_(std::move(place)), replay_parameters_(std::move(replay_parameters)) {}
+SessionRecord::SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters, TextEncoding text)
+    : place_(std::move(place)), replay_parameters_(std::move(replay_parameters)), text_(text) {}
 
 void SessionRecord::AnswerTaken(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
   if (in_small_window_wait_) return;
   const Asking asking = pending_ ? *pending_ : Asking{std::string(ready_typed), std::string(recall)};
   pending_.reset();
-  lines_.push_back(KeystrokeLine(answer, asking.ready_typed, asking.recall));
+  lines_.push_back(KeystrokeLine(answer, asking.ready_typed, asking.recall, text_));
 }
 
 void SessionRecord::AskingLeftOut(std::string_view ready_typed, std::string_view recall) {
@@ -156,24 +176,25 @@ void SessionRecord::OutputSaved() {
     created_outputs_.push_back(output_);
 }
 
-std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall) {
+std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall,
+                          TextEncoding text) {
   if (answer == ready_typed) return std::string();
   if (AllTypeable(answer)) {
-    if (ready_typed.empty()) return Cp437TextToUtf8(answer);
+    if (ready_typed.empty()) return KeysOfText(answer, text);
     std::string keys(kEsc);
     if (!answer.empty() && (answer.front() == '[' || answer.front() == 'O')) keys += kHome;
-    return keys + Cp437TextToUtf8(answer);
+    return keys + KeysOfText(answer, text);
   }
   // The answer came from a text that the question offered, edited: the shorter way to make it.
-  std::optional<std::string> best = EditedFrom(answer, ready_typed, kEnd);
+  std::optional<std::string> best = EditedFrom(answer, ready_typed, kEnd, text);
   if (!recall.empty()) {
     const std::string lead = std::string(ready_typed.empty() ? "" : kEsc) + std::string(kCursorUp);
-    const std::optional<std::string> from_recall = EditedFrom(answer, recall, lead);
+    const std::optional<std::string> from_recall = EditedFrom(answer, recall, lead, text);
     if (from_recall && (!best || from_recall->size() < best->size())) best = from_recall;
   }
   if (best) return *best;
   // No key makes it: the bytes as they are, which the replay types as far as keys can.
-  return std::string(ready_typed.empty() ? "" : kEsc) + Cp437TextToUtf8(answer);
+  return std::string(ready_typed.empty() ? "" : kEsc) + KeysOfText(answer, text);
 }
 
 std::string ShellQuoted(std::string_view word) {
@@ -218,7 +239,8 @@ std::string ProgramForRecord(std::string_view invoked_as, std::string_view curre
   return path + std::string(invoked_as);
 }
 
-std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const std::string> created) {
+std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const std::string> created,
+                                                const NameCodec& codec) {
   std::vector<OutputToSetAside> outputs;
   for (const std::string& output : created) {
     int numbered = 0;
@@ -227,7 +249,7 @@ std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const 
       if (!probe.exists() && probe.kind != PathKind::DanglingLink) break;
       ++numbered;
     }
-    outputs.push_back({NameCodec().ToSystem(output), numbered});
+    outputs.push_back({codec.ToSystem(output), numbered});
   }
   return outputs;
 }
@@ -344,13 +366,13 @@ bool WriteRecord(Console& console, FileSystem& fs, const std::string& record_pat
 }
 
 bool SessionRecord::Finish(Console& console, FileSystem& fs, Clock& clock, std::string_view invoked_as) const {
-  const NameCodec codec;
+  const NameCodec codec = NameCodec().ForText(text_);
   ReplayCommand command;
   command.program = ProgramForRecord(invoked_as, codec.ToSystem(fs.CurrentDirectory()));
   command.parameters = replay_parameters_;
   if (!place_.existed) command.unlisted.push_back(codec.ToSystem(place_.path));
   const std::string script =
-      RecordScript(command, lines_, TimestampText(clock), OutputsToSetAside(fs, created_outputs_));
+      RecordScript(command, lines_, TimestampText(clock), OutputsToSetAside(fs, created_outputs_, codec));
   return WriteRecord(console, fs, place_.path, script, data_files_);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/name_codec.h"
 
 namespace morvalix {
 
@@ -34,8 +35,8 @@ struct RecordPlace {
 class SessionRecord : public SessionListener {
  public:
   /// The record that goes to `place` (checked, without a refusal), of a session started with
-  /// `replay_parameters` (the command line but /r, in the machine's bytes).
-  SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters);
+  /// `replay_parameters` (the command line but /r, in the machine's bytes), whose text is in `text`.
+  SessionRecord(RecordPlace place, std::vector<std::string> replay_parameters, TextEncoding text = TextEncoding::Cp437);
 
   void AnswerTaken(std::string_view answer, std::string_view ready_typed, std::string_view recall) override;
   void AskingLeftOut(std::string_view ready_typed, std::string_view recall) override;
@@ -64,6 +65,7 @@ class SessionRecord : public SessionListener {
   };
   RecordPlace place_;
   std::vector<std::string> replay_parameters_;
+  TextEncoding text_;
   std::vector<std::string> lines_;
   // The asking that the next answer belongs to when an asking before it was left out: the replay
   // asks that question once, as it was asked first.
@@ -78,14 +80,15 @@ class SessionRecord : public SessionListener {
 };
 
 /// The bytes that, typed at a question whose entry stands ready typed as `ready_typed` (with
-/// `recall` for CursorUp) and followed by Enter, give `answer` (code page 437, as the editor
-/// accepts it): nothing for the ready-typed text itself; the answer in UTF-8 as the stream
-/// console decodes it, after an Esc that erases a ready-typed text (with a Home key between them
+/// `recall` for CursorUp) and followed by Enter, give `answer` (the program's text in `text`, as
+/// the editor accepts it): nothing for the ready-typed text itself; the answer in UTF-8 as the
+/// stream console decodes it, after an Esc that erases a ready-typed text (with a Home key between them
 /// when the answer begins with "[" or "O", which would otherwise continue the Esc into an escape
 /// sequence). An answer with a character that no key types (a control character from a name of
 /// the command line) is made from the ready-typed or the recall text it was edited from: End or
 /// CursorUp, BackSpace up to the start the two share, and the rest typed.
-std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall = {});
+std::string KeystrokeLine(std::string_view answer, std::string_view ready_typed, std::string_view recall = {},
+                          TextEncoding text = TextEncoding::Cp437);
 
 /// `word` in single quotes for sh, each "'" in it written as '\''.
 std::string ShellQuoted(std::string_view word);
@@ -114,7 +117,8 @@ struct OutputToSetAside {
 
 /// The outputs in `created` (full names, program text), in order, with the numbered names
 /// beside each that are there now.
-std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const std::string> created);
+std::vector<OutputToSetAside> OutputsToSetAside(FileSystem& fs, std::span<const std::string> created,
+                                                const NameCodec& codec = NameCodec());
 
 /// The lines of the script that set `outputs` aside: nothing for none; else a comment that says
 /// so, then for each, when its name is there (a link too): its rename to the first numbered name

@@ -66,15 +66,19 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   }
 
   Console& console = services.open_console();
+  const TextEncoding text = TextEncodingOf(*command_line.mode);
+  console.SetTextEncoding(text);
+  services.use_text_encoding(text);
   // Once the console has read the locale: names from the command line come in its encoding.
+  const NameCodec names = services.names.ForText(text);
   FileChoiceTexts& texts = state.FileTexts;
-  texts.InputNamePrefill = texts.InputNameRecall = services.names.FromSystem(command_line.InputName);
-  texts.OutputNamePrefill = texts.OutputNameRecall = services.names.FromSystem(command_line.OutputName);
+  texts.InputNamePrefill = texts.InputNameRecall = names.FromSystem(command_line.InputName);
+  texts.OutputNamePrefill = texts.OutputNameRecall = names.FromSystem(command_line.OutputName);
   std::optional<RecordPlace> record;
   if (!command_line.RecordName.empty()) {
     // Before anything else: a session whose record cannot be kept is not begun.
     RecordPlace place = CheckRecordFile(
-        services.fs, FullName(services.fs, *command_line.mode, services.names.FromSystem(command_line.RecordName)));
+        services.fs, FullName(services.fs, *command_line.mode, names.FromSystem(command_line.RecordName)));
     if (!place.refusal.empty()) {
       WriteLine(console, place.refusal);
       console.Beep();
@@ -84,7 +88,7 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   }
   std::vector<std::string> unlisted;
   for (const std::string& name : command_line.UnlistedNames)
-    unlisted.push_back(FullName(services.fs, *command_line.mode, services.names.FromSystem(name)));
+    unlisted.push_back(FullName(services.fs, *command_line.mode, names.FromSystem(name)));
   ShowStartBanner(console);
   // Existing files are always opened read-only by the file system; the recall texts of the
   // questions start empty (or as the /i and /o names) in the program state.
@@ -92,7 +96,7 @@ StartUpOutcome StartUp(std::span<const std::string_view> parameters, Services& s
   if (!workspace) return {};
   state.InputFromFile = true;
   state.NamesInFile = true;
-  HelpNotice(console);
+  HelpNotice(console, *command_line.mode);
   return {StartedProgram{console, std::move(state), std::move(workspace), command_line.mode, std::move(record),
                          command_line.ReplayParameters, std::move(unlisted), command_line.Strict},
           0};
@@ -118,7 +122,7 @@ int RunMorvalix(int argc, char** argv, Services& services) {
   if (!started.program) return started.exit_code;
   StartedProgram& program = *started.program;
   std::optional<SessionRecord> record;
-  if (program.record) record.emplace(*program.record, program.ReplayParameters);
+  if (program.record) record.emplace(*program.record, program.ReplayParameters, TextEncodingOf(*program.mode));
   Interaction io{program.console, services.clock, program.state.StartTime,
                  record ? static_cast<SessionListener*>(&*record) : &NoListener()};
   io.mode = *program.mode;

@@ -32,8 +32,11 @@ struct Services {
   /// Writes bytes to the standard output.
   std::function<void(std::string_view)> write_standard_output;
   /// How the machine encodes names: the /i and /o names of the command line come in its encoding
-  /// and become code page 437 as typed names are.
+  /// and become the program's text as typed names are (NameCodec::ForText).
   NameCodec names{};
+  /// Tells the file system and the directory lister the encoding of the program's text, once the
+  /// command line has chosen the mode, so that they pass names as NameCodec::ForText does.
+  std::function<void(TextEncoding)> use_text_encoding = [](TextEncoding) {};
 };
 
 /// What the start-up hands to the main loop: the console, the session's state and data set, and
@@ -62,7 +65,8 @@ ProgramState StateFromCommandLine(const CommandLine& command_line);
 
 /// Runs the start-up: takes the start time, reads the command line, shows the information screen
 /// on the standard output for /h, --help or a first "?", or the version for --version (the help
-/// when both are asked for), or lays out the screen, allocates the workspace and shows the
+/// when both are asked for), or sets the encoding of the mode's text in the console and the
+/// services and lays out the screen, allocates the workspace and shows the
 /// notice about "?". Before the screen is laid out, a /r file that cannot take the record ends
 /// the program with its message and the exit code 1. Without a program when the program has
 /// ended on the way (the information screen, the version, a command-line error, the record file,

@@ -13,18 +13,17 @@ namespace morvalix {
 Next MakeNewVariable(MainLoopContext& s, const Transformation& transformation, Column& operand) {
   Interaction& io = s.io;
   Workspace& ws = s.ws;
-  const auto source = SelectSourceVariable(io, transformation.command, ws, s.state.FileTexts.LastAnswerRecall);
+  const auto source = SelectSourceVariable(io, transformation.TransformationCommand, ws, s.state.FileTexts.LastAnswerRecall);
   if (!source) return Next::Stop;
   // The new column is made from a copy of the source; the data set changes only when it passes.
-  Column results = ws.column(*source);
+  Column results;
   const int observations = ws.NumberOfObservations;
   const int variables = ws.NumberOfVariables;
-  if (!TransformationCheck(io.console, transformation, operand, observations, variables, results,
-                           io.mode.refusal_detail)) {
+  if (!TransformationResults(io.console, transformation, operand, observations, variables, ws.column(*source), results,
+                             io.mode.refusal_detail)) {
     NoteRefusal(io);
     return Next::Again;
   }
-  TransformationCompute(transformation, operand, observations, results);
   ws.HoldVariables(variables + 1);
   ws.NumberOfVariables = variables + 1;
   ws.column(variables + 1) = std::move(results);

@@ -13,11 +13,27 @@ enum class FileNames {
            // home folder
 };
 
+/// How the program holds its text, from the keys typed to the screen and the names of files.
+enum class ProgramText {
+  Cp437,    // code page 437 bytes: a typed character that code page 437 lacks cannot be typed, and
+            // names pass to the system in the locale's encoding
+  Unicode,  // UTF-8: every character can be typed, a wide one takes two columns of the answer
+            // line, and names pass to the system as their bytes
+};
+
+/// How long an answer to a file question (a file name, a directory mask) may be.
+enum class FileAnswerRoom {
+  AnswerLine,  // as the answer line holds behind the prompt
+  SystemPath,  // as long as a path of the system: on a terminal the answer scrolls sideways within
+               // its line and Tab completes the names of files and folders
+};
+
 /// How the rows of a data file are read.
 enum class DataFileRows {
   Dos,      // code page 437, rows of 132 characters (1023 joined), items between blanks and commas
-  AsSaved,  // UTF-8 when the file is, rows as long as the exact SAVE writes them, tabs between
-            // items too, every error naming the line where its row began
+  AsSaved,  // the file read as a table of any size and layout, UTF-8 when it is, every error
+            // naming the line where its record began; rows typed at the keyboard joined as long
+            // as the exact SAVE writes them
 };
 
 /// Which characters a variable name may hold besides the letters and digits of the DOS set.
@@ -76,6 +92,9 @@ struct Mode {
   Capacity capacity;
   bool help_tells_additions;   // the help texts tell what the mode adds to the questions
   bool summary_before_naming;  // a line tells what a new variable holds before it is named
+  bool complete_observations_required;  // a data set needs 3 observations with every value
+  ProgramText text;
+  FileAnswerRoom file_answer_room;
 };
 
 /// The standard mode: the DOS program's rules, byte for byte.
@@ -90,7 +109,10 @@ inline constexpr Mode StandardMode{FileNames::Dos,
                                    SaveFormat::ThreeDecimals,
                                    Capacity::Dos,
                                    false,
-                                   false};
+                                   false,
+                                   true,
+                                   ProgramText::Cp437,
+                                   FileAnswerRoom::AnswerLine};
 
 /// The extended mode (/x).
 inline constexpr Mode ExtendedMode{FileNames::System,
@@ -104,6 +126,9 @@ inline constexpr Mode ExtendedMode{FileNames::System,
                                    SaveFormat::ExactWithHistory,
                                    Capacity::Memory,
                                    true,
-                                   true};
+                                   true,
+                                   false,
+                                   ProgramText::Unicode,
+                                   FileAnswerRoom::SystemPath};
 
 }  // namespace morvalix

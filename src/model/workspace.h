@@ -18,14 +18,14 @@ namespace morvalix {
 
 /// The data set.
 struct Workspace {
-  std::vector<Column> columns = std::vector<Column>(MaxVariables);          // values and missing marks
-  std::vector<std::string> names = std::vector<std::string>(MaxVariables);  // stored in upper case, 1 to 10
+  std::vector<Column> Columns = std::vector<Column>(MaxVariables);          // values and missing marks
+  std::vector<std::string> Names = std::vector<std::string>(MaxVariables);  // stored in upper case, 1 to 10
                                                                             // characters (as written under /x)
-  /// The comment rows that stood before the names row of the input file, as they were (code page
-  /// 437, without their line ends); empty for the keyboard.
+  /// The comment rows that stood before the names row of the input file, as they were (UTF-8,
+  /// without their line ends); empty for the keyboard.
   std::vector<std::string> InputComments;
   /// The columns of the input file whose names as written could not be used, one line each as
-  /// the reader listed them (COLUMN 3 "real gdp (bn)" IS NAMED real_gdp__bn_).
+  /// the reader listed them (COLUMN 3 "real gdp (bn)" IS NAMED real_gdp_bn_).
   std::vector<std::string> Renamings;
   /// How each variable was made in this run, as "LOGAE(PRICEA)"; empty for a variable read.
   std::vector<std::string> Formulas = std::vector<std::string>(MaxVariables);
@@ -41,18 +41,18 @@ struct Workspace {
   Column::Flag missing(int v, int i) { return column(v).flag(i); }
   std::uint8_t missing(int v, int i) const { return column(v).flag(i); }
   /// Name of variable v (counted from 1).
-  std::string& name(int v) { return names[static_cast<std::size_t>(v - 1)]; }
-  const std::string& name(int v) const { return names[static_cast<std::size_t>(v - 1)]; }
+  std::string& name(int v) { return Names[static_cast<std::size_t>(v - 1)]; }
+  const std::string& name(int v) const { return Names[static_cast<std::size_t>(v - 1)]; }
   /// Column of variable v (counted from 1).
-  Column& column(int v) { return columns[static_cast<std::size_t>(v - 1)]; }
-  const Column& column(int v) const { return columns[static_cast<std::size_t>(v - 1)]; }
+  Column& column(int v) { return Columns[static_cast<std::size_t>(v - 1)]; }
+  const Column& column(int v) const { return Columns[static_cast<std::size_t>(v - 1)]; }
   /// Makes room for `variables` variables, keeping those there; a slot added has no name, an
   /// empty column and no formula.
   void HoldVariables(int variables) {
     const auto wanted = static_cast<std::size_t>(variables);
-    if (columns.size() >= wanted) return;
-    columns.resize(wanted, Column(0));
-    names.resize(wanted);
+    if (Columns.size() >= wanted) return;
+    Columns.resize(wanted, Column(0));
+    Names.resize(wanted);
     Formulas.resize(wanted);
   }
 };

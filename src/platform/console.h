@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/text_encoding.h"
+
 namespace morvalix {
 
 /// Palette numbers of the 16-colour text screen.
@@ -60,20 +62,25 @@ inline constexpr int Insert = 82, Delete = 83, F11 = 133, F12 = 134;
 inline constexpr int Unknown = 255;
 }  // namespace key
 
-/// The screen and keyboard of the program.
+/// The screen and keyboard of the program. Its text is code page 437 until SetTextEncoding says
+/// otherwise.
 class Console {
  public:
   virtual ~Console() = default;
 
+  /// Sets the encoding of the program's text that the console writes and that typed characters
+  /// go into: called once, before anything but a command-line error has been written.
+  virtual void SetTextEncoding(TextEncoding encoding) = 0;
+
   /// Clears the screen, writes the three banner rows (code page 437, rows separated by "\n")
   /// and makes rows 4 to 24 the scrolling window with the cursor on row 4.
   virtual void StartScreen(std::string_view banner) = 0;
-  /// Writes the program's own code page 437 text at the cursor. "\n" ends the row; every other
-  /// byte below 32, and 127, is shown as its code page 437 glyph, so that nothing written steers
-  /// the screen.
+  /// Writes the program's own text at the cursor (in the text's encoding), each character in as
+  /// many columns as it takes (AppendScreenText). "\n" ends the row; every other character below
+  /// 32, and 127, is shown as its code page 437 glyph, so that nothing written steers the screen.
   virtual void Write(std::string_view text) = 0;
-  /// Writes code page 437 text from outside the program (a name, an entry, an answer) at the
-  /// cursor with every byte shown as its glyph, "\n" too: such text never ends the row.
+  /// Writes text from outside the program (a name, an entry, an answer) at the cursor with every
+  /// control character shown as its glyph, "\n" too: such text never ends the row.
   virtual void WriteGlyphs(std::string_view text) = 0;
   /// Sets the text colour and the background colour (palette numbers).
   virtual void SetColours(int foreground, int background) = 0;
@@ -91,8 +98,9 @@ class Console {
   virtual void SetCursorShape(CursorShape shape) = 0;
   /// Sounds the warning beep.
   virtual void Beep() = 0;
-  /// Waits for a key and returns its PC code: an ordinary key as one code, an extended key
-  /// as 0 followed, at the next call, by its scan code; KeyEndOfInput once the input has ended.
+  /// Waits for a key and returns its PC code: an ordinary key as one code (a typed character as
+  /// the KeyDecoder gives it for the text's encoding), an extended key as 0 followed, at the next
+  /// call, by its scan code; KeyEndOfInput once the input has ended.
   virtual int ReadKey() = 0;
   /// Discards keys typed ahead and not yet read.
   virtual void FlushKeyboard() = 0;

@@ -78,6 +78,22 @@ WriteOutcome WriteFully(int fd, const char* data, std::size_t size, WaitHook* ho
   return outcome;
 }
 
+WriteOutcome WriteFullyToRegularFile(int fd, const char* data, std::size_t size) {
+  WriteOutcome outcome;
+  while (outcome.written < size) {
+    const ssize_t n = ::write(fd, data + outcome.written, size - outcome.written);
+    if (n > 0) {
+      outcome.written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // A write of nothing without an error would repeat for ever: the disk takes no more.
+    outcome.error = n < 0 ? errno : ENOSPC;
+    return outcome;
+  }
+  return outcome;
+}
+
 long ReadWaiting(int fd, char* buffer, std::size_t size, WaitHook* hook) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer, size);

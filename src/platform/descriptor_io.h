@@ -30,6 +30,10 @@ struct WriteOutcome {
 /// the write and a SIGPIPE that the write raised is taken away.
 WriteOutcome WriteFully(int fd, const char* data, std::size_t size, WaitHook* hook);
 
+/// Writes all of `size` bytes to `fd`, a regular file, going on after a partial write or an
+/// interruption. A regular file raises no SIGPIPE: its writes need none of WriteFully's guard.
+WriteOutcome WriteFullyToRegularFile(int fd, const char* data, std::size_t size);
+
 /// One write(2) of up to `size` bytes to `fd`, with SIGPIPE held back: a reader that went away
 /// is the error EPIPE (errno), and the SIGPIPE the write raised is taken away.
 long WriteOnce(int fd, const char* data, std::size_t size);

@@ -264,20 +264,6 @@ std::optional<InputFacts> DescribeDescriptor(int fd) {
   return FactsOf(st);
 }
 
-std::unique_ptr<InputFile> OpenForReadingAt(const std::string& path) {
-  if (path.empty()) return nullptr;
-  // Opened without blocking, so that a FIFO without a writer cannot hang the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  SetNonBlocking(fd, false);
-  return std::make_unique<PosixInputFile>(fd, nullptr, true);
-}
-
 OutputOpening OpenOutputAt(const std::string& path, const OutputRequest& request) {
   if (path.empty()) return Refused(OpenFailure::Missing, ENOENT);
   struct stat own {};

@@ -59,9 +59,6 @@ class DescriptorInput : public InputFile {
   virtual int Descriptor() const = 0;
 };
 
-/// Opens the existing file `path` (the machine's bytes) as FileSystem::OpenForReading describes.
-std::unique_ptr<InputFile> OpenForReadingAt(const std::string& path);
-
 /// Opens the output `path` (the machine's bytes) as FileSystem::OpenOutput describes, or as
 /// OpenProgramOutput does for a `program`.
 OutputOpening OpenOutputAt(const std::string& path, const OutputRequest& request);

@@ -2,9 +2,11 @@
 // Files and devices as the program sees them: read-only opening of existing files,
 // creating files for writing, facts about a path, and the printer's test write.
 //
-// Every path given to a FileSystem is the program's own text (code page 437); the real file
-// system passes it to the machine in the locale's encoding.
+// Every path given to a FileSystem is the program's own text (code page 437, or UTF-8 in the
+// extended mode); the real file system passes it to the machine through its name codec.
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <string_view>
 
 namespace morvalix {
+
+/// The most bytes a path of the system may hold (PATH_MAX, less the closing NUL).
+inline constexpr std::size_t MaxPathBytes = PATH_MAX - 1;
 
 /// Asked while a read or a write waits for a file or device that is not ready (a FIFO without a
 /// writer or a reader, a stalled device), so that the wait can be left from the keyboard.
@@ -190,18 +195,13 @@ struct OutputOpening {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Opens an existing file read-only; null when it cannot be opened or is a directory. Never
-  /// waits: a FIFO without a writer reads as ended.
-  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
   /// Opens an input once, so that the file examined is the file read: a regular file, a device
   /// or a FIFO (for a FIFO it waits until a writer has sent data or gone, asking `hook` while it
   /// waits; with a null hook it waits as long as it takes). Later reads that find no data ready
   /// ask `hook` in the same way; a folder gives IsDirectory.
   virtual InputOpening OpenInput(const std::string& path, WaitHook* hook) = 0;
-  /// Creates (or empties) a file for writing, or opens a device; null when that is refused.
-  virtual std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) = 0;
-  /// Opens an output as CreateForWriting does, telling why when it is refused. A regular file is
-  /// written beside its target and put in place only when complete; a symbolic link is followed
+  /// Opens an output: a file to be created (or emptied) and written, or a device; when that is
+  /// refused, tells why. A regular file is written beside its target and put in place only when complete; a symbolic link is followed
   /// to the file it names (a dangling one is refused); a file whose identity a replacement would
   /// change (more hard links, an owner or group the user cannot give, extended attributes or
   /// ACLs) is written in place, with a copy of its old content kept until the new one is synced.

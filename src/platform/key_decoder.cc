@@ -261,6 +261,15 @@ void KeyDecoder::FinishSequence(DecodedKeys& out) {
 }
 
 void KeyDecoder::FinishUtf8(DecodedKeys& out) {
+  if (encoding_ == TextEncoding::Utf8) {
+    if (character_ <= 0x9F) {
+      DeliverExtended(out, key::Unknown);
+    } else {
+      Deliver(out, static_cast<int>(character_));
+    }
+    Reset();
+    return;
+  }
   const int byte = UnicodeToCp437UpperHalf(character_);
   if (byte < 0) {
     DeliverExtended(out, key::Unknown);

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/text_encoding.h"
+
 namespace morvalix {
 
 /// What one byte (or one timeout) gave.
@@ -28,9 +30,14 @@ struct DecodedKeys {
   std::span<const int> Codes() const&& = delete;
 };
 
-/// The decoder of key bytes: escape sequences, UTF-8 characters, Enter from CR, LF or CR LF.
+/// The decoder of key bytes: escape sequences, UTF-8 characters, Enter from CR, LF or CR LF. A
+/// typed character beyond ASCII becomes, for code page 437 text, the byte of code page 437 that
+/// shows it (an unserved key when it has none); for UTF-8 text, its Unicode value, so that every
+/// character can be typed (a C1 control, U+0080..U+009F, is an unserved key there).
 class KeyDecoder {
  public:
+  /// Sets the encoding of the text that typed characters go into (code page 437 at first).
+  void SetTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
   /// Takes the next byte from the terminal or the stream.
   DecodedKeys Feed(unsigned char byte);
   /// Says that no byte followed within the wait (on a terminal, 50 ms) or that the input has
@@ -52,6 +59,7 @@ class KeyDecoder {
   void FinishSequence(DecodedKeys& out);
   void FinishUtf8(DecodedKeys& out);
 
+  TextEncoding encoding_ = TextEncoding::Cp437;
   State state_ = State::Ground;
   bool after_cr_ = false;
   std::string sequence_;    // the escape sequence so far, ESC included

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 
 #include "platform/descriptor_io.h"
@@ -73,7 +74,19 @@ FileBytesOpening Failed(OpenFailure failure, int error) {
 }
 
 // Reads `fd` to its end into memory, and closes it.
-FileBytesOpening ReadAll(int fd, WaitHook* hook) {
+// Looks at the bytes from `from` on for a NUL, and past the limit: true when either stops the
+// reading, which `opening` then tells.
+bool StopsReading(const std::string& bytes, std::size_t from, std::size_t limit, FileBytesOpening& opening) {
+  if (const void* nul = std::memchr(bytes.data() + from, '\0', bytes.size() - from)) {
+    opening.nul_offset = static_cast<std::int64_t>(static_cast<const char*>(nul) - bytes.data());
+    return true;
+  }
+  if (bytes.size() <= limit) return false;
+  opening.exceeded = true;
+  return true;
+}
+
+FileBytesOpening ReadAll(int fd, WaitHook* hook, std::size_t limit) {
   std::string bytes;
   for (;;) {
     const std::size_t used = bytes.size();
@@ -94,12 +107,17 @@ FileBytesOpening ReadAll(int fd, WaitHook* hook) {
       return opening;
     }
     bytes.resize(used + static_cast<std::size_t>(n));
+    FileBytesOpening stopped;
+    if (StopsReading(bytes, used, limit, stopped)) {
+      ::close(fd);
+      return stopped;
+    }
   }
 }
 
 }  // namespace
 
-FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook) {
+FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook, std::size_t limit) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -133,23 +151,23 @@ FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook) {
   }
   const bool waits = hook != nullptr && !S_ISREG(st.st_mode);
   SetNonBlocking(fd, waits);
-  return ReadAll(fd, waits ? hook : nullptr);
+  return ReadAll(fd, waits ? hook : nullptr, limit);
 }
 
-FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook) {
+FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook, std::size_t limit) {
   const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const int error = path.empty() ? ENOENT : errno;
     return Failed(FailureOf(error), error);
   }
-  return FileBytesOfDescriptor(fd, hook);
+  return FileBytesOfDescriptor(fd, hook, limit);
 }
 
-FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook) {
+FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook, std::size_t limit) {
   if (const auto* opened = dynamic_cast<const DescriptorInput*>(&input)) {
     const int fd = ::fcntl(opened->Descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return Failed(OpenFailure::Other, errno);
-    return FileBytesOfDescriptor(fd, hook);
+    return FileBytesOfDescriptor(fd, hook, limit);
   }
   std::string bytes;
   std::string block(kBlockBytes, '\0');
@@ -161,7 +179,10 @@ FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook) {
       opening.read_failed = true;
       return opening;
     }
+    const std::size_t used = bytes.size();
     bytes.append(block.data(), static_cast<std::size_t>(n));
+    FileBytesOpening stopped;
+    if (StopsReading(bytes, used, limit, stopped)) return stopped;
   }
   FileBytesOpening opening;
   opening.bytes = std::make_unique<BytesInMemory>(std::move(bytes));

@@ -6,6 +6,7 @@
 // FIFO, a device, standard input) is read to its end in blocks into memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,20 +48,29 @@ struct FileBytesOpening {
   OpenFailure failure = OpenFailure::None;
   int error = 0;             // errno of the failure
   bool read_failed = false;  // opened, but a read failed (or the hook gave up)
+  // A FIFO or a device read to its end in memory stops early:
+  bool exceeded = false;          // at more bytes than the limit: the input may have no end
+  std::int64_t nul_offset = -1;   // at the first NUL byte, which no text holds (/dev/zero)
 };
+
+/// The most bytes read from a FIFO or a device when no limit is given.
+inline constexpr std::size_t NoByteLimit = static_cast<std::size_t>(-1);
 
 /// Opens the file at `path` (the machine's bytes of its name) read-only and gives its bytes: a
 /// regular file that is not empty is mapped; anything else is read to its end in blocks of
-/// 1 MiB, asking `hook` while a FIFO or a device has no data ready (null: it waits).
-FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook = nullptr);
+/// 1 MiB, asking `hook` while a FIFO or a device has no data ready (null: it waits). Such an
+/// input read in memory stops, with no bytes given, after more than `limit` bytes (exceeded) or
+/// at a NUL byte (nul_offset): a text holds none, and a device such as /dev/zero has no end.
+FileBytesOpening OpenFileBytes(const std::string& path, WaitHook* hook = nullptr, std::size_t limit = NoByteLimit);
 
 /// Gives the bytes of the open descriptor `fd` (which it closes) as OpenFileBytes does: `fd` may
 /// be standard input, which is then read to its end and closed.
-FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook = nullptr);
+FileBytesOpening FileBytesOfDescriptor(int fd, WaitHook* hook = nullptr, std::size_t limit = NoByteLimit);
 
 /// The bytes of `input`, an input that the file system opened and nothing has read yet: a regular
 /// file's mapped from the same descriptor, so that the file the question found is the file read;
-/// anything else read to its end through the input, asking `hook` while it waits.
-FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook = nullptr);
+/// anything else read to its end through the input, asking `hook` while it waits, as
+/// OpenFileBytes reads it, with the same `limit`.
+FileBytesOpening BytesOfInput(InputFile& input, WaitHook* hook = nullptr, std::size_t limit = NoByteLimit);
 
 }  // namespace morvalix

@@ -7,49 +7,10 @@
 
 #include "platform/console_factory.h"
 #include "platform/cp437.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 namespace {
-
-// The character that starts at `at` in `bytes`, and its length; length 0 for a byte that does
-// not start a valid UTF-8 sequence (overlong forms, surrogates and values past U+10FFFF
-// included).
-struct Decoded {
-  char32_t character = 0;
-  std::size_t length = 0;
-};
-
-// The forms of a sequence's first byte: what marks it, the bits of the character it carries,
-// the sequence's length, and the least character that needs that length.
-struct LeadForm {
-  unsigned char mask;
-  unsigned char marker;
-  std::size_t length;
-  char32_t least;
-};
-constexpr LeadForm kLeadForms[] = {
-    {0xE0, 0xC0, 2, 0x80},
-    {0xF0, 0xE0, 3, 0x800},
-    {0xF8, 0xF0, 4, 0x10000},
-};
-
-Decoded DecodeUtf8(std::string_view bytes, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(bytes[at]);
-  if (lead < 0x80) return {lead, 1};
-  for (const LeadForm& form : kLeadForms) {
-    if ((lead & form.mask) != form.marker) continue;
-    if (at + form.length > bytes.size()) return {};
-    char32_t c = lead & static_cast<unsigned char>(~form.mask);
-    for (std::size_t i = 1; i < form.length; ++i) {
-      const auto next = static_cast<unsigned char>(bytes[at + i]);
-      if ((next & 0xC0) != 0x80) return {};
-      c = (c << 6) | (next & 0x3Fu);
-    }
-    if (c < form.least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
-    return {c, form.length};
-  }
-  return {};
-}
 
 std::string RawCurrentDirectory() {
   char buffer[PATH_MAX];
@@ -97,7 +58,7 @@ std::string Cp437TextToUtf8(std::string_view text) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
-    const Decoded d = DecodeUtf8(bytes, at);
+    const Utf8Character d = DecodeUtf8(bytes, at);
     if (d.length == 0) return false;
     at += d.length;
   }
@@ -108,7 +69,7 @@ std::string Utf8ToCp437Text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size();) {
-    const Decoded d = DecodeUtf8(bytes, at);
+    const Utf8Character d = DecodeUtf8(bytes, at);
     if (d.length == 0) {
       out += '?';
       ++at;
@@ -137,6 +98,10 @@ std::string NameCodec::ToSystem(std::string_view text) const {
     if (!mapped.empty()) return mapped;
   }
   return Cp437TextToUtf8(text);
+}
+
+NameCodec NameCodec::ForText(TextEncoding text) const {
+  return text == TextEncoding::Utf8 ? NameCodec(NameEncoding::AsIs) : *this;
 }
 
 std::string NameCodec::FromSystem(std::string_view bytes) const {

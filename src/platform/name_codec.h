@@ -1,11 +1,14 @@
 #pragma once
-// File names between the program and the machine. Inside the program a name is code page 437
-// text; the machine takes names in the locale's encoding. In a UTF-8 locale a name goes out as
-// the UTF-8 of its characters and comes back as code page 437, a character outside it as "?";
-// in any other locale names pass as they are.
+// File names between the program and the machine. Inside the program of the standard mode a name
+// is code page 437 text; the machine takes names in the locale's encoding. In a UTF-8 locale a
+// name goes out as the UTF-8 of its characters and comes back as code page 437, a character
+// outside it as "?"; in any other locale names pass as they are. Where the program's text is
+// UTF-8 (the extended mode) a name is the machine's bytes as they are.
 
 #include <string>
 #include <string_view>
+
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 
@@ -31,6 +34,9 @@ class NameCodec {
   /// page 437 holds becomes its byte, any other character and every byte that is not valid UTF-8
   /// becomes "?".
   std::string FromSystem(std::string_view bytes) const;
+  /// The codec for a program whose text is in `text`: this one for code page 437; for UTF-8 one
+  /// that passes names as they are.
+  NameCodec ForText(TextEncoding text) const;
   /// True when names are converted (a UTF-8 locale, or Utf8).
   bool Converts() const;
 

@@ -34,4 +34,25 @@ void RunTasks(std::size_t count, int threads, const std::function<void(std::size
   for (std::thread& thread : pool) thread.join();
 }
 
+void RunTasksBeside(std::size_t count, int threads, const std::function<void(std::size_t)>& task,
+                    const std::function<void()>& beside) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) task(i);
+  };
+  const std::size_t wanted = std::min(count, static_cast<std::size_t>(std::max(threads, 1)));
+  std::vector<std::thread> pool;
+  pool.reserve(wanted);
+  for (std::size_t t = 0; t < wanted; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  beside();
+  work();  // what no thread has taken, when the system gave fewer
+  for (std::thread& thread : pool) thread.join();
+}
+
 }  // namespace morvalix

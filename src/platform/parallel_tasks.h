@@ -15,4 +15,11 @@ int ThreadsToUse(int wanted);
 /// and returns when all are done. When the system gives fewer threads, fewer do the work.
 void RunTasks(std::size_t count, int threads, const std::function<void(std::size_t)>& task);
 
+/// Runs `task(i)` for every i below `count` on up to `threads` threads of their own while the
+/// caller's thread runs `beside()`, and returns when both are done: the caller's work (a write
+/// that may wait, or ask at the console) stays on its thread. When the system gives no thread,
+/// the caller runs the tasks after `beside()`.
+void RunTasksBeside(std::size_t count, int threads, const std::function<void(std::size_t)>& task,
+                    const std::function<void()>& beside);
+
 }  // namespace morvalix

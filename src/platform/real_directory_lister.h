@@ -17,6 +17,8 @@ class RealDirectoryLister : public DirectoryLister {
   RealDirectoryLister() = default;
   /// A lister whose names are encoded by `codec`.
   explicit RealDirectoryLister(NameCodec codec) : codec_(codec) {}
+  /// Passes names as NameCodec::ForText does for a program whose text is in `text`.
+  void UseTextEncoding(TextEncoding text) { codec_ = codec_.ForText(text); }
 
   std::vector<DirectoryEntry> List(const std::string& directory) override;
   std::optional<SpaceFigures> Space(const std::string& directory) override;

@@ -17,18 +17,10 @@
 
 namespace morvalix {
 
-std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& name) {
-  return OpenForReadingAt(codec_.ToSystem(name));
-}
-
 InputOpening RealFileSystem::OpenInput(const std::string& name, WaitHook* hook) {
   InputRequest request;
   request.hook = hook;
   return OpenInputAt(codec_.ToSystem(name), request);
-}
-
-std::unique_ptr<OutputFile> RealFileSystem::CreateForWriting(const std::string& path) {
-  return OpenOutput(path, nullptr).file;
 }
 
 OutputOpening RealFileSystem::OpenOutput(const std::string& name, WaitHook* hook) {

@@ -17,10 +17,10 @@ class RealFileSystem : public FileSystem {
   RealFileSystem() = default;
   /// A file system whose names are encoded by `codec`.
   explicit RealFileSystem(NameCodec codec) : codec_(codec) {}
+  /// Passes names as NameCodec::ForText does for a program whose text is in `text`.
+  void UseTextEncoding(TextEncoding text) { codec_ = codec_.ForText(text); }
 
-  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   InputOpening OpenInput(const std::string& path, WaitHook* hook) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
   OutputOpening OpenOutput(const std::string& path, WaitHook* hook) override;
   OutputOpening OpenProgramOutput(const std::string& path) override;
   std::optional<PathInfo> Examine(const std::string& path) override;

@@ -88,7 +88,8 @@ class ReplacingOutputFile : public OutputFile {
 
  private:
   bool Send(const char* data, std::size_t size) {
-    const WriteOutcome outcome = WriteFully(temporary_.fd(), data, size, nullptr);
+    // The temporary file is a regular file of the output's folder.
+    const WriteOutcome outcome = WriteFullyToRegularFile(temporary_.fd(), data, size);
     status_.bytes_written += static_cast<std::int64_t>(outcome.written);
     if (outcome.error == 0) return true;
     open_ = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 namespace {
@@ -24,35 +24,42 @@ StreamConsole::~StreamConsole() {
   Flush();
 }
 
+void StreamConsole::SetTextEncoding(TextEncoding encoding) {
+  encoding_ = encoding;
+  decoder_.SetTextEncoding(encoding);
+}
+
 void StreamConsole::StartScreen(std::string_view banner) {
   if (!Target().empty()) EndRow();
   Write(banner);
   EndRow();
 }
 
-void StreamConsole::Put(unsigned char byte) {
-  if (cursor_ > kScreenColumns) EndRow();
-  const auto at = static_cast<std::size_t>(cursor_ - 1);
-  if (row_.size() <= at) row_.resize(at + 1, ' ');
-  row_[at] = static_cast<char>(byte);
-  ++cursor_;
+void StreamConsole::Put(std::string_view cell, int columns) {
+  if (columns > 0 && cursor_ + columns - 1 > kScreenColumns) EndRow();
+  PutCell(row_, cursor_, cell, columns);
+  cursor_ += columns;
 }
 
-void StreamConsole::Write(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\n') {
+void StreamConsole::PutText(std::string_view text, bool line_ends) {
+  std::string cell;
+  for (std::size_t at = 0; at < text.size();) {
+    if (line_ends && text[at] == '\n') {
       EndRow();
-    } else {
-      Put(static_cast<unsigned char>(c));
+      ++at;
+      continue;
     }
+    cell.clear();
+    const int columns = CharacterColumns(text, at, encoding_);
+    at += AppendScreenText(cell, text, at, encoding_, utf8_);
+    Put(cell, columns);
   }
   if (out_.size() >= kFlushAt) Flush();
 }
 
-void StreamConsole::WriteGlyphs(std::string_view text) {
-  for (const char c : text) Put(static_cast<unsigned char>(c));
-  if (out_.size() >= kFlushAt) Flush();
-}
+void StreamConsole::Write(std::string_view text) { PutText(text, true); }
+
+void StreamConsole::WriteGlyphs(std::string_view text) { PutText(text, false); }
 
 void StreamConsole::ClearWindow() {
   if (!Target().empty()) EndRow();
@@ -69,40 +76,40 @@ void StreamConsole::Beep() {
 }
 
 // The row as far as it shows: up to the cursor, or to its last character that is not blank.
-std::string StreamConsole::Target() const {
-  const std::size_t last = row_.find_last_not_of(' ');
-  const std::size_t text_end = last == std::string::npos ? 0 : last + 1;
+ScreenCells StreamConsole::Target() const {
+  std::size_t text_end = row_.size();
+  while (text_end > 0 && row_[text_end - 1].IsBlank()) --text_end;
   const std::size_t length = std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
-  std::string target = row_.substr(0, std::min(length, row_.size()));
-  target.resize(length, ' ');
+  ScreenCells target(row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(std::min(length, row_.size())));
+  target.resize(length);
   return target;
 }
 
-void StreamConsole::Emit(std::string_view cp437) {
-  for (const char c : cp437) AppendScreenCharacter(out_, static_cast<unsigned char>(c), utf8_);
-}
+void StreamConsole::Emit(const ScreenCells& cells, std::size_t from) { AppendCells(out_, cells, from, cells.size()); }
 
 void StreamConsole::Sync() {
-  const std::string target = Target();
-  if (target.size() >= shown_.size() && target.compare(0, shown_.size(), shown_) == 0) {
-    Emit(std::string_view(target).substr(shown_.size()));
-    shown_ = target;
+  ScreenCells target = Target();
+  const auto starts_with = [](const ScreenCells& whole, const ScreenCells& start) {
+    return whole.size() >= start.size() && std::equal(start.begin(), start.end(), whole.begin());
+  };
+  if (starts_with(target, shown_)) {
+    Emit(target, shown_.size());
+    shown_ = std::move(target);
     return;
   }
   // Nothing to write when the row shows the same, with only blanks left over behind it.
-  if (shown_.compare(0, target.size(), target) == 0 &&
-      shown_.find_first_not_of(' ', target.size()) == std::string::npos) {
+  if (starts_with(shown_, target) && std::all_of(shown_.begin() + static_cast<std::ptrdiff_t>(target.size()),
+                                                 shown_.end(), [](const ScreenCell& cell) { return cell.IsBlank(); })) {
     return;
   }
   out_ += '\r';
-  Emit(target);
-  std::string shown = target;
+  Emit(target, 0);
   if (shown_.size() > target.size()) {
-    const std::string blanks(shown_.size() - target.size(), ' ');
-    Emit(blanks);
-    shown += blanks;
+    const std::size_t blanks = shown_.size() - target.size();
+    out_.append(blanks, ' ');
+    target.resize(shown_.size());
   }
-  shown_ = shown;
+  shown_ = std::move(target);
 }
 
 void StreamConsole::EndRow() {

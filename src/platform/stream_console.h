@@ -15,14 +15,15 @@
 #include "platform/byte_channel.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_row.h"
 
 namespace morvalix {
 
 /// The console on plain streams.
 class StreamConsole : public Console {
  public:
-  /// Writes to and reads from `streams`, which must outlive the console; `utf8` tells how code
-  /// page 437 is written. With `keyboard`, the keys come from a terminal in raw mode rather than
+  /// Writes to and reads from `streams`, which must outlive the console; `utf8` tells whether the
+  /// locale's character set is UTF-8, which the text is written in. With `keyboard`, the keys come from a terminal in raw mode rather than
   /// from a script: a lone Esc is one that nothing follows within 50 ms, and the keyboard may be
   /// looked at while the program waits for a file.
   StreamConsole(ByteChannel& streams, bool utf8, bool keyboard = false);
@@ -31,6 +32,7 @@ class StreamConsole : public Console {
   /// Writes the current row as far as it has changed, and everything still buffered.
   ~StreamConsole() override;
 
+  void SetTextEncoding(TextEncoding encoding) override;
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
   void WriteGlyphs(std::string_view text) override;
@@ -51,25 +53,28 @@ class StreamConsole : public Console {
   bool TakeInterrupt() override;
 
  private:
-  void Put(unsigned char byte);
+  // Writes `text` on the row, a "\n" ending the row when `line_ends`.
+  void PutText(std::string_view text, bool line_ends);
+  void Put(std::string_view cell, int columns);
   void EndRow();
   void Sync();
-  void Emit(std::string_view cp437);
+  void Emit(const ScreenCells& cells, std::size_t from);
   void Flush();
-  std::string Target() const;
+  ScreenCells Target() const;
   void Take(const DecodedKeys& keys);
 
   std::unique_ptr<ByteChannel> owned_;
   ByteChannel& streams_;
   bool utf8_;
   bool keyboard_;
+  TextEncoding encoding_ = TextEncoding::Cp437;
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool ended_ = false;
   int lines_read_ = 0;
-  std::string row_;  // the current row as the program has drawn it (code page 437)
+  ScreenCells row_;  // the current row as the program has drawn it
   int cursor_ = 1;
-  std::string shown_;  // the current row as the transcript shows it
+  ScreenCells shown_;  // the current row as the transcript shows it
   std::string out_;
 };
 

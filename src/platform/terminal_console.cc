@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/text_encoding.h"
 
 namespace morvalix {
 namespace {
@@ -111,9 +111,7 @@ void TerminalConsole::WriteBannerRows() {
     const std::size_t end = std::min(banner_.find('\n', start), banner_.size());
     out_ += "\x1b[" + std::to_string(row + 1) + ";1H";
     out_ += kEraseRow;
-    for (std::size_t i = start; i < end; ++i) {
-      AppendScreenCharacter(out_, static_cast<unsigned char>(banner_[i]), options_.utf8);
-    }
+    for (std::size_t i = start; i < end;) i += AppendScreenText(out_, banner_, i, encoding_, options_.utf8);
     start = std::min(end + 1, banner_.size());
   }
 }
@@ -184,7 +182,7 @@ void TerminalConsole::RedrawRowBeingEdited() {
   if (foreground_ >= 0) out_ += ColourSequence(foreground_, background_);
   out_ += "\x1b[" + std::to_string(cursor_row_) + ";1H";
   out_ += kEraseBelow;
-  for (const char c : row_) AppendScreenCharacter(out_, static_cast<unsigned char>(c), options_.utf8);
+  AppendCells(out_, row_, 0, row_.size());
   out_ += "\x1b[" + std::to_string(column_) + "G";
 }
 
@@ -195,32 +193,40 @@ void TerminalConsole::NextRow() {
   cursor_row_ = std::min(cursor_row_ + 1, ScrollBottom());
 }
 
-void TerminalConsole::Put(unsigned char byte) {
+void TerminalConsole::SetTextEncoding(TextEncoding encoding) {
+  encoding_ = encoding;
+  decoder_.SetTextEncoding(encoding);
+}
+
+void TerminalConsole::Put(std::string_view cell, int columns) {
   // A row of the screen holds 80 columns; a wider terminal must not run on past them.
-  if (column_ > kScreenColumns) NextRow();
-  AppendScreenCharacter(out_, byte, options_.utf8);
-  if (row_.size() < static_cast<std::size_t>(column_)) row_.resize(static_cast<std::size_t>(column_), ' ');
-  row_[static_cast<std::size_t>(column_ - 1)] = static_cast<char>(byte);
-  ++column_;
+  if (columns > 0 && column_ + columns - 1 > kScreenColumns) NextRow();
+  out_ += cell;
+  PutCell(row_, column_, cell, columns);
+  column_ += columns;
   row_started_ = true;
 }
 
-void TerminalConsole::Write(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\n') {
+void TerminalConsole::PutText(std::string_view text, bool line_ends) {
+  std::string cell;
+  for (std::size_t at = 0; at < text.size();) {
+    if (line_ends && text[at] == '\n') {
       NextRow();
       row_started_ = false;
-    } else {
-      Put(static_cast<unsigned char>(c));
+      ++at;
+      continue;
     }
+    cell.clear();
+    const int columns = CharacterColumns(text, at, encoding_);
+    at += AppendScreenText(cell, text, at, encoding_, options_.utf8);
+    Put(cell, columns);
   }
   if (out_.size() >= kFlushAt) Flush();
 }
 
-void TerminalConsole::WriteGlyphs(std::string_view text) {
-  for (const char c : text) Put(static_cast<unsigned char>(c));
-  if (out_.size() >= kFlushAt) Flush();
-}
+void TerminalConsole::Write(std::string_view text) { PutText(text, true); }
+
+void TerminalConsole::WriteGlyphs(std::string_view text) { PutText(text, false); }
 
 void TerminalConsole::SetColours(int foreground, int background) {
   if (foreground == foreground_ && background == background_) return;

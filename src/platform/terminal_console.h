@@ -1,7 +1,8 @@
 #pragma once
 // The console on a real terminal: ANSI output in the 80 x 25 layout of the program (the banner on
-// rows 1 to 3, rows 4 to 24 scrolling under it), the PC colours, the editor's cursor shapes, code
-// page 437 shown in UTF-8, and keys decoded into PC codes.
+// rows 1 to 3, rows 4 to 24 scrolling under it), the PC colours, the editor's cursor shapes, the
+// program's text (code page 437 or UTF-8) shown in the locale's character set, and keys decoded
+// into PC codes.
 
 #include <deque>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_row.h"
 #include "platform/terminal.h"
 
 namespace morvalix {
@@ -30,6 +32,7 @@ class TerminalConsole : public Console {
   /// Writes what is still buffered.
   ~TerminalConsole() override;
 
+  void SetTextEncoding(TextEncoding encoding) override;
   void StartScreen(std::string_view banner) override;
   void Write(std::string_view text) override;
   void WriteGlyphs(std::string_view text) override;
@@ -48,7 +51,9 @@ class TerminalConsole : public Console {
   bool TakeInterrupt() override;
 
  private:
-  void Put(unsigned char byte);
+  // Writes `text` at the cursor, a "\n" ending the row when `line_ends`.
+  void PutText(std::string_view text, bool line_ends);
+  void Put(std::string_view cell, int columns);
   void Flush();
   void Relayout(bool resumed);
   void WriteBannerRows();
@@ -74,7 +79,8 @@ class TerminalConsole : public Console {
   bool ended_ = false;
   std::string out_;
   int column_ = 1;
-  std::string row_;  // the cursor's row as written (code page 437), to draw it again after a stop
+  TextEncoding encoding_ = TextEncoding::Cp437;
+  ScreenCells row_;  // the cursor's row as written, to draw it again after a stop
   bool row_started_ = false;
   int foreground_ = -1;
   int background_ = -1;

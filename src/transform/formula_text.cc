@@ -5,7 +5,7 @@
 namespace morvalix {
 
 std::string FormulaText(const Transformation& transformation, std::string_view source, std::string_view operand) {
-  const CommandDescriptor& row = Describe(transformation.command);
+  const CommandDescriptor& row = Describe(transformation.TransformationCommand);
   if (row.kind == CommandKind::Action) return {};
   const std::string head = std::string(row.word) + "(" + std::string(source);
   switch (row.formula) {

@@ -35,7 +35,7 @@ bool Acceptable(Console& console, const std::string& name, int n, Workspace& ws,
   const std::string single[] = {name};
   if (!CheckReservedNames(console, single, 1)) return false;
   // The names with the new one in its place: the slot may hold the name of an undone variable.
-  std::vector<std::string> names = ws.names;
+  std::vector<std::string> names = ws.Names;
   names[static_cast<std::size_t>(n)] = name;
   return CheckDuplicateNames(console, names, n + 1);
 }
@@ -59,10 +59,10 @@ bool AcceptableAsWritten(Console& console, std::string_view name, int n, const W
 // The name that an answer gives: upper case under the DOS rules, as typed otherwise; without
 // blanks at its end (and, as typed, at its start).
 std::string NameOfAnswer(std::string_view typed, VariableNames rules) {
-  const std::string_view trimmed = TrimTrailingBlanks(typed);
+  const std::string trimmed = TrimTrailingBlanks(typed);
   if (rules == VariableNames::Dos) return UpperCaseText(trimmed);
   const std::size_t first = trimmed.find_first_not_of(' ');
-  return std::string(first == std::string_view::npos ? std::string_view() : trimmed.substr(first));
+  return first == std::string::npos ? std::string() : trimmed.substr(first);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ Flow AskScaleFactor(ParameterAsking& asking, Transformation& t) {
 }
 
 Flow AskOperandVariable(ParameterAsking& asking, Transformation& t) {
-  const auto variable = SelectOperandVariable(asking.io, t.command, asking.ws, asking.last_answer_recall);
+  const auto variable = SelectOperandVariable(asking.io, t.TransformationCommand, asking.ws, asking.last_answer_recall);
   if (!variable) return Flow::End;
   asking.operand = asking.ws.column(*variable);
   t.OperandVariable = *variable;

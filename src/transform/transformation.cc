@@ -47,10 +47,15 @@ std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int
 
 }  // namespace
 
-bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
-                         int observations, int variables, const Column& source, RefusalDetail detail) {
-  const CommandDescriptor& row = Describe(transformation.command);
-  const Command command = transformation.command;
+namespace {
+
+// The checks of TransformationCheck, with `compute` giving the results of `source` once the
+// value tests pass: a copy it makes, or the column to keep.
+template <typename Compute>
+bool CheckResults(Console& console, const Transformation& transformation, const Column& operand, int observations,
+                  int variables, const Column& source, RefusalDetail detail, Compute compute) {
+  const CommandDescriptor& row = Describe(transformation.TransformationCommand);
+  const Command command = transformation.TransformationCommand;
   if (row.count != nullptr) {
     if (const auto shortfall = row.count(transformation, observations, variables, source)) {
       ReportShortfall(console, *shortfall, command, observations, detail);
@@ -60,10 +65,7 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
   std::optional<Refusal> refusal = row.test != nullptr ? row.test(transformation, operand, observations, source)
                                                        : std::nullopt;
   if (!refusal) {
-    // The results are worked out on copies; the check changes nothing.
-    Column results = source;
-    Column operand_copy = operand;
-    row.compute(transformation, operand_copy, observations, results);
+    const Column& results = compute();
     if (row.results == ResultsTest::FiniteNamingInput) {
       refusal = NonFinitePass(results, source, observations);
     } else {
@@ -84,8 +86,31 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
   return true;
 }
 
+}  // namespace
+
+bool TransformationCheck(Console& console, const Transformation& transformation, const Column& operand,
+                         int observations, int variables, const Column& source, RefusalDetail detail) {
+  // The results are worked out on copies; the check changes nothing.
+  Column results;
+  return CheckResults(console, transformation, operand, observations, variables, source, detail, [&]() -> const Column& {
+    results = source;
+    Column operand_copy = operand;
+    Describe(transformation.TransformationCommand).compute(transformation, operand_copy, observations, results);
+    return results;
+  });
+}
+
+bool TransformationResults(Console& console, const Transformation& transformation, Column& operand, int observations,
+                           int variables, const Column& source, Column& results, RefusalDetail detail) {
+  return CheckResults(console, transformation, operand, observations, variables, source, detail, [&]() -> const Column& {
+    results = source;
+    Describe(transformation.TransformationCommand).compute(transformation, operand, observations, results);
+    return results;
+  });
+}
+
 void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source) {
-  Describe(transformation.command).compute(transformation, operand, observations, source);
+  Describe(transformation.TransformationCommand).compute(transformation, operand, observations, source);
 }
 
 Real PowerOf(Real base, Real exponent) {

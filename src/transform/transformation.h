@@ -24,7 +24,7 @@ inline constexpr Real RangeLimit = 37.0;
 /// A command chosen at the menu with the parameter of its transformation; a parameter that the
 /// command does not take stays -1.
 struct Transformation {
-  Command command = Command::Logae;
+  Command TransformationCommand = Command::Logae;
   // The base of LOGAR, the power of POWER, the root of ROOTS, the lag of LAGLD, LDIFF, PCHNG and
   // SDIFF, the base observation of REBAS, the terms of MOVAV.
   std::int32_t IntegerParameter = -1;
@@ -47,6 +47,12 @@ bool TransformationCheck(Console& console, const Transformation& transformation,
 /// compute from that copy, the series words from a copy of their own. Call only after
 /// TransformationCheck has passed.
 void TransformationCompute(const Transformation& transformation, Column& operand, int observations, Column& source);
+
+/// TransformationCheck and TransformationCompute in one: the results are computed once, into
+/// `results` (a copy of `source` to begin with), and checked there; `operand` may serve as
+/// scratch. False, after the refusal, as TransformationCheck; `results` is then of no use.
+bool TransformationResults(Console& console, const Transformation& transformation, Column& operand, int observations,
+                           int variables, const Column& source, Column& results, RefusalDetail detail);
 
 /// `base` to the power `exponent`: 0 when |base| < NearZero; for a negative base (the exponent a
 /// whole number) the power of |base|, negated when the exponent is odd.

@@ -111,8 +111,14 @@ std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_r
 
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,
                                               std::string& last_answer_recall, std::string& real_recall) {
-  Transformation transformation{.command = command};
-  operand = ws.column(1);
+  Transformation transformation{.TransformationCommand = command};
+  // The operand column holds variable 1 until a second variable is chosen, as the DOS program's
+  // did; a data set whose size is memory's copies no column that no transformation reads.
+  if (io.mode.capacity == Capacity::Dos) {
+    operand = ws.column(1);
+  } else {
+    operand = Column(0);
+  }
   const CommandDescriptor& row = Describe(command);
   if (row.ask == nullptr) return transformation;
   ParameterAsking asking{io, ws, operand, last_answer_recall, real_recall};
@@ -170,6 +176,7 @@ bool VariableLimitReached(Interaction& io, const Workspace& ws, MemoryGauge& mem
     const std::int64_t observations = ws.NumberOfObservations;
     // The new column's values and missing marks, and the copy of its source that it is computed from.
     const std::int64_t needed = 2 * (observations * static_cast<std::int64_t>(sizeof(Real)) + observations / 8 + 8);
+    if (needed < MeasuredNeedBytes) return false;
     const std::int64_t available = memory.LargestBlock();
     if (needed < available) return false;
     console.Beep();

@@ -21,7 +21,8 @@ namespace morvalix {
 std::optional<Command> SelectTransformation(Interaction& io, std::string& menu_recall, const Workspace& ws);
 
 /// Asks the parameter of `command` (nothing for LOGAE, DIFFE and the actions) and fills
-/// `operand` with the column of variable 1, or of the chosen second variable of MULTI and DEFLA;
+/// `operand` with the column of the chosen second variable of MULTI and DEFLA, or else with that
+/// of variable 1 (Capacity::Dos) or an empty column (Capacity::Memory);
 /// returns the command with its parameter and the number of its operand variable. Empty when the
 /// program has ended.
 std::optional<Transformation> EnterParameters(Interaction& io, Command command, const Workspace& ws, Column& operand,

@@ -25,7 +25,7 @@ TEST(ColumnNamesTest, NamesMadeUsable) {
       {"empty ones by their number", {"", "x", ""}, {"V1", "x", "V3"}},
       {"other characters",
        {"real gdp (bn)", "a-b", "€ rate", "x\xe2\x80\x94y"},
-       {"real_gdp__bn_", "a_b", "__rate", "x_y"}},
+       {"real_gdp_bn_", "a_b", "_rate", "x_y"}},
       {"numbers alone", {"2020", "1.5", "1e5", "-1"}, {"X2020", "X1.5", "X1e5", "_1"}},
       {"reserved",
        {"N", "n", "END", "loppu", "RESIDUAL", "regressed_y"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "platform/real_file_system.h"
 #include "reading.h"
 #include "support/dialog.h"
+#include "support/fakes.h"
+#include "support/file_bytes.h"
 
 namespace morvalix {
 namespace {
@@ -251,7 +256,7 @@ TEST(ReadDataSet, LineEndsOfTheFileDoNotMatter) {
   for (const char* fixture : {"crlf.dat", "lf.dat", "ctrl_z.dat", "no_final_line_end.dat"}) {
     SCOPED_TRACE(fixture);
     const std::string path = std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + fixture;
-    std::unique_ptr<InputFile> file = fs.OpenForReading(path);
+    std::unique_ptr<InputFile> file = fs.OpenInput(path, nullptr).file;
     ASSERT_NE(file, nullptr);
     TextFileReader reader(*file);
     testing::Dialog d;
@@ -327,6 +332,330 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
     EXPECT_EQ(r.console.Text(), c.screen);
     EXPECT_EQ(r.console.beep_rows, c.accepted ? std::vector<int>{} : std::vector<int>{0});
   }
+}
+
+// Values from the file in the standard mode: the digits summed as the program always has, and no
+// integer part longer than it ever took. Typed at the keyboard in the extended mode, every value
+// text is the double nearest to it. (The extended mode reads its data files as tables:
+// table_input_test.cc.)
+
+std::uint64_t Bits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// The values of one observation of `variables` values read from `content` in the standard mode.
+struct ObservationRead {
+  ReadOutcome outcome;
+  std::vector<double> values;
+  std::string screen;
+};
+ObservationRead ReadOneObservation(const std::string& content, int variables) {
+  Reading r(content);
+  r.ws->NumberOfVariables = variables;
+  RowSource source = r.FromFile();
+  ObservationRead read{ReadObservations(source), {}, r.console.Text()};
+  for (int v = 1; v <= variables && r.ws->NumberOfObservations >= 1; ++v) read.values.push_back(r.ws->value(v, 1));
+  return read;
+}
+
+TEST(StandardValues, TheDigitsAreSummedAsTheyAlwaysWere) {
+  const ObservationRead standard = ReadOneObservation("0.3333333333333333 0.1 -0.0000123 0\r\n", 4);
+  ASSERT_EQ(standard.outcome, ReadOutcome::Accepted);
+  ASSERT_EQ(standard.values.size(), 4u);
+  EXPECT_NE(Bits(standard.values[0]), Bits(1.0 / 3.0));
+}
+
+TEST(StandardValues, AnIntegerPartAsLongAsTheExtendedSaveWritesIsRefused) {
+  const std::string big = "2" + std::string(38, '0') + ".000";  // 2E38, the difference of two typed values
+  const ObservationRead standard = ReadOneObservation(big + "\r\n", 1);
+  EXPECT_EQ(standard.outcome, ReadOutcome::Error);
+  EXPECT_EQ(standard.screen, "ILLEGAL REAL VALUE " + big + "\n");
+}
+
+TEST(ExtendedValues, TypedIntegerPartsAsLongAsTheExtendedSaveWrites) {
+  const std::string big = "2" + std::string(38, '0') + ".000";
+  Reading r("", ExtendedMode, big + "\nEND\n");
+  r.ws->NumberOfVariables = 1;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  ASSERT_EQ(r.ws->NumberOfObservations, 1);
+  EXPECT_EQ(r.ws->value(1, 1), 2e38);
+}
+
+// A typed row is refused, and asked again, as in the standard mode.
+TEST(ExtendedValues, TheChecksOfTheTextStayAtTheKeyboard) {
+  const struct {
+    std::string row;
+    std::string message;
+  } cases[] = {
+      {"1 2E3", "ILLEGAL CHARACTER E\n"},
+      {"1 -2-", "ILLEGAL REAL VALUE -2-\n"},
+      {"1 ##", "ILLEGAL REAL VALUE ##\n"},
+      {"1", "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Reading r("", ExtendedMode, c.row + "\n7 8\nEND\n");
+    r.ws->NumberOfVariables = 2;
+    RowSource source = r.FromKeyboard();
+    ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+    EXPECT_EQ(r.ws->NumberOfObservations, 1);
+    EXPECT_EQ(Observation(*r.ws, 1), "7 8");
+    EXPECT_EQ(r.console.Text(), "OBSERV001> " + c.row + "\n" + c.message + "OBSERV001> 7 8\nOBSERV002> END\n");
+    EXPECT_EQ(r.console.beeps, 1);
+  }
+}
+
+TEST(ExtendedValues, TypedValuesAreExactToo) {
+  Reading r("", ExtendedMode, "0.3333333333333333\nEND\n");
+  r.ws->NumberOfVariables = 1;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  ASSERT_EQ(r.ws->NumberOfObservations, 1);
+  EXPECT_EQ(Bits(r.ws->value(1, 1)), Bits(1.0 / 3.0));
+}
+
+// Data files in the standard mode: the files of this system (UTF-8, a byte-order mark, tabs,
+// underscores) are refused as the DOS program refused them, those of the DOS world read, and the
+// comment rows before the names row are kept.
+
+// A data file read as the main loop reads it in the standard mode: with the size it had when it
+// was opened.
+struct FileReading : Reading {
+  explicit FileReading(const std::string& bytes) : Reading(bytes) { Open(static_cast<std::int64_t>(bytes.size())); }
+
+  // The names and the observations, as the main loop reads them from the file.
+  ReadOutcome ReadAll() {
+    RowSource source = FromFile();
+    const ReadOutcome names = ReadVariableNames(source);
+    if (names != ReadOutcome::Accepted) return names;
+    return ReadObservations(source);
+  }
+};
+
+// Three observations of two variables behind a names row.
+const std::string kRows = "1 2\n3 4\n5 6\n";
+
+TEST(StandardDataFile, FilesOfThisSystemAreRefused) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string screen;
+  } cases[] = {
+      {"a byte-order mark", "\xef\xbb\xbfX Y\n" + kRows, FileErrorLine() + "ILLEGAL CHARACTER \xef\n"},
+      {"tabs between the items", "X\tY\n1\t2\n3 \t 4\n\t5\t6\t\n", FileErrorLine() + "ILLEGAL CHARACTER \t\n"},
+      {"underscores in the names", "price_a cpi_2015\n" + kRows, FileErrorLine() + "ILLEGAL CHARACTER _\n"},
+      {"UTF-8 national letters", "h\xc3\xa4r \xc3\xa5r \xc3\x96L\n1 2 3\n4 5 6\n7 8 9\n",
+       FileErrorLine() + "ILLEGAL CHARACTER \xc3\n"},
+      {"a comment in UTF-8 that code page 437 cannot show", "! price in \xe2\x82\xac\nX Y\n" + kRows, ""},
+      {"all of it, with CR LF",
+       "\xef\xbb\xbf! m\xc3\xa4\xc3\xa4r\xc3\xa4\r\nm\xc3\xa4\xc3\xa4r\xc3\xa4_a\tY\r\n1\t2\r\n3\t4\r\n5\t6\r\n",
+       FileErrorLine() + "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReading standard(c.bytes);
+    EXPECT_EQ(standard.ReadAll(), c.screen.empty() ? ReadOutcome::Accepted : ReadOutcome::Error);
+    EXPECT_EQ(standard.console.Text(), c.screen);
+  }
+}
+
+TEST(StandardDataFile, CodePage437FilesOfTheDosWorldRead) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string names;
+  } cases[] = {
+      {"national letters", "h\x84r \x86r \x94l\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n", "H\x8eR \x8fR \x99L"},
+      {"box drawing in a comment, a Ctrl+Z at the end", "! \xc9\xcd\xbb\r\nX Y Z\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n\x1a",
+       "X Y Z"},
+      {"UTF-8 after the Ctrl+Z is no text", "X\x84 Y Z\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n\x1a\xc3\xa4", "X\x8e Y Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReading r(c.bytes);
+    EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+    EXPECT_EQ(Names(*r.ws), c.names);
+    EXPECT_EQ(Observation(*r.ws, 3), "7 8 9");
+    EXPECT_EQ(r.console.Text(), "");
+  }
+}
+
+// The bytes of a fixture file.
+std::string Fixture(const char* name) {
+  return testing::FileBytes(std::string(SOURCE_DIR) + "/tests/dataio/fixtures/" + name).value_or("");
+}
+
+TEST(StandardDataFile, TheFixturesOfBothWorlds) {
+  const struct {
+    const char* fixture;
+    bool reads;
+  } cases[] = {{"linux_utf8.dat", false}, {"dos_cp437.dat", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string bytes = Fixture(c.fixture);
+    ASSERT_FALSE(bytes.empty());
+    FileReading standard(bytes);
+    EXPECT_EQ(standard.ReadAll(), c.reads ? ReadOutcome::Accepted : ReadOutcome::Error);
+  }
+}
+
+// The observations 1 to `count` of one variable, a row each.
+std::string Rows(int count) {
+  std::string rows;
+  for (int i = 1; i <= count; ++i) rows += std::to_string(i) + "\n";
+  return rows;
+}
+
+// Every error the reader finds in a file: its message, after the line that names the file where
+// the standard mode writes that line at all.
+TEST(StandardDataFile, EveryErrorInTheFile) {
+  const std::string row330(330, '1');
+  std::string ones26;
+  for (int i = 0; i < 26; ++i) ones26 += "1 ";
+  std::string joined;  // 70 rows of 129 characters once joined: too long for a combined row
+  for (int i = 0; i < 70; ++i) joined += std::string(128, '1') + " &\n";
+  const std::string too_long = "A ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)";
+  const std::string premature = "PREMATURE END OF FILE " + std::string(kDataFile);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool file_line;  // "ERROR IN FILE" comes first
+    std::string message;
+  } cases[] = {
+      {"a row too long", "X\n1\n" + row330 + "\n", true, too_long},
+      {"a comment row too long", "! a\n!" + row330 + "\nX\n", true, too_long},
+      {"a misplaced mark in a continuation row", "! names\nX &\n\nY & Z\n", true,
+       "MISPLACED CONTINUATION MARK (& or * or \\)"},
+      {"a combined row too long", "X\n\n" + joined, true, "THE COMBINED ROW EXCEEDS 1023 CHARACTERS"},
+      {"an empty file", "", false, premature + " (MAY BE EMPTY)"},
+      {"only comments", "! a\n\n! b\n", false, premature + " (MAY BE EMPTY)"},
+      {"a names row continued at the end", "! a\nX &\n! b\n", false, premature + " (MAY BE EMPTY)"},
+      {"an observation continued at the end", "X Y\n1 2\n3 &\n\n", false, premature},
+      {"no letter", "! a\n1 2\n", true, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED"},
+      {"an illegal character in the names", "X Y-Z\n", true, "ILLEGAL CHARACTER -"},
+      {"26 names", "\nA B C D E F G H I J K L M &\nO P Q R S T U V W X Y Z ZZ\n", true,
+       "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25"},
+      {"a name too long", "! a\n! b\nX ABCDEFGHIJK\n", false, "OVER 10 CHARACTERS IN ABCDEFGHIJK"},
+      {"a duplicate name", "X &\nx\n", false, "DUPLICATE NAME X"},
+      {"a reserved name", "\n\nA N\n", false, "Name N is reserved"},
+      {"an illegal character in an observation", "X Y\n1 2\n3 &\n4E5\n", true, "ILLEGAL CHARACTER E"},
+      {"26 values", "X\n1\n" + ones26 + "\n", true, "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25"},
+      {"too few values", "X Y\n1 2\n! c\n3\n", false, "EXACTLY 2 VALUES NOW REQUIRED IN AN OBSERVATION"},
+      {"an illegal value", "X Y\n1 2\n3 4\n5 -6-\n", false, "ILLEGAL REAL VALUE -6-"},
+      {"401 observations", "! a\nX\n" + Rows(401), true, "CAPACITY EXCEEDED: MAXIMUM 400 OBSERVERVATIONS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileReading standard(c.bytes);
+    EXPECT_EQ(standard.ReadAll(), ReadOutcome::Error);
+    std::string screen = standard.console.Text();
+    screen.erase(0, screen.find_first_not_of(".\n"));  // the progress dots
+    EXPECT_EQ(screen, (c.file_line ? FileErrorLine() : "") + c.message + "\n");
+    EXPECT_EQ(standard.console.beeps, 1);
+  }
+}
+
+// Rows typed at the keyboard in the extended mode: an error names no file, and the names keep
+// their letter case.
+
+TEST(ExtendedKeyboard, TheKeyboardNamesNoLine) {
+  testing::Reading r("", "X-Y\nX\n1\n2\n3\nEND\n");
+  r.io.mode = ExtendedMode;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  EXPECT_EQ(r.console.Text().find("ERROR IN FILE"), std::string::npos);
+  EXPECT_NE(r.console.Text().find("ILLEGAL CHARACTER -\n"), std::string::npos);
+}
+
+TEST(ExtendedKeyboard, UnderscoresTypedAtTheKeyboardAndTheHelpThatSaysSo) {
+  testing::Reading r("", "?\nprice_a\n");
+  r.io.mode = ExtendedMode;
+  RowSource source = r.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  EXPECT_EQ(r.ws->name(1), "price_a") << "as typed";
+  EXPECT_NE(r.console.Text().find("Extended mode (/x): a name keeps its letter case and may hold letters of any\n"
+                                  "script, digits, _ and . (at most 31 characters), e.g. price_a.\n"
+                                  "Line editing: Keys"),
+            std::string::npos);
+
+  testing::Reading standard("", "price_a\nprice\n");
+  RowSource plain = standard.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(plain), ReadOutcome::Accepted);
+  EXPECT_EQ(standard.ws->name(1), "PRICE") << "the standard mode refuses the underscore";
+}
+
+// Under /x the names typed at the keyboard are UTF-8 and keep their letter case, as a new
+// variable's name does: a row is refused at its first name that cannot be one, or at a name that
+// another equals ignoring case, and asked for again.
+TEST(ExtendedKeyboard, NamesTypedInUtf8KeepTheirCase) {
+  const struct {
+    const char* typed;               // the first names row; "x y" follows it
+    std::vector<std::string> names;  // the names taken
+    const char* message;             // the refusal of the first row, if any
+  } cases[] = {
+      {"määrä Price_A 東京", {"määrä", "Price_A", "東京"}, ""},
+      {"a, b &<Enter>c", {"a", "b", "c"}, ""},
+      {"määrä x MÄÄRÄ", {"x", "y"}, "DUPLICATE NAME määrä"},
+      {"x łódź€", {"x", "y"}, "ILLEGAL CHARACTER €"},
+      {"x end", {"x", "y"}, "Name end is reserved"},
+      {"1 2", {"x", "y"}, "VARIABLE NAME(S) MISSING, AT LEAST ONE LETTER REQUIRED"},
+      {"a234567890123456789012345678901x", {"x", "y"}, "NAME EXCEEDS 31 CHARACTERS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testing::Reading r("", ExtendedMode);
+    r.console.TypeUtf8(std::string(c.typed) + "<Enter>x y<Enter>");
+    RowSource source = r.FromKeyboard();
+    ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+    ASSERT_EQ(r.ws->NumberOfVariables, static_cast<int>(c.names.size()));
+    for (std::size_t v = 0; v < c.names.size(); ++v) EXPECT_EQ(r.ws->name(static_cast<int>(v) + 1), c.names[v]);
+    if (std::string(c.message).empty()) {
+      EXPECT_EQ(r.console.KeysLeft(), 4u) << "x y is not asked for";
+      continue;
+    }
+    const auto rows = r.console.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1], c.message);
+    EXPECT_EQ(rows[2], "VARIABLES> x y");
+  }
+
+  // A value typed in UTF-8 is named whole in its refusal.
+  testing::Reading values("", ExtendedMode);
+  values.console.TypeUtf8("x<Enter>ö<Enter>1<Enter>2<Enter>3<Enter>END<Enter>");
+  RowSource source = values.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(source), ReadOutcome::Accepted);
+  ASSERT_EQ(ReadObservations(source), ReadOutcome::Accepted);
+  EXPECT_NE(values.console.Text().find("\nILLEGAL CHARACTER ö\n"), std::string::npos) << values.console.Text();
+  EXPECT_EQ(values.ws->NumberOfObservations, 3);
+}
+
+TEST(InputComments, TheCommentRowsBeforeTheNamesRowAsTheyWere) {
+  const std::string bytes =
+      "!! Header\r\n"
+      "\r\n"
+      "   ! indented, lower case  \r\n"
+      "\t!\ta tab in front\r\n"
+      "x y   ! names\r\n"
+      "! after the names\r\n" +
+      kRows;
+  FileReading r(bytes);
+  r.ws->InputComments = {"! of the data set before"};
+  EXPECT_EQ(r.ReadAll(), ReadOutcome::Accepted);
+  EXPECT_EQ(r.ws->InputComments,
+            (std::vector<std::string>{"!! Header", "   ! indented, lower case  ", "\t!\ta tab in front"}));
+
+  testing::Reading keyboard("! a comment\r\n" + kRows, "X Y\n");
+  keyboard.ws->InputComments = {"! of the data set before"};
+  RowSource names = keyboard.FromKeyboard();
+  ASSERT_EQ(ReadVariableNames(names), ReadOutcome::Accepted);
+  RowSource observations = keyboard.FromFile();
+  ASSERT_EQ(ReadObservations(observations), ReadOutcome::Accepted);
+  EXPECT_TRUE(keyboard.ws->InputComments.empty())
+      << "names typed at the keyboard: the file's comments are not its header";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(LayoutSnifferTest, SeparatorFromTheSample) {
       {"a pandas index is no comma in front", ",a,b\n0,1,2\n1,3,4\n", "COMMA SEPARATED"},
       {"missing values between commas", "a,b,c\n1,,3\n4,5,\n", "COMMA SEPARATED"},
       {"text with blanks", "name,x\nAda Lovelace,1\nAlan Turing,2\n", "COMMA SEPARATED"},
+      {"a name with a blank over numbers", "a b,c\n1,2\n3,4\n", "COMMA SEPARATED"},
+      {"own format continued", "X1,X2 X3 &\nX4\n1,2 3 &\n4\n", "BLANK SEPARATED"},
       {"one field a line", "x\n1\n2\n", "BLANK SEPARATED"},
       {"a ragged row is the file's fault", "a,b\n1,2\n3\n", "COMMA SEPARATED"},
   };

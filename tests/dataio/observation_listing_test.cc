@@ -57,6 +57,42 @@ TEST(ListObservations, TheExtendedModeShowsAWideValueWhole) {
             "      missing\n");
 }
 
+// Under /x a name or a text item is counted in screen columns, and one wider than its field is cut
+// to 11 columns with "~" after them, never inside a character.
+TEST(ListObservations, UnderXANameOrATextWiderThanItsFieldIsCutByColumns) {
+  const struct {
+    const char* text;
+    const char* field;  // with the blank before it
+  } cases[] = {
+      {"price_a", "      price_a"},
+      {"m\xc3\xa4\xc3\xa4r\xc3\xa4", "        m\xc3\xa4\xc3\xa4r\xc3\xa4"},  // määrä, 5 columns
+      {"abcdefghijkl", " abcdefghijkl"},
+      {"a_very_long_name_of_thirty_one", " a_very_long~"},
+      {"\xe6\x9d\xb1\xe4\xba\xac", "         \xe6\x9d\xb1\xe4\xba\xac"},  // 東京, 4 columns
+      {"\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe6\x96\xb0\xe5\xae\xbf\xe5\x8c\xba",
+       " \xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe6\x96\xb0\xe5\xae\xbf\xe5\x8c\xba"},  // 東京都新宿区: 12 columns
+      {"\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe6\x96\xb0\xe5\xae\xbf\xe5\x8c\xba\xe8\xa5\xbf",
+       "  \xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe6\x96\xb0\xe5\xae\xbf~"},  // 東京都新宿区西: 東京都新宿~
+      {"aaaaaaaaaa\xe6\x9d\xb1\xe4\xba\xac", "  aaaaaaaaaa~"},              // a wide character passing column 11
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Listing l;
+    l.io.mode = ExtendedMode;
+    l.ws.NumberOfVariables = 1;
+    l.ws.NumberOfObservations = 1;
+    l.ws.name(1) = c.text;
+    TableColumn item;
+    item.kind = ColumnKind::Text;
+    item.text.missing = MissingMask(1);
+    item.text.bytes = c.text;
+    item.text.offsets = {0, item.text.bytes.size()};
+    l.ws.column(1) = Column(std::move(item));
+    ASSERT_EQ(ListObservations(l.report, l.ws, NumberFieldWidth, NumberDecimals, WideValues::Whole), Flow::Continue);
+    EXPECT_EQ(l.console.Rows(), (std::vector<std::string>{"", c.field, "OBSERVATION 1", c.field, ""}));
+  }
+}
+
 TEST(ListObservations, PausesAfterEighteenLines) {
   Listing l("\n\n");
   l.ws.NumberOfVariables = 3;
@@ -123,6 +159,39 @@ TEST(ListVariableNames, SixToALine) {
     ASSERT_EQ(rows.size(), c.lines + 1);
     EXPECT_EQ(rows.back(), "");
     EXPECT_EQ(rows[0].substr(0, 26), "           V1           V2");
+  }
+}
+
+// Under /x a name takes as many cells of 13 columns as it needs, right-aligned in them, and a name
+// that the cells left on its line cannot hold starts the next line.
+TEST(ListVariableNames, UnderXALongNameTakesTheCellsItNeedsOnOneLine) {
+  const std::string long_name = "a_very_long_name_of_thirty_one";  // 30 columns: 3 cells
+  // 24 times 東, a wide character: 48 columns, 4 cells.
+  std::string tokyo;
+  for (int i = 0; i < 24; ++i) tokyo += "\xe6\x9d\xb1";
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{"price_a", "m\xc3\xa4\xc3\xa4r\xc3\xa4", "abcdefghijkl"},
+       {"      price_a        m\xc3\xa4\xc3\xa4r\xc3\xa4 abcdefghijkl"}},
+      {{"abcdefghijklm", "x"}, {"             abcdefghijklm            x"}},
+      {{"a", "b", "c", "d", "e", long_name},
+       {"            a            b            c            d            e", "         " + long_name}},
+      {{"a", "b", "c", long_name, "d"},
+       {"            a            b            c         " + long_name, "            d"}},
+      {{"a", tokyo, "b", "c"}, {"            a    " + tokyo + "            b", "            c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.back());
+    Listing l("", 1);
+    l.io.mode = ExtendedMode;
+    l.ws.NumberOfVariables = static_cast<int>(c.names.size());
+    for (std::size_t v = 0; v < c.names.size(); ++v) l.ws.name(static_cast<int>(v) + 1) = c.names[v];
+    ASSERT_EQ(ListVariableNames(l.io, l.ws), Flow::Continue);
+    std::vector<std::string> rows = c.rows;
+    rows.push_back("");
+    EXPECT_EQ(l.console.Rows(), rows);
   }
 }
 

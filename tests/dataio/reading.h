@@ -9,6 +9,7 @@
 
 #include "dataio/row_reader.h"
 #include "dataio/text_file_reader.h"
+#include "model/mode.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -17,15 +18,20 @@ namespace morvalix::testing {
 inline constexpr std::string_view kDataFile = "/home/user/data.dat";
 
 struct Reading : Dialog {
-  /// A data file holding `content`, and the keys of `typing`.
-  explicit Reading(std::string content, std::string_view typing = "") : Dialog(typing) {
+  /// A data file holding `content`, and the keys of `typing`, read in the standard mode.
+  explicit Reading(std::string content, std::string_view typing = "")
+      : Reading(std::move(content), StandardMode, typing) {}
+  /// The same, with the rules of `mode` for the rows typed; the file is read by the reader of the
+  /// standard mode's data files (the extended mode reads its files as tables).
+  Reading(std::string content, const Mode& mode, std::string_view typing = "") : Dialog(typing) {
+    io.mode = mode;
     fs.Add(std::string(kDataFile), std::move(content));
     Open();
   }
   /// Reopens the data file from its start (after a test changed it), with the size it is expected to have.
   void Open(std::int64_t expected_size = -1) {
     reader.reset();
-    file = fs.OpenForReading(std::string(kDataFile));
+    file = fs.OpenInput(std::string(kDataFile), nullptr).file;
     reader.emplace(*file, expected_size);
   }
   FakeFileSystem::File& File() { return fs.files[std::string(kDataFile)]; }
@@ -41,9 +47,5 @@ struct Reading : Dialog {
 
 /// The line "ERROR IN FILE " and the test's data file name, with its line end.
 inline std::string FileErrorLine() { return "ERROR IN FILE " + std::string(kDataFile) + "\n"; }
-/// The same line as the extended mode writes it, naming line `line` of the file.
-inline std::string FileErrorLine(int line) {
-  return "ERROR IN FILE " + std::string(kDataFile) + ", LINE " + std::to_string(line) + "\n";
-}
 
 }  // namespace morvalix::testing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
 
@@ -15,7 +16,7 @@ const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
 
 struct Lines : testing::Dialog {
   explicit Lines(std::string_view typing = "") : Dialog(typing), report(io, 6) {}
-  void ToFile() { ASSERT_TRUE(report.BindToFile(fs, "/out/lines.txt")); }
+  void ToFile() { ASSERT_TRUE(testing::BindReport(report, fs, "/out/lines.txt")); }
   // Adds `count` lines of `length` characters, each made of its number; the text they make in a file.
   std::string AddNumbered(ReportLines& lines, int count, std::size_t length, Flow& last) {
     std::string expected;

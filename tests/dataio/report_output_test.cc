@@ -7,6 +7,7 @@
 
 #include "driver/session_record.h"
 #include "platform/terminal_console.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fake_terminal.h"
 #include "support/fakes.h"
@@ -28,7 +29,7 @@ const std::string kWriteFailure = "I/O error: Device not ready or is full\n";
 struct Reporting : testing::Dialog {
   explicit Reporting(std::string_view typing = "", int columns = 6) : Dialog(typing), report(io, columns) {}
   // Binds the report to the file /out/report.txt.
-  void ToFile() { ASSERT_TRUE(report.BindToFile(fs, "/out/report.txt")); }
+  void ToFile() { ASSERT_TRUE(testing::BindReport(report, fs, "/out/report.txt")); }
   // What a successful close has put into /out/report.txt.
   std::string FileText() {
     EXPECT_TRUE(report.Close());
@@ -308,22 +309,15 @@ TEST(ReportWriteFailure, AWaitGivenUpAtTheAbortQuestionIsNoWriteError) {
   EXPECT_EQ(r.report.FileStatus().failed, OutputStep::Abandoned);
 }
 
-TEST(ReportBinding, FileDeviceScreenAndClose) {
+TEST(ReportBinding, FileScreenAndClose) {
   {
     Reporting r;
     r.fs.refuse_create.insert("/out/report.txt");
-    EXPECT_FALSE(r.report.BindToFile(r.fs, "/out/report.txt"));
+    EXPECT_FALSE(testing::BindReport(r.report, r.fs, "/out/report.txt"));
     EXPECT_FALSE(r.report.OutputToFile()) << "a refused file leaves the report on the screen";
     LineCounter counter;
     ASSERT_EQ(WriteReportLine(r.report, "on screen", counter), Flow::Continue);
     EXPECT_EQ(r.console.Text(), "on screen\n");
-  }
-  {
-    Reporting r;
-    EXPECT_TRUE(r.report.BindToFile(r.fs, "prn"));
-    EXPECT_TRUE(r.report.OutputToFile());
-    EXPECT_EQ(r.fs.created, std::vector<std::string>{"/dev/lp0"}) << "a device name opens its device file";
-    EXPECT_FALSE(r.report.BindToFile(r.fs, "CLOCK$")) << "CLOCK$ is never opened";
   }
   {
     Reporting r;

@@ -347,5 +347,38 @@ TEST(ReadCombinedRowAtKeyboard, EachRowOfACombinedRowHasItsRecallText) {
   EXPECT_EQ(recall[9], "12") << "the tenth text serves the tenth and every later row";
 }
 
+TEST(ExtendedRowLimits, ARowTypedAtTheKeyboardIsLimitedByTheEditor) {
+  // The prompt leaves 68 characters: a continued row typed in the extended mode joins as before.
+  Reading r("", ExtendedMode, "1 2 &\n3\n");
+  RowSource source = r.FromKeyboard();
+  CombinedRow row;
+  ASSERT_EQ(ReadCombinedRow(source, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.Text(), "1 2,3");
+}
+
+// The combined rows typed in the extended mode are as long as the extended SAVE writes them.
+TEST(ExtendedRowLimits, ACombinedRowTypedAtTheKeyboardWithinTheExtendedLimit) {
+  ASSERT_EQ(ExtendedMaxCombinedLength, 8224);
+  // 120 rows of 67 digits and a mark, each 68 characters once its mark is a comma.
+  std::string continued;
+  for (int i = 0; i < 120; ++i) continued += std::string(67, '1') + "&\n";
+  Reading fits("", ExtendedMode, continued + std::string(64, '1') + "\n");
+  RowSource typed = fits.FromKeyboard();
+  CombinedRow row;
+  ASSERT_EQ(ReadCombinedRow(typed, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.length, 8224);
+  EXPECT_EQ(fits.console.beeps, 0);
+
+  Reading over("", ExtendedMode, continued + std::string(65, '1') + "\n2\n");
+  RowSource again = over.FromKeyboard();
+  ASSERT_EQ(ReadCombinedRow(again, RowMode::Observations, 1, row), RowOutcome::Row);
+  EXPECT_EQ(row.Text(), "2") << "the combined row is asked again from its first row";
+  const auto rows = over.console.Rows();
+  ASSERT_GE(rows.size(), 123u);
+  EXPECT_EQ(rows[121], "THE COMBINED ROW EXCEEDS 8224 CHARACTERS");
+  EXPECT_EQ(rows[122], "OBSERV001> 2");
+  EXPECT_EQ(over.console.beeps, 1);
+}
+
 }  // namespace
 }  // namespace morvalix

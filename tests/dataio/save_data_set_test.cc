@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dataio/line_continuation.h"
 #include "dataio/report_lines.h"
 #include "platform/real_file_system.h"
+#include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fakes.h"
-#include "dataio/line_continuation.h"
 
 namespace morvalix {
 namespace {
@@ -56,7 +57,7 @@ struct Saving : testing::Dialog {
   explicit Saving(int columns = 6, std::string_view typing = "") : Dialog(typing), report(io, columns) {}
   // Saves to /out/new.dat and gives the bytes written there.
   std::string ToFile(const Workspace& ws) {
-    EXPECT_TRUE(report.BindToFile(fs, "/out/new.dat"));
+    EXPECT_TRUE(testing::BindReport(report, fs, "/out/new.dat"));
     EXPECT_EQ(SaveDataSet(report, ws, NumberFieldWidth, NumberDecimals), Flow::Continue);
     EXPECT_TRUE(report.Close());
     return fs.files["/out/new.dat"].content;
@@ -297,7 +298,7 @@ TEST(SaveDataSet, AFailedWriteEndsTheSave) {
   const auto ws = ThreeBy(40);
   Saving s;
   s.fs.default_fail_write_at = 100;
-  ASSERT_TRUE(s.report.BindToFile(s.fs, "/out/new.dat"));
+  ASSERT_TRUE(testing::BindReport(s.report, s.fs, "/out/new.dat"));
   EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
   EXPECT_EQ(s.console.Text(), kWriteFailure);
   EXPECT_EQ(s.console.beeps, 1);
@@ -312,7 +313,7 @@ TEST(SaveDataSet, TheFullDeviceEndsWithTheWriteError) {
     SCOPED_TRACE(observations);
     const auto ws = ThreeBy(observations);
     Saving s;
-    ASSERT_TRUE(s.report.BindToFile(fs, "/dev/full"));
+    ASSERT_TRUE(testing::BindReport(s.report, fs, "/dev/full"));
     EXPECT_EQ(SaveDataSet(s.report, *ws, NumberFieldWidth, NumberDecimals), Flow::End);
     EXPECT_EQ(s.console.Text(), kWriteFailure);
     EXPECT_EQ(s.console.beeps, 1);

@@ -25,8 +25,8 @@ TEST(TableMessagesTest, SummaryLines) {
   EXPECT_EQ(ReadSummaryLine(1, 1, decimal, 0), "READ 1 OBSERVATION OF 1 VARIABLE, SEMICOLON SEPARATED, DECIMAL COMMA");
   EXPECT_EQ(ReadSummaryLine(3, 2, TableLayout{}, 2),
             "READ 3 OBSERVATIONS OF 2 VARIABLES, BLANK SEPARATED, 2 TEXT COLUMNS");
-  EXPECT_EQ(RenamingLine(ColumnRenaming{3, "real gdp (bn)", "real_gdp__bn_"}),
-            "COLUMN 3 \"real gdp (bn)\" IS NAMED real_gdp__bn_");
+  EXPECT_EQ(RenamingLine(ColumnRenaming{3, "real gdp (bn)", "real_gdp_bn_"}),
+            "COLUMN 3 \"real gdp (bn)\" IS NAMED real_gdp_bn_");
   EXPECT_EQ(TextColumnLine("Region", 2, "North"), "VARIABLE Region HOLDS TEXT, FIRST AT LINE 2: 'North'");
 }
 

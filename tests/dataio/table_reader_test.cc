@@ -153,6 +153,39 @@ TEST(TableReaderTest, CodePage437FileDecodedToUtf8) {
   EXPECT_EQ(NumbersOf(read, 1), (Numbers{2, 3}));
 }
 
+// The encoding is told from the whole text before a Ctrl+Z: UTF-8 when all of it is, code page
+// 437 otherwise; a byte-order mark at the start is no text in either.
+TEST(TableReaderTest, TheEncodingIsToldFromAllOfTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+    std::vector<std::string> names;
+    std::vector<std::string> comments;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "X Y\r\n1 2\r\n", true, {"X", "Y"}, {}},
+      {"UTF-8 letters", "\xc3\xa4\xc3\x85\n1\n", true, {"\xc3\xa4\xc3\x85"}, {}},
+      {"the byte-order mark goes", "\xef\xbb\xbfX\n1\n", true, {"X"}, {}},
+      {"a character beyond code page 437 stays", "! \xe2\x82\xac\nX\n1\n", true, {"X"}, {"! \xe2\x82\xac"}},
+      {"not UTF-8 after the byte-order mark: code page 437", "\xef\xbb\xbf\x84\n1\n", false, {"\xc3\xa4"}, {}},
+      {"a sequence cut short at the end: code page 437", "X\xc3\xa4\n1\n\xc3", false, {"X_\xc3\xb1"}, {}},
+      {"only the text before Ctrl+Z counts", "\xc3\xa4\n1\n\x1a\xff", true, {"\xc3\xa4"}, {}},
+      {"code page 437 before Ctrl+Z, UTF-8 after it", "\x84\n1\n\x1a\xc3\xa4", false, {"\xc3\xa4"}, {}},
+      {"a comment of code page 437", "! \x84\nX\n1\n", false, {"X"}, {"! \xc3\xa4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableReadResult read = ReadText(c.text);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.facts.utf8, c.utf8);
+    EXPECT_EQ(NamesOf(read), c.names);
+    EXPECT_EQ(read.table.comments, c.comments);
+  }
+  const TableReadResult mark_alone = ReadText("\xef\xbb\xbf");
+  EXPECT_EQ(mark_alone.error.message, "PREMATURE END OF FILE (MAY BE EMPTY)") << "a byte-order mark alone is no text";
+}
+
 TEST(TableReaderTest, QuotedFieldsHoldSeparatorsLineEndsAndQuotes) {
   const TableReadResult read = ReadFixture("quoted_fields.csv");
   ASSERT_TRUE(read.ok) << read.error.message;
@@ -197,9 +230,9 @@ TEST(TableReaderTest, NamesMadeUsable) {
        {"COLUMN 2 \"the_gross_domestic_product_in_billions_2020\" IS NAMED the_gross_domestic_product_in_b"}},
       {"duplicate_names.csv", {"x", "X_2", "x_3", "y"}, {"COLUMN 2 \"X\" IS NAMED X_2", "COLUMN 3 \"x\" IS NAMED x_3"}},
       {"reserved_names.csv",
-       {"N_", "end_", "_Residual1", "X2020", "real_gdp__bn_"},
+       {"N_", "end_", "_Residual1", "X2020", "real_gdp_bn_"},
        {"COLUMN 1 \"N\" IS NAMED N_", "COLUMN 2 \"end\" IS NAMED end_", "COLUMN 3 \"Residual1\" IS NAMED _Residual1",
-        "COLUMN 4 \"2020\" IS NAMED X2020", "COLUMN 5 \"real gdp (bn)\" IS NAMED real_gdp__bn_"}},
+        "COLUMN 4 \"2020\" IS NAMED X2020", "COLUMN 5 \"real gdp (bn)\" IS NAMED real_gdp_bn_"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -393,11 +426,11 @@ TEST(TableReaderTest, EveryChunkIsReleasedWhenDone) {
   options.max_threads = 4;
   const TableReadResult read = ReadTable(bytes, options);
   ASSERT_TRUE(read.ok);
-  // Both steps give back every byte of the data they read.
+  // Both steps give back every byte of the data they read (and, with a chunk's, its neighbours').
   std::vector<int> times(text.size(), 0);
   for (const auto& [offset, length] : bytes.Released())
-    for (std::size_t i = offset; i < offset + length; ++i) ++times[i];
-  for (std::size_t i = 4; i < text.size(); ++i) ASSERT_EQ(times[i], 2) << i;
+    for (std::size_t i = offset; i < std::min(offset + length, text.size()); ++i) ++times[i];
+  for (std::size_t i = 4; i < text.size(); ++i) ASSERT_GE(times[i], 2) << i;
 }
 
 // Random tables written as CSV by a writer of their own read back exactly, the same for any

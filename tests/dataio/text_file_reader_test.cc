@@ -1,14 +1,21 @@
 #include "dataio/text_file_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dataio/row_reader.h"
+#include "platform/real_file_system.h"
+#include "support/dialog.h"
 #include "support/fakes.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -83,33 +90,6 @@ TEST(TextFileReader, LineEndsAndTheEndOfTheText) {
   }
 }
 
-TEST(TextFileReader, KeepsTheLengthItIsGiven) {
-  const std::size_t kept = ExtendedLineBytes;
-  const std::string full(kept, 'x');
-  const struct {
-    const char* name;
-    std::size_t kept;
-    std::string content;
-    std::string lines;
-  } cases[] = {
-      {"a line of the kept length", kept, full + "\r\nb\r\n", full + "|b|"},
-      {"a longer line: its first characters", kept, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a line longer than the whole buffer", kept, std::string(3 * 2048, 'z') + "\nb\n",
-       std::string(kept, 'z') + "|b|"},
-      {"no more than the reader can hold", kept + 100, full + "yyyy\r\nb\r\n", full + "|b|"},
-      {"a short kept length", 3, "abcdef\r\nb\r\n", "abc|b|"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-      SCOPED_TRACE(chunk);
-      ChunkedFile file(c.content, chunk);
-      TextFileReader reader(file, -1, c.kept);
-      EXPECT_EQ(AllLines(reader), c.lines);
-    }
-  }
-}
-
 TEST(TextFileReader, LinesAcrossTheBufferBoundary) {
   // Lines of 9 bytes, then one whose CR is the last byte of the first read and its LF the first
   // byte of the next: reads of 2048 bytes (as a pipe may give) and reads of the whole buffer.
@@ -166,7 +146,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   FakeFileSystem fs;
   {
     fs.Add("/d", "abc\r\ndef\r\n").fail_read_at = 5;
-    auto file = fs.OpenForReading("/d");
+    auto file = fs.OpenInput("/d", nullptr).file;
     TextFileReader reader(*file);
     ASSERT_EQ(reader.State(), TextState::More);
     EXPECT_EQ(reader.ReadLine().text, "abc");
@@ -176,7 +156,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   }
   {
     fs.Add("/e", "abc\r\ndef\r\n").fail_read_at = 2;
-    auto file = fs.OpenForReading("/e");
+    auto file = fs.OpenInput("/e", nullptr).file;
     TextFileReader reader(*file);
     ASSERT_EQ(reader.State(), TextState::More);
     const TextLine line = reader.ReadLine();
@@ -188,7 +168,7 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
     for (const auto& [size, after] :
          {std::pair{std::int64_t{8}, TextState::AtEnd}, std::pair{std::int64_t{20}, TextState::ReadError}}) {
       SCOPED_TRACE(size);
-      auto file = fs.OpenForReading("/g");
+      auto file = fs.OpenInput("/g", nullptr).file;
       TextFileReader reader(*file, size);
       EXPECT_EQ(reader.ReadLine().text, "abc");
       EXPECT_EQ(reader.State(), TextState::More);
@@ -199,9 +179,118 @@ TEST(TextFileReader, ReadErrorsAreReportedAndStay) {
   }
   {
     fs.Add("/f", "abc").fail_read_at = 0;
-    auto file = fs.OpenForReading("/f");
+    auto file = fs.OpenInput("/f", nullptr).file;
     TextFileReader reader(*file);
     EXPECT_EQ(reader.State(), TextState::ReadError);
+  }
+}
+
+// Data files that change while they are read, and devices read as data files: a file cut short
+// by another process is a read error, not a short data set; one that grows meanwhile is read as
+// far as it went; a device that sends bytes without end never holds the program.
+
+class ReadCutShort : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 5000;
+  static constexpr int kRowBytes = 12;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.made());
+    path_ = dir_.Path("data.dat");
+    WriteRows();
+  }
+  // Writes the data file afresh: rows of 12 characters, 60000 bytes, nearly four buffers' worth.
+  void WriteRows() const {
+    std::string rows;
+    for (int i = 0; i < kRows; ++i) rows += "1.0 2.0 3.\r\n";
+    dir_.Put("data.dat", rows);
+  }
+
+  // Opens the file as the input question does, the size from the facts of the opening, then
+  // reads the first line.
+  struct Opened {
+    std::unique_ptr<InputFile> file;
+    std::unique_ptr<TextFileReader> reader;
+  };
+  Opened Open() {
+    Opened o;
+    InputOpening opening = fs_.OpenInput(path_, nullptr);
+    o.file = std::move(opening.file);
+    if (!o.file) return o;
+    EXPECT_EQ(opening.facts.size, kRows * kRowBytes);
+    o.reader = std::make_unique<TextFileReader>(*o.file, opening.facts.size);
+    EXPECT_EQ(o.reader->ReadLine().text, "1.0 2.0 3.");
+    return o;
+  }
+  // Reads the rest; the number of lines read and the state at the end.
+  static std::pair<int, TextState> ReadRest(TextFileReader& reader) {
+    int lines = 1;
+    TextState state = reader.State();
+    for (; state == TextState::More; state = reader.State()) {
+      if (reader.ReadLine().read_error) break;
+      ++lines;
+    }
+    return {lines, reader.State()};
+  }
+
+  RealFileSystem fs_;
+  testing::ScratchFolder dir_{"morvalix-cut-"};
+  std::string path_;
+};
+
+TEST_F(ReadCutShort, ATruncationAfterTheOpeningIsAReadError) {
+  for (const off_t cut : {off_t{kRows * kRowBytes / 2}, off_t{0}}) {
+    SCOPED_TRACE(cut);
+    Opened o = Open();
+    ASSERT_NE(o.reader, nullptr);
+    ASSERT_EQ(::truncate(path_.c_str(), cut), 0);
+    const auto [lines, state] = ReadRest(*o.reader);
+    EXPECT_EQ(state, TextState::ReadError);
+    EXPECT_LE(lines, kRows / 2) << "no line past the cut";
+    WriteRows();
+  }
+}
+
+TEST_F(ReadCutShort, AFileThatGrowsWhileReadIsReadToItsEnd) {
+  Opened o = Open();
+  ASSERT_NE(o.reader, nullptr);
+  std::ofstream(path_, std::ios::binary | std::ios::app) << "4.0 5.0 6.\r\n";
+  const auto [lines, state] = ReadRest(*o.reader);
+  EXPECT_EQ(state, TextState::AtEnd);
+  EXPECT_EQ(lines, kRows + 1);
+}
+
+TEST_F(ReadCutShort, AFileRemovedWhileReadIsReadWhole) {
+  Opened o = Open();
+  ASSERT_NE(o.reader, nullptr);
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  const auto [lines, state] = ReadRest(*o.reader);
+  EXPECT_EQ(state, TextState::AtEnd);
+  EXPECT_EQ(lines, kRows) << "the open file keeps its data";
+}
+
+TEST(EndlessDevice, ALineWithoutEndReturnsAsSoonAsItIsTooLong) {
+  RealFileSystem fs;
+  for (const char* device : {"/dev/zero", "/dev/full"}) {
+    SCOPED_TRACE(device);
+    auto file = fs.OpenInput(device, nullptr).file;
+    ASSERT_NE(file, nullptr);
+    TextFileReader reader(*file, -1);
+    const TextLine line = reader.ReadLine();
+    EXPECT_FALSE(line.read_error);
+    EXPECT_EQ(line.text, std::string(MaxLineLength, '\0'));
+
+    // Through the row reader: the row is refused as too long, and the reading stops.
+    auto again = fs.OpenInput(device, nullptr).file;
+    TextFileReader rows(*again, -1);
+    testing::Dialog d;
+    auto ws = std::make_unique<Workspace>();
+    RowRecallTexts recall{};
+    RowSource source{d.io, &rows, device, *ws, recall};
+    CombinedRow row;
+    EXPECT_EQ(ReadCombinedRow(source, RowMode::Names, 0, row), RowOutcome::Error);
+    EXPECT_EQ(d.console.Text(), std::string("ERROR IN FILE ") + device +
+                                    "\nA ROW MUST NOT EXCEED 132 CHARACTERS, APPLY CONTINUATION MARK (& or * or \\)\n");
   }
 }
 

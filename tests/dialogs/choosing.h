@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dialogs/file_choice.h"
 #include "support/dialog.h"
@@ -19,12 +20,28 @@ inline void PrintTo(const ChoiceResult& r, std::ostream* os) {
 
 namespace testing {
 
-/// The questions of one test, asked in turn.
+/// The questions of one test, asked in turn in `mode`.
 struct Choosing : Dialog {
-  explicit Choosing(std::string_view typing) : Dialog(typing) {}
-  ChoiceResult Source() { return ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName, input); }
-  ChoiceResult Input() { return AskInputFileName(io, fs, lister, texts, InputFileName, input); }
-  ChoiceResult Output() { return ChooseOutput(io, fs, texts, InputFileName, OutputFileName, OutputToFile, output); }
+  explicit Choosing(std::string_view typing, const Mode& mode = StandardMode) : Dialog(typing) {
+    io.mode = mode;
+    fs.home_directory = "/home/me";
+  }
+  ChoiceResult Source() { return Keep(ChooseInput(io, fs, lister, texts, InputFromFile, InputFileName)); }
+  ChoiceResult Input() { return Keep(AskInputFileName(io, fs, lister, texts, InputFileName)); }
+  ChoiceResult Output() { return Keep(ChooseOutput(io, fs, lister, texts, InputFileName, OutputFileName)); }
+  // What a question found, kept as the session keeps it.
+  ChoiceResult Keep(InputChoice choice) {
+    InputFromFile = choice.InputFromFile;
+    InputFileName = std::move(choice.InputFileName);
+    input = std::move(choice.opening);
+    return choice.outcome;
+  }
+  ChoiceResult Keep(OutputChoice choice) {
+    OutputFileName = std::move(choice.OutputFileName);
+    OutputToFile = choice.OutputToFile;
+    output = std::move(choice.fifo);
+    return choice.outcome;
+  }
   // The row (from 0) that holds `text`, -1 when none does.
   int RowOf(std::string_view text) const {
     const auto rows = console.Rows();
@@ -33,7 +50,7 @@ struct Choosing : Dialog {
     return -1;
   }
 
-  FakeFileSystem fs;  // current directory /home/user
+  FakeFileSystem fs;  // current directory /home/user, home folder /home/me
   FakeDirectoryLister lister;
   FileChoiceTexts texts;
   bool InputFromFile = true;

@@ -20,9 +20,12 @@ using testing::FakeFileSystem;
 const std::string kMaskPrompt = "Enter a directory mask, e.g. *.* (Enter 0 to exit directory)";
 
 struct DirectoryDialog : testing::Dialog {
-  explicit DirectoryDialog(std::string_view typing) : Dialog(typing) {}
+  explicit DirectoryDialog(std::string_view typing, const Mode& mode = StandardMode) : Dialog(typing) {
+    io.mode = mode;
+    fs.home_directory = "/home/me";
+  }
   Flow Show() { return ShowDirectory(io, fs, lister, mask_recall); }
-  FakeFileSystem fs;  // current directory /home/user
+  FakeFileSystem fs;  // current directory /home/user, home folder /home/me
   FakeDirectoryLister lister;
   std::string mask_recall;
 };
@@ -157,6 +160,40 @@ TEST(ShowDirectory, TheEndOfInputAtThePauseEndsTheProgram) {
   ASSERT_GE(rows.size(), 21u);
   EXPECT_EQ(rows[19], "Return to continue");
   EXPECT_EQ(d.console.Text().find("f80.dat"), std::string::npos);
+}
+
+// The masks of the extended mode: any name of this system's folders, the home folder, and masks
+// as long as a path of the system.
+
+TEST(ExtendedDirectoryMask, BlanksInsideTheHomeFolderAndTheHelp) {
+  DirectoryDialog d(" ~/my data/*.dat <Enter>?<Enter>0<Enter>", ExtendedMode);
+  d.lister.entries["/home/me/my data/"] = {{"a b.dat", false, false, false}, {"c.txt", false, false, false}};
+  EXPECT_EQ(d.Show(), Flow::Continue);
+  EXPECT_EQ(d.lister.listed, std::vector<std::string>{"/home/me/my data/"});
+  const std::string text = d.console.Text();
+  EXPECT_NE(text.find("Directory using mask /home/me/my data/*.DAT\na b.dat"), std::string::npos);
+  EXPECT_EQ(d.mask_recall, " ~/my data/*.dat ");
+  EXPECT_NE(d.console.TextInColour(HelpColour).find("Give a mask such as *.dat or ~/data/*.dat"), std::string::npos);
+  EXPECT_EQ(d.lister.listed.size(), 1u) << "? is a help request, not a pattern";
+
+  DirectoryDialog standard(" ~/my data/*.dat <Enter>?<Enter>0<Enter>");
+  EXPECT_EQ(standard.Show(), Flow::Continue);
+  EXPECT_EQ(standard.lister.listed, (std::vector<std::string>{"/home/user/~/mydata/", "/home/user/"}))
+      << "the standard mode drops the blanks and takes ? as a pattern";
+  EXPECT_EQ(standard.console.TextInColour(HelpColour), "");
+}
+
+TEST(ExtendedDirectoryMask, AMaskLongerThanTheLineIsTakenWhole) {
+  const std::string folder(90, 'm');
+  DirectoryDialog d(folder + "/*.dat<Enter>0<Enter>", ExtendedMode);
+  d.lister.entries["/home/user/" + folder + "/"] = {{"a.dat", false, false, false}};
+  EXPECT_EQ(d.Show(), Flow::Continue);
+  EXPECT_EQ(d.lister.listed, std::vector<std::string>{"/home/user/" + folder + "/"});
+  const auto rows = d.console.Rows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "? " + folder + "/*.dat");
+  EXPECT_EQ(rows[2], "Directory using mask /home/user/" + folder + "/*.DAT");
+  EXPECT_EQ(d.mask_recall, folder + "/*.dat");
 }
 
 }  // namespace

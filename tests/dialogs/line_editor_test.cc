@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,13 +13,17 @@
 namespace morvalix {
 namespace {
 
+// One asking of a question, as the program asks: through the form of the editor without a default
+// or with one ready typed. The answer and whether it was cut to the room; nothing when the program
+// has ended.
 struct Editing : testing::Dialog {
   explicit Editing(std::string_view typing) : Dialog(typing) {}
-  EditResult Edit(std::string_view prompt, std::string_view recall = {}) {
-    return EDREABLN(io, prompt, recall, EditWidth);
+  std::optional<LineAnswer> Edit(std::string_view prompt, std::string_view recall = {}) {
+    return AskWholeLine(io, prompt, recall, NoDefault);
   }
-  EditResult EditWithDefault(std::string_view prompt, std::string_view default_text, std::string_view recall = {}) {
-    return EDREABLN(io, prompt, recall, default_text, EditWidth);
+  std::optional<LineAnswer> EditWithDefault(std::string_view prompt, std::string_view default_text,
+                                            std::string_view recall = {}) {
+    return AskWholeLine(io, prompt, recall, default_text);
   }
 };
 
@@ -57,10 +62,9 @@ TEST(LineEditor, EditingKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
-    const EditResult r = e.Edit("NAME? ", c.recall);
-    EXPECT_EQ(r.text, c.entry);
-    EXPECT_FALSE(r.abort);
-    EXPECT_FALSE(r.end);
+    const std::optional<LineAnswer> r = e.Edit("NAME? ", c.recall);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text, c.entry);
     EXPECT_EQ(e.console.beeps, c.beeps);
     EXPECT_EQ(e.console.Text(), std::string("NAME? ") + c.entry + "\n");
   }
@@ -69,37 +73,38 @@ TEST(LineEditor, EditingKeys) {
 TEST(LineEditor, RoomEndsAtColumn79) {
   {
     Editing e("abc<Enter>");
-    const EditResult r = e.Edit(std::string(78, 'P'));
-    EXPECT_EQ(r.text, "a") << "a prompt of 78 leaves room for one character";
+    const std::optional<LineAnswer> r = e.Edit(std::string(78, 'P'));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text, "a") << "a prompt of 78 leaves room for one character";
     EXPECT_EQ(e.console.beeps, 2);
   }
   {
     Editing e("<Ins>a<Home>b<Enter>");
-    EXPECT_EQ(e.Edit(std::string(78, 'P')).text, "a") << "overwriting inside a full entry beeps too";
+    EXPECT_EQ(e.Edit(std::string(78, 'P'))->text, "a") << "overwriting inside a full entry beeps too";
     EXPECT_EQ(e.console.beeps, 1);
   }
   {
     Editing e("a<Enter>");
-    const EditResult r = e.Edit(std::string(79, 'P'));
-    EXPECT_TRUE(r.end);
+    EXPECT_FALSE(e.Edit(std::string(79, 'P'))) << "the program has ended";
     EXPECT_EQ(e.console.Text(), "Out of range error during EDREABLN, Prompt too long\n");
     EXPECT_EQ(e.console.beeps, 1);
     EXPECT_EQ(e.console.keys_read, 0);
   }
   {
     Editing e("<Enter>");
-    EXPECT_TRUE(e.EditWithDefault("PROMPT? ", std::string(71, 'd')).end);
+    EXPECT_FALSE(e.EditWithDefault("PROMPT? ", std::string(71, 'd')));
     EXPECT_EQ(e.console.Text(), "Out of range error during EDREABLN, Prompt + default too long\n");
   }
   {
     Editing e("xy<Enter>");
-    const EditResult r = e.EditWithDefault("PROMPT? ", std::string(70, 'd'));
-    EXPECT_EQ(r.text, "x" + std::string(70, 'd')) << "one more character fits; it goes in front of the default";
+    const std::optional<LineAnswer> r = e.EditWithDefault("PROMPT? ", std::string(70, 'd'));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text, "x" + std::string(70, 'd')) << "one more character fits; it goes in front of the default";
     EXPECT_EQ(e.console.beeps, 1);
   }
   {
     Editing e("<Up><Enter>");
-    EXPECT_EQ(e.Edit(std::string(76, 'P'), "abcdef").text, "abc") << "recall is cut to the room";
+    EXPECT_EQ(e.Edit(std::string(76, 'P'), "abcdef")->text, "abc") << "recall is cut to the room";
   }
 }
 
@@ -127,9 +132,10 @@ TEST(LineEditor, TellsWhenTheEntryWasCutToTheRoom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
-    const EditResult r = e.Edit(std::string(76, 'P'), c.recall);
-    EXPECT_EQ(r.text, c.entry);
-    EXPECT_EQ(r.cut, c.cut);
+    const std::optional<LineAnswer> r = e.Edit(std::string(76, 'P'), c.recall);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text, c.entry);
+    EXPECT_EQ(r->cut, c.cut);
   }
 }
 
@@ -157,9 +163,9 @@ TEST(LineEditor, AScriptsAnswerTooLongForTheFieldEndsTheProgram) {
     SCOPED_TRACE(with_default ? "with a default" : "without one");
     Editing e("abcd<Enter>");
     e.console.keys_from_script = true;
-    const EditResult r = with_default ? e.EditWithDefault(std::string(76, 'P'), "") : e.Edit(std::string(76, 'P'));
-    EXPECT_TRUE(r.end);
-    EXPECT_EQ(r.text, "") << "the cut answer is never given";
+    const std::optional<LineAnswer> r = with_default ? e.EditWithDefault(std::string(76, 'P'), "")
+                                                     : e.Edit(std::string(76, 'P'));
+    EXPECT_FALSE(r) << "the program has ended: the cut answer is never given";
     const auto rows = e.console.Rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], std::string(76, 'P') + "abc");
@@ -172,18 +178,18 @@ TEST(LineEditor, AScriptsAnswerTooLongForTheFieldEndsTheProgram) {
   // An answer that fills the field exactly is taken; at a keyboard a key too many only beeps.
   Editing exact("abc<Enter>");
   exact.console.keys_from_script = true;
-  EXPECT_EQ(exact.Edit(std::string(76, 'P')).text, "abc");
+  EXPECT_EQ(exact.Edit(std::string(76, 'P'))->text, "abc");
   Editing keyboard("abcd<Enter>");
-  EXPECT_EQ(keyboard.Edit(std::string(76, 'P')).text, "abc");
+  EXPECT_EQ(keyboard.Edit(std::string(76, 'P'))->text, "abc");
   EXPECT_EQ(keyboard.console.beeps, 1);
   EXPECT_FALSE(keyboard.io.ScriptCutShort);
 }
 
 TEST(LineEditor, DefaultText) {
   Editing e("<Enter>");
-  EXPECT_EQ(e.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "DATA.TXT");
+  EXPECT_EQ(e.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT")->text, "DATA.TXT");
   Editing f("x<Enter>");
-  EXPECT_EQ(f.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT").text, "xDATA.TXT");
+  EXPECT_EQ(f.EditWithDefault("INPUT FILE NAME? ", "DATA.TXT")->text, "xDATA.TXT");
 }
 
 TEST(LineEditor, AnEntryFromOutsideKeepsItsControlBytesOnItsRow) {
@@ -205,7 +211,7 @@ TEST(LineEditor, AnEntryFromOutsideKeepsItsControlBytesOnItsRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Editing e(c.typing);
-    EXPECT_EQ(e.EditWithDefault("NAME? ", c.default_text, c.recall).text, c.entry);
+    EXPECT_EQ(e.EditWithDefault("NAME? ", c.default_text, c.recall)->text, c.entry);
     EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{std::string("NAME? ") + c.entry, ""}));
     EXPECT_EQ(e.console.read_columns.back(), c.end_column);
   }
@@ -213,29 +219,29 @@ TEST(LineEditor, AnEntryFromOutsideKeepsItsControlBytesOnItsRow) {
 
 TEST(LineEditor, CursorColumnAndShapes) {
   Editing e("ab<Left><Ins>");
-  e.Edit("P? ");
+  (void)e.Edit("P? ");
   EXPECT_EQ(e.console.read_columns, (std::vector<int>{4, 5, 6, 6, 5, 5, 5}));
   EXPECT_EQ(e.console.shapes,
             (std::vector<CursorShape>{CursorShape::Insert, CursorShape::Overwrite, CursorShape::Default}));
   Editing f("a<Ins><Ins><Enter>");
-  f.Edit("P? ");
+  (void)f.Edit("P? ");
   EXPECT_EQ(f.console.shapes, (std::vector<CursorShape>{CursorShape::Insert, CursorShape::Overwrite,
                                                         CursorShape::Insert, CursorShape::Default}));
 }
 
-TEST(LineEditor, CtrlCReturnsAnAbortRequestOnTheSameRow) {
-  Editing e("abc<CtrlC>");
-  const EditResult r = e.Edit("P? ");
-  EXPECT_TRUE(r.abort);
-  EXPECT_EQ(r.text, "");
-  EXPECT_EQ(e.console.Text(), "P? abc") << "no line end";
+TEST(LineEditor, CtrlCAsksWhetherToAbortFromTheRowOfTheAnswer) {
+  Editing e("abc<CtrlC><Tab>");
+  EXPECT_FALSE(e.Edit("P? ")) << "the abort was confirmed: no answer";
+  const std::string text = e.console.Text();
+  EXPECT_EQ(text.substr(0, text.find(" DATE: ")),
+            "P? abc\nYou requested program abort\nPress TAB to confirm, any other key to cancel\n")
+      << "no line end of the editor's own";
   EXPECT_EQ(e.console.cursor, CursorShape::Default);
 }
 
 TEST(LineEditor, EndOfInputEndsTheProgramWithTheClosingLine) {
   Editing e("ab");
-  const EditResult r = e.Edit("P? ");
-  EXPECT_TRUE(r.end);
+  EXPECT_FALSE(e.Edit("P? "));
   EXPECT_EQ(e.console.Rows()[0], "P? ab");
   EXPECT_EQ(e.console.Rows()[1].rfind(" DATE: ", 0), 0u);
   EXPECT_NE(e.console.Rows()[1].find("   ELAPSED: "), std::string::npos);
@@ -263,7 +269,7 @@ TEST(ConfirmAbort, TabConfirmsAnyOtherKeyCancels) {
   {
     Editing e("<F1>x<Enter>");
     EXPECT_EQ(ConfirmAbort(e.io), Flow::Continue);
-    EXPECT_EQ(e.Edit("P? ").text, "x") << "the scan code of F1 does not reach the next question";
+    EXPECT_EQ(e.Edit("P? ")->text, "x") << "the scan code of F1 does not reach the next question";
     EXPECT_EQ(e.console.beeps, 0);
   }
 }
@@ -368,12 +374,12 @@ TEST(AskLine, TellsTheRecorderOfEveryAnswerAndOfWhatIsLeftOut) {
   }
 }
 
-TEST(LineEditor, AnEditingCallTakesAQuestionMarkForAHelpRequest) {
+TEST(AskLine, AQuestionMarkIsAHelpRequestThatTheQuestionAnswers) {
   Editing e("?<Enter>7<Enter>");
   testing::TakenDown recorder;
   e.io.listener = &recorder;
-  EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "?");
-  EXPECT_EQ(e.Edit("LAG (1 TO 24)? ").text, "7");
+  EXPECT_EQ(AskLine(e.io, "LAG (1 TO 24)? ", ""), "?") << "the question shows its help";
+  EXPECT_EQ(AskLine(e.io, "LAG (1 TO 24)? ", ""), "7");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"left out, ready ''", "answer '7' ready ''"}));
 }
 
@@ -397,6 +403,156 @@ TEST(AskWholeLine, TheRecorderLeavesOutACutAnswerAndAHelpRequest) {
     (void)AskWholeLine(e.io, std::string(76, 'P'), "", c.default_text);
     EXPECT_EQ(recorder.events, c.events);
   }
+}
+
+}  // namespace
+}  // namespace morvalix
+
+namespace morvalix {
+namespace {
+
+// An editing call of the extended mode, whose text is UTF-8, with its keys typed as UTF-8.
+struct Utf8Editing : testing::Dialog {
+  explicit Utf8Editing(std::string_view typing) {
+    console.TypeUtf8(typing);
+    io.mode = ExtendedMode;
+  }
+  std::optional<LineAnswer> Edit(std::string_view prompt, std::string_view recall = {}) {
+    return AskWholeLine(io, prompt, recall, NoDefault);
+  }
+};
+
+TEST(LineEditor, Utf8EntriesStepOverWholeCharacters) {
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    int end_column;  // the cursor's column at Enter; the prompt "NAME? " ends at column 6
+    int beeps;
+  } cases[] = {
+      {"two-byte characters", "łódź<Enter>", "", "łódź", 11, 0},
+      {"insert before a character", "łdź<Left><Left>ó<End><Enter>", "", "łódź", 11, 0},
+      {"backspace over a character of two bytes", "aéb<Left><BS><Enter>", "", "ab", 8, 0},
+      {"backspace over one of four bytes", "a😀<BS>b<Enter>", "", "ab", 9, 0},
+      {"del under the cursor", "a€b<Home><Right><Del><Enter>", "", "ab", 8, 0},
+      {"overwrite replaces a whole character", "a€b<Home><Right><Ins>x<Enter>", "", "axb", 9, 0},
+      {"a wide character takes two columns", "日本<Enter>", "", "日本", 11, 0},
+      {"the cursor steps over a wide character", "日本<Left>x<Enter>", "", "日x本", 10, 0},
+      {"a combining mark steps with its letter", "xe\u0301<Left><Left><Del><Enter>", "", "e\u0301", 7, 0},
+      {"a combining mark takes no column", "e\u0301z<Enter>", "", "e\u0301z", 9, 0},
+      {"recall of a UTF-8 text", "<Up><BS><Enter>", "Größe", "Größ", 11, 0},
+      {"a C1 control cannot be typed", "a\u0085b<Enter>", "", "ab", 9, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Editing e(c.typing);
+    const std::optional<LineAnswer> r = e.Edit("NAME? ", c.recall);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->text, c.entry);
+    EXPECT_EQ(e.console.read_columns.back(), c.end_column);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+    EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{std::string("NAME? ") + c.entry, ""}));
+  }
+}
+
+TEST(LineEditor, TheFieldFillsByColumns) {
+  // A prompt of 76 leaves three columns: a wide character takes two of them.
+  const struct {
+    const char* name;
+    const char* typing;
+    const char* recall;
+    const char* entry;
+    int beeps;
+  } cases[] = {
+      {"three narrow characters of two bytes", "äöüx<Enter>", "", "äöü", 1},
+      {"a second wide character finds one column", "日本a<Enter>", "", "日a", 1},
+      {"a wide character after two narrow ones", "ab日c<Enter>", "", "abc", 1},
+      {"a recall is cut to whole characters", "<Up><Enter>", "a日本", "a日", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Editing e(c.typing);
+    EXPECT_EQ(e.Edit(std::string(76, 'P'), c.recall)->text, c.entry);
+    EXPECT_EQ(e.console.beeps, c.beeps);
+  }
+  Utf8Editing script("ab日<Enter>");
+  script.console.keys_from_script = true;
+  EXPECT_FALSE(script.Edit(std::string(76, 'P'))) << "from a script a character with no room ends the program";
+  EXPECT_EQ(script.console.Rows()[1], "ANSWER TOO LONG FOR THIS QUESTION");
+}
+
+// A long answer behind "INPUT FILE NAME? ", whose field holds columns 18 to 79.
+struct LongEditing : Utf8Editing {
+  explicit LongEditing(std::string_view typing) : Utf8Editing(typing) {}
+  std::optional<std::string> Ask(std::string_view default_text = {}) {
+    return AskLongLine(io, "INPUT FILE NAME? ", "", default_text, LongAnswer{limit, {}});
+  }
+  std::size_t limit = 300;
+};
+
+TEST(AskLongLine, AtAKeyboardTheAnswerScrollsAndTheCursorStaysInItsField) {
+  const std::string head = "/home/user/" + std::string(39, 'a');  // 50 characters
+  const std::string name = head + std::string(50, 'b') + "/the end.dat";
+  {
+    // Typed without Enter: the field shows the name's end, and the cursor stays in it.
+    LongEditing e(name);
+    EXPECT_FALSE(e.Ask());
+    EXPECT_EQ(e.console.Rows()[0], "INPUT FILE NAME? " + name.substr(name.size() - 61));
+    EXPECT_EQ(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 79);
+    EXPECT_EQ(e.console.read_columns.back(), 79);
+  }
+  {
+    // Home shows its start again, the prompt in its place.
+    LongEditing e(name + "<Home>");
+    EXPECT_FALSE(e.Ask());
+    EXPECT_EQ(e.console.Rows()[0], "INPUT FILE NAME? " + name.substr(0, 62));
+    EXPECT_EQ(e.console.read_columns.back(), 18);
+  }
+  {
+    // Left over the field's edge, and a BackSpace there.
+    std::string lefts;
+    for (int i = 0; i < 70; ++i) lefts += "<Left>";
+    LongEditing e(name + "<Home><End>" + lefts + "<BS><Enter>");
+    const std::optional<std::string> answer = e.Ask();
+    ASSERT_TRUE(answer);
+    std::string edited = name;
+    edited.erase(name.size() - 71, 1);
+    EXPECT_EQ(*answer, edited);
+    EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{"INPUT FILE NAME? " + edited, ""}))
+        << "at Enter the whole name is written behind the prompt";
+  }
+  {
+    LongEditing e("<Home>x<Enter>");
+    const std::optional<std::string> answer = e.Ask(name);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "x" + name) << "a ready-typed name longer than the line, the cursor on its start";
+    EXPECT_EQ(e.console.read_columns.front(), 18);
+  }
+  {
+    // Wide characters scroll by whole characters: the cursor's cell is always in the field.
+    LongEditing e(std::string("日本語のファイル名") + std::string(50, 'z'));
+    EXPECT_FALSE(e.Ask());
+    EXPECT_LE(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 79);
+  }
+}
+
+TEST(AskLongLine, FromAScriptAnAnswerLongerThanTheLineIsTaken) {
+  const std::string name = std::string(200, 'n');
+  LongEditing e(name + "<Enter>");
+  e.console.keys_from_script = true;
+  const std::optional<std::string> answer = e.Ask();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, name);
+  EXPECT_EQ(e.console.beeps, 0);
+  EXPECT_EQ(e.console.Rows(), (std::vector<std::string>{"INPUT FILE NAME? " + name, ""}));
+  EXPECT_LE(*std::max_element(e.console.read_columns.begin(), e.console.read_columns.end()), 80)
+      << "the cursor never leaves the row";
+
+  LongEditing past(std::string(301, 'n') + "<Enter>");
+  past.console.keys_from_script = true;
+  EXPECT_FALSE(past.Ask()) << "past the limit the answer is too long all the same";
+  EXPECT_EQ(past.console.Rows()[1], "ANSWER TOO LONG FOR THIS QUESTION");
 }
 
 }  // namespace

@@ -86,13 +86,13 @@ TEST(AskYesNoWithHelp, QuestionMarkShowsTheHelpAndAsksAgain) {
 
 TEST(HelpTexts, ShownInHelpColourThenBackToText) {
   FakeConsole console;
-  HelpNotice(console);
+  HelpNotice(console, StandardMode);
   EXPECT_EQ(console.TextInColour(HelpColour), "\xc9" + std::string(43, '\xcd') +
                                                   "\xbb\n\xba Enter ? for information on any item below \xba\n\xc8" +
                                                   std::string(43, '\xcd') + "\xbc\n");
   EXPECT_EQ(console.foreground, TextColour);
   FakeConsole obs;
-  HelpObservationEntry(obs);
+  HelpObservationEntry(obs, StandardMode);
   const auto rows = obs.Rows();
   ASSERT_EQ(rows.size(), 15u);
   EXPECT_EQ(rows[10], std::string(22, ' ') + "\xda" + std::string(11, '\xc4') + "\xbf");

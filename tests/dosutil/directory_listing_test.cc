@@ -9,7 +9,7 @@
 
 #include "platform/real_directory_lister.h"
 #include "support/fakes.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -183,19 +183,18 @@ TEST(ListDirectory, AResizeDuringAPauseIsTakenAtTheNextPage) {
 class ListDirectoryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-list-");
-    ASSERT_FALSE(dir_.empty());
-    dir_ += "/";
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path() + "/";
     // With "." and "..", 81 entries.
     for (int i = 0; i < 79; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "f%02d.dat", i);
-      std::ofstream(dir_ + name) << "x";
+      folder_.Put(name, "x");
     }
   }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
-  std::string dir_;
+  testing::ScratchFolder folder_{"morvalix-list-"};
+  std::string dir_;  // the folder's path with its "/"
   RealDirectoryLister lister_;
 };
 
@@ -223,6 +222,16 @@ TEST_F(ListDirectoryFolder, APauseThatEndsTheProgramEndsTheListing) {
   EXPECT_EQ(l.pause_rows, std::vector<std::size_t>{17});
   EXPECT_EQ(l.console.Text().find("f78.dat"), std::string::npos);
   EXPECT_EQ(l.console.Text().find(" files, "), std::string::npos);
+}
+
+TEST(ListDirectory, Utf8NamesAreShownAsTheyAreInTheirColumns) {
+  FakeConsole console;
+  FakeDirectoryLister lister;
+  lister.entries["/d/"] = {Entry("łódź.dat"), Entry("日本.txt"), Entry("x.dat")};
+  ASSERT_TRUE(ListDirectory(
+      console, lister, {"/d/", "*.*"}, DirectoryPageSize, [](PageEnd) { return true; }, TextEncoding::Utf8));
+  EXPECT_EQ(console.Rows()[1], "łódź.dat" + std::string(7, ' ') + "日本.txt" + std::string(7, ' ') + "x.dat")
+      << "each item 15 columns wide, a wide character taking two";
 }
 
 }  // namespace

@@ -72,6 +72,25 @@ TEST(KeystrokeLine, ReplayedAtItsQuestionGivesTheAnswer) {
   }
 }
 
+TEST(KeystrokeLine, AUtf8AnswerIsTypedAsItsOwnBytes) {
+  const struct {
+    const char* ready_typed;
+    const char* recall;
+    const char* answer;
+    const char* line;
+  } cases[] = {
+      {"", "", "łódź.dat", "łódź.dat"},
+      {"łódź.dat", "", "łódź.dat", ""},
+      {"old.dat", "", "€uro.dat", "\x1b€uro.dat"},
+      {"", "a\nłó", "a\nł", "\x1b[A\x7f"},  // one BackSpace for ó, of two bytes
+      {"a\n日本", "", "a\n日x", "\x1b[F\x7fx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(KeystrokeLine(c.answer, c.ready_typed, c.recall, TextEncoding::Utf8), c.line);
+  }
+}
+
 // A record of a session to /home/user/rec.sh, a new file.
 SessionRecord NewRecord() { return SessionRecord(RecordPlace{"/home/user/rec.sh", false, ""}, {}); }
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "support/fakes.h"
-#include "support/program_run.h"
+#include "support/whole_program.h"
 
 namespace morvalix {
 namespace {
 
 using testing::FakeFileSystem;
-using testing::ProgramRun;
+using testing::WholeProgram;
 
 const std::string kNotice = "\xc9" + std::string(43, '\xcd') +
                             "\xbb\n"
@@ -50,9 +50,12 @@ const char* const kMoreSwitches =
     "\n"
     "More switches and options:\n"
     "  /x         the extended mode: Linux file names (long, with blanks, ~/ for the\n"
-    "             home folder), UTF-8 data files, the line number of a file error,\n"
-    "             exact numbers and the history rows in a SAVE, and the words LDIFF,\n"
-    "             PCHNG, SDIFF, REBAS, MOVAV and UNDO\n"
+    "             home folder); CSV, TSV and other data files as spreadsheets, R,\n"
+    "             pandas and gretl write them, with text columns, NA and exponent\n"
+    "             notation, as large as memory holds, each error naming its line;\n"
+    "             exact numbers and the history rows in a SAVE, CSV or TSV to a name\n"
+    "             ending in .csv or .tsv; and the words LDIFF, PCHNG, SDIFF, REBAS,\n"
+    "             MOVAV and UNDO\n"
     "  /r<file>   when the program ends, write to <file> a shell script that repeats\n"
     "             the session; <file> is checked at the start: it may be a new file\n"
     "             or an earlier record, which is replaced, never another file\n"
@@ -111,7 +114,7 @@ TEST(StartUp, HelpGoesToTheStandardOutputOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main(c.arguments), 0);
     EXPECT_EQ(run.standard_output, c.output);
     EXPECT_EQ(run.consoles_opened, 0);  // no screen layout, no memory report
@@ -127,21 +130,21 @@ TEST(StartUp, VersionGoesToTheStandardOutputOnly) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--version"}, {"/iIN", "/c3", "--version"}}) {
     SCOPED_TRACE(arguments.front());
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main(arguments), 0);
     EXPECT_EQ(run.standard_output,
               "morvalix 1.7\nTransformations on statistical observations; morvalix --help tells more.\n");
     EXPECT_EQ(run.consoles_opened, 0);
   }
   // A fault of the command line comes first, as for /h.
-  ProgramRun faulty;
+  WholeProgram faulty;
   EXPECT_EQ(faulty.Main({"--version", "/cx"}), 0);
   EXPECT_EQ(faulty.console.Text(), "Invalid switch /cx\n");
   EXPECT_EQ(faulty.standard_output, "");
 }
 
 TEST(StartUp, QuestionMarkCountsOnlyInFirstPlace) {
-  ProgramRun run;
+  WholeProgram run;
   EXPECT_EQ(run.Main({"/iprices.dat", "?"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.standard_output, "");
   EXPECT_FALSE(run.console.banner_.empty());
@@ -159,7 +162,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
   };
   for (const auto& [parameter, text] : cases) {
     SCOPED_TRACE(parameter);
-    ProgramRun run;
+    WholeProgram run;
     EXPECT_EQ(run.Main({parameter, "/h"}), 0);
     EXPECT_EQ(run.console.Text(), text);
     EXPECT_EQ(run.console.beeps, 1);
@@ -169,7 +172,7 @@ TEST(StartUp, CommandLineErrorsEndBeforeTheLayout) {
 }
 
 TEST(StartUp, NormalStartLaysOutTheScreenAndAsksTheFirstQuestion) {
-  ProgramRun run;
+  WholeProgram run;
   EXPECT_EQ(run.Main({"/iprices.dat"}), 1) << "the keys end at the first question";
   EXPECT_EQ(run.console.banner_,
             "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
@@ -195,7 +198,7 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
       "printf '\\n'\nprintf '\\n'\nprintf '\\n'\nprintf 'out.dat\\n'\nprintf '\\n'\nprintf 'break\\n'\nprintf '\\n'\n"
       "} | 'morvalix' \"$@\"\n";
   {
-    ProgramRun run(keys);
+    WholeProgram run(keys);
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh", "/c3"}), 0);
     // Opened at the start to see that it can be written, and at the end to write it.
@@ -206,7 +209,7 @@ TEST(StartUp, TheRecordIsWrittenWhenTheProgramEnds) {
   {
     // Ended by the end of the keys: the record holds the answers given, and the run is not whole.
     // An earlier record was there: the session saw it, and so does the replay.
-    ProgramRun run("<Enter><Enter>");
+    WholeProgram run("<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     run.fs.Add("/home/user/rec.sh", script);
     EXPECT_EQ(run.Main({"/iprices.dat", "/rrec.sh"}), 1);
@@ -242,7 +245,7 @@ TEST(StartUp, ARecordFileThatCannotTakeTheRecordEndsTheProgramBeforeItBegins) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun run("<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>");
+    WholeProgram run("<Enter><Enter><Enter>out.dat<Enter><Enter>break<Enter><Enter>");
     run.fs.Add("/home/user/prices.dat", "X Y\r\n1 2\r\n3 4\r\n5 6\r\n");
     c.arrange(run.fs);
     EXPECT_EQ(run.Main(c.arguments), 1);
@@ -254,14 +257,14 @@ TEST(StartUp, ARecordFileThatCannotTakeTheRecordEndsTheProgramBeforeItBegins) {
 }
 
 TEST(StartUp, OutOfMemoryEndsAfterTheReport) {
-  ProgramRun run("", 85474);
+  WholeProgram run("", 85474);
   EXPECT_EQ(run.Main({}), 0);
   EXPECT_EQ(run.console.Text(), "HEAP AVAILABLE: 85474, REQUIRED: 85474\nOUT OF MEMORY\n");
   EXPECT_EQ(run.console.beeps, 1);
 }
 
 TEST(StartUp, StateForTheMainLoop) {
-  ProgramRun run;
+  WholeProgram run;
   const std::vector<std::string_view> parameters = {"/iData.Dat", "/oOUT.DAT", "/c15", "word", "/x"};
   std::optional<StartedProgram> program = StartUp(parameters, run.services).program;
   ASSERT_TRUE(program.has_value());
@@ -291,7 +294,7 @@ TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
   for (const NameEncoding encoding : {NameEncoding::Utf8, NameEncoding::AsIs}) {
     const bool utf8 = encoding == NameEncoding::Utf8;
     SCOPED_TRACE(utf8 ? "UTF-8" : "as they are");
-    ProgramRun run;
+    WholeProgram run;
     run.services.names = NameCodec(encoding);
     const std::vector<std::string_view> parameters = {"/ib\xc3\xa4.dat", "/o\xc3\xb6.dat"};
     std::optional<StartedProgram> program = StartUp(parameters, run.services).program;
@@ -301,6 +304,117 @@ TEST(StartUp, TheNamesOfTheCommandLineBecomeCodePage437AsTypedNamesAre) {
     EXPECT_EQ(texts.InputNameRecall, texts.InputNamePrefill);
     EXPECT_EQ(texts.OutputNamePrefill, utf8 ? "\x94.dat" : "\xc3\xb6.dat");
     EXPECT_EQ(texts.OutputNameRecall, texts.OutputNamePrefill);
+  }
+}
+
+TEST(StartUp, TheModeChoosesTheEncodingOfTheTextForTheConsoleAndTheServices) {
+  const struct {
+    std::vector<std::string_view> parameters;
+    TextEncoding text;
+    const char* input_name;  // the /i name "bä.dat", given in UTF-8, as the question offers it
+  } cases[] = {
+      {{"/ib\xc3\xa4.dat"}, TextEncoding::Cp437, "b\x84.dat"},
+      {{"/x", "/ib\xc3\xa4.dat"}, TextEncoding::Utf8, "b\xc3\xa4.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameters.size());
+    WholeProgram run;
+    run.services.names = NameCodec(NameEncoding::Utf8);
+    std::vector<TextEncoding> told;
+    run.services.use_text_encoding = [&told](TextEncoding text) { told.push_back(text); };
+    std::optional<StartedProgram> program = StartUp(c.parameters, run.services).program;
+    ASSERT_TRUE(program.has_value());
+    EXPECT_EQ(run.console.text_encoding, c.text);
+    EXPECT_EQ(told, std::vector<TextEncoding>{c.text});
+    EXPECT_EQ(program->state.FileTexts.InputNamePrefill, c.input_name);
+  }
+  // The start-up notice's box in the text of the mode.
+  WholeProgram extended;
+  const std::vector<std::string_view> x = {"/x"};
+  ASSERT_TRUE(StartUp(x, extended.services).program.has_value());
+  EXPECT_NE(extended.console.Text().find("\xe2\x95\x94\xe2\x95\x90"), std::string::npos) << "╔═ in UTF-8";
+}
+
+// The whole program on fakes when the files fail: a save that cannot be finished leaves the file
+// that was there and asks for another output, a read error on the data file ends the program.
+
+constexpr const char* kData = "/home/user/data.dat";
+constexpr const char* kOutput = "/home/user/out.dat";
+const std::string kDataText = "A B\r\n1 2\r\n3 4\r\n5 6\r\n";
+const std::string kPrevious = "the file that was there\r\n";
+
+// Reads data.dat, names out.dat (which exists), agrees to overwrite it, declines the display and
+// saves; after the failure names `second` as the output and saves again, then ends.
+std::string SaveOverOutputThenTo(const std::string& second) {
+  return "\n\n\n/home/user/out.dat\ny\n\nsave\n" + second + "\n" + (second.empty() ? "" : "save\n") + "\n";
+}
+
+TEST(IoFailure, AFailedSaveLeavesThePreviousFileAndTheLastSaveDecidesTheExitCode) {
+  struct Case {
+    const char* name;
+    long fail_write_at;
+    bool fail_close;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a write fails", 30, false, "I/O error: Device not ready or is full\n"},
+      {"the close fails", -1, true, "FAILED TO CLOSE /home/user/out.dat PROPERLY\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool saved_again : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (saved_again ? ", then saved elsewhere" : ", then to the screen and break"));
+      // The screen is chosen by a bare Enter; the menu then takes "break" in place of "save".
+      WholeProgram program(saved_again ? SaveOverOutputThenTo("/home/user/new.dat")
+                                       : "\n\n\n/home/user/out.dat\ny\n\nsave\n\nbreak\n\n");
+      program.fs.Add(kData, kDataText);
+      FakeFileSystem::File& out = program.fs.Add(kOutput, kPrevious);
+      out.fail_write_at = c.fail_write_at;
+      out.fail_close = c.fail_close;
+      EXPECT_EQ(program.Main({std::string("/i") + kData}), saved_again ? 0 : 1);
+      const std::string text = program.console.Text();
+      EXPECT_NE(text.find("SELECT TRANSFORMATION OR ACTION? save\n" + c.message +
+                          "THE PREVIOUS FILE IS KEPT AS IT WAS\nOUTPUT FILE NAME?"),
+                std::string::npos)
+          << text;
+      EXPECT_EQ(text.find("NEW DATA SAVED IN FILE /home/user/new.dat") != std::string::npos, saved_again);
+      EXPECT_EQ(program.console.KeysLeft(), 0u) << "the program went on to its end";
+      EXPECT_EQ(program.fs.files.at(kOutput).content, kPrevious);
+      EXPECT_EQ(program.fs.files.at(kData).content, kDataText);
+    }
+  }
+}
+
+TEST(IoFailure, TheKeysRunningOutBeforeTheEndGiveExitCode1) {
+  // The normal end and a confirmed abort give 0.
+  const struct {
+    const char* keys;
+    int exit_code;
+  } cases[] = {{"\n\n\nnew.dat\n\nbreak\n\n", 0}, {"\n\x03\t", 0}, {"\n\n\nnew.dat\n", 1}, {"", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WholeProgram program(c.keys);
+    program.fs.Add(kData, kDataText);
+    EXPECT_EQ(program.Main({std::string("/i") + kData}), c.exit_code);
+    EXPECT_NE(program.console.Text().find(" DATE: "), std::string::npos) << "the closing line in every case";
+  }
+}
+
+TEST(IoFailure, AReadErrorOnTheDataFileEndsTheProgramWithTheFileName) {
+  // In the names row, in the observations, and at the very first byte.
+  for (const long fail_at : {2L, 12L, 0L}) {
+    SCOPED_TRACE(fail_at);
+    WholeProgram program("\n\n\ny\n");
+    program.fs.Add(kData, kDataText).fail_read_at = fail_at;
+    EXPECT_EQ(program.Main({std::string("/i") + kData}), 0);
+    const std::string text = program.console.Text();
+    const std::string ending =
+        "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?\n"
+        "I/O ERROR WHILE READING FILE /home/user/data.dat\n";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    EXPECT_EQ(program.console.beeps, 1);
+    EXPECT_EQ(program.console.KeysLeft(), 2u) << "nothing more was asked";
+    EXPECT_TRUE(program.fs.created.empty());
   }
 }
 

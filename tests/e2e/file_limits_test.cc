@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "e2e/run_binary.h"
-#include "support/temp_folder.h"
+#include "e2e/screen_line.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using morvalix::e2e::ScreenLine;
+using morvalix::testing::FolderNames;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::ReadFile;
 
-std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
-
-std::string Names(const std::string& dir) { return morvalix::testing::FolderNames(dir); }
+std::string Names(const std::string& dir) { return FolderNames(dir); }
 
 // A data file of three variables and `observations` rows.
 std::string DataFile(int observations) {
@@ -32,21 +32,25 @@ std::string DataFile(int observations) {
 class FileLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-limits-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
 
+  morvalix::testing::ScratchFolder folder_{"morvalix-limits-"};
   std::string dir_;
 };
 
 TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
-  std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(200);
-  std::ofstream(dir_ + "/out.dat", std::ios::binary) << "previous\r\n";
+  folder_.Put("data.dat", DataFile(200));
+  folder_.Put("out.dat", "previous\r\n");
   // 4 blocks of 512 bytes: the 8 kB save passes the limit half-way.
-  const morvalix::e2e::BinaryRun run =
-      morvalix::e2e::RunBinary("/bin/sh", dir_, {"-c", "ulimit -f 4 && exec \"$0\" /idata.dat", MORVALIX_BINARY},
-                               "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n");
+  morvalix::testing::Launch launch;
+  launch.program = MORVALIX_BINARY;
+  launch.folder = dir_;
+  launch.arguments = {"/idata.dat"};
+  launch.input = "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n";
+  launch.file_size_limit = 4 * 512;
+  const ProcessRun run = morvalix::testing::RunProcess(launch);
   EXPECT_EQ(run.exit_code, 1) << "the last save failed; SIGXFSZ would give " << 128 + 25;
   EXPECT_NE(run.output.find("\n\aI/O error: Device not ready or is full\nTHE PREVIOUS FILE IS KEPT AS IT WAS\n"
                             "OUTPUT FILE NAME? \n"),
@@ -58,9 +62,9 @@ TEST_F(FileLimits, AFileSizeLimitGivesTheWriteErrorAndKeepsThePreviousFile) {
 
 TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
   // On the disk: "bä.dat" in UTF-8. Typed in UTF-8 too; inside the program it is code page 437.
-  std::ofstream(dir_ + "/b\xc3\xa4.dat", std::ios::binary) << DataFile(3);
-  const morvalix::e2e::BinaryRun run =
-      morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, {}, "\nb\xc3\xa4.dat\n\n\xc3\xb6.dat\n\nsave\n\n");
+  folder_.Put("b\xc3\xa4.dat", DataFile(3));
+  const ProcessRun run =
+      morvalix::testing::RunProgram(MORVALIX_BINARY, dir_, {}, "\nb\xc3\xa4.dat\n\n\xc3\xb6.dat\n\nsave\n\n");
   EXPECT_EQ(run.output.find("NOT FOUND"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(ScreenLine("NEW DATA SAVED IN FILE " + dir_ + "/\xc3\xb6.dat, SIZE 164 BYTES")),
             std::string::npos)
@@ -69,7 +73,7 @@ TEST_F(FileLimits, ATypedUtf8NameIsFoundAndCreatedAsUtf8) {
   EXPECT_EQ(ReadFile(dir_ + "/\xc3\xb6.dat").size(), 164u);
 
   // Given with /i, /o and /r, in the locale's encoding as the shell passes them: the same names.
-  const morvalix::e2e::BinaryRun named = morvalix::e2e::RunBinary(
+  const ProcessRun named = morvalix::testing::RunProgram(
       MORVALIX_BINARY, dir_, {"/ib\xc3\xa4.dat", "/o\xc3\xa5.dat", "/rr\xc3\xa9.sh"}, "\n\n\n\n\nsave\n\n");
   EXPECT_EQ(named.exit_code, 0) << named.output;
   EXPECT_NE(named.output.find("INPUT FILE NAME? b\xc3\xa4.dat\n"), std::string::npos) << named.output;

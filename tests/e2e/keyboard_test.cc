@@ -8,64 +8,51 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "e2e/tmux.h"
+#include "support/pane_script.h"
+#include "support/tmux.h"
 
 namespace morvalix::e2e {
 namespace {
 
-constexpr const char* kConfirmLine = "Press TAB to confirm, any other key to cancel";
-
-// The rows of the pane from the first that is `first` on, as many as `count`; fewer when the pane
-// has fewer.
-std::vector<std::string> RowsFrom(Tmux& tmux, const std::string& first, std::size_t count) {
-  const std::vector<std::string> rows = tmux.Capture();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] != first) continue;
-    const auto end = rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), i + count));
-    return std::vector<std::string>(rows.begin() + static_cast<std::ptrdiff_t>(i), end);
-  }
-  return {};
-}
-
-// How many rows of the pane are `row`.
-std::size_t RowsThatAre(Tmux& tmux, const std::string& row) {
-  const std::vector<std::string> rows = tmux.Capture();
-  return static_cast<std::size_t>(std::count(rows.begin(), rows.end(), row));
-}
+using testing::BetweenSettings;
+using testing::HaveTmux;
+using testing::InScratchFolder;
+using testing::kConfirmRow;
+using testing::Tmux;
+using testing::WaitUntil;
+using testing::WithStatus;
 
 TEST(KeyboardInTmux, KeysComeFromTheTerminalInRawModeWhateverTheScreenIs) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const struct {
     const char* name;
-    const char* run;
+    std::string run;
   } cases[] = {
-      {"standard output piped", "{ \"$M\"; echo $? > \"$D/status\"; } | cat\n"},
-      {"TERM=dumb", "TERM=dumb \"$M\"; echo $? > \"$D/status\"\n"},
+      {"standard output piped", "{\n" + WithStatus("\"$M\"") + "} | cat\n"},
+      {"TERM=dumb", WithStatus("TERM=dumb \"$M\"")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Tmux tmux(80, 25,
-              std::string("stty -g > \"$D/before\"\n") + c.run + "stty -g > \"$D/after\"\necho FINISHED\nsleep 600\n");
+    Tmux tmux(80, 25, BetweenSettings(c.run));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
     // One answer, shown once: the terminal echoes nothing of its own.
     tmux.Type("n");
     tmux.SendKeys("Enter");
     ASSERT_TRUE(tmux.WaitForRow("VARIABLES>"));
-    EXPECT_EQ(RowsFrom(tmux, "INPUT FROM FILE (n,Y)? n", 2),
+    EXPECT_EQ(tmux.RowsFrom("INPUT FROM FILE (n,Y)? n", 2),
               (std::vector<std::string>{"INPUT FROM FILE (n,Y)? n", "VARIABLES>"}));
     // Ctrl+C is a key, not a signal: the abort question, then a cancel, then a confirmation.
     tmux.SendKeys("C-c");
-    ASSERT_TRUE(tmux.WaitForRow(kConfirmLine));
+    ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
     tmux.Type("x");
-    ASSERT_TRUE(WaitUntil([&] { return RowsThatAre(tmux, "VARIABLES>") == 2; }));
-    EXPECT_EQ(RowsFrom(tmux, kConfirmLine, 2), (std::vector<std::string>{kConfirmLine, "VARIABLES>"}));
+    ASSERT_TRUE(WaitUntil([&] { return tmux.RowsThatAre("VARIABLES>") == 2; }));
+    EXPECT_EQ(tmux.RowsFrom(kConfirmRow, 2), (std::vector<std::string>{kConfirmRow, "VARIABLES>"}));
     tmux.SendKeys("C-c");
-    ASSERT_TRUE(WaitUntil([&] { return RowsThatAre(tmux, kConfirmLine) == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return tmux.RowsThatAre(kConfirmRow) == 2; }));
     tmux.SendKeys("Tab");
     ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
     EXPECT_EQ(tmux.File("status"), "0\n");
@@ -76,14 +63,7 @@ TEST(KeyboardInTmux, KeysComeFromTheTerminalInRawModeWhateverTheScreenIs) {
 
 TEST(KeyboardInTmux, AWaitForAFifosWriterIsLeftWithCtrlC) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const char* const script =
-      "cd \"$D\" && mkfifo in.pip\n"
-      "stty -g > before\n"
-      "\"$M\" /iin.pip\n"
-      "echo $? > status\n"
-      "stty -g > after\n"
-      "echo FINISHED\n"
-      "sleep 600\n";
+  const std::string script = InScratchFolder("mkfifo in.pip\n" + BetweenSettings(WithStatus("\"$M\" /iin.pip")));
   for (const bool confirm : {false, true}) {
     SCOPED_TRACE(confirm ? "confirmed" : "cancelled, then the writer comes");
     Tmux tmux(80, 25, script);
@@ -94,7 +74,7 @@ TEST(KeyboardInTmux, AWaitForAFifosWriterIsLeftWithCtrlC) {
     tmux.SendKeys("Enter");
     // The program waits for a writer now; Ctrl+C reaches it all the same.
     tmux.SendKeys("C-c");
-    ASSERT_TRUE(tmux.WaitForRow(kConfirmLine));
+    ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
     if (confirm) {
       tmux.SendKeys("Tab");
       ASSERT_TRUE(tmux.WaitForRow("FINISHED"));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "e2e/run_binary.h"
+#include "support/process_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVALIX_UNDER_ASAN 1
@@ -32,8 +32,8 @@ struct Start {
 // Starts morvalix under `limit` (a ulimit option and its value in KiB) and answers the first
 // question with the keyboard.
 Start StartUnder(const std::string& limit) {
-  const morvalix::e2e::BinaryRun run =
-      morvalix::e2e::RunBinary("/bin/sh", "/", {"-c", "ulimit " + limit + " && exec \"$0\"", MORVALIX_BINARY}, "n\n");
+  const morvalix::testing::ProcessRun run = morvalix::testing::RunProgram(
+      "/bin/sh", "/", {"-c", "ulimit " + limit + " && exec \"$0\"", MORVALIX_BINARY}, "n\n");
   Start start;
   start.exit_code = run.exit_code;
   const std::string marker = "HEAP AVAILABLE: ";

@@ -4,42 +4,37 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "e2e/run_binary.h"
-#include "e2e/tmux.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
+#include "support/tmux.h"
 
 namespace {
 
-using morvalix::e2e::HaveTmux;
-using morvalix::e2e::RunBinary;
-using morvalix::e2e::TempDirectory;
-using morvalix::e2e::Tmux;
+using morvalix::testing::BetweenSettings;
+using morvalix::testing::HaveTmux;
+using morvalix::testing::RunProgram;
+using morvalix::testing::Tmux;
+using morvalix::testing::WithStatus;
 
 constexpr const char* kMessage = "I/O ERROR WHILE READING FILE /proc/self/mem\n\a";
 
 TEST(ReadErrorEndToEnd, AnEioEndsTheScriptedRunWithTheMessage) {
-  const std::string dir = TempDirectory();
-  ASSERT_FALSE(dir.empty());
-  const auto run = RunBinary(MORVALIX_BINARY, dir, {"/i/proc/self/mem"}, "\n\n\ny\nn\n");
+  const morvalix::testing::ScratchFolder dir("morvalix-e2e-");
+  ASSERT_TRUE(dir.made());
+  const auto run = RunProgram(MORVALIX_BINARY, dir.path(), {"/i/proc/self/mem"}, "\n\n\ny\nn\n");
   EXPECT_EQ(run.exit_code, 2) << "a data file that could not be read";
   const std::string ending = "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)? \n" + std::string(kMessage);
   ASSERT_GE(run.output.size(), ending.size());
   EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending) << run.output;
-  std::filesystem::remove_all(dir);
 }
 
 // Runs the program in a tmux pane of its own and answers its questions with Enter.
 TEST(ReadErrorEndToEnd, AnEioOnATerminalLeavesTheTerminalAsFound) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Tmux tmux(80, 25,
-            "stty -g > \"$D/before\"\n"
-            "\"$M\" /i/proc/self/mem\n"
-            "echo $? > \"$D/status\"\n"
-            "stty -g > \"$D/after\"\n"
-            "echo FINISHED\n"
-            "sleep 600\n");
+  Tmux tmux(80, 25, BetweenSettings(WithStatus("\"$M\" /i/proc/self/mem")));
   ASSERT_TRUE(tmux.started());
   // The three questions before the first read: the input, its name, the names row.
   for (const char* question :

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "driver/session_record.h"
-#include "e2e/run_binary.h"
+#include "e2e/screen_line.h"
+#include "support/process_run.h"
 #include "support/record_keys.h"
+#include "support/scratch_folder.h"
 #include "support/shell_word.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,10 +30,11 @@ using morvalix::OutputToSetAside;
 using morvalix::RecordScript;
 using morvalix::ReplayCommand;
 using morvalix::SetAsideLines;
-using morvalix::e2e::BinaryRun;
-using morvalix::e2e::RunBinary;
 using morvalix::e2e::ScreenLine;
+using morvalix::testing::FolderEntries;
+using morvalix::testing::ProcessRun;
 using morvalix::testing::RecordedKeys;
+using morvalix::testing::RunProgram;
 
 const std::string kPrices = "PRICE QUANT\r\n10 5\r\n20 4\r\n40 2\r\n";
 
@@ -44,30 +46,21 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 // The names in `folder`, read directly: names of any bytes will do.
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    names.insert(it->path().filename().string());
-  return names;
-}
+std::set<std::string> Names(const std::string& folder) { return FolderEntries(folder); }
 
 class RecordReplay : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
+  void SetUp() override {
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
+  }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
-  bool Exists(const std::string& name) const {
-    struct stat st {};
-    return ::lstat(Path(name).c_str(), &st) == 0;
-  }
-  BinaryRun Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
-    return RunBinary(MORVALIX_BINARY, dir_, arguments, keys);
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  void Put(const std::string& name, const std::string& bytes) const { folder_.Put(name, bytes); }
+  std::string Get(const std::string& name) const { return folder_.Get(name); }
+  bool Exists(const std::string& name) const { return folder_.Exists(name); }
+  ProcessRun Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
+    return RunProgram(MORVALIX_BINARY, dir_, arguments, keys);
   }
 
   // Runs the session, then its record as a program in the same folder, where the out.dat that
@@ -75,7 +68,7 @@ class RecordReplay : public ::testing::Test {
   // aside as out.dat.~2~ and the replay saves it again, asked nothing that the session was not
   // asked. The saved bytes of the session.
   std::string SessionAndReplay(const std::vector<std::string>& arguments, const std::string& keys) {
-    const BinaryRun session = Morvalix(arguments, keys);
+    const ProcessRun session = Morvalix(arguments, keys);
     EXPECT_EQ(session.exit_code, 0) << session.output;
     const std::string saved = Get("out.dat");
     EXPECT_NE(saved, "") << session.output;
@@ -91,7 +84,7 @@ class RecordReplay : public ::testing::Test {
     EXPECT_EQ(RecordedKeys(script), keys);
 
     Put("out.dat.~1~", "an older copy\n");
-    const BinaryRun replay = RunBinary(Path("rec.sh"), dir_, {}, "");
+    const ProcessRun replay = RunProgram(Path("rec.sh"), dir_, {}, "");
     EXPECT_EQ(replay.exit_code, 0) << replay.output;
     EXPECT_EQ(Count(replay.output, "OVERWRITE (N,y)? "), Count(session.output, "OVERWRITE (N,y)? ")) << replay.output;
     EXPECT_EQ(Get("out.dat.~1~"), "an older copy\n") << "nothing is replaced";
@@ -100,7 +93,8 @@ class RecordReplay : public ::testing::Test {
     return saved;
   }
 
-  std::string dir_ = morvalix::testing::NewTempFolder("morvalix-record-");
+  morvalix::testing::ScratchFolder folder_{"morvalix-record-"};
+  std::string dir_;
 };
 
 // The date and time of the history row put in words.
@@ -156,12 +150,12 @@ TEST_F(RecordReplay, AFileThatTheSessionOverwroteStaysWhereItIs) {
   Put("prices.dat", kPrices);
   Put("out.dat", "old\r\n");
   const std::string keys = "\nprices.dat\n\nout.dat\ny\n\nlogae\nPRICE\nlnp\n\nsave\n\n";
-  const BinaryRun session = Morvalix({"/rrec.sh"}, keys);
+  const ProcessRun session = Morvalix({"/rrec.sh"}, keys);
   EXPECT_EQ(session.exit_code, 0) << session.output;
   const std::string saved = Get("out.dat");
   EXPECT_EQ(saved.substr(0, 41), "        PRICE        QUANT          LNP\r\n");
   EXPECT_EQ(Get("rec.sh").find("mv "), std::string::npos) << Get("rec.sh");
-  const BinaryRun replay = RunBinary(Path("rec.sh"), dir_, {}, "");
+  const ProcessRun replay = RunProgram(Path("rec.sh"), dir_, {}, "");
   EXPECT_EQ(replay.exit_code, 0) << replay.output;
   EXPECT_NE(replay.output.find("OVERWRITE (N,y)? "), std::string::npos) << "asked as the session was";
   EXPECT_EQ(Get("out.dat"), saved);
@@ -175,14 +169,14 @@ TEST_F(RecordReplay, TheReplayListsTheFolderAsTheSessionDid) {
   // With "." and "..", 79 entries: one short of the page of a full screen.
   for (int i = 0; i < 76; ++i) Put("f" + std::to_string(100 + i), "");
   const std::string keys = "\nnone.dat\ny\n\n0\n\n\nprices.dat\n\nout.dat\n\nlogae\nPRICE\nlnp\n\nsave\n\n";
-  const BinaryRun session = Morvalix({"/rrec.sh"}, keys);
+  const ProcessRun session = Morvalix({"/rrec.sh"}, keys);
   ASSERT_EQ(session.exit_code, 2) << "none.dat was refused: " << session.output;
   ASSERT_EQ(Count(session.output, "Return to continue"), 0) << session.output;
   const std::string saved = Get("out.dat");
   ASSERT_NE(saved, "") << session.output;
   for (int replay = 1; replay <= 3; ++replay) {
     SCOPED_TRACE(replay);
-    const BinaryRun run = RunBinary(Path("rec.sh"), dir_, {}, "");
+    const ProcessRun run = RunProgram(Path("rec.sh"), dir_, {}, "");
     EXPECT_EQ(run.exit_code, 2) << run.output;
     EXPECT_EQ(Count(run.output, "Return to continue"), 0) << run.output;
     EXPECT_NE(run.output.find("\n  77 files, 2 directories"), std::string::npos) << run.output;
@@ -211,7 +205,7 @@ TEST_F(RecordReplay, TheSetAsideLinesRenameToAFreeNumberedName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    morvalix::testing::RemoveTempFolder(dir_);
+    std::filesystem::remove_all(dir_);
     ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
     if (c.file) Put(name, "new");
     for (const std::string& suffix : c.there) {
@@ -223,7 +217,7 @@ TEST_F(RecordReplay, TheSetAsideLinesRenameToAFreeNumberedName) {
     }
     const std::vector<OutputToSetAside> outputs = {{Path(name), c.seen}};
     const std::string show = SetAsideLines(outputs) + "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n";
-    const BinaryRun run = RunBinary("/bin/sh", dir_, {"-c", show}, "");
+    const ProcessRun run = RunProgram("/bin/sh", dir_, {"-c", show}, "");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     std::string unlisted;
     for (const int n : c.unlisted) unlisted += "/u" + Path(name) + ".~" + std::to_string(n) + "~\n";
@@ -241,11 +235,11 @@ TEST_F(RecordReplay, TheSetAsideLinesRenameToAFreeNumberedName) {
     }
   }
   // A link is renamed itself, even one that points nowhere.
-  morvalix::testing::RemoveTempFolder(dir_);
+  std::filesystem::remove_all(dir_);
   ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
   ASSERT_EQ(::symlink("nowhere", Path(name).c_str()), 0);
   const std::vector<OutputToSetAside> link = {{Path(name), 0}};
-  EXPECT_EQ(RunBinary("/bin/sh", dir_, {"-c", SetAsideLines(link)}, "").exit_code, 0);
+  EXPECT_EQ(RunProgram("/bin/sh", dir_, {"-c", SetAsideLines(link)}, "").exit_code, 0);
   struct stat st {};
   EXPECT_EQ(::lstat(Path(name + ".~1~").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -273,7 +267,7 @@ TEST_F(RecordReplay, WhateverTheAnswersAndNamesHoldTheScriptRunsOnlyTheReplay) {
   if (::access("/bin/bash", X_OK) == 0) shells.push_back("/bin/bash");
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
-    morvalix::testing::RemoveTempFolder(dir_);
+    std::filesystem::remove_all(dir_);
     ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
     // The program: a script in a folder of a random name that writes down what it was given.
     const std::string bin = Path("bin" + bytes(12, false));
@@ -304,7 +298,7 @@ TEST_F(RecordReplay, WhateverTheAnswersAndNamesHoldTheScriptRunsOnlyTheReplay) {
         ::unlink(Path("keys.out").c_str());
       }
       const std::set<std::string> before = Names(dir_);
-      const BinaryRun run = RunBinary(shells[s], dir_, {"-c", script}, "");
+      const ProcessRun run = RunProgram(shells[s], dir_, {"-c", script}, "");
       EXPECT_EQ(run.exit_code, 0) << run.output;
       EXPECT_EQ(run.output, "");
       std::string keys;
@@ -325,9 +319,9 @@ TEST_F(RecordReplay, WhateverTheAnswersAndNamesHoldTheScriptRunsOnlyTheReplay) {
 
 TEST_F(RecordReplay, AConfirmedAbortEndsTheReplayTheSameWay) {
   Put("prices.dat", kPrices);
-  const BinaryRun session = Morvalix({"/iprices.dat", "/rrec.sh"}, "\n\n\nout.dat\n\x03\t");
+  const ProcessRun session = Morvalix({"/iprices.dat", "/rrec.sh"}, "\n\n\nout.dat\n\x03\t");
   EXPECT_EQ(session.exit_code, 0) << session.output;
-  const BinaryRun replay = RunBinary(Path("rec.sh"), dir_, {}, "");
+  const ProcessRun replay = RunProgram(Path("rec.sh"), dir_, {}, "");
   EXPECT_EQ(replay.exit_code, 0) << replay.output;
   EXPECT_NE(replay.output.find("You requested program abort\nPress TAB to confirm, any other key to cancel\n DATE: "),
             std::string::npos)
@@ -359,7 +353,7 @@ TEST_F(RecordReplay, ARecordFileThatCannotTakeTheRecordIsRefusedAtTheStart) {
   const std::set<std::string> before = Names(dir_);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);
-    const BinaryRun run = Morvalix({"/x", "/iprices.dat", "/r" + c.record}, "\n\n\nout.dat\n\nbreak\n\n");
+    const ProcessRun run = Morvalix({"/x", "/iprices.dat", "/r" + c.record}, "\n\n\nout.dat\n\nbreak\n\n");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, ScreenLine(c.message) + "\n\a") << "before the banner, nothing else";
     EXPECT_EQ(Names(dir_), before);
@@ -368,31 +362,37 @@ TEST_F(RecordReplay, ARecordFileThatCannotTakeTheRecordIsRefusedAtTheStart) {
 }
 
 TEST_F(RecordReplay, AFolderThatTheUserMayNotWriteIsRefusedAtTheStart) {
-  const std::string shared = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-record-shared-");
-  ASSERT_FALSE(shared.empty());
+  const morvalix::testing::ScratchFolder folder("morvalix-record-shared-", morvalix::testing::ScratchUse::kWithNobody);
+  ASSERT_TRUE(folder.made());
+  const std::string& shared = folder.path();
   ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
-  const BinaryRun run = RunBinary(MORVALIX_BINARY, shared, {"/rrec.sh"}, "n\n", /*as_nobody=*/true);
+  const ProcessRun run = RunProgram(MORVALIX_BINARY, shared, {"/rrec.sh"}, "n\n", /*as_nobody=*/true);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, ScreenLine("RECORD FILE " + shared + "/rec.sh CANNOT BE WRITTEN: Permission denied") + "\n\a");
   EXPECT_TRUE(Names(shared).empty());
-  morvalix::testing::RemoveTempFolder(shared);
 }
 
 TEST_F(RecordReplay, AnEarlierRecordIsReplacedAndTheHomeFolderNamedUnderX) {
   Put("prices.dat", kPrices);
   ASSERT_EQ(Morvalix({"/iprices.dat", "/rrec.sh"}, "\n\n\n\n\nbreak\n\n").exit_code, 0);
-  const BinaryRun again = Morvalix({"/iprices.dat", "/rrec.sh"}, "\n\n\n\n\nbreak\nn\n");
+  const ProcessRun again = Morvalix({"/iprices.dat", "/rrec.sh"}, "\n\n\n\n\nbreak\nn\n");
   EXPECT_EQ(again.exit_code, 0) << again.output;
   EXPECT_EQ(RecordedKeys(Get("rec.sh")), "\n\n\n\n\nbreak\nn\n");
   EXPECT_EQ(Get("rec.sh").find("/u"), std::string::npos) << "the record was there when the session began";
 
-  const std::string home = morvalix::testing::NewTempFolder("morvalix-home-");
-  ASSERT_FALSE(home.empty());
-  const std::string keys = "\n" + Path("prices.dat") + "\n\n\n\nbreak\n\n";
-  const BinaryRun x = RunBinary("/usr/bin/env", dir_, {"HOME=" + home, MORVALIX_BINARY, "/x", "/r~/x.sh"}, keys);
+  const morvalix::testing::ScratchFolder home("morvalix-home-");
+  ASSERT_TRUE(home.made());
+  // The data file by its name in the current folder: its full path may not fit the answer line.
+  const std::string keys = "\nprices.dat\n\n\n\nbreak\n\n";
+  morvalix::testing::Launch launch;
+  launch.program = MORVALIX_BINARY;
+  launch.folder = dir_;
+  launch.arguments = {"/x", "/r~/x.sh"};
+  launch.input = keys;
+  launch.environment = {"HOME=" + home.path()};
+  const ProcessRun x = morvalix::testing::RunProcess(launch);
   EXPECT_EQ(x.exit_code, 0) << x.output;
-  EXPECT_EQ(RecordedKeys(morvalix::testing::ReadWholeFile(home + "/x.sh")), keys);
-  morvalix::testing::RemoveTempFolder(home);
+  EXPECT_EQ(RecordedKeys(home.Get("x.sh")), keys);
 }
 
 }  // namespace

@@ -4,49 +4,36 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "e2e/run_binary.h"
-#include "e2e/tmux.h"
+#include "support/file_bytes.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
 #include "support/record_keys.h"
+#include "support/tmux.h"
 
 namespace {
 
-using morvalix::e2e::HaveTmux;
-using morvalix::e2e::Tmux;
-using morvalix::e2e::WaitUntil;
+using morvalix::testing::HaveTmux;
+using morvalix::testing::InScratchFolderOnceReady;
+using morvalix::testing::kConfirmRow;
+using morvalix::testing::Tmux;
+using morvalix::testing::WaitUntil;
+using morvalix::testing::WithStatus;
 
 // Waits in the scratch folder for the data file, then runs the program there with a name to
 // edit ready typed.
-const char* const kSession =
-    "while [ ! -e \"$D/ready\" ]; do sleep 0.02; done\n"
-    "cd \"$D\"\n"
-    "\"$M\" /iprices.dax /rrec.sh\n"
-    "echo $? > \"$D/status\"\n"
-    "sleep 600\n";
+const std::string kSession = InScratchFolderOnceReady(WithStatus("\"$M\" /iprices.dax /rrec.sh"));
 
-bool ShowsRow(Tmux& tmux, const std::string& row) {
-  for (const std::string& r : tmux.Capture())
-    if (r == row) return true;
-  return false;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string Read(const std::string& path) { return morvalix::testing::FileBytes(path).value_or(""); }
 
 TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux tmux(80, 25, kSession);
   ASSERT_TRUE(tmux.started());
   const std::string dir = tmux.dir();
-  std::ofstream(dir + "/prices.dat", std::ios::binary) << "PRICE QUANT\r\n10 5\r\n20 4\r\n40 2\r\n";
-  std::ofstream(dir + "/ready") << "";
+  morvalix::testing::WriteFile(dir + "/prices.dat", "PRICE QUANT\r\n10 5\r\n20 4\r\n40 2\r\n");
+  morvalix::testing::WriteFile(dir + "/ready", "");
   ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitForRow("INPUT FILE NAME? prices.dax"));
@@ -62,9 +49,9 @@ TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
   ASSERT_TRUE(tmux.WaitForRow("LOGAE TRANSFORMATION ON WHICH VARIABLE?"));
   // The confirmation discards keys typed ahead: the cancelling key waits for it.
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.Type("x");
-  ASSERT_TRUE(WaitUntil([&] { return ShowsRow(tmux, "LOGAE TRANSFORMATION ON WHICH VARIABLE?"); }));
+  ASSERT_TRUE(tmux.WaitForRow("LOGAE TRANSFORMATION ON WHICH VARIABLE?"));
   tmux.Type("PRICEX");
   tmux.SendKeys("BSpace Enter");
   tmux.Type("lnp");
@@ -80,7 +67,7 @@ TEST(RecordOnATerminal, TheAnswersAsEditedRepeatTheSession) {
   const std::string saved = Read(dir + "/out.dat");
   ASSERT_NE(saved, "");
   // Replayed where the session's out.dat still is: the record sets it aside first.
-  const morvalix::e2e::BinaryRun replay = morvalix::e2e::RunBinary(dir + "/rec.sh", dir, {}, "");
+  const morvalix::testing::ProcessRun replay = morvalix::testing::RunProgram(dir + "/rec.sh", dir, {}, "");
   EXPECT_EQ(replay.exit_code, 0) << replay.output;
   EXPECT_EQ(Read(dir + "/out.dat"), saved);
   EXPECT_EQ(Read(dir + "/out.dat.~1~"), saved);

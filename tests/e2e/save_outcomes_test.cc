@@ -2,32 +2,31 @@
 // not read, one the user may not write, hard-linked and foreign files whose identity must stay,
 // values so wide that a line would pass what the reader takes, and a save cut by SIGTERM.
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "e2e/tmux.h"
-#include "support/temp_folder.h"
+#include "e2e/screen_line.h"
+#include "support/nobody.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
+#include "support/wait_until.h"
 
 namespace {
 
-using morvalix::e2e::BinaryRun;
-using morvalix::e2e::kNobodyGroup;
-using morvalix::e2e::kNobodyUser;
 using morvalix::e2e::ScreenLine;
+using morvalix::testing::kNobodyGroup;
+using morvalix::testing::kNobodyUser;
+using morvalix::testing::ProcessRun;
 
 // A user other than nobody and root, who owns a shared file.
 constexpr uid_t kOwner = 4242;
@@ -43,34 +42,30 @@ const std::string kSaved =
 class SaveOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-outcomes-");
-    ASSERT_FALSE(dir_.empty());
     // Open to nobody, who makes its temporary files here.
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
     Put("data.dat", kData);
   }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    chmod(Path(name).c_str(), mode);
+    folder_.Put(name, bytes, static_cast<int>(mode));
   }
-  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
+  std::string Get(const std::string& name) const { return folder_.Get(name); }
   struct stat Stat(const std::string& name) const {
-    struct stat st {};
-    EXPECT_EQ(stat(Path(name).c_str(), &st), 0) << name;
-    return st;
+    return folder_.Stat(name);
   }
   // The names in the folder, sorted, one a line.
-  std::string Names() const { return morvalix::testing::FolderNames(dir_); }
-  BinaryRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
-    return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
+  std::string Names() const { return folder_.Names(); }
+  ProcessRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
+    return morvalix::testing::RunProgram(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
   }
-  bool Shows(const BinaryRun& run, const std::string& line) const {
+  bool Shows(const ProcessRun& run, const std::string& line) const {
     return run.output.find(ScreenLine(line) + "\n") != std::string::npos;
   }
 
+  morvalix::testing::ScratchFolder folder_{"morvalix-outcomes-", morvalix::testing::ScratchUse::kWithNobody};
   std::string dir_;
 };
 
@@ -80,7 +75,7 @@ const std::string kSaveOverOut = "\n\n\nout.dat\ny\n\nsave\n\n";
 TEST_F(SaveOutcomes, AFileThatMayBeWrittenButNotReadIsAskedAboutAndReplaced) {
   Put("out.dat", "old\r\n", 0222);
   ASSERT_EQ(chown(Path("out.dat").c_str(), kNobodyUser, kNobodyGroup), 0);
-  const BinaryRun run = Run({"/idata.dat"}, kSaveOverOut, true);
+  const ProcessRun run = Run({"/idata.dat"}, kSaveOverOut, true);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(Shows(run, "FILE " + Path("out.dat") + " ALREADY EXISTS")) << run.output;
   // Its size comes from the file system, not from reading it.
@@ -91,7 +86,7 @@ TEST_F(SaveOutcomes, AFileThatMayBeWrittenButNotReadIsAskedAboutAndReplaced) {
 
 TEST_F(SaveOutcomes, AFileTheUserMayNotWriteIsRefusedAndAnotherOutputTakesEveryVariable) {
   Put("out.dat", "old\r\n", 0444);
-  const BinaryRun run = Run({"/idata.dat"}, "\n\n\nout.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n", true);
+  const ProcessRun run = Run({"/idata.dat"}, "\n\n\nout.dat\ny\n\nlogae\nx\nlnx\n\nsave\ngood.dat\nsave\n\n", true);
   EXPECT_EQ(run.exit_code, 2) << "the last save worked, after one that was refused";
   EXPECT_NE(run.output.find(ScreenLine("ACCESS TO " + Path("out.dat") + " DENIED BY MS-DOS") +
                             "\n\aOUTPUT FILE NAME? good.dat\n"),
@@ -106,7 +101,7 @@ TEST_F(SaveOutcomes, AFileTheUserMayNotWriteIsRefusedAndAnotherOutputTakesEveryV
   EXPECT_EQ(Names(), "data.dat\ngood.dat\nout.dat\n");
 
   // Without another output the run ends with exit code 1: its last save failed.
-  const BinaryRun refused = Run({"/idata.dat"}, "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n", true);
+  const ProcessRun refused = Run({"/idata.dat"}, "\n\n\nout.dat\ny\n\nsave\n\nbreak\n\n", true);
   EXPECT_EQ(refused.exit_code, 1) << refused.output;
 }
 
@@ -125,7 +120,7 @@ TEST_F(SaveOutcomes, AHardLinkedFileAndAFileOfAnotherOwnerKeepTheirIdentity) {
       ASSERT_EQ(link(Path("out.dat").c_str(), Path("other.dat").c_str()), 0);
     }
     const struct stat before = Stat("out.dat");
-    const BinaryRun run = Run({"/idata.dat"}, kSaveOverOut, c.as_nobody);
+    const ProcessRun run = Run({"/idata.dat"}, kSaveOverOut, c.as_nobody);
     EXPECT_EQ(run.exit_code, 0) << run.output;
     const struct stat after = Stat("out.dat");
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -157,7 +152,7 @@ TEST_F(SaveOutcomes, AFileToBeWrittenInPlaceThatCannotBeCopiedFirstIsToldAtTheQu
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    const BinaryRun run = Run({"/idata.dat"}, "\n\n\n" + std::string(c.typed) + "\nn\n", true);
+    const ProcessRun run = Run({"/idata.dat"}, "\n\n\n" + std::string(c.typed) + "\nn\n", true);
     EXPECT_EQ(run.exit_code, 2) << "the output was refused: " << run.output;
     EXPECT_NE(run.output.find("OUTPUT FILE NAME? " + std::string(c.typed) + "\n\a" + ScreenLine(c.message) +
                               "\nAGAIN (from output choice) (n,Y)? n\n"),
@@ -189,8 +184,8 @@ TEST_F(SaveOutcomes, WideValuesAndFifteenItemsPerLineReadBack) {
     std::remove(Path("first.dat").c_str());
     std::remove(Path("second.dat").c_str());
     // Saved once from the data file, then read back and saved again: the same bytes.
-    const BinaryRun first = Run({c.columns, "/iwide.dat"}, "\n\n\nfirst.dat\n\nsave\n\n");
-    const BinaryRun second = Run({c.columns, "/ifirst.dat"}, "\n\n\nsecond.dat\n\nsave\n\n");
+    const ProcessRun first = Run({c.columns, "/iwide.dat"}, "\n\n\nfirst.dat\n\nsave\n\n");
+    const ProcessRun second = Run({c.columns, "/ifirst.dat"}, "\n\n\nsecond.dat\n\nsave\n\n");
     EXPECT_EQ(first.exit_code, 0) << first.output;
     EXPECT_EQ(second.exit_code, 0) << second.output;
     EXPECT_EQ(second.output.find("ERROR IN FILE"), std::string::npos) << second.output;
@@ -213,33 +208,38 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
 }
 
 TEST_F(SaveOutcomes, SigtermDuringASlowedSaveLeavesNoTemporaryFile) {
-  if (std::system("strace -o /dev/null -qq true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+  morvalix::testing::Launch strace;
+  strace.program = "strace";
+  strace.arguments = {"-o", "/dev/null", "-qq", "true"};
+  if (morvalix::testing::RunProcess(strace).exit_code != 0) GTEST_SKIP() << "strace cannot run here";
   Put("out.dat", "the file that was there\r\n");
   // strace holds the save for a second and a half where its temporary file has a name: after the
   // content is written (a named temporary file) or when an unnamed one is linked into the folder.
-  const std::string keys_path = Path("keys");
-  Put("keys", kSaveOverOut);
-  const pid_t tracer = fork();
-  if (tracer == 0) {
-    if (freopen(keys_path.c_str(), "r", stdin) == nullptr || freopen("/dev/null", "w", stdout) == nullptr ||
-        chdir(dir_.c_str()) != 0)
-      _exit(126);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fdatasync,linkat", "-e",
-           "inject=fdatasync:delay_enter=1500000", "-e", "inject=linkat:delay_exit=1500000", MORVALIX_BINARY,
-           "/idata.dat", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(tracer, 0);
-  const bool named = morvalix::e2e::WaitUntil([this] { return Names().find(".morvalix-save-") != std::string::npos; });
-  const std::vector<pid_t> programs = ChildrenOf(tracer);
+  strace.folder = dir_;
+  strace.arguments = {"-f",
+                      "-qq",
+                      "-o",
+                      "/dev/null",
+                      "-e",
+                      "trace=fdatasync,linkat",
+                      "-e",
+                      "inject=fdatasync:delay_enter=1500000",
+                      "-e",
+                      "inject=linkat:delay_exit=1500000",
+                      MORVALIX_BINARY,
+                      "/idata.dat"};
+  strace.input = kSaveOverOut;
+  morvalix::testing::RunningProcess tracer(strace);
+  ASSERT_TRUE(tracer.started());
+  const bool named =
+      morvalix::testing::WaitUntil([this] { return Names().find(".morvalix-save-") != std::string::npos; });
+  const std::vector<pid_t> programs = ChildrenOf(tracer.pid());
   if (named && programs.size() == 1) kill(programs[0], SIGTERM);
-  int status = 0;
-  waitpid(tracer, &status, 0);
+  const ProcessRun run = tracer.Finish();
   ASSERT_TRUE(named) << "the save never reached its temporary name: " << Names();
   ASSERT_EQ(programs.size(), 1u);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-  EXPECT_EQ(Names(), "data.dat\nkeys\nout.dat\n") << "the temporary file is gone";
+  EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.output;
+  EXPECT_EQ(Names(), "data.dat\nout.dat\n") << "the temporary file is gone";
   EXPECT_EQ(Get("out.dat"), "the file that was there\r\n");
 }
 

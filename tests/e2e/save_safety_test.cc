@@ -2,9 +2,7 @@
 // that was there must stay byte for byte, the data set must survive for another output, and the
 // exit code must tell whether the run's last save worked.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,22 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
+#include "e2e/screen_line.h"
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 #include "support/small_tmpfs.h"
-#include "support/temp_folder.h"
 
 namespace {
 
 using morvalix::e2e::ScreenLine;
+using morvalix::testing::ReadFile;
 using morvalix::testing::SmallTmpfs;
 
-using Outcome = morvalix::e2e::BinaryRun;
-
-std::string ReadFile(const std::string& path) { return morvalix::testing::ReadWholeFile(path); }
+using Outcome = morvalix::testing::ProcessRun;
 
 // Runs morvalix in `dir` with `arguments` and `input` as its standard input.
 Outcome RunIn(const std::string& dir, const std::vector<std::string>& arguments, const std::string& input) {
-  return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir, arguments, input);
+  return morvalix::testing::RunProgram(MORVALIX_BINARY, dir, arguments, input);
 }
 
 // A data file of three variables and `observations` rows.
@@ -63,12 +62,12 @@ std::string PreviousContent() {
 class SaveSafety : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-save-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
-  void PutData(int observations) { std::ofstream(dir_ + "/data.dat", std::ios::binary) << DataFile(observations); }
+  void PutData(int observations) { folder_.Put("data.dat", DataFile(observations)); }
 
+  morvalix::testing::ScratchFolder folder_{"morvalix-save-"};
   std::string dir_;
 };
 
@@ -164,7 +163,7 @@ TEST_F(SaveSafety, ASaveToTheFullDeviceFailsAndLeavesTheLinkToIt) {
 
 TEST_F(SaveSafety, ASaveThatWorksReplacesTheFileAndReportsItsNewSize) {
   PutData(3);
-  std::ofstream(dir_ + "/out.dat", std::ios::binary) << PreviousContent();
+  folder_.Put("out.dat", PreviousContent());
   ASSERT_EQ(chmod((dir_ + "/out.dat").c_str(), 0604), 0);
   const Outcome run = RunIn(dir_, {"/idata.dat"}, SaveOver("out.dat", "\n"));
   EXPECT_EQ(run.exit_code, 0);

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,36 +13,35 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "support/temp_folder.h"
+#include "e2e/screen_line.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using morvalix::e2e::BinaryRun;
 using morvalix::e2e::ScreenLine;
+using morvalix::testing::ProcessRun;
 
 class ScriptOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolderNobodyMayEnter("morvalix-script-");
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override { morvalix::testing::RemoveTempFolder(dir_); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    chmod(Path(name).c_str(), mode);
+    folder_.Put(name, bytes, static_cast<int>(mode));
   }
-  std::string Get(const std::string& name) const { return morvalix::testing::ReadWholeFile(Path(name)); }
-  BinaryRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
-    return morvalix::e2e::RunBinary(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
+  std::string Get(const std::string& name) const { return folder_.Get(name); }
+  ProcessRun Run(const std::vector<std::string>& arguments, const std::string& keys, bool as_nobody = false) {
+    return morvalix::testing::RunProgram(MORVALIX_BINARY, dir_, arguments, keys, as_nobody);
   }
-  static bool Shows(const BinaryRun& run, const std::string& text) {
+  static bool Shows(const ProcessRun& run, const std::string& text) {
     return run.output.find(text) != std::string::npos;
   }
 
+  morvalix::testing::ScratchFolder folder_{"morvalix-script-", morvalix::testing::ScratchUse::kWithNobody};
   std::string dir_;
 };
 
@@ -57,28 +55,31 @@ std::string DataFile(int observations) {
 TEST_F(ScriptOutcomes, AFifoInputIsReadWholeFromItsOneOpening) {
   ASSERT_EQ(mkfifo(Path("in.pip").c_str(), 0644), 0);
   const std::string data = DataFile(300);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    // A slow writer: the data comes in pieces, with pauses between them. It waits ten seconds at
-    // most for the program to open the FIFO, so that a program that never does cannot hold the test.
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 500; ++tries) {
-      fd = open(Path("in.pip").c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) usleep(20000);
-    }
-    if (fd >= 0) fcntl(fd, F_SETFL, 0);
-    for (std::size_t at = 0; fd >= 0 && at < data.size(); at += 700) {
-      const std::string piece = data.substr(at, 700);
-      if (write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) _exit(1);
-      usleep(20000);
-    }
-    _exit(fd >= 0 ? 0 : 1);
+  morvalix::testing::Launch launch;
+  launch.program = MORVALIX_BINARY;
+  launch.folder = dir_;
+  launch.arguments = {"/iin.pip"};
+  launch.input = "\n\n\nout.dat\n\nsave\n\n";
+  morvalix::testing::RunningProcess program(launch);
+  ASSERT_TRUE(program.started());
+  // A slow writer: the data comes in pieces, with pauses between them. It waits ten seconds at
+  // most for the program to open the FIFO, so that a program that never does cannot hold the test.
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 500; ++tries) {
+    fd = open(Path("in.pip").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) usleep(20000);
   }
-  ASSERT_GT(writer, 0);
-  const BinaryRun run = Run({"/iin.pip"}, "\n\n\nout.dat\n\nsave\n\n");
-  int status = 0;
-  waitpid(writer, &status, 0);
-  EXPECT_EQ(status, 0);
+  ASSERT_GE(fd, 0) << "the program never opened the FIFO";
+  fcntl(fd, F_SETFL, 0);
+  bool written = true;
+  for (std::size_t at = 0; written && at < data.size(); at += 700) {
+    const std::string piece = data.substr(at, 700);
+    written = write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+    usleep(20000);
+  }
+  close(fd);
+  EXPECT_TRUE(written);
+  const ProcessRun run = program.Finish();
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_FALSE(Shows(run, "NOT FOUND")) << run.output;
   const std::string saved = Get("out.dat");
@@ -89,7 +90,7 @@ TEST_F(ScriptOutcomes, AFifoInputIsReadWholeFromItsOneOpening) {
 TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithAReaderTakesTheSave) {
   Put("data.dat", DataFile(3));
   ASSERT_EQ(mkfifo(Path("out.pip").c_str(), 0644), 0);
-  const BinaryRun unread = Run({"/idata.dat"}, "\n\n\nout.pip\ny\nn\n");
+  const ProcessRun unread = Run({"/idata.dat"}, "\n\n\nout.pip\ny\nn\n");
   EXPECT_EQ(unread.exit_code, 2) << unread.output;
   EXPECT_TRUE(Shows(unread, "OVERWRITE (N,y)? y\n\a" + ScreenLine("FILE " + Path("out.pip") + " HAS NO READER") +
                                 "\nAGAIN (from output choice) (n,Y)? n\n"))
@@ -98,7 +99,7 @@ TEST_F(ScriptOutcomes, AFifoOutputWithoutAReaderIsToldAtTheQuestionAndOneWithARe
   // A reader that has the FIFO open: the pipe's buffer takes the small save whole.
   const int reader = open(Path("out.pip").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const BinaryRun read = Run({"/idata.dat"}, "\n\n\nout.pip\ny\n\nsave\n\n");
+  const ProcessRun read = Run({"/idata.dat"}, "\n\n\nout.pip\ny\n\nsave\n\n");
   std::string received;
   char buffer[4096];
   for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
@@ -127,7 +128,7 @@ TEST_F(ScriptOutcomes, AnOutputInAFolderThatIsNotThereIsRefusedAtItsQuestion) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Yes at the AGAIN question: the output question again, and a name there is saved to.
-    const BinaryRun run = Run(c.arguments, "\n\n\n" + std::string(c.typed) + "\n\nout.dat\n\nsave\n\n");
+    const ProcessRun run = Run(c.arguments, "\n\n\n" + std::string(c.typed) + "\n\nout.dat\n\nsave\n\n");
     EXPECT_EQ(run.exit_code, 2) << "the first output was refused: " << run.output;
     EXPECT_TRUE(Shows(run, "OUTPUT FILE NAME? " + std::string(c.typed) + "\n\a" + c.message +
                                "\nAGAIN (from output choice) (n,Y)? \nOUTPUT FILE NAME? out.dat\n"))
@@ -148,7 +149,7 @@ TEST_F(ScriptOutcomes, AnInputThatCannotBeReadSaysWhy) {
                {"secret.dat", "ACCESS TO " + Path("secret.dat") + " DENIED BY MS-DOS"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const BinaryRun run = Run({std::string("/i") + c.name}, "\n\n\nn\n", true);
+    const ProcessRun run = Run({std::string("/i") + c.name}, "\n\n\nn\n", true);
     EXPECT_EQ(run.exit_code, 2) << run.output;
     EXPECT_TRUE(Shows(run, "\a" + ScreenLine(c.message) + "\nDIRECTORY (N,y)? \nAGAIN (from beginning) (n,Y)? n\n"))
         << run.output;
@@ -161,7 +162,7 @@ TEST_F(ScriptOutcomes, AnAnswerTooLongForItsQuestionEndsTheRunBeforeAnythingIsSa
   std::string name;
   for (int i = 0; i < 8; ++i) name += "d123456/";
   name += "out.dat";
-  const BinaryRun run = Run({"/idata.dat"}, "\n\n\n" + name + "\n\nsave\n\n");
+  const ProcessRun run = Run({"/idata.dat"}, "\n\n\n" + name + "\n\nsave\n\n");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Shows(run, "OUTPUT FILE NAME? " + name.substr(0, 61) + "\n\aANSWER TOO LONG FOR THIS QUESTION\n DATE: "))
       << run.output;
@@ -197,7 +198,7 @@ TEST_F(ScriptOutcomes, TheExitCodeTellsWhetherTheRunReachedItsEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(Path("out.dat").c_str());
-    const BinaryRun run = Run(c.arguments, c.keys, c.as_nobody);
+    const ProcessRun run = Run(c.arguments, c.keys, c.as_nobody);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_TRUE(Shows(run, " DATE: ")) << "the closing line in every case";
   }
@@ -239,7 +240,7 @@ TEST_F(ScriptOutcomes, StrictEndsTheRunAtTheFirstRefusal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(Path("out.dat").c_str());
-    const BinaryRun run = Run(c.arguments, c.keys);
+    const ProcessRun run = Run(c.arguments, c.keys);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     const std::string ending = std::string(c.ending) + " DATE: ";
     EXPECT_TRUE(Shows(run, ending)) << run.output;

@@ -1,83 +1,40 @@
 // Whole sessions of the built morvalix, driven by a keystroke script in a scratch folder: the
 // transcript on the screen and the bytes of every saved file are checked exactly.
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "support/temp_folder.h"
+#include "e2e/screen_line.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using morvalix::e2e::ScreenLine;
 
-struct Session {
-  std::string screen;  // standard output and standard error, as written
-  int exit_code = -1;
-};
+using Session = morvalix::testing::ProcessRun;
+using morvalix::testing::FolderEntries;
+using morvalix::testing::ScratchFolder;
 
-// A folder of its own for each session, holding the data files and what the session saves.
-class Scratch {
- public:
-  Scratch() : dir_(morvalix::testing::NewTempFolder("morvalix-session-")) {}
-  ~Scratch() { morvalix::testing::RemoveTempFolder(dir_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+// Runs morvalix in `scratch` with `arguments` and the `keys` as its standard input (a file, so
+// the stream console serves it).
+Session Morvalix(const ScratchFolder& scratch, const std::vector<std::string>& arguments, const std::string& keys) {
+  return morvalix::testing::RunProgram(MORVALIX_BINARY, scratch.path(), arguments, keys);
+}
 
-  const std::string& dir() const { return dir_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(dir_ + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-  }
-  /// The names in the folder, "." and ".." left out.
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir_.c_str())) {
-      while (const dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      closedir(d);
-    }
-    return names;
-  }
-
-  /// Runs `binary` here with `arguments` and the `keys` as its standard input (a file, so the
-  /// stream console serves it).
-  Session Start(const std::string& binary, const std::vector<std::string>& arguments, const std::string& keys) const {
-    const morvalix::e2e::BinaryRun run = morvalix::e2e::RunBinary(binary, dir_, arguments, keys);
-    return Session{run.output, run.exit_code};
-  }
-  Session Morvalix(const std::vector<std::string>& arguments, const std::string& keys) const {
-    return Start(MORVALIX_BINARY, arguments, keys);
-  }
-
- private:
-  std::string dir_;
-};
-
-// Each session test has a scratch folder of its own.
+// Each session test has a folder of its own, holding the data files and what the session saves.
 class MorvalixSession : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(scratch.dir().empty()); }
+  void SetUp() override { ASSERT_TRUE(scratch.made()); }
 
-  Scratch scratch;
+  ScratchFolder scratch{"morvalix-session-"};
 };
 
 // The screen as a terminal shows it: within each row a carriage return goes back to column 1
@@ -109,7 +66,7 @@ std::string Rendered(const std::string& raw) {
 // and the closing line of date, time and elapsed time (whose shape is checked here).
 std::string Transcript(const Session& run) {
   std::string text =
-      std::regex_replace(Rendered(run.screen), std::regex("HEAP AVAILABLE: [0-9]+,"), "HEAP AVAILABLE: <n>,");
+      std::regex_replace(Rendered(run.output), std::regex("HEAP AVAILABLE: [0-9]+,"), "HEAP AVAILABLE: <n>,");
   const std::regex closing(
       " DATE: (Sun|Mon|Tue|Wed|Thu|Fri|Sat)-[1-9][0-9]?-(January|February|March|April|May|June|July|August|"
       "September|October|November|December)-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}   ELAPSED: [0-9]{2}:[0-9]{2}:"
@@ -117,27 +74,23 @@ std::string Transcript(const Session& run) {
   return std::regex_replace(text, closing, "<closing line>\n");
 }
 
-const std::string kStart =
-    "MORVALIX, Ver 1.7 by the MORVALIX developers\n"
-    "MORVALIX project, tools for statistical data    23-Sep-92\n" +
-    std::string(80, '-') +
-    "\n"
-    "HEAP AVAILABLE: <n>, REQUIRED: 85474\n"
-    "\xe2\x95\x94" +
-    [] {
-      std::string line;
-      for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
-      return line;
-    }() +
-    "\xe2\x95\x97\n"
-    "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"
-    "\xe2\x95\x9a" +
-    [] {
-      std::string line;
-      for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
-      return line;
-    }() +
-    "\xe2\x95\x9d\n";
+const std::string kStart = morvalix::testing::BannerLines() +
+                           "HEAP AVAILABLE: <n>, REQUIRED: 85474\n"
+                           "\xe2\x95\x94" +
+                           [] {
+                             std::string line;
+                             for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
+                             return line;
+                           }() +
+                           "\xe2\x95\x97\n"
+                           "\xe2\x95\x91 Enter ? for information on any item below \xe2\x95\x91\n"
+                           "\xe2\x95\x9a" +
+                           [] {
+                             std::string line;
+                             for (int i = 0; i < 43; ++i) line += "\xe2\x95\x90";
+                             return line;
+                           }() +
+                           "\xe2\x95\x9d\n";
 
 const std::string kMenu =
     "LOGAE LOGAR POWER ROOTS SCALE MULTI DEFLA DIFFE LAGLD \n"
@@ -159,12 +112,12 @@ const std::string kPrices =
     "END\r\n";
 
 TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
-  scratch.Write("prices.dat", kPrices);
-  const Session run = scratch.Morvalix({"/iprices.dat"},
-                                       // The first pass: the data file, LOGAE of PRICE, saved.
-                                       "\n\n\nprices2.dat\n\nlogae\nprice\nlnprice\n\nsave\n"
-                                       // AGAIN yes: the saved file, displayed and saved to the screen.
-                                       "y\n\nprices2.dat\n\n\ny\nsave\n\n");
+  scratch.Put("prices.dat", kPrices);
+  const Session run = Morvalix(scratch, {"/iprices.dat"},
+                               // The first pass: the data file, LOGAE of PRICE, saved.
+                               "\n\n\nprices2.dat\n\nlogae\nprice\nlnprice\n\nsave\n"
+                               // AGAIN yes: the saved file, displayed and saved to the screen.
+                               "y\n\nprices2.dat\n\n\ny\nsave\n\n");
   EXPECT_EQ(run.exit_code, 0);
   const std::string saved =
       "        PRICE        INDEX      LNPRICE\r\n"
@@ -174,8 +127,8 @@ TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
       "        8.000        2.000        2.079\r\n"
       "       10.000        2.500        2.303\r\n"
       "       16.000        4.000        2.773\r\n";
-  EXPECT_EQ(scratch.Read("prices2.dat"), saved);
-  const std::string dir = scratch.dir();
+  EXPECT_EQ(scratch.Get("prices2.dat"), saved);
+  const std::string dir = scratch.path();
   EXPECT_EQ(Transcript(run), kStart +
                                  "INPUT FROM FILE (n,Y)? \n"
                                  "INPUT FILE NAME? prices.dat\n"
@@ -229,7 +182,7 @@ TEST_F(MorvalixSession, TypicalRunSavedAndReadBackByASecondPass) {
                                  "       16.000        4.000        2.773\n"
                                  "AGAIN (from the beginning of the program) (N,y)? \n"
                                  "<closing line>\n");
-  EXPECT_EQ(scratch.Entries(), (std::set<std::string>{"prices.dat", "prices2.dat"}));
+  EXPECT_EQ(FolderEntries(scratch.path()), (std::set<std::string>{"prices.dat", "prices2.dat"}));
 }
 
 // The data of the nine transformations: PRICE and a price index with one missing value.
@@ -243,23 +196,23 @@ const std::string kNine =
     "16 4\r\n";
 
 TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
-  scratch.Write("nine.dat", kNine);
+  scratch.Put("nine.dat", kNine);
   // DIFFE and LAGLD come first: they need two more valid observations than there are variables.
-  const Session run = scratch.Morvalix({"/inine.dat", "/onine2.dat"},
-                                       "\n\n\n\n\n"
-                                       "diffe\nprice\ndprice\n\n"
-                                       "lagld\n1\nprice\nlprice\n\n"
-                                       "logae\nprice\nlnprice\n\n"
-                                       "logar\n10\nprice\nlgprice\n\n"
-                                       "power\n2\nprice\nsqprice\n\n"
-                                       "roots\n2\nprice\nrtprice\n\n"
-                                       "scale\n2.5\nprice\nscprice\n\n"
-                                       "multi\nindex\nprice\nmprice\n\n"
-                                       "defla\nindex\nprice\nrprice\n\n"
-                                       "save\n\n");
+  const Session run = Morvalix(scratch, {"/inine.dat", "/onine2.dat"},
+                               "\n\n\n\n\n"
+                               "diffe\nprice\ndprice\n\n"
+                               "lagld\n1\nprice\nlprice\n\n"
+                               "logae\nprice\nlnprice\n\n"
+                               "logar\n10\nprice\nlgprice\n\n"
+                               "power\n2\nprice\nsqprice\n\n"
+                               "roots\n2\nprice\nrtprice\n\n"
+                               "scale\n2.5\nprice\nscprice\n\n"
+                               "multi\nindex\nprice\nmprice\n\n"
+                               "defla\nindex\nprice\nrprice\n\n"
+                               "save\n\n");
   EXPECT_EQ(run.exit_code, 0);
   // Eleven variables: each row on two lines, the first ending in "&"; "#" for each missing value.
-  EXPECT_EQ(scratch.Read("nine2.dat"),
+  EXPECT_EQ(scratch.Get("nine2.dat"),
             "        PRICE        INDEX       DPRICE       LPRICE      LNPRICE      LGPRICE&\r\n"
             "      SQPRICE      RTPRICE      SCPRICE       MPRICE       RPRICE\r\n"
             "        2.000        1.000            #            #        0.693        0.301&\r\n"
@@ -293,7 +246,7 @@ TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
       "DISPLAY OBSERVATIONS (N,y)? \n"
       "        PRICE        INDEX       DPRICE       LPRICE      LNPRICE      LGPRICE\n"
       "      SQPRICE      RTPRICE      SCPRICE       MPRICE       RPRICE\n" +
-      kMenu + "save\n" + ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/nine2.dat, SIZE 1036 BYTES") +
+      kMenu + "save\n" + ScreenLine("NEW DATA SAVED IN FILE " + scratch.path() + "/nine2.dat, SIZE 1036 BYTES") +
       "\n"
       "AGAIN (from the beginning of the program) (N,y)? \n"
       "<closing line>\n";
@@ -303,8 +256,8 @@ TEST_F(MorvalixSession, EachOfTheNineTransformationsOnceThenSaved) {
 }
 
 TEST_F(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
-  scratch.Write("zero.dat", "PRICE QUANT\r\n10 5\r\n20 0\r\n40 2\r\n");
-  const Session run = scratch.Morvalix({}, "y\nzero.dat\n\nout.dat\n\nlogae\nquant\nbreak\n\n");
+  scratch.Put("zero.dat", "PRICE QUANT\r\n10 5\r\n20 0\r\n40 2\r\n");
+  const Session run = Morvalix(scratch, {}, "y\nzero.dat\n\nout.dat\n\nlogae\nquant\nbreak\n\n");
   EXPECT_EQ(run.exit_code, 2) << "the transformation was refused";
   EXPECT_EQ(Transcript(run), kStart +
                                  "INPUT FROM FILE (n,Y)? y\n"
@@ -324,7 +277,7 @@ TEST_F(MorvalixSession, ARefusedTransformationAndBreakSaveNothing) {
                                  "BREAK: NO NEW DATA SAVED\n"
                                  "AGAIN (from the beginning of the program) (N,y)? \n"
                                  "<closing line>\n");
-  EXPECT_EQ(scratch.Entries(), std::set<std::string>{"zero.dat"}) << "no file written";
+  EXPECT_EQ(FolderEntries(scratch.path()), std::set<std::string>{"zero.dat"}) << "no file written";
 }
 
 TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
@@ -333,8 +286,8 @@ TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
     names += "V" + std::to_string(v) + (v < 25 ? " " : "");
     for (int i = 0; i < 3; ++i) rows[i] += std::to_string(v * (i + 1)) + (v < 25 ? " " : "");
   }
-  scratch.Write("full.dat", names + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n");
-  const Session run = scratch.Morvalix({}, "y\nfull.dat\n\nNUL\ny\n\npower\n2\nsave\n\n");
+  scratch.Put("full.dat", names + "\r\n" + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n");
+  const Session run = Morvalix(scratch, {}, "y\nfull.dat\n\nNUL\ny\n\npower\n2\nsave\n\n");
   EXPECT_EQ(run.exit_code, 2) << "the transformation was refused";
   const std::string list =
       "           V1           V2           V3           V4           V5           V6\n"
@@ -363,24 +316,24 @@ TEST_F(MorvalixSession, AFullDataSetIsRefusedAfterTheParameterAndSavedToNul) {
                                  "NEW DATA SAVED IN FILE NUL, SIZE 1356 BYTES\n"
                                  "AGAIN (from the beginning of the program) (N,y)? \n"
                                  "<closing line>\n");
-  EXPECT_EQ(scratch.Entries(), std::set<std::string>{"full.dat"});
+  EXPECT_EQ(FolderEntries(scratch.path()), std::set<std::string>{"full.dat"});
 }
 
 TEST_F(MorvalixSession, TheAgainQuestionsAnsweredNo) {
-  const Session input = scratch.Morvalix({}, "y\nnone.dat\n\nn\n");
+  const Session input = Morvalix(scratch, {}, "y\nnone.dat\n\nn\n");
   EXPECT_EQ(input.exit_code, 2) << "the input was refused";
   EXPECT_EQ(Transcript(input), kStart +
                                    "INPUT FROM FILE (n,Y)? y\n"
                                    "INPUT FILE NAME? none.dat\n"
                                    "\a" +
-                                   ScreenLine("FILE " + scratch.dir() + "/none.dat NOT FOUND") +
+                                   ScreenLine("FILE " + scratch.path() + "/none.dat NOT FOUND") +
                                    "\n"
                                    "DIRECTORY (N,y)? \n"
                                    "AGAIN (from beginning) (n,Y)? n\n"
                                    "<closing line>\n");
 
-  scratch.Write("prices.dat", kPrices);
-  const Session output = scratch.Morvalix({"/iprices.dat"}, "\n\n\nCOM1\nn\n");
+  scratch.Put("prices.dat", kPrices);
+  const Session output = Morvalix(scratch, {"/iprices.dat"}, "\n\n\nCOM1\nn\n");
   EXPECT_EQ(output.exit_code, 2) << "the output was refused";
   EXPECT_EQ(Transcript(output), kStart +
                                     "INPUT FROM FILE (n,Y)? \n"
@@ -391,7 +344,7 @@ TEST_F(MorvalixSession, TheAgainQuestionsAnsweredNo) {
                                     "\aCOM1 IS NOT ACCEPTABLE\n"
                                     "AGAIN (from output choice) (n,Y)? n\n"
                                     "<closing line>\n");
-  EXPECT_EQ(scratch.Entries(), std::set<std::string>{"prices.dat"});
+  EXPECT_EQ(FolderEntries(scratch.path()), std::set<std::string>{"prices.dat"});
 }
 
 // A data file in exponent notation, and what zelmor makes of it: names in 17 columns between
@@ -415,14 +368,14 @@ const std::string kConverted =
     " 1000.000000000000 \n";
 
 // morvalix reads `name`, a file in the converter's layout, and saves it as back.dat.
-void ExpectReadAndSavedBack(const Scratch& scratch, const std::string& name) {
-  const Session back = scratch.Morvalix({}, "y\n" + name + "\n\nback.dat\n\nsave\n\n");
+void ExpectReadAndSavedBack(const ScratchFolder& scratch, const std::string& name) {
+  const Session back = Morvalix(scratch, {}, "y\n" + name + "\n\nback.dat\n\nsave\n\n");
   EXPECT_EQ(back.exit_code, 0);
-  EXPECT_NE(
-      Transcript(back).find(ScreenLine("NEW DATA SAVED IN FILE " + scratch.dir() + "/back.dat, SIZE 268 BYTES") + "\n"),
-      std::string::npos)
+  EXPECT_NE(Transcript(back).find(ScreenLine("NEW DATA SAVED IN FILE " + scratch.path() + "/back.dat, SIZE 268 BYTES") +
+                                  "\n"),
+            std::string::npos)
       << Transcript(back);
-  EXPECT_EQ(scratch.Read("back.dat"),
+  EXPECT_EQ(scratch.Get("back.dat"),
             "           V1           V2           V3           V4           V5\r\n"
             "      150.000       -0.250        3.000        4.000        0.500\r\n"
             "       10.000        0.020       32.500      -40.000        5.000\r\n"
@@ -430,15 +383,15 @@ void ExpectReadAndSavedBack(const Scratch& scratch, const std::string& name) {
 }
 
 TEST_F(MorvalixSession, TheConvertersLayoutIsReadByMorvalix) {
-  scratch.Write("plain.dat", kConverted);
+  scratch.Put("plain.dat", kConverted);
   ExpectReadAndSavedBack(scratch, "plain.dat");
 }
 
 TEST_F(MorvalixSession, AFileConvertedByZelmorIsReadByMorvalix) {
-  scratch.Write("expo.dat", kExponentForm);
-  const Session converted = scratch.Start(ZELMOR_BINARY, {"expo.dat", "plain.dat"}, "");
-  EXPECT_EQ(converted.exit_code, 0) << converted.screen;
-  std::string plain = scratch.Read("plain.dat");
+  scratch.Put("expo.dat", kExponentForm);
+  const Session converted = morvalix::testing::RunProgram(ZELMOR_BINARY, scratch.path(), {"expo.dat", "plain.dat"}, "");
+  EXPECT_EQ(converted.exit_code, 0) << converted.output;
+  std::string plain = scratch.Get("plain.dat");
   std::erase(plain, '\r');  // the converter's line ends are the system's
   EXPECT_EQ(plain, kConverted);
   ExpectReadAndSavedBack(scratch, "plain.dat");

@@ -5,17 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "e2e/run_binary.h"
-#include "e2e/tmux.h"
+#include "support/file_bytes.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
 #include "support/record_keys.h"
+#include "support/tmux.h"
 
 namespace morvalix::e2e {
 namespace {
+
+using testing::ExpectBanner;
+using testing::HaveTmux;
+using testing::InScratchFolderOnceReady;
+using testing::kConfirmRow;
+using testing::Tmux;
+using testing::WaitUntil;
+using testing::WithStatus;
 
 constexpr std::size_t npos = std::string::npos;
 const std::string kEnterToContinue = "ENTER TO CONTINUE:";
@@ -24,13 +33,7 @@ const std::string kReturnToContinue = "Return to continue";
 // Runs the program with `arguments` in the scratch folder once the test has put its files there
 // (the file "ready"), then keeps the pane.
 std::string Session(const std::string& arguments) {
-  return "while [ ! -e \"$D/ready\" ]; do sleep 0.02; done\n"
-         "cd \"$D\"\n"
-         "\"$M\" " +
-         arguments +
-         "\n"
-         "echo $? > \"$D/status\"\n"
-         "sleep 600\n";
+  return InScratchFolderOnceReady(WithStatus("\"$M\" " + arguments));
 }
 
 // A right-aligned field of 13 columns, as the listing writes an item.
@@ -56,11 +59,11 @@ std::vector<std::string> ListingLines() {
 // The folder "files" of the scratch folder: 120 empty files f000.dat to f119.dat, which with
 // "." and ".." make 122 entries.
 void MakeFiles(const std::string& dir) {
-  ASSERT_EQ(std::system(("mkdir " + ShellQuoted(dir + "/files")).c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/files"));
   for (int i = 0; i < 120; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%03d.dat", i);
-    std::ofstream(dir + "/files/" + name) << "";
+    testing::WriteFile(dir + "/files/" + name, "");
   }
 }
 
@@ -106,13 +109,6 @@ void ExpectPause(Tmux& tmux, const std::vector<std::string>& page, const std::st
       << page.front() << "\"; the pane: " << ::testing::PrintToString(tmux.Capture());
 }
 
-void ExpectBanner(Tmux& tmux) {
-  const std::vector<std::string> rows = tmux.Capture();
-  ASSERT_GE(rows.size(), 3u);
-  EXPECT_EQ(rows[0].rfind("MORVALIX, Ver 1.7", 0), 0u) << rows[0];
-  EXPECT_EQ(rows[2], std::string(80, '-'));
-}
-
 // From the start of a session with /idata.dat to the listing, on the screen.
 void StartListing(Tmux& tmux) {
   ASSERT_TRUE(tmux.WaitForRow("INPUT FROM FILE (n,Y)?"));
@@ -136,13 +132,13 @@ TEST(SmallTerminal, TheListingPausesBeforeAnyLineScrollsAway) {
     // 80 x 15: the window is rows 4 to 15, eleven lines above the prompt.
     Tmux tmux(80, 15, Session(mode + "/idata.dat"));
     ASSERT_TRUE(tmux.started());
-    std::ofstream(tmux.dir() + "/data.dat", std::ios::binary) << DataFile();
-    std::ofstream(tmux.dir() + "/ready") << "";
+    testing::WriteFile(tmux.dir() + "/data.dat", DataFile());
+    testing::WriteFile(tmux.dir() + "/ready", "");
     StartListing(tmux);
     for (std::size_t first = 0; first + 11 <= lines.size(); first += 11) {
       SCOPED_TRACE(first + 1);
       ExpectPause(tmux, Slice(lines, first, 11), kEnterToContinue, 14);
-      ExpectBanner(tmux);
+      ExpectBanner(tmux.Capture());
       tmux.SendKeys("Enter");
     }
     // The last line after the eleventh pause, then the menu.
@@ -163,8 +159,8 @@ TEST(SmallTerminal, AResizeWhileThePauseWaitsIsTakenAtTheNextPage) {
   const std::vector<std::string> lines = ListingLines();
   Tmux tmux(80, 15, Session("/idata.dat"));
   ASSERT_TRUE(tmux.started());
-  std::ofstream(tmux.dir() + "/data.dat", std::ios::binary) << DataFile();
-  std::ofstream(tmux.dir() + "/ready") << "";
+  testing::WriteFile(tmux.dir() + "/data.dat", DataFile());
+  testing::WriteFile(tmux.dir() + "/ready", "");
   StartListing(tmux);
   ExpectPause(tmux, Slice(lines, 0, 11), kEnterToContinue, 14);
 
@@ -174,7 +170,7 @@ TEST(SmallTerminal, AResizeWhileThePauseWaitsIsTakenAtTheNextPage) {
   ASSERT_NE(tmux.WaitForOutput("\x1b[4;10r", mark), npos);
   tmux.SendKeys("Enter");
   ExpectPause(tmux, Slice(lines, 11, 6), kEnterToContinue, 9);
-  ExpectBanner(tmux);
+  ExpectBanner(tmux.Capture());
 
   // Up to 25 rows: the full screen's 18 lines, the prompt on row 24 at the latest.
   mark = tmux.PaneOutput().size();
@@ -186,9 +182,9 @@ TEST(SmallTerminal, AResizeWhileThePauseWaitsIsTakenAtTheNextPage) {
     const int bottom = tmux.Cursor().second;
     return bottom >= 21 && bottom <= 23 && PageAbovePrompt(tmux, page, kEnterToContinue, bottom);
   })) << ::testing::PrintToString(tmux.Capture());
-  ExpectBanner(tmux);
+  ExpectBanner(tmux.Capture());
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(WaitUntil([&] { return !tmux.File("status").empty(); }));
   EXPECT_EQ(tmux.File("status"), "0\n");
@@ -226,16 +222,16 @@ TEST(SmallTerminal, TheDirectoryListingPausesBeforeAnyLineScrollsAway) {
   Tmux tmux(80, 15, Session(""));
   ASSERT_TRUE(tmux.started());
   MakeFiles(tmux.dir());
-  std::ofstream(tmux.dir() + "/ready") << "";
+  testing::WriteFile(tmux.dir() + "/ready", "");
   StartDirectory(tmux);
   // Below the heading ten lines of five entries; then eleven lines a page.
   const std::vector<std::string> lines = DirectoryLines();
   ExpectPause(tmux, Slice(lines, 0, 10), kReturnToContinue, 14);
   EXPECT_TRUE(HeadingAboveFirstEntries(tmux)) << ::testing::PrintToString(tmux.Capture());
-  ExpectBanner(tmux);
+  ExpectBanner(tmux.Capture());
   tmux.SendKeys("Enter");
   ExpectPause(tmux, Slice(lines, 10, 11), kReturnToContinue, 14);
-  ExpectBanner(tmux);
+  ExpectBanner(tmux.Capture());
   tmux.SendKeys("Enter");
   // The last four lines, the counts and the mask prompt again.
   ASSERT_TRUE(tmux.WaitForRowAt(14, "?"));
@@ -254,12 +250,7 @@ TEST(SmallTerminal, TheDirectoryListingPausesBeforeAnyLineScrollsAway) {
   EXPECT_EQ(tmux.File("status"), "0\n");
 }
 
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string Read(const std::string& path) { return testing::FileBytes(path).value_or(""); }
 
 TEST(SmallTerminal, ASessionRecordedThereRepeatsItselfFromTheRecord) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -267,8 +258,8 @@ TEST(SmallTerminal, ASessionRecordedThereRepeatsItselfFromTheRecord) {
   ASSERT_TRUE(tmux.started());
   const std::string dir = tmux.dir();
   MakeFiles(dir);
-  std::ofstream(dir + "/data.dat", std::ios::binary) << DataFile();
-  std::ofstream(dir + "/ready") << "";
+  testing::WriteFile(dir + "/data.dat", DataFile());
+  testing::WriteFile(dir + "/ready", "");
   // The directory's two pauses, something typed at each.
   StartDirectory(tmux);
   const std::vector<std::string> entries = DirectoryLines();
@@ -318,7 +309,7 @@ TEST(SmallTerminal, ASessionRecordedThereRepeatsItselfFromTheRecord) {
   const std::string saved = Read(dir + "/out.dat");
   ASSERT_NE(saved, "");
   ASSERT_EQ(std::rename((dir + "/out.dat").c_str(), (dir + "/first.dat").c_str()), 0);
-  const BinaryRun replay = RunBinary(dir + "/rec.sh", dir, {}, "");
+  const testing::ProcessRun replay = testing::RunProgram(dir + "/rec.sh", dir, {}, "");
   EXPECT_EQ(replay.exit_code, 2) << "none.dat is refused again, now in a script: " << replay.output;
   EXPECT_EQ(Read(dir + "/out.dat"), saved);
   EXPECT_EQ(replay.output.find("NO VARIABLE"), npos) << replay.output;

@@ -9,38 +9,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "e2e/tmux.h"
+#include "support/file_bytes.h"
+#include "support/pane_script.h"
+#include "support/process_run.h"
+#include "support/tmux.h"
 
 namespace morvalix::e2e {
 namespace {
 
-const std::string kBannerRows[3] = {
-    "MORVALIX, Ver 1.7 by the MORVALIX developers",
-    "MORVALIX project, tools for statistical data    23-Sep-92",
-    std::string(80, '-'),
-};
+using testing::BetweenSettings;
+using testing::ExpectBanner;
+using testing::HaveTmux;
+using testing::InScratchFolderOnceReady;
+using testing::kBannerRows;
+using testing::kConfirmRow;
+using testing::kScrollAfterEnter;
+using testing::Tmux;
+using testing::WaitUntil;
+using testing::WithStatus;
 
 constexpr std::size_t npos = std::string::npos;
 
 // The program at a prompt, its process id in D/pid and its exit status in D/status; the
 // terminal's settings before and after; then, after an Enter, 60 lines that scroll.
-const char* const kRun =
-    "stty -g > \"$D/before\"\n"
-    "( sh -c 'echo $$ > \"$1/pid\"; exec \"$2\" /iexamples/prices.dat' sh \"$D\" \"$M\"\n"
-    "  echo $? > \"$D/status\" )\n"
-    "stty -g > \"$D/after\"\n"
-    "echo FINISHED\n"
-    "read line\n"
-    "seq 1 60\n"
-    "echo SCROLLED\n"
-    "sleep 600\n";
+const std::string kRun = BetweenSettings(
+    "(\n" + WithStatus("sh -c 'echo $$ > \"$1/pid\"; exec \"$2\" /iexamples/prices.dat' sh \"$D\" \"$M\"") + ")\n",
+    kScrollAfterEnter);
 
 // The program's process id, once the script has written it.
 pid_t ProgramId(const Tmux& tmux) {
@@ -63,24 +64,17 @@ char ProcessState(pid_t pid) {
 
 // The settings of a terminal as `stty -g` gives them.
 std::string SttyOf(const std::string& tty) {
-  std::string text;
-  FILE* pipe = popen(("stty -g -F " + tty + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  return text;
+  testing::Launch stty;
+  stty.program = "stty";
+  stty.arguments = {"-g", "-F", tty};
+  stty.errors_apart = true;
+  return testing::RunProcess(stty).output;
 }
 
 // The beeps (BEL bytes) written into the pane so far.
 long Bells(const Tmux& tmux) {
   const std::string out = tmux.PaneOutput();
   return static_cast<long>(std::count(out.begin(), out.end(), '\a'));
-}
-
-void ExpectBanner(const std::vector<std::string>& rows) {
-  ASSERT_GE(rows.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i], kBannerRows[i]) << "banner row " << i + 1;
 }
 
 // The undo of the cursor shape and of the window, last made first: the terminal's own cursor
@@ -193,7 +187,7 @@ TEST(TerminalInTmux, LineEditorKeysCursorShapesAndBeeps) {
 
   // Ctrl+C, then F1: cancelled, the same question again, and F1's second code is not typed.
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRowAt(10, "Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRowAt(10, kConfirmRow));
   EXPECT_EQ(tmux.Row(9), "You requested program abort");
   tmux.SendKeys("F1");
   ASSERT_TRUE(tmux.WaitForRowAt(11, "INPUT FILE NAME?")) << tmux.Row(11);
@@ -202,7 +196,7 @@ TEST(TerminalInTmux, LineEditorKeysCursorShapesAndBeeps) {
 
   // Ctrl+C, then Tab: the closing line, and the terminal as it was found.
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRowAt(13, "Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRowAt(13, kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRowAt(15, "FINISHED")) << tmux.Row(15);
   EXPECT_EQ(tmux.Row(14).substr(0, 7), " DATE: ");
@@ -309,7 +303,7 @@ TEST(TerminalInTmux, ResizeStopAndContinue) {
   for (std::size_t i = 5; i < screen.size(); ++i) EXPECT_EQ(screen[i], "") << "row " << i + 1;
 
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
   EXPECT_EQ(tmux.File("status"), "0\n");
@@ -413,10 +407,56 @@ TEST(TerminalInTmux, LongOutputScrollsUnderTheBannerAgainClearsTheWindowHelpInLi
   EXPECT_EQ(rows[19], std::make_pair(93, std::string("INPUT FROM FILE (n,Y)?")));
 
   tmux.SendKeys("C-c");
-  ASSERT_TRUE(tmux.WaitForRow("Press TAB to confirm, any other key to cancel"));
+  ASSERT_TRUE(tmux.WaitForRow(kConfirmRow));
   tmux.SendKeys("Tab");
   ASSERT_TRUE(tmux.WaitForRow("FINISHED"));
   EXPECT_EQ(tmux.File("status"), "0\n");
+}
+
+// Under /x: a file name longer than its line scrolls within it, and Tab completes names, UTF-8
+// ones too.
+TEST(TerminalInTmux, UnderXALongNameScrollsWithinItsLineAndTabCompletes) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string folder = "subfolder łódź";
+  const std::string long_name = "start-" + std::string(186, 'a') + "-end.dat";  // 200 characters
+  Tmux tmux(80, 25, InScratchFolderOnceReady("\"$M\" /x\n"));
+  ASSERT_TRUE(tmux.started());
+  const std::string dir = tmux.dir() + "/" + folder;
+  ASSERT_TRUE(std::filesystem::create_directory(dir));
+  testing::WriteFile(dir + "/dane 2024.dat", "X\n1\n2\n3\n");
+  testing::WriteFile(dir + "/dane 2025.dat", "X\n1\n2\n3\n");
+  testing::WriteFile(tmux.dir() + "/ready", "");
+  ASSERT_TRUE(tmux.WaitForRowAt(7, "INPUT FROM FILE (n,Y)?"));
+  tmux.SendKeys("Enter");
+  const std::string prompt = "INPUT FILE NAME? ";
+  ASSERT_TRUE(tmux.WaitForRowAt(8, "INPUT FILE NAME?"));
+
+  // While it is typed the name's end is in view, the cursor on the field's last column.
+  tmux.Type(long_name);
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(long_name.size() - 61))) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(78)) << tmux.Cursor().first;
+  // Home shows its start behind the prompt; End its end again.
+  tmux.SendKeys("Home");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(0, 62))) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(17)) << tmux.Cursor().first;
+  tmux.SendKeys("End");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + long_name.substr(long_name.size() - 61))) << tmux.Row(8);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, "INPUT FILE NAME?"));
+
+  // Tab: the folder, then the start its two files share; a second Tab lists them below.
+  tmux.Type("sub");
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + folder + "/")) << tmux.Row(8);
+  EXPECT_TRUE(tmux.WaitForCursorColumn(static_cast<int>(prompt.size()) + 15)) << "columns, not bytes";
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(8, prompt + folder + "/dane 202")) << tmux.Row(8);
+  tmux.SendKeys("Tab");
+  ASSERT_TRUE(tmux.WaitForRowAt(9, "dane 2024.dat  dane 2025.dat")) << tmux.Row(9);
+  ASSERT_TRUE(tmux.WaitForRowAt(10, prompt + folder + "/dane 202")) << tmux.Row(10);
+  tmux.Type("4.dat");
+  tmux.SendKeys("Enter");
+  EXPECT_TRUE(tmux.WaitForRowAt(11, "VARIABLE NAMES ALREADY IN INPUT FILE (n,Y)?")) << tmux.Row(11);
 }
 
 }  // namespace

@@ -2,51 +2,22 @@
 // zelmor, and morvalix reads the converted file back to the same data set, which it saves to
 // the same bytes. morvalix's own saved files go round the trip morvalix, zelmor, morvalix.
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "converter/zelmor_run.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using zelmor::testing::Launch;
-using zelmor::testing::ReadFile;
-using zelmor::testing::RunZelmor;
-using zelmor::testing::ScratchFolder;
-using zelmor::testing::WriteFile;
-using zelmor::testing::ZelmorRun;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::RunProgram;
 
 // Runs morvalix in `folder` on the stream console with `keys` on its standard input; its exit code.
-int RunMorvalix(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                const std::string& keys) {
-  WriteFile(folder / ".keys", keys);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open((folder / ".keys").c_str(), O_RDONLY);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(in, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    std::string program = MORVALIX_BINARY;
-    std::vector<std::string> words = arguments;
-    std::vector<char*> argv{program.data()};
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int RunMorvalix(const std::string& folder, const std::vector<std::string>& arguments, const std::string& keys) {
+  return RunProgram(MORVALIX_BINARY, folder, arguments, keys).exit_code;
 }
 
 class RoundTrip : public ::testing::Test {
@@ -60,21 +31,21 @@ class RoundTrip : public ::testing::Test {
     const int code =
         RunMorvalix(dir_.path(), {"/i" + input, "/c" + std::to_string(columns)}, "\n\n\n" + output + "\n\nsave\nn\n");
     EXPECT_EQ(code, 0) << input;
-    return ReadFile(dir_ / output);
+    return dir_.Get(output);
   }
 
   // Converts `input` with zelmor into a new file and returns that file's name.
   std::string ConvertedByZelmor(const std::string& input) {
     const std::string output = "conv" + std::to_string(++conversions_) + ".dat";
-    Launch launch;
-    launch.args = {input, output};
-    const ZelmorRun run = RunZelmor(dir_.path(), launch);
+    const ProcessRun run = RunProgram(ZELMOR_BINARY, dir_.path(), {input, output}, "");
     EXPECT_EQ(run.exit_code, 0) << input;
-    EXPECT_EQ(run.err, "") << input;
+    EXPECT_EQ(run.output, "") << input;
     return output;
   }
 
-  ScratchFolder dir_;
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+
+  morvalix::testing::ScratchFolder dir_{"zelmor-test-"};
   int saves_ = 0;
   int conversions_ = 0;
 };
@@ -107,8 +78,8 @@ TEST_F(RoundTrip, EveryFileThatMorvalixReadsConvertsAndReadsBackToTheSameValues)
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir_ / "src.dat", c.source);
-    WriteFile(dir_ / "eqv.dat", c.equivalent.empty() ? c.source : c.equivalent);
+    dir_.Put("src.dat", c.source);
+    dir_.Put("eqv.dat", c.equivalent.empty() ? c.source : c.equivalent);
     const std::string expected = SavedByMorvalix("eqv.dat", 6);
     ASSERT_NE(expected, "<missing>") << "morvalix does not read the case itself";
     EXPECT_EQ(SavedByMorvalix(ConvertedByZelmor("src.dat"), 6), expected);
@@ -121,7 +92,7 @@ TEST_F(RoundTrip, MorvalixsOwnSavedFilesGoRoundUnchanged) {
     SCOPED_TRACE(columns);
     const std::string saved = SavedByMorvalix(example, columns);
     ASSERT_NE(saved, "<missing>");
-    WriteFile(dir_ / "saved.dat", saved);
+    dir_.Put("saved.dat", saved);
     EXPECT_EQ(SavedByMorvalix(ConvertedByZelmor("saved.dat"), columns), saved);
   }
 }

@@ -2,46 +2,37 @@
 // (2>&1): the first line of names, and the message about digits lost to the field of 18
 // characters, which comes after all the data.
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "converter.h"
-#include "converter/zelmor_run.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 #include "support/shell_word.h"
 
 namespace {
 
+using morvalix::testing::Launch;
+using morvalix::testing::ProcessRun;
+using morvalix::testing::RunProcess;
+using morvalix::testing::ScratchFolder;
 using morvalix::testing::ShellWord;
-using zelmor::testing::ScratchFolder;
-using zelmor::testing::WriteFile;
 
-// What a command line of sh wrote to its standard output, and its exit status.
-struct ShellRun {
-  std::string out;
-  int exit_code = -1;
-};
-
-// Runs zelmor on `source`, a file in `folder`, as "zelmor source 2>&1" in that folder, or with
-// `into_file` as "zelmor source > both.txt 2>&1", both.txt then read.
-ShellRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source, bool into_file = false) {
-  WriteFile(folder / "in.dat", source);
-  const std::string command =
-      "cd " + ShellWord(folder.path().string()) + " && " + ShellWord(ZELMOR_BINARY) +
-      (into_file ? " in.dat > both.txt 2>&1; status=$?; cat both.txt; exit $status" : " in.dat 2>&1");
-  ShellRun run;
-  FILE* const pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, count);
-  const int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs zelmor on `source`, a file in `folder`, as "zelmor in.dat 2>&1" typed to sh in that
+// folder, or with `into_file` as "zelmor in.dat > both.txt 2>&1", both.txt then shown: what sh
+// wrote to its standard output, and its exit status.
+ProcessRun ZelmorFromShell(const ScratchFolder& folder, const std::string& source, bool into_file = false) {
+  folder.Put("in.dat", source);
+  Launch launch;
+  launch.program = "sh";
+  launch.folder = folder.path();
+  launch.arguments = {"-c", ShellWord(ZELMOR_BINARY) + (into_file ? " in.dat > both.txt 2>&1; status=$?; cat both.txt; "
+                                                                    "exit $status"
+                                                                  : " in.dat 2>&1")};
+  launch.errors_apart = true;  // what sh itself says, apart from what the command line sends on
+  return RunProcess(launch);
 }
 
 TEST(ZelmorFromShell, AFirstLineWithANameKeepsEveryItemAsAName) {
@@ -61,10 +52,12 @@ TEST(ZelmorFromShell, AFirstLineWithANameKeepsEveryItemAsAName) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    const ShellRun run = ZelmorFromShell(folder, c.source);
+    ScratchFolder folder{"zelmor-shell-"};
+    ASSERT_TRUE(folder.made());
+    const ProcessRun run = ZelmorFromShell(folder, c.source);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.output, c.out);
+    EXPECT_EQ(run.errors, "");
   }
 }
 
@@ -78,10 +71,12 @@ TEST(ZelmorFromShell, TheMessageAboutLostDigitsComesAfterTheData) {
     source += "2 12345678901234567.5\n";
     data += " 2.000000000000000  12345678901234567 \n";
   }
-  ScratchFolder folder;
-  const ShellRun run = ZelmorFromShell(folder, source);
+  ScratchFolder folder{"zelmor-shell-"};
+  ASSERT_TRUE(folder.made());
+  const ProcessRun run = ZelmorFromShell(folder, source);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, data + "20001 values lost digits beyond the field of 18 characters (first at line 2)\n");
 }
 
 // Rows of six numbers, half of them in exponent notation: more output than the buffers and the
@@ -120,12 +115,14 @@ TEST(ZelmorFromShell, EveryMessageComesAfterTheDataWrittenBeforeIt) {
     }
     for (const bool into_file : {false, true}) {
       SCOPED_TRACE(c.name + (into_file ? ", into a file" : ", into a pipe"));
-      ScratchFolder folder;
-      const ShellRun run = ZelmorFromShell(folder, c.source, into_file);
+      ScratchFolder folder{"zelmor-shell-"};
+      ASSERT_TRUE(folder.made());
+      const ProcessRun run = ZelmorFromShell(folder, c.source, into_file);
       EXPECT_EQ(run.exit_code, c.exit_code);
-      ASSERT_EQ(run.out.size(), expected.output.size() + expected.messages.size() + note.size());
-      EXPECT_TRUE(run.out == expected.output + expected.messages + note);  // megabytes: not printed
-      EXPECT_EQ(run.out.substr(expected.output.size()), expected.messages + note);
+      EXPECT_EQ(run.errors, "");
+      ASSERT_EQ(run.output.size(), expected.output.size() + expected.messages.size() + note.size());
+      EXPECT_TRUE(run.output == expected.output + expected.messages + note);  // megabytes: not printed
+      EXPECT_EQ(run.output.substr(expected.output.size()), expected.messages + note);
     }
   }
 }

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tmux.h"
+#include "support/pane_script.h"
+#include "support/tmux.h"
 
 namespace {
 
-using morvalix::e2e::HaveTmux;
-using morvalix::e2e::Tmux;
-
-// The start of every script: zelmor's path as Z, and the scratch folder as the current one.
-std::string Script(const std::string& body) { return std::string("Z='") + ZELMOR_BINARY + "'\ncd \"$D\"\n" + body; }
+using morvalix::testing::HaveTmux;
+using morvalix::testing::InScratchFolder;
+using morvalix::testing::Tmux;
 
 TEST(ZelmorInTmux, ADataFileCannotSteerTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -32,7 +31,7 @@ TEST(ZelmorInTmux, ADataFileCannotSteerTheTerminal) {
       "tmux list-buffers > buffers\n"
       "echo DONE\n"
       "sleep 600\n";
-  Tmux tmux(100, 25, Script(body));
+  Tmux tmux(100, 25, InScratchFolder(body));
   ASSERT_TRUE(tmux.started());
   ASSERT_TRUE(tmux.WaitForRow("DONE")) << tmux.PaneOutput();
   EXPECT_TRUE(tmux.WaitForRow("EXIT 1"));
@@ -72,7 +71,7 @@ TEST(ZelmorInTmux, TheOverwriteAnswerIsTheWholeTypedLine) {
         "read line\n"
         "echo \"SHELL GOT [$line]\"\n"
         "sleep 600\n";
-    Tmux tmux(80, 25, Script(body));
+    Tmux tmux(80, 25, InScratchFolder(body));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(tmux.WaitForRow("Output file 'out.dat' already exist, owerwrite it? (Y,n)")) << tmux.PaneOutput();
     tmux.Type(c.typed);

@@ -10,9 +10,11 @@
 namespace morvalix {
 namespace {
 
-// Feeds the bytes as a stream does, with the end of input after the last one.
-std::vector<int> Decode(std::string_view bytes) {
+// Feeds the bytes as a stream does, with the end of input after the last one, into text of
+// `encoding`.
+std::vector<int> Decode(std::string_view bytes, TextEncoding encoding = TextEncoding::Cp437) {
   KeyDecoder decoder;
+  decoder.SetTextEncoding(encoding);
   std::vector<int> codes;
   for (const char c : bytes) {
     const DecodedKeys keys = decoder.Feed(static_cast<unsigned char>(c));
@@ -95,6 +97,37 @@ TEST(KeyDecoder, DecodesTheKeyTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Decode(c.bytes), c.codes);
   }
+}
+
+TEST(KeyDecoder, EveryTypedCharacterArrivesAsItsUnicodeValueForUtf8Text) {
+  const std::vector<Case> cases = {
+      {"ASCII as ever", "a~", {'a', '~'}},
+      {"two bytes: a with diaeresis", "\xc3\xa4", {0xE4}},
+      {"two bytes: l with stroke, o with acute", "\xc5\x82\xc3\xb3", {0x142, 0xF3}},
+      {"two bytes: no-break space", "\xc2\xa0", {0xA0}},
+      {"two bytes: y with diaeresis is no scan code", "\xc3\xbf", {0xFF}},
+      {"three bytes: euro sign", "\xe2\x82\xac", {0x20AC}},
+      {"three bytes: a wide character", "\xe6\x97\xa5", {0x65E5}},
+      {"three bytes: a combining mark", "e\xcc\x81", {'e', 0x301}},
+      {"four bytes", "\xf0\x9f\x98\x80", {0x1F600}},
+      {"four bytes: the last character", "\xf4\x8f\xbf\xbf", {0x10FFFF}},
+      {"a C1 control is no character", "\xc2\x85", {X, Unknown}},
+      {"invalid lead byte", "\xff", {X, Unknown}},
+      {"stray continuation byte", "\xa4", {X, Unknown}},
+      {"overlong slash", "\xc0\xaf", {X, Unknown, X, Unknown}},
+      {"overlong three bytes", "\xe0\x80\xaf", {X, Unknown, X, Unknown, X, Unknown}},
+      {"a surrogate", "\xed\xa0\x80", {X, Unknown, X, Unknown, X, Unknown}},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", {X, Unknown, X, Unknown, X, Unknown, X, Unknown}},
+      {"cut-off character then a letter", "\xe2\x82z", {X, Unknown, 'z'}},
+      {"cut-off character at the end", "\xf0\x9f\x98", {X, Unknown}},
+      {"keys around a character", "\x1b[D\xc3\xa4\r", {X, 75, 0xE4, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.bytes, TextEncoding::Utf8), c.codes);
+  }
+  EXPECT_EQ(Decode("\xe2\x82\xac", TextEncoding::Cp437), (std::vector<int>{X, Unknown}))
+      << "code page 437 text still lacks the euro sign";
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReadsNeedMoreUntilComplete) {

@@ -9,23 +9,21 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_folder.h"
+#include "platform/descriptor_io.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
 
 class MappedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-map-");
-    ASSERT_FALSE(dir_.empty());
-  }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+  // Writes the file `name` in the folder with `content`, and gives its path.
   std::string Put(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
-    return dir_ + "/" + name;
+    dir_.Put(name, content);
+    return dir_.Path(name);
   }
-  std::string dir_;
+  testing::ScratchFolder dir_{"morvalix-map-"};
 };
 
 // Several pages of text, each line different, so that a page read back wrongly shows.
@@ -88,7 +86,7 @@ TEST_F(MappedFileTest, EmptyFileIsReadAsNoBytes) {
 }
 
 TEST_F(MappedFileTest, FifoIsReadToItsEndInMemory) {
-  const std::string path = dir_ + "/fifo";
+  const std::string path = dir_.Path("fifo");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   const std::string text = PagesOfText() + PagesOfText();
   std::thread writer([&] {
@@ -122,15 +120,44 @@ TEST_F(MappedFileTest, PipeOfADescriptorIsReadInMemory) {
   EXPECT_EQ(opening.bytes->Bytes(), "x y\n1 2\n");
 }
 
+// What has no end is not read to it: a device of NUL bytes stops at the first, and a pipe that
+// gives more than the limit stops there; neither gives bytes. A regular file is mapped whatever
+// the limit.
+TEST_F(MappedFileTest, AnInputWithoutEndStopsAtANulOrAtTheLimit) {
+  {
+    const FileBytesOpening opening = OpenFileBytes("/dev/zero", nullptr, std::size_t{1} << 30);
+    EXPECT_EQ(opening.bytes, nullptr);
+    EXPECT_EQ(opening.nul_offset, 0);
+    EXPECT_FALSE(opening.exceeded);
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    // Held back from SIGPIPE: the reader goes away before the writer is done.
+    const std::string rows(4096, '7');
+    for (int i = 0; i < 1024; ++i)
+      if (WriteOnce(ends[1], rows.data(), rows.size()) <= 0) break;
+    ::close(ends[1]);
+  });
+  const FileBytesOpening opening = FileBytesOfDescriptor(ends[0], nullptr, 1000000);
+  writer.join();
+  EXPECT_EQ(opening.bytes, nullptr);
+  EXPECT_TRUE(opening.exceeded);
+  EXPECT_EQ(opening.nul_offset, -1);
+  const FileBytesOpening mapped = OpenFileBytes(Put("large.csv", std::string(5000, '1')), nullptr, 10);
+  ASSERT_NE(mapped.bytes, nullptr);
+  EXPECT_EQ(mapped.bytes->Bytes().size(), 5000u);
+}
+
 TEST_F(MappedFileTest, FailuresTellWhy) {
   struct Case {
     const char* name;
     std::string path;
     OpenFailure failure;
   };
-  for (const Case& c : {Case{"missing", dir_ + "/none.csv", OpenFailure::Missing},
-                        Case{"missing folder", dir_ + "/none/x.csv", OpenFailure::Missing},
-                        Case{"folder", dir_, OpenFailure::IsDirectory}, Case{"empty name", "", OpenFailure::Missing}}) {
+  for (const Case& c : {Case{"missing", dir_.Path("none.csv"), OpenFailure::Missing},
+                        Case{"missing folder", dir_.Path("none/x.csv"), OpenFailure::Missing},
+                        Case{"folder", dir_.path(), OpenFailure::IsDirectory}, Case{"empty name", "", OpenFailure::Missing}}) {
     SCOPED_TRACE(c.name);
     const FileBytesOpening opening = OpenFileBytes(c.path);
     EXPECT_EQ(opening.bytes, nullptr);

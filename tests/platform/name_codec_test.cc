@@ -14,7 +14,7 @@
 
 #include "platform/real_directory_lister.h"
 #include "platform/real_file_system.h"
-#include "support/temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -80,24 +80,19 @@ TEST(NameCodec, OtherLocalesPassNamesAsTheyAre) {
 class Utf8Names : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = morvalix::testing::NewTempFolder("morvalix-names-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
   void TearDown() override {
     if (!cwd_.empty()) {
       EXPECT_EQ(::chdir(cwd_.c_str()), 0);
     }
-    morvalix::testing::RemoveTempFolder(dir_);
   }
   void Touch(const std::string& raw_name) {
-    const int fd = ::open((dir_ + "/" + raw_name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    folder_.Put(raw_name, "");
+    ASSERT_TRUE(folder_.Exists(raw_name));
   }
-  bool ExistsRaw(const std::string& raw_name) {
-    struct stat st {};
-    return ::lstat((dir_ + "/" + raw_name).c_str(), &st) == 0;
-  }
+  bool ExistsRaw(const std::string& raw_name) { return folder_.Exists(raw_name); }
   void EnterRaw(const std::string& raw_name) {
     char here[PATH_MAX];
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
@@ -108,6 +103,7 @@ class Utf8Names : public ::testing::Test {
 
   RealFileSystem fs_{NameCodec(NameEncoding::Utf8)};
   RealDirectoryLister lister_{NameCodec(NameEncoding::Utf8)};
+  morvalix::testing::ScratchFolder folder_{"morvalix-names-"};
   std::string dir_;  // ASCII: mkdtemp under the test folder
   std::string cwd_;
 };
@@ -123,7 +119,7 @@ TEST_F(Utf8Names, ATypedNameIsCreatedAsUtf8AndFoundWhenTypedAgain) {
   Touch("b\xc3\xa4.dat");
   EXPECT_EQ(fs_.Probe(dir_ + "/b\x84.dat").kind, PathKind::Regular);
   EXPECT_TRUE(fs_.Examine(dir_ + "/b\x84.dat").has_value());
-  EXPECT_NE(fs_.OpenForReading(dir_ + "/b\x84.dat"), nullptr);
+  EXPECT_NE(fs_.OpenInput(dir_ + "/b\x84.dat", nullptr).file, nullptr);
   EXPECT_NE(fs_.OpenInput(dir_ + "/\x84.dat", nullptr).file, nullptr);
   EXPECT_EQ(fs_.Probe(dir_ + "/b\xc3\xa4.dat").kind, PathKind::Missing)
       << "the program's text is code page 437: its bytes are not passed through";
@@ -166,6 +162,23 @@ TEST_F(Utf8Names, InAnotherLocaleTheBytesPassUnchanged) {
   EXPECT_TRUE(ExistsRaw("\x84.dat"));
   RealDirectoryLister lister{NameCodec(NameEncoding::AsIs)};
   EXPECT_EQ(lister.List(dir_).back().name, "\x84.dat");
+}
+
+TEST_F(Utf8Names, ForUtf8TextTheNamesAreTheirBytesInAUtf8LocaleToo) {
+  RealFileSystem fs{NameCodec(NameEncoding::Utf8)};
+  RealDirectoryLister lister{NameCodec(NameEncoding::Utf8)};
+  fs.UseTextEncoding(TextEncoding::Utf8);
+  lister.UseTextEncoding(TextEncoding::Utf8);
+  auto out = fs.OpenOutput(dir_ + "/\xe2\x82\xacuro.dat", nullptr);  // €uro.dat
+  ASSERT_NE(out.file, nullptr);
+  ASSERT_TRUE(out.file->Close());
+  EXPECT_TRUE(ExistsRaw("\xe2\x82\xacuro.dat")) << "not ?uro.dat";
+  EXPECT_EQ(lister.List(dir_ + "/").back().name, "\xe2\x82\xacuro.dat");
+  EXPECT_EQ(fs.Probe(dir_ + "/\xe2\x82\xacuro.dat").kind, PathKind::Regular);
+
+  EXPECT_EQ(NameCodec(NameEncoding::Utf8).ForText(TextEncoding::Utf8).FromSystem("\xc5\x82\xff"), "\xc5\x82\xff")
+      << "even bytes that are no UTF-8 pass";
+  EXPECT_EQ(NameCodec(NameEncoding::Utf8).ForText(TextEncoding::Cp437).FromSystem("\xc3\xa4"), "\x84");
 }
 
 }  // namespace

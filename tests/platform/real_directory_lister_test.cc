@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -17,16 +16,13 @@ namespace {
 class RealDirectoryListerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-dir-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override {
-    ::chmod((dir_ + "/locked.txt").c_str(), 0644);
-    testing::RemoveTempFolder(dir_);
-  }
-  void Put(const std::string& name) { std::ofstream(dir_ + "/" + name) << "x"; }
+  void Put(const std::string& name) { folder_.Put(name, "x"); }
 
   RealDirectoryLister lister_;
+  testing::ScratchFolder folder_{"morvalix-dir-"};
   std::string dir_;
 };
 
@@ -78,28 +74,13 @@ std::string ReadOnlyLetters(RealDirectoryLister& lister, const std::string& dir)
 // folder of mode 0700).
 std::string ReadOnlyLettersForAnOrdinaryUser(RealDirectoryLister& lister, const std::string& dir) {
   if (::geteuid() != 0) return ReadOnlyLetters(lister, dir);
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string letters = "no ordinary user";
-    if (::chdir(dir.c_str()) != 0) {
-      letters = "cannot enter " + dir;
-    } else if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-      letters = ReadOnlyLetters(lister, ".");
-    }
-    const ssize_t written = ::write(fds[1], letters.data(), letters.size());
-    ::_exit(written < 0 ? 1 : 0);
-  }
-  ::close(fds[1]);
-  std::string letters;
-  char buf[256];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) letters.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return letters;
+  const testing::ChildRun child = testing::InChildSaying(
+      [&lister](std::string& letters) {
+        letters = ReadOnlyLetters(lister, ".");
+        return 0;
+      },
+      {.as_nobody = true, .folder = dir});
+  return child.exit_code == 0 ? child.said : "no ordinary user: exit code " + std::to_string(child.exit_code);
 }
 
 TEST_F(RealDirectoryListerTest, ReadOnlyIsWhatTheUserMayNotWrite) {

@@ -3,20 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "dosutil/file_names.h"
-#include "support/temp_folder.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
@@ -24,26 +20,14 @@ namespace {
 class RealFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::NewTempFolder("morvalix-fs-");
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(folder_.made());
+    dir_ = folder_.path();
   }
-  void TearDown() override { testing::RemoveTempFolder(dir_); }
 
-  void Put(const std::string& name, const std::string& content) { std::ofstream(dir_ + "/" + name) << content; }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void Put(const std::string& name, const std::string& content) { folder_.Put(name, content); }
+  std::string Get(const std::string& name) { return folder_.Get(name); }
   // The names in the folder in byte order, one a line.
-  std::string Listing() {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path().filename().string());
-    std::string names;
-    for (const std::string& name : found) names += name + "\n";
-    return names;
-  }
+  std::string Listing() { return folder_.Names(); }
 
   mode_t ModeOf(const std::string& name) {
     struct stat st {};
@@ -52,38 +36,33 @@ class RealFileSystemTest : public ::testing::Test {
   }
 
   RealFileSystem fs_;
+  testing::ScratchFolder folder_{"morvalix-fs-"};
   std::string dir_;
 };
 
-// The user "nobody", whose rights the permission tests need: root may write anything.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
+using testing::kNobodyGroup;
+using testing::kNobodyUser;
 
 // Runs `body` in a child process in `folder`, with the rights of nobody when the tests run as
-// root; its result comes back as the exit code (0 for success), since the child cannot report to
-// gtest. The child enters the folder first: nobody may not be able to pass the folders above it
+// root. The child enters the folder first: nobody may not be able to pass the folders above it
 // (a temporary folder of mode 0700), so the body names what is in it by relative names.
 int InChildWithoutPrivileges(const std::string& folder, const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(101);
-    if (::geteuid() == 0 && (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return testing::InChild(body, {.as_nobody = true, .folder = folder});
 }
 
 TEST_F(RealFileSystemTest, ReadsFilesButNotDirectories) {
   Put("a.dat", "hello");
-  auto in = fs_.OpenForReading(dir_ + "/a.dat");
+  auto in = fs_.OpenInput(dir_ + "/a.dat", nullptr).file;
   ASSERT_NE(in, nullptr);
   char buf[16];
   EXPECT_EQ(in->Read(buf, sizeof buf), 5);
   EXPECT_EQ(in->Read(buf, sizeof buf), 0);
-  EXPECT_EQ(fs_.OpenForReading(dir_), nullptr);
-  EXPECT_EQ(fs_.OpenForReading(dir_ + "/none"), nullptr);
+  const InputOpening folder = fs_.OpenInput(dir_, nullptr);
+  EXPECT_EQ(folder.file, nullptr);
+  EXPECT_EQ(folder.failure, OpenFailure::IsDirectory);
+  const InputOpening none = fs_.OpenInput(dir_ + "/none", nullptr);
+  EXPECT_EQ(none.file, nullptr);
+  EXPECT_EQ(none.failure, OpenFailure::Missing);
   EXPECT_EQ(FileSizeInBytes(fs_, dir_ + "/a.dat"), 5);
   EXPECT_EQ(FileSizeInBytes(fs_, dir_), -1);
 }
@@ -92,7 +71,7 @@ TEST_F(RealFileSystemTest, ReplacesAFileOnlyWhenClosedAndKeepsItsMode) {
   Put("out.dat", "old contents");
   ASSERT_EQ(::chmod((dir_ + "/out.dat").c_str(), 0640), 0);
   {
-    auto out = fs_.CreateForWriting(dir_ + "/out.dat");
+    auto out = fs_.OpenOutput(dir_ + "/out.dat", nullptr).file;
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write("new"));
     EXPECT_EQ(Get("out.dat"), "old contents") << "nothing changes before the close";
@@ -108,7 +87,7 @@ TEST_F(RealFileSystemTest, ReplacesAFileOnlyWhenClosedAndKeepsItsMode) {
 TEST_F(RealFileSystemTest, AnUnfinishedSaveLeavesThePreviousFile) {
   Put("out.dat", "old contents");
   {
-    auto out = fs_.CreateForWriting(dir_ + "/out.dat");
+    auto out = fs_.OpenOutput(dir_ + "/out.dat", nullptr).file;
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->Write(std::string(5000, 'x')));
     // The program ended (a write error elsewhere) without closing the file.
@@ -119,7 +98,7 @@ TEST_F(RealFileSystemTest, AnUnfinishedSaveLeavesThePreviousFile) {
 
 TEST_F(RealFileSystemTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
   const mode_t before = ::umask(027);
-  auto out = fs_.CreateForWriting(dir_ + "/new.dat");
+  auto out = fs_.OpenOutput(dir_ + "/new.dat", nullptr).file;
   ::umask(before);
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("data\r\n"));
@@ -133,7 +112,7 @@ TEST_F(RealFileSystemTest, ANewFileGetsTheModeThatTheUmaskLeaves) {
 TEST_F(RealFileSystemTest, ALinkKeepsPointingAtTheReplacedFile) {
   Put("real.dat", "old");
   ASSERT_EQ(::symlink("real.dat", (dir_ + "/link.dat").c_str()), 0);
-  auto out = fs_.CreateForWriting(dir_ + "/link.dat");
+  auto out = fs_.OpenOutput(dir_ + "/link.dat", nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("replaced"));
   EXPECT_TRUE(out->Close());
@@ -145,15 +124,15 @@ TEST_F(RealFileSystemTest, ALinkKeepsPointingAtTheReplacedFile) {
 TEST_F(RealFileSystemTest, TheReplacementKeepsTheOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   Put("shared.dat", "old");
-  ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobody, kNoGroup), 0);
-  auto out = fs_.CreateForWriting(dir_ + "/shared.dat");
+  ASSERT_EQ(::chown((dir_ + "/shared.dat").c_str(), kNobodyUser, kNobodyGroup), 0);
+  auto out = fs_.OpenOutput(dir_ + "/shared.dat", nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("new"));
   EXPECT_TRUE(out->Close());
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + "/shared.dat").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, kNobody);
-  EXPECT_EQ(st.st_gid, kNoGroup);
+  EXPECT_EQ(st.st_uid, kNobodyUser);
+  EXPECT_EQ(st.st_gid, kNobodyGroup);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
@@ -167,18 +146,18 @@ TEST_F(RealFileSystemTest, AFileOrFolderThatMayNotBeWrittenIsRefusedAndLeftAsItW
   ASSERT_EQ(::chmod((dir_ + "/open/read-only.dat").c_str(), 0444), 0);
   if (::geteuid() == 0) {
     for (const char* name : {"/open", "/closed", "/open/read-only.dat", "/closed/writable.dat"})
-      ASSERT_EQ(::chown((dir_ + name).c_str(), kNobody, kNoGroup), 0);
+      ASSERT_EQ(::chown((dir_ + name).c_str(), kNobodyUser, kNobodyGroup), 0);
   }
   ASSERT_EQ(::chmod((dir_ + "/closed").c_str(), 0555), 0);
   const int refused = InChildWithoutPrivileges(dir_, [this]() {
     int faults = 0;
     for (const char* name : {"open/read-only.dat", "closed/writable.dat", "closed/new.dat"})
-      faults += fs_.CreateForWriting(name) != nullptr;
+      faults += fs_.OpenOutput(name, nullptr).file != nullptr;
     return faults;
   });
   EXPECT_EQ(refused, 0);
   const int allowed = InChildWithoutPrivileges(dir_, [this]() {
-    auto out = fs_.CreateForWriting("open/new.dat");
+    auto out = fs_.OpenOutput("open/new.dat", nullptr).file;
     return out != nullptr && out->Close() ? 0 : 1;
   });
   EXPECT_EQ(allowed, 0) << "the same user may write beside them";
@@ -193,12 +172,12 @@ TEST_F(RealFileSystemTest, AFifoIsWrittenDirectlyAndOneThatNobodyReadsIsRefusedA
   const std::string fifo = dir_ + "/pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fs_.CreateForWriting(fifo), nullptr);
+  EXPECT_EQ(fs_.OpenOutput(fifo, nullptr).file, nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto out = fs_.CreateForWriting(fifo);
+  auto out = fs_.OpenOutput(fifo, nullptr).file;
   ASSERT_NE(out, nullptr);
   EXPECT_TRUE(out->Write("through"));
   char buffer[16] = {};
@@ -209,20 +188,20 @@ TEST_F(RealFileSystemTest, AFifoIsWrittenDirectlyAndOneThatNobodyReadsIsRefusedA
 }
 
 TEST_F(RealFileSystemTest, WritesDevicesDirectlyAndReportsAFullDevice) {
-  auto out = fs_.CreateForWriting("/dev/full");
+  auto out = fs_.OpenOutput("/dev/full", nullptr).file;
   ASSERT_NE(out, nullptr);
   bool ok = out->Write(std::string(100, 'x'));
   ok = out->Close() && ok;
   EXPECT_FALSE(ok);
   // A name that leads to the full device is written there and stays a link.
   ASSERT_EQ(::symlink("/dev/full", (dir_ + "/full.dat").c_str()), 0);
-  auto linked = fs_.CreateForWriting(dir_ + "/full.dat");
+  auto linked = fs_.OpenOutput(dir_ + "/full.dat", nullptr).file;
   ASSERT_NE(linked, nullptr);
   EXPECT_FALSE(linked->Write(std::string(3000, 'x')));
   linked.reset();
   EXPECT_TRUE(S_ISLNK(ModeOf("full.dat")));
   EXPECT_EQ(Listing(), "full.dat\n");
-  auto null = fs_.CreateForWriting("/dev/null");
+  auto null = fs_.OpenOutput("/dev/null", nullptr).file;
   ASSERT_NE(null, nullptr);
   EXPECT_TRUE(null->Write("abc"));
   EXPECT_TRUE(null->Close());

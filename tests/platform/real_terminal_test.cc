@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/process_run.h"
 
 namespace morvalix {
 namespace {
@@ -109,11 +110,9 @@ TEST_F(PseudoTerminal, ResizeAndContinueWakeTheKeyReader) {
 }
 
 TEST_F(PseudoTerminal, SigtermRestoresAndEndsTheProgram) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int result = testing::InChild([this]() {
     std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(slave_, slave_);
-    if (!terminal) _exit(3);
+    if (!terminal) return 3;
     terminal->RegisterUndo(
         "\x1b"
         "7\x1b[r\x1b"
@@ -121,12 +120,9 @@ TEST_F(PseudoTerminal, SigtermRestoresAndEndsTheProgram) {
     terminal->Write("waiting");
     terminal->NoteRowStarted(true);
     raise(SIGTERM);
-    _exit(4);  // not reached: SIGTERM ends the program with its default action
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    return 4;  // not reached: SIGTERM ends the program with its default action
+  });
+  EXPECT_EQ(result, 128 + SIGTERM) << "an exit code below 128 is an exit, not the signal";
   ExpectSettingsAsBefore();
   EXPECT_EQ(ReadMaster(),
             "waiting\r\r\n\x1b"

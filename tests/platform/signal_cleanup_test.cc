@@ -15,16 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs_test_support.h"
 #include "platform/real_terminal.h"
 #include "platform/temporary_file.h"
+#include "support/process_run.h"
+#include "support/scratch_folder.h"
 
 namespace morvalix {
 namespace {
 
 using testing::InChild;
 
-class SignalCleanupTest : public testing::ScratchFolder {};
+class SignalCleanupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.made()); }
+
+  testing::ScratchFolder dir_{"morvalix-files-", testing::ScratchUse::kWithNobody};
+};
 
 TEST_F(SignalCleanupTest, AFatalSignalRemovesTheNamedTemporaryFileAndEndsAsTheSignalDoes) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
@@ -34,14 +40,14 @@ TEST_F(SignalCleanupTest, AFatalSignalRemovesTheNamedTemporaryFileAndEndsAsTheSi
       const struct rlimit no_core = {0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
       InstallFileCleanupSignals();
-      TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", false);
+      TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", false);
       if (!file.valid() || file.path().empty()) return 90;
       if (::write(file.fd(), "partial", 7) != 7) return 91;
       ::raise(signal_number);
       return 92;  // not reached
     });
     EXPECT_EQ(result, 128 + signal_number);
-    EXPECT_EQ(Names(), "");
+    EXPECT_EQ(dir_.Names(), "");
   }
 }
 
@@ -49,33 +55,33 @@ TEST_F(SignalCleanupTest, ASignalIgnoredAtTheStartStaysIgnored) {
   const int result = InChild([this]() {
     ::signal(SIGHUP, SIG_IGN);
     InstallFileCleanupSignals();
-    TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", false);
+    TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", false);
     ::raise(SIGHUP);
     return file.path().empty() || ::access(file.path().c_str(), F_OK) != 0 ? 90 : 0;
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Names(), "") << "the file went when the child's temporary file was discarded";
+  EXPECT_EQ(dir_.Names(), "") << "the file went when the child's temporary file was discarded";
 }
 
 TEST_F(SignalCleanupTest, ASignalDuringABlockActsWhenTheBlockEnds) {
   const int result = InChild([this]() {
     InstallFileCleanupSignals();
-    TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", false);
+    TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", false);
     {
       FatalSignalBlock block;
       ::raise(SIGTERM);
       if (::access(file.path().c_str(), F_OK) != 0) return 90;
-      Put("reached.txt", "");
+      dir_.Put("reached.txt", "");
     }
     return 91;  // not reached: the signal acts here
   });
   EXPECT_EQ(result, 128 + SIGTERM);
-  EXPECT_EQ(Names(), "reached.txt\n");
+  EXPECT_EQ(dir_.Names(), "reached.txt\n");
 }
 
 TEST_F(SignalCleanupTest, AnUnnamedTemporaryFileLeavesNothingEvenWhenKilled) {
   const int result = InChild([this]() {
-    TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", true);
+    TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", true);
     if (!file.valid()) return 90;
     if (!file.unnamed()) return 0;  // a file system without unnamed files: nothing to show
     if (::write(file.fd(), "partial", 7) != 7) return 91;
@@ -84,20 +90,20 @@ TEST_F(SignalCleanupTest, AnUnnamedTemporaryFileLeavesNothingEvenWhenKilled) {
   });
   if (result == 0) GTEST_SKIP() << "this file system makes no unnamed files";
   EXPECT_EQ(result, 128 + SIGKILL);
-  EXPECT_EQ(Names(), "");
+  EXPECT_EQ(dir_.Names(), "");
 }
 
 TEST_F(SignalCleanupTest, AnUnnamedFileGetsANameOnlyToBeRenamedIntoPlace) {
-  TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", true);
+  TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", true);
   ASSERT_TRUE(file.valid());
   ASSERT_EQ(::write(file.fd(), "whole", 5), 5);
   ASSERT_TRUE(file.Name());
   EXPECT_FALSE(file.path().empty());
   EXPECT_EQ(::access(file.path().c_str(), F_OK), 0);
   ASSERT_TRUE(file.CloseDescriptor());
-  ASSERT_TRUE(file.RenameOver(Path("out.dat")));
-  EXPECT_EQ(Names(), "out.dat\n");
-  EXPECT_EQ(Get("out.dat"), "whole");
+  ASSERT_TRUE(file.RenameOver(dir_.Path("out.dat")));
+  EXPECT_EQ(dir_.Names(), "out.dat\n");
+  EXPECT_EQ(dir_.Get("out.dat"), "whole");
 }
 
 TEST(CleanupRegistry, HoldsAFewPathsAndGivesTheirSlotsBack) {
@@ -123,13 +129,13 @@ TEST_F(SignalCleanupTest, TheTerminalsSignalPathRemovesTheFilesToo) {
     InstallFileCleanupSignals();
     std::unique_ptr<RealTerminal> terminal = RealTerminal::Open(slave, slave);
     if (!terminal) return 90;
-    TemporaryFile file = TemporaryFile::Create(dir_, ".morvalix-save-", false);
+    TemporaryFile file = TemporaryFile::Create(dir_.path(), ".morvalix-save-", false);
     if (file.path().empty()) return 91;
     ::raise(SIGTERM);
     return 92;
   });
   EXPECT_EQ(result, 128 + SIGTERM);
-  EXPECT_EQ(Names(), "");
+  EXPECT_EQ(dir_.Names(), "");
   ::close(slave);
   ::close(master);
 }
@@ -139,7 +145,7 @@ TEST_F(SignalCleanupTest, AFileSizeLimitNoLongerEndsTheProgram) {
     InstallFileCleanupSignals();
     const struct rlimit limit = {1024, 1024};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
-    const int fd = ::open(Path("big.dat").c_str(), O_WRONLY | O_CREAT, 0600);
+    const int fd = ::open(dir_.Path("big.dat").c_str(), O_WRONLY | O_CREAT, 0600);
     const std::string block(2048, 'x');
     const ssize_t first = ::write(fd, block.data(), block.size());
     const ssize_t second = ::write(fd, block.data(), block.size());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ std::string Ask(std::string_view keys, std::string_view prompt, std::string_view
     StreamConsole console(streams, true);
     FakeClock clock;
     Interaction io{console, clock, 0.0};
-    const EditResult result = EDREABLN(io, prompt, "", default_text, EditWidth);
-    if (answer != nullptr) *answer = result.text;
+    const std::optional<std::string> result = AskLine(io, prompt, "", default_text);
+    if (answer != nullptr) *answer = result.value_or("");
   }
   return streams.written;
 }
@@ -127,6 +128,35 @@ TEST(StreamConsole, AnEntryFromOutsideIsEditedOnItsOwnRow) {
   }
 }
 
+TEST(StreamConsole, Utf8TextIsWrittenAsItIsWithItsControlsAsGlyphs) {
+  FakeByteChannel streams;
+  {
+    StreamConsole console(streams, true);
+    console.SetTextEncoding(TextEncoding::Utf8);
+    console.Write("łódź 日\n");
+    console.WriteGlyphs(std::string("a\nb\x1b\xc2\x9b\x9b", 7));
+    EXPECT_EQ(console.Column(), 7);
+  }
+  EXPECT_EQ(streams.written, "łódź 日\na◙b←¢¢") << "LF, ESC, the C1 control CSI and the byte 155 as glyphs";
+}
+
+TEST(StreamConsole, AUtf8EntryIsEditedInItsColumns) {
+  // Typed: a wide character, then a letter before it; the row is written again from column 1.
+  FakeByteChannel streams;
+  streams.Send("\xe6\x97\xa5\x1b[Dx\r");
+  std::string answer;
+  {
+    StreamConsole console(streams, true);
+    console.SetTextEncoding(TextEncoding::Utf8);
+    FakeClock clock;
+    Interaction io{console, clock, 0.0};
+    io.mode = ExtendedMode;
+    answer = AskLine(io, "? ", "", NoDefault).value_or("");
+  }
+  EXPECT_EQ(answer, "x\xe6\x97\xa5");
+  EXPECT_EQ(streams.written, "? \xe6\x97\xa5\r? x\xe6\x97\xa5\n");
+}
+
 TEST(StreamConsole, BeepStandsAtItsPlace) {
   // Tab is no key of the editor: it beeps after "ab" has been shown.
   EXPECT_EQ(Ask("ab\tc\r", "Q? ", ""), "Q? ab\ac\n");
@@ -200,8 +230,8 @@ TEST(StreamConsole, WritesWhenItMustWaitForAKey) {
     StreamConsole console(streams, true);
     FakeClock clock;
     Interaction io{console, clock, 0.0};
-    EXPECT_EQ(EDREABLN(io, "A? ", "", "", EditWidth).text, "x");
-    EXPECT_EQ(EDREABLN(io, "B? ", "", "", EditWidth).text, "y");
+    EXPECT_EQ(AskLine(io, "A? ", ""), "x");
+    EXPECT_EQ(AskLine(io, "B? ", ""), "y");
     console.Write("done\n");
   }
   // Nothing is written while keys are at hand; the second prompt shows before its keys come,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/banners.h"
@@ -97,6 +98,65 @@ TEST(TerminalConsole, TextIsShownAsCodePage437Glyphs) {
   EXPECT_EQ(terminal.written,
             "a\xe2\x98\xba\xe2\x80\xa2\xe2\x86\x90\xe2\x8c\x82\xe2\x99\xaa z\r\n"
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\xc3\xa4\xc3\x84\xc3\x9f\xc2\xa0");
+}
+
+TEST(TerminalConsole, Utf8TextIsWrittenAsItIsAndNothingInItSteersTheTerminal) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string written;
+    int columns;  // that the text takes
+  } cases[] = {
+      {"ASCII", "abc", "abc", 3},
+      {"two, three and four bytes", "\xc5\x82\xe2\x82\xac\xf0\x9f\x98\x80", "\xc5\x82\xe2\x82\xac\xf0\x9f\x98\x80", 4},
+      {"a wide character takes two columns", "\xe6\x97\xa5x", "\xe6\x97\xa5x", 3},
+      {"a combining mark takes none", "e\xcc\x81x", "e\xcc\x81x", 2},
+      {"control characters are glyphs", std::string("a\x1b[2J\x07\x7f\x00", 8),
+       "a\xe2\x86\x90[2J\xe2\x80\xa2\xe2\x8c\x82 ", 8},
+      {"a C1 control is a glyph, never sent",
+       "\xc2\x9b"
+       "1m",
+       "\xc2\xa2"
+       "1m",
+       3},
+      {"stray bytes are the glyphs of code page 437", "\x9b\x84\xff", "\xc2\xa2\xc3\xa4\xc2\xa0", 3},
+      {"a sequence cut off",
+       "\xe2\x82"
+       "a",
+       "\xce\x93\xc3\xa9"
+       "a",
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTerminal terminal;
+    {
+      TerminalConsole console(terminal, kUtf8);
+      console.SetTextEncoding(TextEncoding::Utf8);
+      console.WriteGlyphs(c.text);
+      EXPECT_EQ(console.Column(), 1 + c.columns);
+    }
+    EXPECT_EQ(terminal.written, c.written);
+  }
+
+  FakeTerminal plain;
+  {
+    TerminalConsole console(plain, {false, false});
+    console.SetTextEncoding(TextEncoding::Utf8);
+    console.Write("\xe2\x95\x94\xe2\x95\x90 \xc5\x82\xe2\x82\xac \xe6\x97\xa5 e\xcc\x81");
+  }
+  EXPECT_EQ(plain.written, "+= ?? ?? e") << "in another locale: ASCII stand-ins, a \"?\" for each column";
+}
+
+TEST(TerminalConsole, AWideCharacterThatPassesTheRowStartsTheNext) {
+  FakeTerminal terminal;
+  {
+    TerminalConsole console(terminal, kUtf8);
+    console.SetTextEncoding(TextEncoding::Utf8);
+    console.Write(std::string(79, 'x') + "\xe6\x97\xa5");
+    EXPECT_EQ(console.Column(), 3);
+  }
+  EXPECT_EQ(terminal.written, std::string(79, 'x') + "\r\n\xe6\x97\xa5");
 }
 
 TEST(TerminalConsole, TextFromOutsideNeverEndsARow) {
@@ -295,6 +355,25 @@ TEST(TerminalConsole, AfterAStopTheWindowStartsAfreshWithTheRowBeingEdited) {
             "\x1b[?25h");
 }
 
+TEST(TerminalConsole, AfterAStopAUtf8RowComesBackAsTheScreenShowedIt) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetTextEncoding(TextEncoding::Utf8);
+  console.StartScreen("A\nB\nC");
+  console.Write("NAME? \xe6\x97\xa5\xe6\x9c\xac");
+  console.GoToColumn(8);
+  console.Write("x");  // over the second column of the first wide character
+  console.GoToColumn(10);
+  terminal.Send("q");
+  (void)console.ReadKey();
+  (void)terminal.TakeWritten();
+  terminal.SendResume();
+  terminal.Send("r");
+  (void)console.ReadKey();
+  EXPECT_NE(terminal.TakeWritten().find("\x1b[4;1H\x1b[JNAME?  x\xe6\x9c\xac\x1b[10G"), std::string::npos)
+      << "the wide character that lost a column is a blank";
+}
+
 // True when `bytes` hold an SGR sequence: ESC [, digits and semicolons, m.
 bool HasSgr(const std::string& bytes) {
   for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
@@ -405,6 +484,70 @@ TEST(TerminalConsole, TakeInterruptLooksAtTheKeysTypedMeanwhileWithoutWaiting) {
   }
   FakeTerminal terminal;
   EXPECT_FALSE(TerminalConsole(terminal, kUtf8).KeysFromScript());
+}
+
+// The window: how many rows output scrolls in, from the screen's height, and where the cursor
+// goes when a resize changes it.
+
+TEST(TerminalConsole, TheWindowsRowsFollowTheScreensHeight) {
+  // Rows 4 to 24, or to the last row; four rows or fewer leave no window: the whole screen scrolls.
+  const std::vector<std::pair<int, int>> cases = {{50, 21}, {25, 21}, {24, 21}, {23, 20}, {15, 12},
+                                                  {6, 3},   {5, 2},   {4, 4},   {2, 2},   {1, 1}};
+  for (const auto& [rows, window] : cases) {
+    SCOPED_TRACE(rows);
+    FakeTerminal terminal;
+    terminal.rows = rows;
+    TerminalConsole console(terminal, kUtf8);
+    EXPECT_EQ(console.WindowRows(), window) << "before the layout";
+    console.StartScreen("A\nB\nC");
+    EXPECT_EQ(console.WindowRows(), window);
+  }
+}
+
+TEST(TerminalConsole, TheWindowsRowsChangeWithAResizeOnceTheKeysAreRead) {
+  FakeTerminal terminal;
+  TerminalConsole console(terminal, kUtf8);
+  console.StartScreen("A\nB\nC");
+  terminal.SendResize(15);
+  terminal.Send("x");
+  EXPECT_EQ(console.WindowRows(), 21);
+  EXPECT_EQ(console.ReadKey(), 'x');
+  EXPECT_EQ(console.WindowRows(), 12);
+  terminal.SendResize(40);
+  EXPECT_FALSE(console.TakeInterrupt());
+  EXPECT_EQ(console.WindowRows(), 21) << "a look at the keys serves a resize as well";
+}
+
+TEST(TerminalConsole, AResizeThatMakesRoomBelowTheWindowPutsTheRowBeingEditedBackOnItsRow) {
+  // A terminal that grows may pull rows down from its history, the cursor with them, even below
+  // the window, where nothing would scroll: the row being edited is drawn again where the
+  // output has left it, on the last row of the window that it has filled (row 15 of 15), and
+  // everything below it erased. A shrink before it moved that row up to the new last row.
+  FakeTerminal terminal;
+  terminal.rows = 20;
+  TerminalConsole console(terminal, kUtf8);
+  console.SetColours(14, 0);
+  console.StartScreen("A\nB\nC");
+  for (int i = 0; i < 30; ++i) console.Write("line\n");
+  console.Write("PROMPT? ab");
+  console.GoToColumn(10);
+  terminal.SendResize(15);
+  terminal.Send("x");
+  EXPECT_EQ(console.ReadKey(), 'x');
+  (void)terminal.TakeWritten();
+  terminal.SendResize(30);
+  terminal.Send("y");
+  EXPECT_EQ(console.ReadKey(), 'y');
+  EXPECT_EQ(terminal.TakeWritten(),
+            "\x1b[93;40m"
+            "\x1b[4;24r"
+            "\x1b[1;1H\x1b[2KA\x1b[2;1H\x1b[2KB\x1b[3;1H\x1b[2KC"
+            "\x1b[93;40m"
+            "\x1b[15;1H\x1b[J"    // the row the output reached, everything below erased
+            "PROMPT? ab\x1b[10G"  // the row being edited, the cursor where it was
+            "\x1b[0 q"
+            "\x1b[?25h");
+  EXPECT_EQ(console.WindowRows(), 21);
 }
 
 }  // namespace

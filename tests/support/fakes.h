@@ -70,6 +70,30 @@ inline std::vector<int> Keys(std::string_view typing) {
   return codes;
 }
 
+/// Keys as Keys() gives them, but with the text taken as UTF-8: each character beyond ASCII
+/// becomes its Unicode value, the key code that typing it gives where the program's text is UTF-8.
+inline std::vector<int> Utf8Keys(std::string_view typing) {
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < typing.size();) {
+    const auto lead = static_cast<unsigned char>(typing[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1) {
+      // An ASCII character, or a key named in angle brackets.
+      const std::size_t close = typing[i] == '<' ? typing.find('>', i) : i;
+      const std::size_t end = close == std::string_view::npos ? typing.size() : close + 1;
+      for (const int code : Keys(typing.substr(i, end - i))) codes.push_back(code);
+      i = end;
+      continue;
+    }
+    int character = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < typing.size(); ++k)
+      character = (character << 6) | (static_cast<unsigned char>(typing[i + k]) & 0x3F);
+    codes.push_back(character);
+    i += length;
+  }
+  return codes;
+}
+
 /// A console that takes scripted keys and keeps the screen as rows of text.
 class FakeConsole : public Console {
  public:
@@ -80,11 +104,16 @@ class FakeConsole : public Console {
   void Type(std::string_view typing) {
     for (int code : Keys(typing)) keys_.push_back(code);
   }
+  /// Adds keys to the end of the script, the characters beyond ASCII as their Unicode values.
+  void TypeUtf8(std::string_view typing) {
+    for (int code : Utf8Keys(typing)) keys_.push_back(code);
+  }
   /// Adds each byte to the end of the script as the key code it is, 0 the start of an extended key.
   void TypeCodes(std::string_view bytes) {
     for (char c : bytes) keys_.push_back(static_cast<unsigned char>(c));
   }
 
+  void SetTextEncoding(TextEncoding encoding) override { text_encoding = encoding; }
   void StartScreen(std::string_view banner) override { banner_ = std::string(banner); }
   void Write(std::string_view text) override { Put(text, true); }
   /// Keeps every byte on the row, "\n" too: a row of Rows() may hold a "\n" shown as its glyph.
@@ -172,6 +201,7 @@ class FakeConsole : public Console {
     std::string text;
     bool glyphs;  // written by WriteGlyphs: no byte of it ended a row
   };
+  TextEncoding text_encoding = TextEncoding::Cp437;  // as SetTextEncoding set it
   bool keep_screen = true;  // false: only the cursor column is kept, for runs that write a great deal
   int screen_rows = 25;     // the height of the screen, which WindowRows follows
   std::vector<Written> writes;
@@ -267,29 +297,6 @@ class FakeFileSystem : public FileSystem {
   /// Makes `alias` another name of the file `path` (same inode).
   void Link(const std::string& alias, const std::string& path) { aliases[alias] = path; }
 
-  std::unique_ptr<InputFile> OpenForReading(const std::string& path) override {
-    ++opens_for_reading;
-    File* f = Find(path);
-    if (f == nullptr) return nullptr;
-    return std::make_unique<Reader>(*f);
-  }
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override {
-    created.push_back(path);
-    if (refuse_create.count(path) != 0 || directories.count(path) != 0) return nullptr;
-    File* existing = Find(path);
-    const auto new_fail = fail_new_write_at.find(path);
-    long fail_at = existing                              ? existing->fail_write_at
-                   : new_fail != fail_new_write_at.end() ? new_fail->second
-                                                         : default_fail_write_at;
-    bool fail_close = existing ? existing->fail_close : false;
-    auto writer = std::make_unique<Writer>(*this, Resolve(path), fail_at, fail_close);
-    if (existing != nullptr) {
-      writer->direct_ = existing->device || existing->fifo;
-      writer->failure_status_ = existing->failure_status;
-      writer->waits_ = existing->waits;
-    }
-    return writer;
-  }
   InputOpening OpenInput(const std::string& path, WaitHook* hook) override {
     ++opens_for_reading;
     opened_inputs.push_back(path);
@@ -321,6 +328,7 @@ class FakeFileSystem : public FileSystem {
   }
   OutputOpening OpenOutput(const std::string& path, WaitHook* hook) override {
     outputs_opened.push_back({path, hook});
+    created.push_back(path);
     OutputOpening opening;
     const auto refusal = output_refusals.find(path);
     const auto copy_refusal = copy_refusals.find(path);
@@ -338,14 +346,22 @@ class FakeFileSystem : public FileSystem {
       opening.failure = OpenFailure::AccessDenied;
     } else if (existing != nullptr && existing->no_reader) {
       opening.failure = OpenFailure::NoReader;
+    } else if (refuse_create.count(path) != 0) {
+      opening.failure = OpenFailure::AccessDenied;
     }
-    if (opening.failure != OpenFailure::None) {
-      created.push_back(path);
-      return opening;
+    if (opening.failure != OpenFailure::None) return opening;
+    const auto new_fail = fail_new_write_at.find(path);
+    const long fail_at = existing                              ? existing->fail_write_at
+                         : new_fail != fail_new_write_at.end() ? new_fail->second
+                                                               : default_fail_write_at;
+    auto writer = std::make_unique<Writer>(*this, Resolve(path), fail_at, existing ? existing->fail_close : false);
+    if (existing != nullptr) {
+      writer->direct_ = existing->device || existing->fifo;
+      writer->failure_status_ = existing->failure_status;
+      writer->waits_ = existing->waits;
     }
-    opening.file = CreateForWriting(path);
-    if (!opening.file) opening.failure = OpenFailure::AccessDenied;
-    if (auto* writer = dynamic_cast<Writer*>(opening.file.get())) writer->hook_ = hook;
+    writer->hook_ = hook;
+    opening.file = std::move(writer);
     return opening;
   }
   OutputOpening OpenProgramOutput(const std::string& path) override {
@@ -406,14 +422,14 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> directories;
   std::set<std::string> read_only_directories;  // folders (also in `directories`) that
                                                 // Probe says the user may not write
-  std::set<std::string> refuse_create;
+  std::set<std::string> refuse_create;          // OpenOutput refuses these with AccessDenied
   std::set<std::string> ready_devices;
   std::set<std::string> dangling_links;                // names that are links to nothing
   std::map<std::string, OpenFailure> output_refusals;  // OpenOutput refuses these so
   std::map<std::string, CopyObstacle> copy_refusals;   // OpenOutput refuses these with CopyNotKept
   std::vector<std::string> opened_inputs;              // paths given to OpenInput
   std::vector<std::string> probed;                     // paths given to Probe
-  std::vector<std::string> created;
+  std::vector<std::string> created;                    // every path given to OpenOutput, opened or refused
   std::vector<std::string> programs;  // paths given to OpenProgramOutput
   struct OutputOpened {
     std::string path;
@@ -431,7 +447,7 @@ class FakeFileSystem : public FileSystem {
   std::string home_directory = "/home/user";
   long default_fail_write_at = -1;
   std::map<std::string, long> fail_new_write_at;  // a file created here fails a write beyond this
-  int opens_for_reading = 0;
+  int opens_for_reading = 0;                      // calls of OpenInput
 
  private:
   // True when `path` is a folder on the way to the current directory, the home folder or

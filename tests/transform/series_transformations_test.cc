@@ -579,7 +579,7 @@ TEST(SeriesTransformations, LdiffIsWithinTwoUnitsInTheLastPlace) {
     ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), exact).ec, std::errc{});
     Column x = MakeColumn({c.before, c.now});
     Column scratch;
-    ComputeLdiff(Transformation{.command = Command::Ldiff, .IntegerParameter = 1}, scratch, 2, x);
+    ComputeLdiff(Transformation{.TransformationCommand = Command::Ldiff, .IntegerParameter = 1}, scratch, 2, x);
     ASSERT_FALSE(x.is_missing(2));
     EXPECT_LE(UnitsApart(x.value(2), exact), 2u) << std::setprecision(17) << "ln(" << c.now << " / " << c.before
                                                  << ") gives " << x.value(2) << ", not " << exact;

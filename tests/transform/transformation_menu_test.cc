@@ -161,7 +161,7 @@ TEST(EnterParameters, TheSeriesQuestions) {
     Menu m(c.typing);
     const auto p = EnterParameters(m.io, c.command, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(p->command, c.command);
+    EXPECT_EQ(p->TransformationCommand, c.command);
     EXPECT_EQ(p->IntegerParameter, c.parameter);
     std::vector<std::string> expected = c.rows;
     expected.push_back("");
@@ -261,7 +261,7 @@ TEST(EnterParameters, EachCommandAsksItsOwnQuestion) {
     Menu m("1\n-1\n0\n-2\n");
     const auto p = EnterParameters(m.io, Command::Roots, m.ws, m.operand, m.last_answer, m.real_recall);
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(p->command, Command::Roots);
+    EXPECT_EQ(p->TransformationCommand, Command::Roots);
     EXPECT_EQ(p->IntegerParameter, -2);
     EXPECT_EQ(m.console.beeps, 3);
     EXPECT_EQ(m.console.Rows()[1], "INVALID ROOT");

@@ -1,0 +1,32 @@
+#pragma once
+// The quick paths of the exact number texts: a value that a decimal of at most 15 significant
+// digits gives back exactly, and a text of that kind read, both without the general algorithms.
+// Below 2^53 every integer is a double, and so is every power of ten up to 10^22; the quotient of
+// two doubles is correctly rounded. So m / 10^k, for m and 10^k of that size, is the nearest
+// double to the decimal m * 10^-k: the text reads back to the value, and the value to the text.
+
+#include <cstdint>
+#include <optional>
+
+namespace morvalix {
+
+/// A value as its decimal digits: the integer `digits` with `decimals` of them after the point.
+struct QuickDecimal {
+  std::uint64_t digits = 0;  // below 10^15
+  int decimals = 0;          // 0 to 17
+  bool negative = false;
+};
+
+/// The fewest decimals d (0 to 17) and the digits m, below 10^15, for which m / 10^d reads back as
+/// exactly `value`: the shortest decimal of `value` in plain notation, as the general algorithm
+/// finds it. Empty for a value that has no such decimal (17 significant digits, say), for 0, for
+/// magnitudes from 10^15 on, and for values that are not finite.
+std::optional<QuickDecimal> QuickDecimalOf(double value);
+
+/// Reads the plain decimal at `first` (an optional "-", then digits with at most one point among
+/// or after them, at least one digit, at most 15 digits in all) into `value`, the nearest double
+/// to it; the end of what was read, or null when the text there is of any other form (no digit,
+/// more digits, an exponent follows, ...), for the general reader to take.
+const char* ReadQuickDecimal(const char* first, const char* last, double& value);
+
+}  // namespace morvalix
