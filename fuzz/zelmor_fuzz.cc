@@ -55,7 +55,7 @@ void CheckInPlace(std::string_view item, const zelmor::ItemParts& parts) {
   if (!zelmor::RewriteNumberInPlace(buffer.data(), buffer.data() + limit, &end, in_place, &lost_digits)) return;
   char value[zelmor::kValueWidth];
   if (end != buffer.data() + item.size() || !parts.whole || parts.exponent_too_large ||
-      zelmor::RewriteNumber(parts, value) != zelmor::Rewrite::kWritten ||
+      zelmor::RewriteNumber(parts, value) != zelmor::Rewrite::Written ||
       std::string_view(value, sizeof value) != std::string_view(in_place, sizeof value) ||
       lost_digits != zelmor::LosesDigits(parts)) {
     std::abort();
@@ -68,7 +68,7 @@ void CheckItem(std::string_view item) {
   if (!parts.whole || parts.exponent_too_large) return;
   if (parts.integer.size() > kHalf || parts.fraction.size() > kHalf || parts.exponent < -(kHalf - 1)) return;
   char value[zelmor::kValueWidth];
-  const bool written = zelmor::RewriteNumber(parts, value) == zelmor::Rewrite::kWritten;
+  const bool written = zelmor::RewriteNumber(parts, value) == zelmor::Rewrite::Written;
   const std::string field = FieldText(parts);
   if (written != !field.empty()) std::abort();
   if (!written) return;
@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const zelmor::TextConversion whole = zelmor::ConvertText(source, size + 1, {4096, 4096});
   CheckAlike(whole, zelmor::ConvertText(source, 3, {2, 64}));
-  if (whole.outcome != zelmor::Outcome::kComplete && whole.outcome != zelmor::Outcome::kEndOfData &&
-      whole.outcome != zelmor::Outcome::kValueTooLarge && whole.outcome != zelmor::Outcome::kNotANumber) {
+  if (whole.outcome != zelmor::Outcome::Complete && whole.outcome != zelmor::Outcome::EndOfData &&
+      whole.outcome != zelmor::Outcome::ValueTooLarge && whole.outcome != zelmor::Outcome::NotANumber) {
     std::abort();
   }
   if (HoldsControl(whole.messages)) std::abort();
   const zelmor::TextConversion limited = zelmor::ConvertText(source, size + 1, {4096, 4096, 7});
   CheckAlike(limited, zelmor::ConvertText(source, 2, {1, 1, 7}));
   const zelmor::TextConversion shown =
-      zelmor::ConvertText(source, size + 1, {4096, 4096}, zelmor::NameDisplay::kVisible);
+      zelmor::ConvertText(source, size + 1, {4096, 4096}, zelmor::NameDisplay::Visible);
   if (shown.outcome != whole.outcome || shown.messages != whole.messages || HoldsControl(shown.output)) std::abort();
 
   std::size_t start = 0;

@@ -115,7 +115,7 @@ class Conversion final : public InputWindow::GrowthListener {
   }
 
   Outcome Run() {
-    if (!in_.allocated() || !out_.allocated()) return Outcome::kOutOfMemory;
+    if (!in_.allocated() || !out_.allocated()) return Outcome::OutOfMemory;
     SkipByteOrderMark();
     while (in_.Ensure(1)) {
       if (at_line_start_ && in_.At(0) == '!') {  // a comment in the first column keeps the line number
@@ -130,14 +130,14 @@ class Conversion final : public InputWindow::GrowthListener {
       const char c = in_.At(0);
       if (c == '!') {
         DropLine();
-        if (const Outcome outcome = CountLine(); outcome != Outcome::kComplete) return outcome;
+        if (const Outcome outcome = CountLine(); outcome != Outcome::Complete) return outcome;
         EndRow();
         at_line_start_ = true;
       } else if (AtLineEnd()) {
         do {
           in_.Advance(in_.At(0) == '\r' ? 2 : 1);
         } while (AtLineEnd());
-        if (const Outcome outcome = CountLine(); outcome != Outcome::kComplete) return outcome;
+        if (const Outcome outcome = CountLine(); outcome != Outcome::Complete) return outcome;
         EndRow();
         at_line_start_ = true;
       } else if (IsContinuationMark(c)) {
@@ -148,18 +148,18 @@ class Conversion final : public InputWindow::GrowthListener {
         if (at_line_start_ && line_ != 1 && MayBeginEndWord(c) && StartsEndWord(0)) return EndData();
         at_line_start_ = false;
         const Outcome outcome = ConvertNextItem();
-        if (outcome != Outcome::kComplete) return outcome;
+        if (outcome != Outcome::Complete) return outcome;
         if (in_.out_of_memory() || in_.source_failed()) break;
       }
       if (out_.failed()) break;
     }
-    if (in_.out_of_memory()) return Outcome::kOutOfMemory;
+    if (in_.out_of_memory()) return Outcome::OutOfMemory;
     if (!in_.source_failed()) {
-      if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::kComplete) return outcome;
+      if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::Complete) return outcome;
     }
-    if (!out_.Flush()) return Outcome::kOutputFailed;
-    if (in_.source_failed()) return Outcome::kSourceFailed;
-    return Outcome::kComplete;
+    if (!out_.Flush()) return Outcome::OutputFailed;
+    if (in_.source_failed()) return Outcome::SourceFailed;
+    return Outcome::Complete;
   }
 
   /// The values written so far that lost digits.
@@ -169,7 +169,7 @@ class Conversion final : public InputWindow::GrowthListener {
   // What the items of line 1 are written as. They are held until an item that is no number shows,
   // which makes every item of the line a name; the end of the line, or more held than the longest
   // item, settles them as numbers.
-  enum class FirstLine { kHeld, kNames, kNumbers };
+  enum class FirstLine { Held, Names, Numbers };
 
   // A UTF-8 byte-order mark at the start of the source is no part of the data.
   void SkipByteOrderMark() {
@@ -279,10 +279,10 @@ class Conversion final : public InputWindow::GrowthListener {
   }
 
   Outcome ConvertNextItem() {
-    const bool first_line_open = line_ == 1 && first_line_ != FirstLine::kNumbers;
-    if (!first_line_open && ConvertNumberRun()) return Outcome::kComplete;
+    const bool first_line_open = line_ == 1 && first_line_ != FirstLine::Numbers;
+    if (!first_line_open && ConvertNumberRun()) return Outcome::Complete;
     const std::string_view item = TakeItem();
-    if (in_.out_of_memory() || in_.source_failed()) return Outcome::kComplete;
+    if (in_.out_of_memory() || in_.source_failed()) return Outcome::Complete;
     return first_line_open ? TakeFirstLineItem(item) : ConvertItem(item);
   }
 
@@ -295,18 +295,18 @@ class Conversion final : public InputWindow::GrowthListener {
 
   // An item of line 1 while no item there has been written as a value.
   Outcome TakeFirstLineItem(std::string_view item) {
-    if (first_line_ == FirstLine::kHeld) {
+    if (first_line_ == FirstLine::Held) {
       if (IsFirstLineValue(item)) {
         if (held_.size() + item.size() <= longest_) {
           held_.append(item);
           held_ends_.push_back(held_.size());
-          return Outcome::kComplete;
+          return Outcome::Complete;
         }
         // So much held is no names line; the line goes on as one of values.
-        if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::kComplete) return outcome;
+        if (const Outcome outcome = WriteHeldValues(); outcome != Outcome::Complete) return outcome;
         return ConvertItem(item);
       }
-      first_line_ = FirstLine::kNames;
+      first_line_ = FirstLine::Names;
       std::size_t start = 0;
       for (const std::size_t end : held_ends_) {
         PutName(std::string_view(held_).substr(start, end - start));
@@ -316,7 +316,7 @@ class Conversion final : public InputWindow::GrowthListener {
     }
     if (item.size() > longest_) return NotANumber(item.substr(0, kShownStartOfLongItem));
     PutName(item);
-    return Outcome::kComplete;
+    return Outcome::Complete;
   }
 
   // Whether an item of line 1 counts as a value there: a number, also one too large to write, or
@@ -331,16 +331,16 @@ class Conversion final : public InputWindow::GrowthListener {
   // Writes the held items of line 1 as the values they are; from then on the line's items are
   // written as every later line's are.
   Outcome WriteHeldValues() {
-    if (line_ != 1 || first_line_ != FirstLine::kHeld) return Outcome::kComplete;
-    first_line_ = FirstLine::kNumbers;
+    if (line_ != 1 || first_line_ != FirstLine::Held) return Outcome::Complete;
+    first_line_ = FirstLine::Numbers;
     std::size_t start = 0;
     for (const std::size_t end : held_ends_) {
       const Outcome outcome = ConvertItem(std::string_view(held_).substr(start, end - start));
-      if (outcome != Outcome::kComplete) return outcome;
+      if (outcome != Outcome::Complete) return outcome;
       start = end;
     }
     ReleaseHeld();
-    return Outcome::kComplete;
+    return Outcome::Complete;
   }
 
   void ReleaseHeld() {
@@ -360,7 +360,7 @@ class Conversion final : public InputWindow::GrowthListener {
   bool ConvertNumberRun() {
     if (longest_ < scan::kLongestQuickItem) return false;  // only under a tiny limit
     if (!scan::MayBeginNumber(in_.At(0))) return false;    // a name, a missing value: nothing to set up
-    return scan_ == Scan::kWide ? RunOf<Scan::kWide>() : RunOf<Scan::kScalar>();
+    return scan_ == Scan::Wide ? RunOf<Scan::Wide>() : RunOf<Scan::Scalar>();
   }
 
   // A run of numbers from the next item on. When the last run went on to the end of the bytes read,
@@ -381,7 +381,7 @@ class Conversion final : public InputWindow::GrowthListener {
     if (run.at == start && pieces == 1) return false;
     Count(run);
     for (std::size_t i = 1; i < pieces; ++i) pieces_[i - 1]->thread.Wait();
-    for (std::size_t i = 1; i < pieces && end == RunEnd::kStop && !out_.failed(); ++i) {
+    for (std::size_t i = 1; i < pieces && end == RunEnd::Stop && !out_.failed(); ++i) {
       Piece& piece = *pieces_[i - 1];
       out_.Append(std::string_view(piece.buffer.get(), static_cast<std::size_t>(piece.state.out - piece.buffer.get())),
                   piece.state.item_count);
@@ -391,7 +391,7 @@ class Conversion final : public InputWindow::GrowthListener {
     }
     // Cut again only while runs go on to the end of the bytes read over at least what a cut takes:
     // where they stop at other items, the pieces would only stop at them too.
-    runs_reach_end_ = end == RunEnd::kItem && static_cast<std::size_t>(run.limit - run.at) < scan::kLongestQuickItem &&
+    runs_reach_end_ = end == RunEnd::Item && static_cast<std::size_t>(run.limit - run.at) < scan::kLongestQuickItem &&
                       static_cast<std::size_t>(run.at - start) >= row_threads_ * kLeastPiece;
     in_.AdvanceTo(run.at);
     return run.at != start;
@@ -402,7 +402,7 @@ class Conversion final : public InputWindow::GrowthListener {
   RunEnd RunInto(RunState& run) {
     for (;;) {
       LineWriter::Cursor cursor = out_.Open();
-      if (out_.failed()) return RunEnd::kItem;
+      if (out_.failed()) return RunEnd::Item;
       run.out = cursor.at;
       run.last_value = cursor.end - LineWriter::kValueRoom;
       run.item_count = cursor.item_count;
@@ -410,7 +410,7 @@ class Conversion final : public InputWindow::GrowthListener {
       cursor.at = run.out;
       cursor.item_count = run.item_count;
       out_.Commit(cursor);
-      if (end != RunEnd::kRoom) return end;
+      if (end != RunEnd::Room) return end;
     }
   }
 
@@ -435,9 +435,9 @@ class Conversion final : public InputWindow::GrowthListener {
   // A piece of rows run on a thread of its own, into a buffer of its own.
   struct Piece final : morvalix::BackgroundThread::Task {
     explicit Piece(int spin) : thread(spin) {}
-    void Run() override { end = wide ? RunNumbers<Scan::kWide>(state) : RunNumbers<Scan::kScalar>(state); }
+    void Run() override { end = wide ? RunNumbers<Scan::Wide>(state) : RunNumbers<Scan::Scalar>(state); }
     RunState state;
-    RunEnd end = RunEnd::kItem;
+    RunEnd end = RunEnd::Item;
     bool wide = false;
     std::unique_ptr<char[]> buffer;
     // Last, so that it ends, and waits for its run, before the buffer goes.
@@ -470,8 +470,8 @@ class Conversion final : public InputWindow::GrowthListener {
       piece.state.stop = i + 1 < count ? cuts[i + 1] : nullptr;
       piece.state.out = piece.buffer.get();
       piece.state.last_value = piece.buffer.get() + piece_buffer_ - LineWriter::kValueRoom;
-      piece.end = RunEnd::kItem;
-      piece.wide = kScan == Scan::kWide;
+      piece.end = RunEnd::Item;
+      piece.wide = kScan == Scan::Wide;
       piece.thread.Start(piece);
     }
     return count;
@@ -511,18 +511,18 @@ class Conversion final : public InputWindow::GrowthListener {
     if (!parts.whole) {
       if (line_ != 1 && item != kMissingValue) return NotANumber(item);
       PutName(item);
-      return Outcome::kComplete;
+      return Outcome::Complete;
     }
     char value[kValueWidth];
-    if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return TooLarge(parts);
+    if (RewriteNumber(parts, value) == Rewrite::TooLarge) return TooLarge(parts);
     out_.PutValue(value);
     if (LosesDigits(parts)) NoteLostDigits();
-    return Outcome::kComplete;
+    return Outcome::Complete;
   }
 
   // A blank, the item left-aligned in 17 columns (a longer item whole) and a blank.
   void PutName(std::string_view item) {
-    const bool visible = names_ == NameDisplay::kVisible;
+    const bool visible = names_ == NameDisplay::Visible;
     const std::size_t shown = visible ? VisibleLength(item) : item.size();
     out_.StartItem();
     out_.Put(" ");
@@ -542,7 +542,7 @@ class Conversion final : public InputWindow::GrowthListener {
     if (out_.LineHasItems()) out_.EndContinuedLine();
     out_.Put(kEndRow);
     out_.EndLine();
-    return out_.Flush() ? Outcome::kEndOfData : Outcome::kOutputFailed;
+    return out_.Flush() ? Outcome::EndOfData : Outcome::OutputFailed;
   }
 
   // The line number zero-filled to at least three digits.
@@ -559,17 +559,17 @@ class Conversion final : public InputWindow::GrowthListener {
   }
 
   Outcome TooLarge(const ItemParts& parts) {
-    if (!out_.Flush()) return Outcome::kOutputFailed;
+    if (!out_.Flush()) return Outcome::OutputFailed;
     std::string message(kLinePrefix);
     message.append(LineNumber()).append(kTooLargeText);
     const bool written = messages_.Write(message) && messages_.Write(parts.integer) && messages_.Write(".") &&
                          messages_.Write(parts.fraction) && messages_.Write("E") &&
                          messages_.Write(parts.exponent_text) && messages_.Write("\n");
-    return written ? Outcome::kValueTooLarge : Outcome::kMessageFailed;
+    return written ? Outcome::ValueTooLarge : Outcome::MessageFailed;
   }
 
   Outcome NotANumber(std::string_view item) {
-    if (!out_.Flush()) return Outcome::kOutputFailed;
+    if (!out_.Flush()) return Outcome::OutputFailed;
     std::string message(kLinePrefix);
     message.append(LineNumber()).append(kNotANumberText);
     bool written = true;
@@ -581,7 +581,7 @@ class Conversion final : public InputWindow::GrowthListener {
     }
     message.append("'\n");
     written = written && messages_.Write(message);
-    return written ? Outcome::kNotANumber : Outcome::kMessageFailed;
+    return written ? Outcome::NotANumber : Outcome::MessageFailed;
   }
 
   std::size_t longest_;
@@ -595,7 +595,7 @@ class Conversion final : public InputWindow::GrowthListener {
   std::size_t piece_buffer_;                    // the size of each piece's output buffer
   bool runs_reach_end_ = false;                 // the last run went on to the end of the bytes read
   std::vector<std::unique_ptr<Piece>> pieces_;  // the pieces after the first, made at the first cut
-  FirstLine first_line_ = FirstLine::kHeld;
+  FirstLine first_line_ = FirstLine::Held;
   std::string held_;                    // the held items of line 1, one after the other
   std::vector<std::size_t> held_ends_;  // where each of them ends in held_
   DigitLoss loss_;

@@ -16,14 +16,14 @@ namespace zelmor {
 
 /// How a conversion ended.
 enum class Outcome {
-  kComplete,       // the whole source was converted
-  kEndOfData,      // a row that begins with END or LOPPU ended the data; END was written
-  kValueTooLarge,  // a value was too large; its message was written
-  kNotANumber,     // an item was no number; its message was written
-  kOutputFailed,   // the output took not all bytes
-  kMessageFailed,  // the message sink took not all bytes of a data message
-  kSourceFailed,   // the source could not be read
-  kOutOfMemory,    // a buffer could not be allocated
+  Complete,       // the whole source was converted
+  EndOfData,      // a row that begins with END or LOPPU ended the data; END was written
+  ValueTooLarge,  // a value was too large; its message was written
+  NotANumber,     // an item was no number; its message was written
+  OutputFailed,   // the output took not all bytes
+  MessageFailed,  // the message sink took not all bytes of a data message
+  SourceFailed,   // the source could not be read
+  OutOfMemory,    // a buffer could not be allocated
 };
 
 /// The longest item that is taken apart; a longer one is no number, whatever it holds.
@@ -41,7 +41,7 @@ struct BufferSizes {
 /// The ways a conversion may do its work. Every choice gives the same bytes, so that tests can set
 /// them against each other.
 struct Methods {
-  Scan scan = Scan::kWide;   // how the numbers of the common form are read
+  Scan scan = Scan::Wide;   // how the numbers of the common form are read
   bool write_behind = true;  // a full output buffer is written on a thread of its own while the next fills
   // Threads that convert the rows of numbers of an input buffer side by side, this one among them:
   // 1 for this one alone, 0 for as many as the machine has cores (at most kMostRowThreads).
@@ -53,8 +53,8 @@ inline constexpr int kMostRowThreads = 4;
 
 /// How the names of the first line are written to the output.
 enum class NameDisplay {
-  kAsRead,   // byte for byte as the source holds them (a file, a pipe)
-  kVisible,  // with control characters written visibly, as in messages (a terminal)
+  AsRead,   // byte for byte as the source holds them (a file, a pipe)
+  Visible,  // with control characters written visibly, as in messages (a terminal)
 };
 
 /// The values written that lost digits to their 18 characters: digits other than "0" that were cut off.
@@ -68,18 +68,18 @@ struct DigitLoss {
 /// given, receives the values written that lost digits. Every byte of the output has reached
 /// `output` before a message is written, and when Convert returns.
 Outcome Convert(ByteSource& source, ByteSink& output, ByteSink& messages, BufferSizes sizes = {},
-                NameDisplay names = NameDisplay::kAsRead, DigitLoss* loss = nullptr, Methods methods = {});
+                NameDisplay names = NameDisplay::AsRead, DigitLoss* loss = nullptr, Methods methods = {});
 
 /// Result of converting a text held in memory.
 struct TextConversion {
   std::string output;
   std::string messages;
-  Outcome outcome = Outcome::kComplete;
+  Outcome outcome = Outcome::Complete;
   DigitLoss loss;
 };
 
 /// Converts `source`, delivered in reads of at most `chunk` bytes, with the given buffer sizes.
 TextConversion ConvertText(std::string_view source, std::size_t chunk = std::size_t{1} << 20, BufferSizes sizes = {},
-                           NameDisplay names = NameDisplay::kAsRead, Methods methods = {});
+                           NameDisplay names = NameDisplay::AsRead, Methods methods = {});
 
 }  // namespace zelmor

@@ -30,9 +30,9 @@ struct RunState {
 
 /// Why a run ended.
 enum class RunEnd {
-  kItem,  // the next item is none that a run takes (at the start of the run: nothing was taken)
-  kRoom,  // the output buffer has no room for another value
-  kStop,  // the row start `stop` was reached
+  Item,  // the next item is none that a run takes (at the start of the run: nothing was taken)
+  Room,  // the output buffer has no room for another value
+  Stop,  // the row start `stop` was reached
 };
 
 /// Takes numbers from `run.at` on until one of RunEnd's reasons; `kScan` reads them.
@@ -42,10 +42,10 @@ template <Scan kScan>
   const char* const limit = run.limit;
   char* out = run.out;
   int item_count = run.item_count;
-  RunEnd end = RunEnd::kItem;
+  RunEnd end = RunEnd::Item;
   for (;;) {
     if (out > run.last_value) {
-      end = RunEnd::kRoom;
+      end = RunEnd::Room;
       break;
     }
     // A fifth item on the line goes to the next one, behind "&" and a line end. Both are written in
@@ -75,7 +75,7 @@ template <Scan kScan>
       ++run.lines;
       p = line_end + 1;
       if (p == run.stop) {
-        end = RunEnd::kStop;
+        end = RunEnd::Stop;
         break;
       }
     }

@@ -236,7 +236,7 @@ inline bool ScanWide(const char* begin, const char* limit, ScannedNumber& n) { r
 /// The scan that `which` names.
 template <Scan kWhich>
 inline bool ScanNumber(const char* begin, const char* limit, ScannedNumber& n) {
-  if constexpr (kWhich == Scan::kWide) {
+  if constexpr (kWhich == Scan::Wide) {
     return ScanWide(begin, limit, n);
   } else {
     return ScanScalar(begin, limit, n);

@@ -55,7 +55,7 @@ Rewrite Compose(char sign, const char* layout, std::int64_t integer_count, std::
   // does a point left of every digit.
   const bool leading_zero = point <= 0 || integer_count == 0;
   const std::int64_t taken = std::max<std::int64_t>(point, 0);
-  if ((leading_zero ? 1 : 0) + taken > static_cast<std::int64_t>(kValueWidth) - 1) return Rewrite::kTooLarge;
+  if ((leading_zero ? 1 : 0) + taken > static_cast<std::int64_t>(kValueWidth) - 1) return Rewrite::TooLarge;
   value[0] = sign;
   value[1] = '0';
   const std::size_t zero = leading_zero ? 1 : 0;
@@ -65,7 +65,7 @@ Rewrite Compose(char sign, const char* layout, std::int64_t integer_count, std::
   // Further left than 16 places before D, the value shows zeros only.
   const std::int64_t first_fraction = std::max(point, -kLead);
   std::memcpy(value + 2 + zero + whole_digits, layout + kLead + first_fraction, kValueWidth - 2);
-  return Rewrite::kWritten;
+  return Rewrite::Written;
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ Rewrite RewriteNumber(const ItemParts& parts, char (&value)[kValueWidth]) {
   const auto integer_count = static_cast<std::int64_t>(parts.integer.size());
   char built[kComposeRoom];
   const Rewrite rewrite = Compose(parts.sign, layout, integer_count, integer_count + parts.exponent, built);
-  if (rewrite == Rewrite::kWritten) std::memcpy(value, built, kValueWidth);
+  if (rewrite == Rewrite::Written) std::memcpy(value, built, kValueWidth);
   return rewrite;
 }
 
@@ -164,8 +164,8 @@ bool LosesDigits(const ItemParts& parts) {
 bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value, bool* lost_digits,
                           Scan scan) {
   scan::ScannedNumber n;
-  const bool scanned = scan == Scan::kWide ? scan::ScanNumber<Scan::kWide>(begin, limit, n)
-                                           : scan::ScanNumber<Scan::kScalar>(begin, limit, n);
+  const bool scanned = scan == Scan::Wide ? scan::ScanNumber<Scan::Wide>(begin, limit, n)
+                                           : scan::ScanNumber<Scan::Scalar>(begin, limit, n);
   if (!scanned || !scan::PlaceDigits(n, value)) return false;
   *end = n.end;
   if (lost_digits != nullptr) {

@@ -28,7 +28,7 @@ struct ItemParts {
 ItemParts TakeItemApart(std::string_view item);
 
 /// Outcome of rewriting a number.
-enum class Rewrite { kWritten, kTooLarge };
+enum class Rewrite { Written, TooLarge };
 
 /// Writes the number's 18-character value into `value`, or reports that it needs more than 17 integer digits;
 /// the digits are shifted exactly for any exponent and any number of digits.
@@ -40,8 +40,8 @@ bool LosesDigits(const ItemParts& parts);
 
 /// How the quick rewriting reads a number: 16 bytes at a time with the vector instructions of
 /// x86-64 (SSE2), or byte by byte on any machine. Both take the same items and write the same
-/// values; on a machine without the vector instructions kWide reads byte by byte too.
-enum class Scan { kWide, kScalar };
+/// values; on a machine without the vector instructions Scan::Wide reads byte by byte too.
+enum class Scan { Wide, Scalar };
 
 /// Bytes that must be readable behind the end of a buffer given to RewriteNumberInPlace, the first of them 0.
 inline constexpr std::size_t kInPlacePadding = 64;
@@ -55,6 +55,6 @@ inline constexpr std::size_t kInPlaceRoom = 96;
 /// (as LosesDigits tells) to `*lost_digits` when it is given; false leaves every other item to TakeItemApart and
 /// RewriteNumber. `scan` reads the number.
 bool RewriteNumberInPlace(const char* begin, const char* limit, const char** end, char* value,
-                          bool* lost_digits = nullptr, Scan scan = Scan::kWide);
+                          bool* lost_digits = nullptr, Scan scan = Scan::Wide);
 
 }  // namespace zelmor

@@ -203,20 +203,20 @@ int ConvertToOutput(Source& opened, const char* source_name, OutputSink& output,
   InputSource source(*opened.opening.file, facts.is_regular ? facts.size : 0);
   DescriptorSink messages(kStandardError);
   // On a terminal the names are shown as messages are, so that no byte of the data steers it.
-  const NameDisplay names = output.terminal() ? NameDisplay::kVisible : NameDisplay::kAsRead;
+  const NameDisplay names = output.terminal() ? NameDisplay::Visible : NameDisplay::AsRead;
   DigitLoss loss;
   const Outcome outcome = Convert(source, output, messages, {}, names, &loss);
   switch (outcome) {
-    case Outcome::kComplete:
-    case Outcome::kEndOfData:
+    case Outcome::Complete:
+    case Outcome::EndOfData:
       if (output.Finish()) {
         ReportLostDigits(loss);
         return kExitConverted;
       }
       ReportCannotWrite(output_name, output);
       return kExitFailed;
-    case Outcome::kValueTooLarge:
-    case Outcome::kNotANumber:
+    case Outcome::ValueTooLarge:
+    case Outcome::NotANumber:
       // The output written before the message is kept, but the conversion is not complete.
       if (output.Finish()) {
         ReportLostDigits(loss);
@@ -224,18 +224,18 @@ int ConvertToOutput(Source& opened, const char* source_name, OutputSink& output,
         ReportCannotWrite(output_name, output);
       }
       return kExitFailed;
-    case Outcome::kMessageFailed:
+    case Outcome::MessageFailed:
       if (!output.Finish()) ReportCannotWrite(output_name, output);
       return kExitFailed;
-    case Outcome::kOutputFailed:
+    case Outcome::OutputFailed:
       output.Discard();
       ReportCannotWrite(output_name, output);
       return kExitFailed;
-    case Outcome::kSourceFailed:
+    case Outcome::SourceFailed:
       output.Discard();
       Report(kCannotReadSource, source_name, source.FailureReason());
       return kExitFailed;
-    case Outcome::kOutOfMemory:
+    case Outcome::OutOfMemory:
       output.Discard();
       WriteAll(kStandardError, kNotEnoughMemory);
       return kExitFailed;

@@ -28,17 +28,17 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsSeparator(char c) { return c == ' ' || c == ','; }
 
 // The character sets of the rows, one bit each in a table of every byte, and the separators.
-enum CharacterSet : std::uint8_t { kNamesSet = 1, kExtendedNamesSet = 2, kValuesSet = 4, kSeparators = 8 };
+enum CharacterSet : std::uint8_t { NamesSet = 1, ExtendedNamesSet = 2, ValuesSet = 4, SeparatorsSet = 8 };
 
 constexpr std::array<std::uint8_t, 256> kCharacterSets = [] {
   std::array<std::uint8_t, 256> sets{};
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
     std::uint8_t bits = 0;
-    if (IsLetter(c) || IsDigit(c) || IsSeparator(c)) bits |= kNamesSet | kExtendedNamesSet;
-    if (c == '_') bits |= kExtendedNamesSet;
-    if (IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#') bits |= kValuesSet;
-    if (IsSeparator(c)) bits |= kSeparators;
+    if (IsLetter(c) || IsDigit(c) || IsSeparator(c)) bits |= NamesSet | ExtendedNamesSet;
+    if (c == '_') bits |= ExtendedNamesSet;
+    if (IsDigit(c) || IsSeparator(c) || c == '+' || c == '-' || c == '.' || c == '#') bits |= ValuesSet;
+    if (IsSeparator(c)) bits |= SeparatorsSet;
     sets[static_cast<std::size_t>(code)] = bits;
   }
   return sets;
@@ -80,7 +80,7 @@ const char* SkipSeparators(const char* i, const char* end, bool separators) {
       if (wanted != 0) return i + std::countr_zero(wanted) / 8;
     }
   }
-  while (i != end && InSet(*i, kSeparators) == separators) ++i;
+  while (i != end && InSet(*i, SeparatorsSet) == separators) ++i;
   return i;
 }
 
@@ -106,9 +106,9 @@ bool CheckRowCharacters(Console& console, RowKind kind, std::string_view text, c
   }
   // A row of values is most of a data file: a test of every character at once comes first.
   if (kind == RowKind::Values && AllInValuesSet(text)) return true;
-  const CharacterSet set = kind == RowKind::Values                   ? kValuesSet
-                           : names == NameCharacters::WithUnderscore ? kExtendedNamesSet
-                                                                     : kNamesSet;
+  const CharacterSet set = kind == RowKind::Values                   ? ValuesSet
+                           : names == NameCharacters::WithUnderscore ? ExtendedNamesSet
+                                                                     : NamesSet;
   const auto bad = FirstOutside(text, set);
   if (bad == text.end()) return true;
   const auto at = static_cast<std::size_t>(bad - text.begin());

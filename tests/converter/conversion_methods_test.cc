@@ -54,7 +54,7 @@ class Texts {
       const ItemParts parts = TakeItemApart(text);
       char value[kValueWidth];
       if (!text.empty() && parts.whole && !parts.exponent_too_large &&
-          RewriteNumber(parts, value) == Rewrite::kWritten) {
+          RewriteNumber(parts, value) == Rewrite::Written) {
         return text;
       }
     }
@@ -143,7 +143,7 @@ void ExpectAlike(const TextConversion& got, const TextConversion& expected) {
 }
 
 // The one way that takes nothing of the others: byte by byte, on this thread, written as it goes.
-const Methods kPlainest{Scan::kScalar, false, 1};
+const Methods kPlainest{Scan::Scalar, false, 1};
 
 TEST(ConversionMethods, EveryWayGivesTheSameBytes) {
   struct Sizes {
@@ -159,15 +159,15 @@ TEST(ConversionMethods, EveryWayGivesTheSameBytes) {
   for (const Document& document : Documents()) {
     SCOPED_TRACE(document.name);
     const TextConversion expected =
-        ConvertText(document.text, std::size_t{1} << 20, {}, NameDisplay::kAsRead, kPlainest);
+        ConvertText(document.text, std::size_t{1} << 20, {}, NameDisplay::AsRead, kPlainest);
     for (const Sizes& size : sizes) {
-      for (const Scan scan : {Scan::kScalar, Scan::kWide}) {
+      for (const Scan scan : {Scan::Scalar, Scan::Wide}) {
         for (const int threads : {1, kMostRowThreads}) {
           for (const bool behind : {false, true}) {
-            SCOPED_TRACE(size.name + (scan == Scan::kWide ? ", wide" : ", scalar") + ", " + std::to_string(threads) +
+            SCOPED_TRACE(size.name + (scan == Scan::Wide ? ", wide" : ", scalar") + ", " + std::to_string(threads) +
                          " threads" + (behind ? ", written behind" : ""));
             ExpectAlike(
-                ConvertText(document.text, size.chunk, size.sizes, NameDisplay::kAsRead, {scan, behind, threads}),
+                ConvertText(document.text, size.chunk, size.sizes, NameDisplay::AsRead, {scan, behind, threads}),
                 expected);
           }
         }
@@ -202,9 +202,9 @@ TEST(ConversionMethods, TheWideAndTheScalarScanReadEveryItemAlike) {
     bool wide_lost = false;
     bool scalar_lost = false;
     const char* const begin = buffer.data() + offset;
-    const bool by_wide = RewriteNumberInPlace(begin, buffer.data() + limit, &wide_end, wide, &wide_lost, Scan::kWide);
+    const bool by_wide = RewriteNumberInPlace(begin, buffer.data() + limit, &wide_end, wide, &wide_lost, Scan::Wide);
     const bool by_scalar =
-        RewriteNumberInPlace(begin, buffer.data() + limit, &scalar_end, scalar, &scalar_lost, Scan::kScalar);
+        RewriteNumberInPlace(begin, buffer.data() + limit, &scalar_end, scalar, &scalar_lost, Scan::Scalar);
     ASSERT_EQ(by_wide, by_scalar);
     if (!by_wide) continue;
     ++taken;
@@ -269,13 +269,13 @@ TEST(ConversionMethods, AMessageComesAfterAllTheDataBeforeIt) {
     for (const std::size_t output : {std::size_t{4096}, std::size_t{256} << 10}) {
       SCOPED_TRACE(document.name + ", output buffer " + std::to_string(output));
       const TextConversion expected =
-          ConvertText(document.text, std::size_t{1} << 20, {}, NameDisplay::kAsRead, kPlainest);
+          ConvertText(document.text, std::size_t{1} << 20, {}, NameDisplay::AsRead, kPlainest);
       Log log;
       TextSource source(document.text);
       LogSink data(log);
       LogSink messages(log);
-      const Outcome outcome = Convert(source, data, messages, {std::size_t{96} << 10, output}, NameDisplay::kAsRead,
-                                      nullptr, {Scan::kWide, true, kMostRowThreads});
+      const Outcome outcome = Convert(source, data, messages, {std::size_t{96} << 10, output}, NameDisplay::AsRead,
+                                      nullptr, {Scan::Wide, true, kMostRowThreads});
       EXPECT_EQ(outcome, expected.outcome);
       EXPECT_TRUE(log.text() == expected.output + expected.messages);
     }
@@ -307,7 +307,7 @@ class FillingSink final : public ByteSink {
 
 TEST(ConversionMethods, AnOutputThatFillsHalfWayIsAFailure) {
   const std::string rows = RegularRows(9, 800000);
-  const TextConversion expected = ConvertText(rows, std::size_t{1} << 20, {}, NameDisplay::kAsRead, kPlainest);
+  const TextConversion expected = ConvertText(rows, std::size_t{1} << 20, {}, NameDisplay::AsRead, kPlainest);
   ASSERT_GT(expected.output.size(), std::size_t{1} << 20);
   for (const std::size_t room : {std::size_t{0}, std::size_t{5000}, std::size_t{700000}, expected.output.size() - 1}) {
     for (const bool behind : {false, true}) {
@@ -317,8 +317,8 @@ TEST(ConversionMethods, AnOutputThatFillsHalfWayIsAFailure) {
       Log log;
       LogSink messages(log);
       EXPECT_EQ(
-          Convert(source, output, messages, {}, NameDisplay::kAsRead, nullptr, {Scan::kWide, behind, kMostRowThreads}),
-          Outcome::kOutputFailed);
+          Convert(source, output, messages, {}, NameDisplay::AsRead, nullptr, {Scan::Wide, behind, kMostRowThreads}),
+          Outcome::OutputFailed);
       EXPECT_TRUE(output.text == expected.output.substr(0, room));
       EXPECT_EQ(output.offered_after(), 0u);  // nothing is written once a write has failed
       EXPECT_EQ(log.text(), "");

@@ -20,7 +20,7 @@ std::string Rewritten(const std::string& item) {
   EXPECT_TRUE(parts.whole) << item;
   EXPECT_FALSE(parts.exponent_too_large) << item;
   char value[kValueWidth];
-  if (RewriteNumber(parts, value) == Rewrite::kTooLarge) return "";
+  if (RewriteNumber(parts, value) == Rewrite::TooLarge) return "";
   return std::string(value, kValueWidth);
 }
 
@@ -198,7 +198,7 @@ TEST(LosesDigits, OnlyDigitsOtherThanZeroCutOffAreLost) {
     SCOPED_TRACE(c.item.substr(0, 24));
     const ItemParts parts = TakeItemApart(c.item);
     char value[kValueWidth];
-    ASSERT_EQ(RewriteNumber(parts, value), Rewrite::kWritten);
+    ASSERT_EQ(RewriteNumber(parts, value), Rewrite::Written);
     EXPECT_EQ(std::string(value, kValueWidth), c.value);
     EXPECT_EQ(LosesDigits(parts), c.lost);
     std::string buffer = c.item + " ";
