@@ -1,9 +1,7 @@
 #include "platform/console_factory.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -34,12 +32,32 @@ bool IsUtf8Codeset(const char* codeset) {
   return name == "UTF8";
 }
 
+const char* LocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "C";
+}
+
+bool LocaleNameIsUtf8(std::string_view name) {
+  // language[_territory][.codeset][@modifier]: the C and POSIX locales are ASCII.
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return IsUtf8Codeset(std::string(codeset).c_str());
+}
+
+bool LocaleIsUtf8() {
+  static const bool utf8 = LocaleNameIsUtf8(LocaleName());
+  return utf8;
+}
+
 std::unique_ptr<Console> OpenConsole() {
   // Before the terminal's own handlers, which put these back when the terminal is restored.
   InstallFileCleanupSignals();
-  // Only the character type: numbers keep the decimal point whatever the locale says.
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
+  const bool utf8 = LocaleIsUtf8();
   const char* term = std::getenv("TERM");
   const ConsoleKind kind = ChooseConsoleKind(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, term);
   if (kind == ConsoleKind::Terminal) {

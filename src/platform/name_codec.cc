@@ -1,6 +1,5 @@
 #include "platform/name_codec.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <climits>
@@ -87,7 +86,7 @@ std::string Utf8ToCp437Text(std::string_view bytes) {
 }
 
 bool NameCodec::Converts() const {
-  if (encoding_ == NameEncoding::FollowLocale) return IsUtf8Codeset(nl_langinfo(CODESET));
+  if (encoding_ == NameEncoding::FollowLocale) return LocaleIsUtf8();
   return encoding_ == NameEncoding::Utf8;
 }
 

@@ -195,7 +195,8 @@ class ListDirectoryFolder : public ::testing::Test {
 
   testing::ScratchFolder folder_{"morvalix-list-"};
   std::string dir_;  // the folder's path with its "/"
-  RealDirectoryLister lister_;
+  // The names as the system holds them, whatever the locale of the test.
+  RealDirectoryLister lister_{NameCodec(NameEncoding::AsIs)};
 };
 
 TEST_F(ListDirectoryFolder, EightyOneEntriesPauseAfterTheEightieth) {

@@ -35,5 +35,12 @@ TEST(ConsoleFactory, RecognisesUtf8Codesets) {
   EXPECT_FALSE(IsUtf8Codeset(nullptr));
 }
 
+TEST(ConsoleFactory, TellsAUtf8LocaleByItsName) {
+  for (const char* name : {"C.UTF-8", "en_US.UTF-8", "fi_FI.utf8", "de_DE.UTF-8@euro", "C.utf-8"})
+    EXPECT_TRUE(LocaleNameIsUtf8(name)) << name;
+  for (const char* name : {"C", "POSIX", "en_US", "fi_FI.ISO-8859-1", "de_DE@euro", "", "ja_JP.eucJP"})
+    EXPECT_FALSE(LocaleNameIsUtf8(name)) << name;
+}
+
 }  // namespace
 }  // namespace morvalix

@@ -21,7 +21,8 @@ class RealDirectoryListerTest : public ::testing::Test {
   }
   void Put(const std::string& name) { folder_.Put(name, "x"); }
 
-  RealDirectoryLister lister_;
+  // The names as the system holds them, whatever the locale of the test.
+  RealDirectoryLister lister_{NameCodec(NameEncoding::AsIs)};
   testing::ScratchFolder folder_{"morvalix-dir-"};
   std::string dir_;
 };
