@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ws->NumberOfVariables = 1 + ((way >> 1) & 0x3f) % MaxVariables;
     for (int v = 1; v <= ws->NumberOfVariables; ++v) ws->name(v) = "V" + std::to_string(v);
   }
-  Check(ws->NumberOfVariables >= 1 && ws->NumberOfVariables <= MaxVariables);
+  // The standard mode's capacity; the extended mode's keyboard takes as many as memory holds.
+  const bool fixed = dialog.io.mode.capacity == Capacity::Dos;
+  Check(ws->NumberOfVariables >= 1 && (!fixed || ws->NumberOfVariables <= MaxVariables));
   // Names typed in the extended mode keep to the rule of names as written, the others to the DOS length.
   for (int v = 1; v <= ws->NumberOfVariables; ++v) {
     const std::string& name = ws->name(v);
@@ -75,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& comment : ws->InputComments) Check(comment.find('!') != std::string::npos);
 
   const ReadOutcome outcome = ReadObservations(source);
-  Check(ws->NumberOfObservations >= 0 && ws->NumberOfObservations <= ObservationSlots);
+  Check(ws->NumberOfObservations >= 0 && (!fixed || ws->NumberOfObservations <= ObservationSlots));
   if (outcome != ReadOutcome::Accepted) return 0;
-  Check(ws->NumberOfObservations <= MaxObservations);
+  Check(!fixed || ws->NumberOfObservations <= MaxObservations);
   (void)CheckCompleteObservations(dialog.console, *ws);
-  (void)CheckDuplicateNames(dialog.console, ws->names, ws->NumberOfVariables);
-  (void)CheckReservedNames(dialog.console, ws->names, ws->NumberOfVariables);
+  (void)CheckDuplicateNames(dialog.console, ws->Names, ws->NumberOfVariables);
+  (void)CheckReservedNames(dialog.console, ws->Names, ws->NumberOfVariables);
   return 0;
 }
