@@ -43,8 +43,9 @@ std::optional<Refusal> PowerPass(Real exponent, const Column& x, int observation
     if (exponent < 0.0 && magnitude < NearZero) return At(kNearZero, x, i);
     // The range test covers every base that PowerOf does not take as 0, the threshold
     // itself included: a base of exactly 1.0E-30 would otherwise escape both tests.
-    if (magnitude >= NearZero) return At(RangeFailure(std::log(magnitude) * exponent), x, i);
-    return std::nullopt;
+    if (magnitude < NearZero) return std::nullopt;
+    if (LogOrder(magnitude) * std::fabs(exponent) <= OrdersWithinRangeLimit) return std::nullopt;
+    return At(RangeFailure(std::log(magnitude) * exponent), x, i);
   });
 }
 
@@ -102,6 +103,7 @@ std::optional<Refusal> ScaleTest(const Transformation& t, const Column&, int obs
   if (factor == 0.0) return std::nullopt;
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || x.value(i) == 0.0) return std::nullopt;
+    if (LogOrder(x.value(i)) + LogOrder(factor) <= OrdersWithinRangeLimit) return std::nullopt;
     return At(RangeFailure(std::log(std::fabs(x.value(i))) + std::log(std::fabs(factor))), x, i);
   });
 }
@@ -109,6 +111,7 @@ std::optional<Refusal> ScaleTest(const Transformation& t, const Column&, int obs
 std::optional<Refusal> ProductTest(const Transformation&, const Column& y, int observations, const Column& x) {
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || !Present(y, i) || x.value(i) == 0.0 || y.value(i) == 0.0) return std::nullopt;
+    if (LogOrder(x.value(i)) + LogOrder(y.value(i)) <= OrdersWithinRangeLimit) return std::nullopt;
     return At(RangeFailure(std::log(std::fabs(y.value(i))) + std::log(std::fabs(x.value(i)))), x, i);
   });
 }
@@ -117,6 +120,7 @@ std::optional<Refusal> ProductTest(const Transformation&, const Column& y, int o
 std::optional<Refusal> DeflationTest(const Transformation&, const Column& y, int observations, const Column& x) {
   const int last = LastValidObservation(y, observations);
   const Real level = LastValidValue(y, observations);
+  const int level_order = LogOrder(level);
   return RunPass(observations, PassOrder::LastToFirst, [&](int i) -> std::optional<Refusal> {
     if (!Present(x, i) || !Present(y, i)) return std::nullopt;
     if (std::fabs(y.value(i)) < DeflatorNearZero) return At(kNearZeroDeflator, y, i);
@@ -125,6 +129,7 @@ std::optional<Refusal> DeflationTest(const Transformation&, const Column& y, int
     // it) would set every result to the level 0, and its logarithm has no value: refused as the
     // deflator value that it is, at the observation that holds it.
     if (level == 0.0) return At(kNearZeroDeflator, y, last);
+    if (LogOrder(x.value(i)) + level_order + LogOrder(y.value(i)) <= OrdersWithinRangeLimit) return std::nullopt;
     const Real log_magnitude =
         std::log(std::fabs(x.value(i))) + std::log(std::fabs(level)) - std::log(std::fabs(y.value(i)));
     return At(RangeFailure(log_magnitude), x, i);

@@ -1,6 +1,8 @@
 #include "transform/transformation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -29,8 +31,9 @@ std::optional<Refusal> ResultRangePass(ResultsTest test, const Column& results, 
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(results, i)) return std::nullopt;
     const Real result = results.value(i);
-    const bool beyond = !std::isfinite(result) || (test == ResultsTest::InRangeNamingResult && result != 0.0 &&
-                                                   std::log(std::fabs(result)) > RangeLimit);
+    const bool beyond = !std::isfinite(result) ||
+                        (test == ResultsTest::InRangeNamingResult && result != 0.0 &&
+                         LogOrder(result) > OrdersWithinRangeLimit && std::log(std::fabs(result)) > RangeLimit);
     if (!beyond) return std::nullopt;
     return Refusal{kOverflow, result, i};
   });
@@ -46,6 +49,14 @@ std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int
 }
 
 }  // namespace
+
+int LogOrder(Real m) {
+  const auto bits = std::bit_cast<std::uint64_t>(m);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0 || biased == 0x7ff) return UnboundedLogOrder;
+  const int exponent = biased - 1023;
+  return (exponent < 0 ? -exponent : exponent) + 1;
+}
 
 namespace {
 

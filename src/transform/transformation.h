@@ -21,6 +21,16 @@ inline constexpr Real DeflatorNearZero = 1.0E-10;
 /// words only above +37.
 inline constexpr Real RangeLimit = 37.0;
 
+/// A bound on |ln m|, in units of ln 2, read off the binary exponent of m = f * 2^e (1 <= f < 2):
+/// |ln m| < (|e| + 1) ln 2. A zero, a subnormal, an infinity or a NaN has no such bound and gets
+/// UnboundedLogOrder. The range tests add the orders of their terms and take the logarithms only
+/// when the sum could reach the limit: the answer is the same, and most values need no logarithm.
+inline constexpr int UnboundedLogOrder = 1 << 20;
+int LogOrder(Real m);
+/// Orders of terms whose sum is at most this keep the sum of their logarithms, however rounded,
+/// within +-RangeLimit: 52 ln 2 is 36.04.
+inline constexpr int OrdersWithinRangeLimit = 52;
+
 /// A command chosen at the menu with the parameter of its transformation; a parameter that the
 /// command does not take stays -1.
 struct Transformation {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -601,6 +604,32 @@ TEST(Transformation, PowerOf) {
     SCOPED_TRACE(std::to_string(c.x) + " ^ " + std::to_string(c.e));
     EXPECT_NEAR(PowerOf(c.x, c.e), c.result, 1e-12 * std::max(1.0, std::fabs(c.result)));
   }
+}
+
+// The range tests leave out the logarithms of terms whose orders keep them within the limit; that
+// is only sound when the order bounds the logarithm of every value it is read from.
+TEST(Transformation, LogOrderBoundsTheLogarithm) {
+  std::vector<double> values = {1.0, 2.0, 0.5, std::nextafter(2.0, 0.0), std::nextafter(1.0, 0.0),
+                                std::nextafter(1.0, 2.0), DBL_MAX, DBL_MIN, std::exp(RangeLimit),
+                                std::exp(-RangeLimit), 1.0E-30, 1.0E30, 1.0E-10};
+  std::uint64_t state = 88172645463325252ULL;
+  for (int k = 0; k < 200000; ++k) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double value = std::bit_cast<double>(state & 0x7fffffffffffffffULL);
+    if (std::isfinite(value) && value >= DBL_MIN) values.push_back(value);
+  }
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    const int order = LogOrder(value);
+    ASSERT_LE(std::fabs(std::log(value)), order * std::log(2.0));
+    EXPECT_EQ(LogOrder(-value), order);
+  }
+  EXPECT_LE(OrdersWithinRangeLimit * std::log(2.0), RangeLimit - 0.5);
+  for (const double unbounded : {0.0, -0.0, DBL_MIN / 2, std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(LogOrder(unbounded), UnboundedLogOrder) << unbounded;
 }
 
 TEST(Transformation, LastValidValue) {
