@@ -149,6 +149,15 @@ bool FieldRowsTake(const Workspace& workspace, int width, int decimals) {
   return true;
 }
 
+// Writes the fields of `count` values, one every `stride` characters from `fields`, each as
+// WriteThousandthsField writes it; the values (as bits from the lowest) that it does not take.
+inline std::uint64_t WriteFieldColumn(char* fields, std::size_t stride, const double* values, int count, int width) {
+  std::uint64_t misfits = 0;
+  for (int r = 0; r < count; ++r, fields += stride)
+    if (!WriteThousandthsField(fields, values[r], width)) misfits |= std::uint64_t{1} << r;
+  return misfits;
+}
+
 // The observations written a block of rows at a time.
 constexpr int kRowsAtOnce = 64;
 
@@ -156,8 +165,8 @@ constexpr int kRowsAtOnce = 64;
 // rows have), without SaveRow's work per item: a block of rows is made in copies of the row's
 // pattern, which hold the blanks, marks and line ends already, by writing each column's fields
 // straight into their places, and each row's lines are then added at once. A row with a value
-// too wide for its field, or one that WriteThousandthsField does not take, is saved by
-// `save_row` instead, in its turn.
+// too wide for its field, or one that WriteThousandthsField does not take (even where the value
+// is missing), is saved by `save_row` instead, in its turn.
 template <typename SaveOneRow>
 Flow SaveFieldRows(ReportLines& lines, const Workspace& workspace, int columns, int width, std::string_view line_end,
                    SaveOneRow save_row) {
@@ -180,15 +189,18 @@ Flow SaveFieldRows(ReportLines& lines, const Workspace& workspace, int columns, 
     for (int v = 1; v <= variables; ++v) {
       const Column& column = workspace.column(v);
       const double* const values = column.values.data() + (first - 1);
-      const bool missing = any_missing[static_cast<std::size_t>(v - 1)] != 0;
-      char* field = rows.data() + pattern.fields[static_cast<std::size_t>(v - 1)];
-      for (int r = 0; r < count; ++r, field += row_size) {
-        if (missing && column.is_missing(first + r)) {
-          std::memcpy(field, kBlanks.data(), kBlanks.size());
-          std::memcpy(field + width - 4, kMissingEnd.data(), kMissingEnd.size());
-        } else if (!WriteThousandthsField(field, values[r], width)) {
-          general_rows |= std::uint64_t{1} << r;
-        }
+      char* const fields = rows.data() + pattern.fields[static_cast<std::size_t>(v - 1)];
+      // The field of the common width has its shifts and limits known in advance.
+      general_rows |= width == ThousandthsFieldMaxWidth
+                          ? WriteFieldColumn(fields, row_size, values, count, ThousandthsFieldMaxWidth)
+                          : WriteFieldColumn(fields, row_size, values, count, width);
+      // A missing value's field, which holds the value in the slot (0), is written over.
+      if (any_missing[static_cast<std::size_t>(v - 1)] == 0) continue;
+      for (int r = 0; r < count; ++r) {
+        if (!column.is_missing(first + r)) continue;
+        char* const field = fields + static_cast<std::size_t>(r) * row_size;
+        std::memcpy(field, kBlanks.data(), kBlanks.size());
+        std::memcpy(field + width - 4, kMissingEnd.data(), kMissingEnd.size());
       }
     }
     for (int r = 0; r < count; ++r) {
