@@ -1,5 +1,7 @@
 #include "dataio/report_lines.h"
 
+#include <algorithm>
+
 namespace morvalix {
 
 ReportLines::ReportLines(ReportFile& report, LineCounter& counter) : report_(report), counter_(counter) {
@@ -13,6 +15,21 @@ Flow ReportLines::Add(std::string_view line) {
   if (block_.size() + line.size() + line_end.size() > ReportBlockBytes && WriteBlock() == Flow::End) return Flow::End;
   block_.append(line);
   block_.append(line_end);
+  return Flow::Continue;
+}
+
+Flow ReportLines::AddLines(std::string_view lines) {
+  // Where all of them fit the block, so does each of them after the ones before it.
+  if (report_.OutputToFile() && block_.size() + lines.size() <= ReportBlockBytes) {
+    block_.append(lines);
+    return Flow::Continue;
+  }
+  const std::string_view line_end = report_.LineEnd();
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find(line_end), lines.size());
+    if (Add(lines.substr(0, end)) == Flow::End) return Flow::End;
+    lines.remove_prefix(std::min(end + line_end.size(), lines.size()));
+  }
   return Flow::Continue;
 }
 

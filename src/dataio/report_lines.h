@@ -28,6 +28,10 @@ class ReportLines {
   /// Writes or gathers `line` and a line end; Flow::End after a write error (reported) or a
   /// confirmed abort at a screenful pause.
   [[nodiscard]] Flow Add(std::string_view line);
+  /// Adds the whole lines of `lines`, each ending in the report's LineEnd() and holding none
+  /// before it, exactly as Add adds them one by one; to a file they go in at once while they fit
+  /// the block.
+  [[nodiscard]] Flow AddLines(std::string_view lines);
   /// Writes what has been gathered; Flow::End after a write error (reported).
   [[nodiscard]] Flow Finish();
 

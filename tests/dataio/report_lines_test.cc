@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,48 @@ TEST(ReportLines, TheScreenGetsEachLineAtOnceWithItsPauses) {
   EXPECT_EQ(rows[19], "..19");
   EXPECT_EQ(lines.Finish(), Flow::Continue);
   EXPECT_EQ(t.console.Text().find('\r'), std::string::npos);
+}
+
+TEST(ReportLines, SeveralLinesAtOnceGoOutAsOneByOne) {
+  // Groups of lines of every size, some larger than what is left of a block or than a block, to a
+  // file and to the screen: the same writes of the same bytes, the same pauses.
+  for (const bool to_file : {true, false}) {
+    SCOPED_TRACE(to_file ? "file" : "screen");
+    std::string enters;
+    for (int i = 0; i < 100; ++i) enters += "<Enter>";
+    Lines one_by_one(enters);
+    Lines at_once(enters);
+    if (to_file) {
+      one_by_one.ToFile();
+      at_once.ToFile();
+    }
+    ReportLines single(one_by_one.report, one_by_one.counter);
+    ReportLines grouped(at_once.report, at_once.counter);
+    const std::string line_end(one_by_one.report.LineEnd());
+    std::uint64_t state = 7;
+    for (int group = 0; group < (to_file ? 400 : 20); ++group) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int count = static_cast<int>(state >> 60);
+      std::string lines;
+      for (int i = 0; i < count; ++i) {
+        std::string line = std::to_string(group) + "." + std::to_string(i);
+        line.append(static_cast<std::size_t>((state >> (4 * i % 48)) % 700) * (group % 37 == 0 ? 40 : 1), 'x');
+        ASSERT_EQ(single.Add(line), Flow::Continue);
+        lines += line + line_end;
+      }
+      ASSERT_EQ(grouped.AddLines(lines), Flow::Continue);
+    }
+    ASSERT_EQ(single.Finish(), Flow::Continue);
+    ASSERT_EQ(grouped.Finish(), Flow::Continue);
+    EXPECT_EQ(at_once.console.Text(), one_by_one.console.Text());
+    if (to_file) {
+      ASSERT_TRUE(one_by_one.report.Close());
+      ASSERT_TRUE(at_once.report.Close());
+      EXPECT_EQ(at_once.fs.files["/out/lines.txt"].content, one_by_one.fs.files["/out/lines.txt"].content);
+      EXPECT_EQ(at_once.fs.write_sizes, one_by_one.fs.write_sizes);
+      EXPECT_GT(one_by_one.fs.write_sizes.size(), 10u);
+    }
+  }
 }
 
 TEST(ReportLines, AFailedBlockWriteIsReportedOnce) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "dataio/line_continuation.h"
 #include "dataio/report_lines.h"
+#include "dosutil/fixed_point.h"
 #include "platform/real_file_system.h"
 #include "support/bound_report.h"
 #include "support/dialog.h"
@@ -231,6 +234,77 @@ TEST(SaveDataSet, NoSavedLinePassesTheLongestRowTheReaderTakes) {
       for (const std::string& line : lines) marks += line.back() == '&' ? 1 : 0;
       EXPECT_EQ(marks, static_cast<int>(lines.size()) - 3);
     }
+  }
+}
+
+// The lines of one row of items as a saved file holds them: `columns` items to a line, and a line
+// continued before an item that would make it (with the "&" it may still need) longer than 132.
+std::string SavedRow(const std::vector<std::string>& items, int columns) {
+  std::string text, line;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const bool last = k + 1 == items.size();
+    if (!line.empty() && line.size() + items[k].size() + (last ? 0 : 1) > 132) {
+      text += line + "&\r\n";
+      line.clear();
+    }
+    line += items[k];
+    if ((k + 1) % static_cast<std::size_t>(columns) == 0 || last) {
+      text += line + (last ? "\r\n" : "&\r\n");
+      line.clear();
+    }
+  }
+  return text;
+}
+
+TEST(SaveDataSet, RandomDataSetsAsEachItemIsWritten) {
+  // Data sets of every size and line length, with missing values, values of every magnitude, of
+  // the field's width and wider: each row as its items, written one by one, make it.
+  std::uint64_t state = 404;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  };
+  for (int set = 0; set < 300; ++set) {
+    const int variables = 1 + static_cast<int>(next() % MaxVariables);
+    const int observations = static_cast<int>(next() % 140);
+    const int columns = 1 + static_cast<int>(next() % 15);
+    // Most sets have few values too wide for the field, some none, some many.
+    const std::uint64_t wide_in = set % 3 == 0 ? 0 : 1 + next() % 400;
+    std::vector<std::string> names;
+    std::vector<std::string> name_items;
+    for (int v = 1; v <= variables; ++v) {
+      names.push_back(Numbered(next() % 5 == 0 ? "VARIABLE" : "V", v));
+      name_items.push_back(Item(names.back()));
+    }
+    std::vector<std::vector<Obs>> rows;
+    std::string expected = SavedRow(name_items, columns);
+    for (int i = 0; i < observations; ++i) {
+      std::vector<Obs> row;
+      std::vector<std::string> items;
+      for (int v = 0; v < variables; ++v) {
+        const std::uint64_t kind = next() % 10;
+        Obs value;
+        if (kind == 0 && set % 4 != 0) {
+          value = M;
+        } else if (wide_in != 0 && next() % wide_in == 0) {
+          value = (next() % 2 == 0 ? -1.0 : 1.0) * std::pow(10.0, 7 + static_cast<int>(next() % 25)) * 1.5;
+        } else if (kind < 5) {
+          value = static_cast<double>(next() % 200000000) / std::pow(10.0, static_cast<int>(next() % 9)) - 1000.0;
+        } else {
+          value = (static_cast<double>(next() % 2000001) - 1000000.0) / 16.0;
+        }
+        row.push_back(value);
+        items.push_back(" " + (value ? FixedPointText(*value, NumberFieldWidth, NumberDecimals)
+                                     : std::string(NumberFieldWidth - 1, ' ') + "#"));
+      }
+      expected += SavedRow(items, columns);
+      rows.push_back(row);
+    }
+    SCOPED_TRACE(std::to_string(variables) + " variables, " + std::to_string(observations) + " observations, " +
+                 std::to_string(columns) + " per line, set " + std::to_string(set));
+    const auto ws = DataSet(names, rows);
+    Saving s(columns);
+    ASSERT_EQ(s.ToFile(*ws), expected);
   }
 }
 

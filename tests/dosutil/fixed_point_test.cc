@@ -218,6 +218,101 @@ TEST(FixedPointText, WrittenInPlaceWhereTheQuickWayTakesIt) {
   }
 }
 
+// A value of the kinds that meet the places of a three-decimal field: any magnitude, decimal
+// texts just off a tie at the fourth decimal, exact ties, values next to a power of ten or to the
+// rounding that carries into the units, and the largest that fit a field.
+double FieldValue(std::uint64_t (&next)()) {
+  const std::uint64_t kind = next() % 6;
+  const double ten_to = std::pow(10.0, static_cast<int>(next() % 10));
+  double value = 0.0;
+  if (kind == 0) {
+    value = static_cast<double>(next()) / 9007199254740992.0 * std::pow(10.0, static_cast<int>(next() % 30) - 18);
+  } else if (kind == 1) {
+    // A tie at the fourth decimal as a data file writes it: the double lies just below or above.
+    value = (static_cast<double>(next() % 100000000000) * 10 + 5) / 10000.0 / ten_to * 1000.0;
+  } else if (kind == 2) {
+    value = static_cast<double>(next() % 10000000000) / static_cast<double>(std::uint64_t{1} << (next() % 14));
+  } else if (kind == 3) {
+    // Around 10^k and 10^k - 0.0005, where the digits and the carry change.
+    const double at = next() % 2 == 0 ? ten_to : ten_to - 0.0005;
+    value = at;
+    for (std::uint64_t steps = next() % 4; steps > 0; --steps) value = std::nextafter(value, next() % 2 ? 0.0 : 1e300);
+  } else if (kind == 4) {
+    // Around the largest value of each width: 10^(width - 4) - 0.0005 and its negative counterpart.
+    value = std::nextafter(ten_to - 0.0005, next() % 2 ? 0.0 : 1e300);
+  } else {
+    value = static_cast<double>(next() % 100000000000) / 1000.0;
+  }
+  return next() % 2 == 0 ? -value : value;
+}
+
+TEST(WriteThousandthsField, WritesWhatFixedPointTextWritesWhereItFits) {
+  g_state = 1981;
+  int written = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    const double value = FieldValue(NextRandom);
+    const int width = ThousandthsFieldMinWidth + static_cast<int>(NextRandom() % 5);
+    const std::string expected = FixedPointText(value, width, 3);
+    std::array<char, 24> out;
+    out.fill('x');
+    const bool fits = WriteThousandthsField(out.data(), value, width);
+    ASSERT_EQ(fits, static_cast<int>(expected.size()) == width) << "value " << value << " width " << width;
+    if (!fits) {
+      ASSERT_EQ(std::string(out.data(), out.size()), std::string(out.size(), 'x')) << "nothing is written";
+      continue;
+    }
+    ASSERT_EQ(std::string(out.data(), static_cast<std::size_t>(width)), expected)
+        << "value " << value << " width " << width;
+    ASSERT_EQ(std::string(out.data() + width, out.size() - static_cast<std::size_t>(width)),
+              std::string(out.size() - static_cast<std::size_t>(width), 'x'))
+        << "nothing beyond the field";
+    ++written;
+  }
+  EXPECT_GT(written, 800000);
+}
+
+TEST(WriteThousandthsField, EdgesOfTheField) {
+  const struct {
+    double value;
+    int width;
+    const char* text;  // nullptr: left to the general way
+  } cases[] = {
+      {0.0, 12, "       0.000"},
+      {-0.0, 12, "       0.000"},
+      {-0.0004, 12, "      -0.000"},
+      {-1e-310, 12, "      -0.000"},
+      {0.0625, 12, "       0.062"},
+      {0.1875, 12, "       0.188"},
+      {2.0005, 12, "       2.001"},
+      {1.0005, 12, "       1.000"},
+      {0.9995, 8, "   1.000"},
+      {99999999.9994, 12, "99999999.999"},
+      {99999999.9995, 12, nullptr},
+      {-9999999.9994, 12, "-9999999.999"},
+      {-9999999.9996, 12, nullptr},
+      {9999.9994, 8, "9999.999"},
+      {-999.9994, 8, "-999.999"},
+      {-999.9996, 8, nullptr},
+      {10000.0, 8, nullptr},
+      {1e20, 12, nullptr},
+      {INFINITY, 12, nullptr},
+      {-INFINITY, 12, nullptr},
+      {NAN, 12, nullptr},
+      {1.5, 7, nullptr},
+      {1.5, 13, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.width));
+    std::array<char, 16> out;
+    out.fill('x');
+    const bool fits = WriteThousandthsField(out.data(), c.value, c.width);
+    EXPECT_EQ(fits, c.text != nullptr);
+    if (fits) {
+      EXPECT_EQ(std::string(out.data(), static_cast<std::size_t>(c.width)), c.text);
+    }
+  }
+}
+
 // Writes numbers with a comma as the decimal point, as several locales do.
 struct CommaPoint : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
