@@ -92,7 +92,7 @@ constexpr std::array<double, PlainNumberMaxDigits + 1> kPowers = [] {
   return powers;
 }();
 
-constexpr std::uint64_t kEach(std::uint8_t byte) { return 0x0101010101010101 * byte; }
+constexpr std::uint64_t kEach(std::uint8_t byte) { return std::uint64_t{0x0101010101010101} * byte; }
 
 // A word whose bytes are not 0 where those of `word` are no digit, and 0 where they are. A byte
 // is a digit when it is 3x and adding 6 to it leaves it 3x; the carry out of a byte of 0xCA to
