@@ -110,10 +110,15 @@ class ObservationReader {
       }
       ++n_;
       if (static_cast<std::size_t>(n_) > ws_.column(1).size()) MakeRoom();
-      for (int v = 1; v <= ws_.NumberOfVariables; ++v) {
-        const auto i = static_cast<std::size_t>(v - 1);
-        ws_.value(v, n_) = values_[i];
-        ws_.missing(v, n_) = missing_[i];
+      const auto slot = static_cast<std::size_t>(n_ - 1);
+      for (std::size_t i = 0; i < values_.size(); ++i) {
+        Column& column = ws_.Columns[i];
+        column.values[slot] = values_[i];
+        if (missing_[i] != 0) {
+          column.missing.Set(slot);
+        } else {
+          column.missing.Reset(slot);
+        }
       }
       if (from_file && n_ % 5 == 0) con_.Write(".");
     }
@@ -126,6 +131,14 @@ class ObservationReader {
 
   bool CheckRow() {
     const std::string_view text = row_.Text();
+    // Most rows hold nothing but short numbers and missing marks, read in one pass. A missing
+    // value keeps the value that the variable's last number gave, as the checks one by one leave
+    // it.
+    if (plain_rows_ && ReadPlainObservation(text, parsed_, missing_, source_.io.mode.number_reading)) {
+      for (std::size_t i = 0; i < values_.size(); ++i)
+        if (missing_[i] == 0) values_[i] = parsed_[i];
+      return true;
+    }
     const RowOrigin origin = OriginOf(source_);
     if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters, RowEncoding(source_)))
       return false;
@@ -144,6 +157,10 @@ class ObservationReader {
   // The values and missing flags of the row being checked, stored only once all of them pass.
   std::vector<Real> values_ = std::vector<Real>(static_cast<std::size_t>(ws_.NumberOfVariables));
   std::vector<std::uint8_t> missing_ = std::vector<std::uint8_t>(static_cast<std::size_t>(ws_.NumberOfVariables));
+  // The numbers of a row read in one pass, taken into values_ once the whole row has passed.
+  std::vector<Real> parsed_ = std::vector<Real>(static_cast<std::size_t>(ws_.NumberOfVariables));
+  // A row of as many items as there are variables has no item too many for the quick reading.
+  bool plain_rows_ = ws_.NumberOfVariables <= MaxItems(source_.io.mode.capacity);
   int n_ = 0;
 };
 

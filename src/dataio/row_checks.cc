@@ -208,4 +208,26 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
   return true;
 }
 
+bool ReadPlainObservation(std::string_view text, std::span<Real> values, std::span<std::uint8_t> missing,
+                          NumberReading reading) {
+  const std::size_t variables = values.size();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (std::size_t count = 0;; ++count) {
+    p = SkipSeparators(p, end, true);
+    if (p == end) return count == variables;
+    if (count == variables) return false;
+    if (*p == '#') {
+      missing[count] = 1;
+      ++p;
+    } else {
+      p = ReadPlainNumber(p, end, reading, values[count]);
+      if (p == nullptr) return false;
+      missing[count] = 0;
+    }
+    // The item ends here, or it is no item of this kind ("1.2.3", "#1", "5A").
+    if (p != end && !IsSeparator(*p)) return false;
+  }
+}
+
 }  // namespace morvalix

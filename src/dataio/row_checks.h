@@ -73,4 +73,14 @@ struct SplitResult {
                                           std::span<Real> values, std::span<std::uint8_t> missing,
                                           NumberReading reading = NumberReading::Summed);
 
+/// Reads an observation row in one pass when each of its items is "#" or a number that
+/// ReadPlainNumber reads, and there are as many items as `values` has entries: true then, with
+/// the number of item i in values[i] (left as it is where the item is "#") and the marks in
+/// `missing`, exactly what CheckRowCharacters, SplitItems and CheckObservationValues give for the
+/// row. False for a row of any other kind, with nothing written to the console (but `values` and
+/// `missing` perhaps in part): the checks one by one decide it then. `missing` must have as many
+/// entries as `values`.
+[[nodiscard]] bool ReadPlainObservation(std::string_view text, std::span<Real> values, std::span<std::uint8_t> missing,
+                                        NumberReading reading = NumberReading::Summed);
+
 }  // namespace morvalix

@@ -42,10 +42,14 @@ enum class Capitals { CodePage437, Ascii, Kept };
 
 // A row's text up to its comment, turned into capitals, and where its first mark stands.
 struct RowText {
+  const char* chars;   // the row's own characters, or a copy with capitals where letters change
   std::size_t length;  // the characters before the first "!", or all
   bool comment;        // a "!" ends the text
   std::size_t mark;    // the index of the leftmost continuation mark before it, npos when there is none
 };
+
+// The work area for a row whose letters become capitals.
+using RowWork = std::array<char, ExtendedMaxRowLength>;
 
 // True when a character of the text is "a" or above, one that UpperCaseChar may change. The
 // highest character is found by a loop without an early exit, which the compiler turns into one
@@ -69,19 +73,22 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   return mark;
 }
 
-// Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!" and
-// finds the first continuation mark before it: what follows a "!" is a comment, and is dropped
-// unread.
-RowText CapitalsToComment(char* text, std::size_t length, Capitals capitals) {
+// Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!", in a
+// copy in `work`, and finds the first continuation mark before it: what follows a "!" is a
+// comment, and is dropped unread. A row with no letter to change (a row of numbers) is not
+// copied.
+RowText CapitalsToComment(const char* text, std::size_t length, Capitals capitals, RowWork& work) {
   const void* const comment = std::memchr(text, '!', length);
   const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
                                               : length;
   if (capitals != Capitals::Kept && HasSmallLetters(text, kept)) {
+    // Only the row's own characters are used: the rest of the work area needs no clearing.
     const auto capital = capitals == Capitals::Ascii ? UpperCaseAsciiChar : UpperCaseChar;
     for (std::size_t i = 0; i < kept; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 'a') text[i] = capital(text[i]);
+      work[i] = static_cast<unsigned char>(text[i]) >= 'a' ? capital(text[i]) : text[i];
+    text = work.data();
   }
-  return RowText{kept, comment != nullptr, FirstMark(text, kept)};
+  return RowText{text, kept, comment != nullptr, FirstMark(text, kept)};
 }
 
 // Position (from 1) of the first occurrence of `word`, 0 when there is none.
@@ -207,15 +214,14 @@ class CombinedRowReader {
     if (from_file && mode_ == RowMode::Names && row_.first_line == 0 && IsCommentRow(line))
       source_.workspace.InputComments.emplace_back(line);
 
-    // Only the row's own characters are used: the rest of the work area needs no clearing.
-    std::array<char, ExtendedMaxRowLength> work;
-    std::copy(line.begin(), line.end(), work.begin());
-    const RowText row = CapitalsToComment(work.data(), TrimmedLength(work.data(), line.size()), capitals_);
+    RowWork work;
+    const RowText row = CapitalsToComment(line.data(), TrimmedLength(line.data(), line.size()), capitals_, work);
     if (row.comment && row.length == 0) return true;
-    std::size_t length = row.comment ? TrimmedLength(work.data(), row.length) : row.length;
+    const char* const chars = row.chars;
+    std::size_t length = row.comment ? TrimmedLength(chars, row.length) : row.length;
+    const std::size_t mark = row.mark;
 
-    const std::string_view text(work.data(), length);
-    if (mode_ == RowMode::Observations && EndsData(text)) {
+    if (mode_ == RowMode::Observations && EndsData(std::string_view(chars, length))) {
       outcome = RowOutcome::EndOfData;
       return false;
     }
@@ -223,7 +229,6 @@ class CombinedRowReader {
     if (row_.first_line == 0) row_.first_line = line_number;
 
     // A mark stands before the comment, and is no blank: it lies within the trimmed text.
-    const std::size_t mark = row.mark;
     const bool has_mark = mark != std::string_view::npos;
     if (has_mark) {
       continued_ = true;
@@ -232,18 +237,21 @@ class CombinedRowReader {
         return false;
       }
       if (length == 1) return true;
-      // The comma keeps the last item of this row apart from the first of the next.
-      length = TrimmedLength(work.data(), mark);
-      work[length++] = ',';
+      length = TrimmedLength(chars, mark);
     }
 
-    if (static_cast<std::size_t>(row_.length) + length > static_cast<std::size_t>(limits_.combined)) {
+    // The comma after a continued row keeps its last item apart from the first of the next.
+    if (static_cast<std::size_t>(row_.length) + length + (has_mark ? 1 : 0) >
+        static_cast<std::size_t>(limits_.combined)) {
       outcome = RefuseCombinedTooLong();
       return false;
     }
-    std::copy_n(work.begin(), length, row_.chars.begin() + row_.length);
+    std::copy_n(chars, length, row_.chars.begin() + row_.length);
     row_.length += static_cast<int>(length);
-    if (has_mark) return true;
+    if (has_mark) {
+      row_.chars[static_cast<std::size_t>(row_.length++)] = ',';
+      return true;
+    }
     outcome = RowOutcome::Row;
     return false;
   }

@@ -18,6 +18,8 @@ TextState TextFileReader::Fill() {
     position_ = 0;
     filled_ = n > static_cast<long>(kBufferSize) ? kBufferSize : static_cast<std::size_t>(n);
     bytes_read_ += static_cast<std::int64_t>(filled_);
+    const void* const ctrl_z = std::memchr(buffer_.get(), kCtrlZ, filled_);
+    ctrl_z_ = ctrl_z != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()) : filled_;
     if (filled_ == 0) {
       // A file that ends before the size it had when opened was cut short: its data is incomplete.
       if (bytes_read_ < expected_size_) {
@@ -52,12 +54,11 @@ TextLine TextFileReader::ReadLine() {
     // for: a device that sends bytes without end and never a line end (/dev/zero) must not hold
     // the program here.
     const std::size_t room = MaxLineLength + 2 - length;
+    // The search for the line end stops at the buffer's first Ctrl+Z, found once for the buffer.
     const char* const begin = buffer_.get() + position_;
-    const char* const end = buffer_.get() + std::min(filled_, position_ + room);
+    const char* const end = buffer_.get() + std::min({filled_, position_ + room, ctrl_z_});
     const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* stop = line_end != nullptr ? line_end : end;
-    if (const void* ctrl_z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(stop - begin)))
-      stop = static_cast<const char*>(ctrl_z);
+    const char* const stop = line_end != nullptr ? line_end : end;
     const auto taken = static_cast<std::size_t>(stop - begin);
     if (length == 0 && stop == line_end) {
       // The whole line is in the buffer, which stays as it is until the next call: no copy.

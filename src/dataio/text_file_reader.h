@@ -64,6 +64,7 @@ class TextFileReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  std::size_t ctrl_z_ = 0;  // where the buffer's first Ctrl+Z stands; filled_ when it has none
   bool ended_ = false;
   bool failed_ = false;
   bool abandoned_ = false;

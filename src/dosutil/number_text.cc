@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace morvalix {
@@ -79,7 +81,116 @@ double SummedFraction(std::string_view digits) {
   return fraction;
 }
 
+// The powers of ten that the short numbers need, all exact.
+constexpr std::array<double, PlainNumberMaxDigits + 1> kPowers = [] {
+  std::array<double, PlainNumberMaxDigits + 1> powers{};
+  double power = 1.0;
+  for (double& p : powers) {
+    p = power;
+    power *= 10.0;
+  }
+  return powers;
+}();
+
+constexpr std::uint64_t kEach(std::uint8_t byte) { return std::uint64_t{0x0101010101010101} * byte; }
+
+// A word whose bytes are not 0 where those of `word` are no digit, and 0 where they are. A byte
+// is a digit when it is 3x and adding 6 to it leaves it 3x; the carry out of a byte of 0xCA to
+// 0xCF (no digit) can change the test of the bytes after it only, never of those before.
+std::uint64_t OtherThanDigits(std::uint64_t word) {
+  const std::uint64_t x = word ^ kEach('0');
+  return (x | (x + kEach(6))) & kEach(0xF0);
+}
+
+// The number that the first `count` (1 to 8) bytes of `word`, all digits, make. Moved to the top
+// of the word behind zeros, they are summed in pairs, then fours, then the eight.
+std::uint64_t DigitsValue(std::uint64_t word, int count) {
+  std::uint64_t x = (word << (64 - 8 * count)) & kEach(0x0F);
+  x = (x * (10 * 256 + 1)) >> 8;
+  x = ((x & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+  return ((x & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
+
+// The digits of a short number: how many stand before and after the point, and the number that
+// those before it make.
+struct PlainDigits {
+  int integer_digits = 0;
+  int fraction_digits = -1;  // -1 without a point
+  std::uint64_t integer = 0;
+};
+
+// The digits of a short number that lies within the eight bytes of `word` (its first in the
+// lowest byte), the byte after it included; false when it may reach beyond them.
+bool WordDigits(std::uint64_t word, PlainDigits& d) {
+  const std::uint64_t other = OtherThanDigits(word);
+  const int integer = std::countr_zero(other) / 8;
+  if (integer == 8) return false;
+  d.integer_digits = integer;
+  if (integer > 0) d.integer = DigitsValue(word, integer);
+  if (static_cast<char>(word >> (8 * integer)) != '.') return true;
+  // The point is not 0xCA to 0xCF: the test of the fraction's bytes is right.
+  if (integer == 7) return false;
+  const int shift = 8 * (integer + 1);
+  const int fraction = std::countr_zero(other >> shift) / 8;
+  if (integer + 1 + fraction >= 8) return false;
+  d.fraction_digits = fraction;
+  return true;
+}
+
+// The digits of a short number read a character at a time; false when a run is too long.
+bool CharacterDigits(const char* p, const char* last, PlainDigits& d) {
+  for (; p < last && IsDigit(*p); ++p) {
+    if (++d.integer_digits > PlainNumberMaxDigits) return false;
+    d.integer = d.integer * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p == last || *p != '.') return true;
+  d.fraction_digits = 0;
+  for (++p; p < last && IsDigit(*p); ++p)
+    if (++d.fraction_digits > PlainNumberMaxDigits) return false;
+  return true;
+}
+
 }  // namespace
+
+const char* ReadPlainNumber(const char* first, const char* last, NumberReading reading, double& value) {
+  const char* p = first;
+  const bool negative = p < last && *p == '-';
+  if (p < last && (*p == '-' || *p == '+')) ++p;
+  PlainDigits d;
+  bool read = false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most numbers of a data file lie in one word, the character after them included.
+    if (last - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      read = WordDigits(word, d);
+    }
+  }
+  if (!read) {
+    d = PlainDigits{};
+    if (!CharacterDigits(p, last, d)) return nullptr;
+  }
+  const int fraction_digits = d.fraction_digits < 0 ? 0 : d.fraction_digits;
+  if (d.integer_digits + fraction_digits == 0) return nullptr;
+  const char* const fraction = p + d.integer_digits + 1;
+  double magnitude = 0.0;
+  if (reading == NumberReading::Nearest) {
+    // Below 10^15 the digits and the power of ten are doubles, and their quotient is correctly
+    // rounded: the nearest double.
+    if (d.integer_digits + fraction_digits > PlainNumberMaxDigits) return nullptr;
+    std::uint64_t digits = d.integer;
+    for (int i = 0; i < fraction_digits; ++i) digits = digits * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
+    magnitude = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(fraction_digits)];
+  } else {
+    // As ParseNumberText sums them: up to 15 digits the integer part is its whole number.
+    magnitude = static_cast<double>(d.integer);
+    if (d.fraction_digits >= 0)
+      magnitude += SummedFraction(std::string_view(fraction, static_cast<std::size_t>(fraction_digits)));
+  }
+  // 0 - 0 is 0 without a sign.
+  value = negative ? 0.0 - magnitude : magnitude;
+  return p + d.integer_digits + (d.fraction_digits < 0 ? 0 : 1 + fraction_digits);
+}
 
 NumberText ParseNumberText(std::string_view text, NumberReading reading) {
   const bool exact = reading == NumberReading::Nearest;

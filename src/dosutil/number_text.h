@@ -1,6 +1,7 @@
 #pragma once
 // Decimal number texts: the program's own reader of plain decimal notation (no exponent form),
-// and the width of a number's integer part.
+// a quick path of that reader for the short decimals that data files hold, and the width of a
+// number's integer part.
 
 #include <cstddef>
 #include <string_view>
@@ -27,6 +28,16 @@ struct NumberText {
 /// otherwise the digits are summed as the program always has. Zero comes back without a sign
 /// either way.
 NumberText ParseNumberText(std::string_view text, NumberReading reading = NumberReading::Summed);
+
+/// The most digits of an integer part, and of a fraction, that ReadPlainNumber takes.
+inline constexpr int PlainNumberMaxDigits = 15;
+
+/// Reads the number text at `first`, up to `last` or to the first character that cannot continue
+/// it, when it is of the short kind: an optional sign, at most 15 integer digits, and optionally a
+/// point with at most 15 digits after it (with NumberReading::Nearest at most 15 digits in all),
+/// at least one digit. Stores in `value` what ParseNumberText gives for the text read, bit for
+/// bit, and returns its end; null for a text of any other kind, which only ParseNumberText decides.
+const char* ReadPlainNumber(const char* first, const char* last, NumberReading reading, double& value);
 
 /// Characters of x's integer part written in decimal: its digits (at least 1), plus 1 when x is negative.
 int IntegerPartWidth(double x);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +118,70 @@ TEST(SplitItems, AtBlanksAndCommasWhereverTheyFall) {
     ASSERT_TRUE(SplitItems(console, text, RowOrigin{}, all, MaxItems(Capacity::Memory)).accepted);
     ASSERT_EQ(all, expected);
   }
+}
+
+// A row read in one pass gives what the checks one by one give, and a row of short numbers and
+// missing marks is always read so: on random rows of numbers, missing marks and faulty items.
+TEST(ReadPlainObservation, AgreesWithTheChecksOneByOne) {
+  const std::vector<std::string> plain = {
+      "1", "-2.5", "12.39", "0.00", "-0", ".5", "5.", "#", "893543", "-6.5", "123456789012345", "0.12345678901234",
+      "+5"};
+  const std::vector<std::string> other = {"++5",
+                                          "1.2.3",
+                                          "#1",
+                                          "1#",
+                                          "A",
+                                          "1E5",
+                                          "-",
+                                          ".",
+                                          "1234567890123456",
+                                          "12-3",
+                                          "\t",
+                                          "!",
+                                          "1&",
+                                          "0.1234567890123456"};
+  const std::vector<std::string> separators = {" ", ",", "   ", " , ", "      "};
+  std::mt19937_64 random(31);
+  int read = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const auto variables = static_cast<std::size_t>(1 + random() % 5);
+    const std::size_t count = random() % 4 == 0 ? random() % 7 : variables;
+    std::string text = random() % 2 ? separators[random() % separators.size()] : "";
+    bool all_plain = count == variables;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) text += separators[random() % separators.size()];
+      if (random() % 8 == 0) {
+        text += other[random() % other.size()];
+        all_plain = false;
+      } else {
+        text += plain[random() % plain.size()];
+      }
+    }
+    if (random() % 2) text += separators[random() % separators.size()];
+    for (const NumberReading reading : {NumberReading::Summed, NumberReading::Nearest}) {
+      SCOPED_TRACE(text);
+      std::vector<Real> quick(variables, -7.0);
+      std::vector<std::uint8_t> quick_missing(variables, 9);
+      const bool quick_read = ReadPlainObservation(text, quick, quick_missing, reading);
+      ASSERT_EQ(quick_read, all_plain);
+      if (!quick_read) continue;
+      ++read;
+      FakeConsole console;
+      std::vector<Real> values(variables, -7.0);
+      std::vector<std::uint8_t> missing(variables, 9);
+      ItemViews items;
+      ASSERT_TRUE(CheckRowCharacters(console, RowKind::Values, text, RowOrigin{}));
+      const SplitResult split = SplitItems(console, text, RowOrigin{}, items);
+      ASSERT_TRUE(split.accepted);
+      ASSERT_TRUE(
+          CheckObservationValues(console, static_cast<int>(variables), split.count, items, values, missing, reading));
+      for (std::size_t i = 0; i < variables; ++i) {
+        ASSERT_EQ(quick_missing[i], missing[i]);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(quick[i]), std::bit_cast<std::uint64_t>(values[i])) << i;
+      }
+    }
+  }
+  EXPECT_GT(read, 10000);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,6 +241,79 @@ TEST(ParseNumberTextExactly, KeepsTheChecksOfTheTextAndRefusesWhatNoDoubleHolds)
   }
   EXPECT_TRUE(ParseNumberText(std::string(309, '0'), morvalix::NumberReading::Nearest).accepted)
       << "309 integer digits are taken";
+}
+
+// The quick reading of short numbers gives what ParseNumberText gives for the text it reads, bit
+// for bit, in both readings: on random texts of digits, points, signs and other characters,
+// each followed by digits that lie beyond its end and must not be read.
+TEST(ReadPlainNumber, ReadsAsParseNumberTextReads) {
+  const std::string alphabet = "0123456789012345678901234567890123456789....-+ ,e#:/\xca\xcf";
+  std::mt19937_64 random(21);
+  int quick = 0;
+  for (int round = 0; round < 300000; ++round) {
+    std::string text = random() % 4 == 0 ? (random() % 2 ? "-" : "+") : "";
+    const auto length = static_cast<std::size_t>(random() % 22);
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    // The number that the text begins with: a sign, digits, a point and digits.
+    std::size_t end = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    std::size_t integer = 0, fraction = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end, ++integer;
+    const bool point = end < text.size() && text[end] == '.';
+    if (point)
+      for (++end; end < text.size() && text[end] >= '0' && text[end] <= '9';) ++end, ++fraction;
+    const std::string buffer = text + "12345678901234567";
+    const char* const first = buffer.data();
+    const char* const last = first + text.size();
+    for (const NumberReading reading : {NumberReading::Summed, NumberReading::Nearest}) {
+      SCOPED_TRACE(text);
+      const bool short_form = integer + fraction > 0 && integer <= 15 && fraction <= 15 &&
+                              (reading == NumberReading::Summed || integer + fraction <= 15);
+      double value = 1234.5;
+      const char* read = ReadPlainNumber(first, last, reading, value);
+      if (!short_form) {
+        ASSERT_EQ(read, nullptr);
+        ASSERT_EQ(value, 1234.5) << "nothing is stored";
+        continue;
+      }
+      ASSERT_EQ(read, first + end);
+      const NumberText general = ParseNumberText(std::string_view(first, end), reading);
+      ASSERT_TRUE(general.accepted);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(general.value));
+      ++quick;
+    }
+  }
+  EXPECT_GT(quick, 100000) << "the quick path is taken";
+}
+
+// Decimals of the kind data files hold, of every length the quick reading takes, far from the
+// end of their text and at it.
+TEST(ReadPlainNumber, ShortDecimalsOfEveryLength) {
+  std::mt19937_64 random(22);
+  for (int round = 0; round < 200000; ++round) {
+    const auto integer = static_cast<std::size_t>(random() % 16);
+    const auto fraction = static_cast<std::size_t>(random() % 16);
+    std::string text = random() % 3 == 0 ? "-" : "";
+    for (std::size_t i = 0; i < integer; ++i) text += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || random() % 2) text += '.';
+    for (std::size_t i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    if (integer + fraction == 0) continue;
+    for (const std::string& after : {std::string(), std::string(" 1234567890123456"), std::string(",")}) {
+      const std::string buffer = text + after;
+      for (const NumberReading reading : {NumberReading::Summed, NumberReading::Nearest}) {
+        SCOPED_TRACE(buffer);
+        double value = 0;
+        const char* read = ReadPlainNumber(buffer.data(), buffer.data() + buffer.size(), reading, value);
+        if (reading == NumberReading::Nearest && integer + fraction > 15) {
+          ASSERT_EQ(read, nullptr);
+          continue;
+        }
+        ASSERT_EQ(read, buffer.data() + text.size());
+        const NumberText general = ParseNumberText(text, reading);
+        ASSERT_TRUE(general.accepted);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(general.value));
+      }
+    }
+  }
 }
 
 TEST(IntegerPartWidth, CountsDigitsAndTheSign) {
