@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "dataio/parallel_rows.h"
@@ -127,6 +128,69 @@ void ObservationItem(const Workspace& workspace, int v, int i, std::string& item
   item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
 }
 
+// The rows of observations `first` to `last` as the file takes them, each line ended by
+// `line_end`, appended to `out`: the rows that SaveRow makes of ObservationItem's items, written
+// in place, the number texts straight from WriteShortestDecimal.
+void AppendObservationRows(const Workspace& workspace, int columns, std::string_view line_end, int first, int last,
+                           std::string& out) {
+  const int variables = workspace.NumberOfVariables;
+  if (variables <= 0) return;
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  // Every write but that of a text item is a block of fixed size that may pass the end of what
+  // it writes: that much room is kept past the end of the row at all times.
+  constexpr std::size_t kSpare = ShortestDecimalWriteRoom + 64;
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  static_assert(NumberFieldWidth + 1 <= static_cast<int>(sizeof kBlanks));
+  char number[ShortestDecimalWriteRoom] = {};
+  std::string quoted;
+  std::size_t at = out.size();
+  out.resize(at + kSpare);
+  for (int i = first; i <= last; ++i) {
+    std::size_t line_start = at;
+    int on_line = 0;
+    for (int v = 1; v <= variables; ++v) {
+      const Column& column = workspace.column(v);
+      // The item's text, its characters and its bytes.
+      const char* text = number;
+      std::size_t bytes = 1;
+      std::size_t characters = 1;
+      if (column.is_missing(i)) {
+        text = "#";
+      } else if (column.is_text()) {
+        quoted.clear();
+        AppendQuoted(quoted, column.item(i));
+        text = quoted.data();
+        bytes = quoted.size();
+        characters = CharacterCount(quoted);
+      } else {
+        bytes = static_cast<std::size_t>(WriteShortestDecimal(number, column.value(i)) - number);
+        characters = bytes;  // a number's characters are its bytes
+      }
+      const std::size_t blanks = 1 + (characters < width ? width - characters : 0);
+      const std::size_t item_length = blanks + bytes;
+      if (out.size() < at + item_length + kSpare) out.resize(std::max(2 * out.size(), at + item_length + kSpare));
+      char* p = out.data() + at;
+      if (ExtendedItemStartsLine(on_line, at - line_start, item_length, v == variables, columns)) {
+        *p++ = kContinuationMark;
+        for (const char c : line_end) *p++ = c;
+        at = static_cast<std::size_t>(p - out.data());
+        line_start = at;
+        on_line = 0;
+      }
+      std::memcpy(p, kBlanks, sizeof kBlanks);
+      if (text == number && bytes <= 32) {
+        std::memcpy(p + blanks, number, 32);
+      } else {
+        std::memcpy(p + blanks, text, bytes);
+      }
+      at += item_length;
+      ++on_line;
+    }
+    for (const char c : line_end) out[at++] = c;
+  }
+  out.resize(at);
+}
+
 }  // namespace
 
 bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::size_t item_length, bool last_item,
@@ -181,16 +245,7 @@ Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::sp
   // with texts of its own.
   const std::string_view line_end = report.LineEnd();
   const auto block = [&](int first, int last, std::string& out) {
-    std::string block_line, block_item;
-    const auto append = [&](std::string_view text) {
-      out += text;
-      out += line_end;
-      return Flow::Continue;
-    };
-    for (int i = first; i <= last; ++i) {
-      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
-      (void)SaveRow(variables, columns, block_line, block_item, value_of, append);
-    }
+    AppendObservationRows(workspace, columns, line_end, first, last, out);
   };
   const std::size_t row_bytes = static_cast<std::size_t>(variables) * 21 + 8;
   if (WriteRowsToFile(report, observations, row_bytes, block)) return Flow::Continue;

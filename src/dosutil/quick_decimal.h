@@ -12,8 +12,8 @@ namespace morvalix {
 
 /// A value as its decimal digits: the integer `digits` with `decimals` of them after the point.
 struct QuickDecimal {
-  std::uint64_t digits = 0;  // below 10^15
-  int decimals = 0;          // 0 to 17
+  std::uint64_t digits = 0;  // below 10^15 from QuickDecimalOf, below 10^18 from ShortestQuickDecimalOf
+  int decimals = 0;          // 0 to 17 from QuickDecimalOf, 0 to 27 from ShortestQuickDecimalOf
   bool negative = false;
 };
 
@@ -22,6 +22,21 @@ struct QuickDecimal {
 /// finds it. Empty for a value that has no such decimal (17 significant digits, say), for 0, for
 /// magnitudes from 10^15 on, and for values that are not finite.
 std::optional<QuickDecimal> QuickDecimalOf(double value);
+
+/// The digits of `value` with exactly `decimals` decimals (0 to 8), below 10^15, when they read
+/// back as exactly `value`: then the shortest decimal of `value` has no more decimals, and these
+/// are its digits with zeros added up to `decimals` decimals. Empty otherwise, and for 0.
+std::optional<QuickDecimal> QuickDecimalWith(double value, int decimals);
+
+/// The least magnitude, 2^-34, and the bound, 2^53, of the values that ShortestQuickDecimalOf takes.
+inline constexpr double ShortestQuickLeast = 0x1p-34;
+inline constexpr double ShortestQuickBound = 0x1p53;
+
+/// The shortest decimal of `value` in plain notation, as the general algorithm finds it: the
+/// fewest significant digits that read back as exactly `value` and, of the decimals with that
+/// many, the nearest to it. Computed exactly in 128-bit integers, for magnitudes from
+/// ShortestQuickLeast up to below ShortestQuickBound; empty for any other value.
+std::optional<QuickDecimal> ShortestQuickDecimalOf(double value);
 
 /// Reads the plain decimal at `first` (an optional "-", then digits with at most one point among
 /// or after them, at least one digit, at most 15 digits in all) into `value`, the nearest double

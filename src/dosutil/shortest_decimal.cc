@@ -4,56 +4,96 @@
 #include <optional>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace morvalix {
+namespace {
 
-void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
-  // The digits from the last: the fraction's, the point, the integer part's (at least a 0).
-  char text[24];
-  char* p = text + sizeof text;
-  std::uint64_t digits = quick.digits;
-  for (int d = 0; d < quick.decimals; ++d) {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  if (quick.decimals > 0 || least_decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits != 0);
-  if (quick.negative) *--p = '-';
-  out.append(p, static_cast<std::size_t>(text + sizeof text - p));
-  const auto decimals = static_cast<std::size_t>(quick.decimals);
-  if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+// The digits are made in the lanes of integers and stored in the order of their bytes.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;  // "00000000"
+constexpr std::uint64_t kEightDigits = 100000000;
+
+// The digits of `n` (at least one).
+int DigitCount(std::uint64_t n) {
+  // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
+  const int guess = (static_cast<int>(std::bit_width(n | 1)) * 1233) >> 12;
+  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
-  if (std::isnan(value)) {
-    out += "NAN";
-    return;
+// The eight digits of `n`, below 10^8, with its leading zeros, as the bytes of the text in their
+// order: the halves, quarters and eighths of the text are split in the lanes of one integer, by
+// multiplications that divide every lane at once by 10^4, 100 and 10.
+std::uint64_t EightDigits(std::uint64_t n) {
+  const std::uint64_t halves = n / 10000 | (n % 10000) << 32;
+  // 10486 / 2^20 divides by 100 exactly for lanes below 43699; 103 / 2^10 by 10 below 69.
+  const std::uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = (quarters * 103) >> 10 & 0x000F000F000F000F;
+  const std::uint64_t eighths = tens | (quarters - tens * 10) << 8;
+  return eighths + kEightZeros;
+}
+
+// `quick` in plain notation with at least `least` (0 to 3) decimals at `out`; writes up to 54
+// bytes at `out` whatever the text's length.
+char* WritePlain(char* out, const QuickDecimal& quick, int least) {
+  // The digits with leading zeros to 32, then room for the blocks copied from them.
+  char digits[64];
+  std::uint64_t blocks[4] = {kEightZeros, kEightZeros, kEightZeros, EightDigits(quick.digits % kEightDigits)};
+  if (const std::uint64_t upper = quick.digits / kEightDigits; upper != 0) {
+    blocks[2] = EightDigits(upper % kEightDigits);
+    blocks[1] = EightDigits(upper / kEightDigits);  // below 10^4
   }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-INF" : "INF";
-    return;
-  }
-  const auto least = static_cast<std::size_t>(min_decimals);
-  if (value == 0.0) {
-    out += '0';
-    if (least > 0) {
-      out += '.';
-      out.append(least, '0');
-    }
-    return;
-  }
-  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) {
-    AppendQuickDecimal(out, *quick, least);
-    return;
-  }
+  std::memcpy(digits, blocks, sizeof blocks);
+  std::memset(digits + 32, '0', 32);
+  const int decimals = quick.decimals;  // at most 27
+  const int count = DigitCount(quick.digits);
+  const int integer = count > decimals ? count - decimals : 1;  // at most 20
+  char* p = out;
+  *p = '-';
+  p += quick.negative ? 1 : 0;
+  std::memcpy(p, digits + 32 - decimals - integer, 32);
+  p += integer;
+  *p = '.';
+  p += decimals > 0 || least > 0 ? 1 : 0;
+  std::memcpy(p, digits + 32 - decimals, 32);
+  p += decimals;
+  // The zeros up to `least` decimals, or nothing when it has that many.
+  std::memcpy(p, &kEightZeros, 8);
+  return p + (decimals < least ? least - decimals : 0);
+}
+
+// The plain text of the shortest digits that std::to_chars finds, for the values that no quick
+// path takes: those that have a point beyond the 27th decimal and the large ones.
+char* WriteGeneral(char* out, double value, std::size_t least) {
   // The shortest digits that give the value back, with their power of ten: d.ddddde-XX. The
   // plain text is made from them, so a large whole number ends in zeros rather than in the
   // digits of its exact binary value, which add nothing.
@@ -61,8 +101,8 @@ void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
   if (error != std::errc{}) {
-    out += "NAN";
-    return;
+    std::memcpy(out, "NAN", 3);
+    return out + 3;
   }
   // The digits without the point: the first, then those after the point up to the 'e'.
   char digits[24];
@@ -78,9 +118,7 @@ void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
   std::from_chars(at, end, exponent);
   if (negative_exponent) exponent = -exponent;
 
-  // The text is made in a buffer of the longest there is, then appended in one piece.
-  char text[ShortestDecimalMaxLength];
-  char* p = text;
+  char* p = out;
   if (value < 0) *p++ = '-';
   std::size_t fraction_digits = 0;
   if (exponent < 0) {
@@ -109,8 +147,58 @@ void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
       fraction_digits = count - integer_digits;
     }
   }
-  out.append(text, static_cast<std::size_t>(p - text));
-  if (fraction_digits < least) out.append(least - fraction_digits, '0');
+  if (fraction_digits < least) {
+    std::memset(p, '0', least - fraction_digits);
+    p += least - fraction_digits;
+  }
+  return p;
+}
+
+}  // namespace
+
+void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
+  // The digits from the last: the fraction's, the point, the integer part's (at least a 0).
+  char text[24];
+  char* p = text + sizeof text;
+  std::uint64_t digits = quick.digits;
+  for (int d = 0; d < quick.decimals; ++d) {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (quick.decimals > 0 || least_decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (quick.negative) *--p = '-';
+  out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+  const auto decimals = static_cast<std::size_t>(quick.decimals);
+  if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
+}
+
+char* WriteShortestDecimal(char* out, double value, int min_decimals) {
+  if (!std::isfinite(value)) {
+    const std::string_view text = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  if (value == 0.0) {
+    std::memcpy(out, "0.000", 5);
+    return out + (min_decimals > 0 ? 2 + min_decimals : 1);
+  }
+  // A value of few decimals, as typed data has; then any value in the range of the exact
+  // integer path; then the rest.
+  if (const std::optional<QuickDecimal> quick = QuickDecimalWith(value, min_decimals))
+    return WritePlain(out, *quick, min_decimals);
+  if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value))
+    return WritePlain(out, *quick, min_decimals);
+  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) return WritePlain(out, *quick, min_decimals);
+  return WriteGeneral(out, value, static_cast<std::size_t>(min_decimals));
+}
+
+void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
+  char text[ShortestDecimalWriteRoom];
+  out.append(text, WriteShortestDecimal(text, value, min_decimals));
 }
 
 std::string ShortestDecimalText(double value, int min_decimals) {
