@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "dataio/parallel_rows.h"
 #include "dataio/report_lines.h"
@@ -129,27 +130,33 @@ void ObservationItem(const Workspace& workspace, int v, int i, std::string& item
 }
 
 // The rows of observations `first` to `last` as the file takes them, each line ended by
-// `line_end`, appended to `out`: the rows that SaveRow makes of ObservationItem's items, written
-// in place, the number texts straight from WriteShortestDecimal.
+// `line_end` (a file's CR LF, or LF: at most two bytes), appended to `out`: the rows that SaveRow makes of ObservationItem's items, each row
+// written in place in a buffer of its own, the number texts straight from WriteShortestDecimal.
 void AppendObservationRows(const Workspace& workspace, int columns, std::string_view line_end, int first, int last,
                            std::string& out) {
   const int variables = workspace.NumberOfVariables;
   if (variables <= 0) return;
+  std::vector<const Column*> column_of(static_cast<std::size_t>(variables) + 1);
+  for (int v = 1; v <= variables; ++v) column_of[static_cast<std::size_t>(v)] = &workspace.column(v);
   const auto width = static_cast<std::size_t>(NumberFieldWidth);
-  // Every write but that of a text item is a block of fixed size that may pass the end of what
-  // it writes: that much room is kept past the end of the row at all times.
+  // Every write but that of a long text item is a block of fixed size that may pass the end of
+  // what it writes: that much room is kept past the end of the row at all times.
   constexpr std::size_t kSpare = ShortestDecimalWriteRoom + 64;
   constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   static_assert(NumberFieldWidth + 1 <= static_cast<int>(sizeof kBlanks));
   char number[ShortestDecimalWriteRoom] = {};
+  // The line end as a block of its own.
+  char ends[2] = {};
+  std::memcpy(ends, line_end.data(), std::min(line_end.size(), sizeof ends));
   std::string quoted;
-  std::size_t at = out.size();
-  out.resize(at + kSpare);
+  std::vector<char> row(static_cast<std::size_t>(variables) * (ExtendedMaxItemLength + 1 + line_end.size()) + kSpare);
+  out.reserve(out.size() + static_cast<std::size_t>(last - first + 1) * (static_cast<std::size_t>(variables) * 16 + 8));
   for (int i = first; i <= last; ++i) {
-    std::size_t line_start = at;
+    std::size_t at = 0;
+    std::size_t line_start = 0;
     int on_line = 0;
     for (int v = 1; v <= variables; ++v) {
-      const Column& column = workspace.column(v);
+      const Column& column = *column_of[static_cast<std::size_t>(v)];
       // The item's text, its characters and its bytes.
       const char* text = number;
       std::size_t bytes = 1;
@@ -162,18 +169,20 @@ void AppendObservationRows(const Workspace& workspace, int columns, std::string_
         text = quoted.data();
         bytes = quoted.size();
         characters = CharacterCount(quoted);
+        // A text item may be longer than any number.
+        if (row.size() < at + bytes + 16 + kSpare) row.resize(at + bytes + 16 + kSpare);
       } else {
         bytes = static_cast<std::size_t>(WriteShortestDecimal(number, column.value(i)) - number);
         characters = bytes;  // a number's characters are its bytes
       }
       const std::size_t blanks = 1 + (characters < width ? width - characters : 0);
       const std::size_t item_length = blanks + bytes;
-      if (out.size() < at + item_length + kSpare) out.resize(std::max(2 * out.size(), at + item_length + kSpare));
-      char* p = out.data() + at;
+      char* p = row.data() + at;
       if (ExtendedItemStartsLine(on_line, at - line_start, item_length, v == variables, columns)) {
         *p++ = kContinuationMark;
-        for (const char c : line_end) *p++ = c;
-        at = static_cast<std::size_t>(p - out.data());
+        std::memcpy(p, ends, sizeof ends);
+        p += line_end.size();
+        at = static_cast<std::size_t>(p - row.data());
         line_start = at;
         on_line = 0;
       }
@@ -186,9 +195,10 @@ void AppendObservationRows(const Workspace& workspace, int columns, std::string_
       at += item_length;
       ++on_line;
     }
-    for (const char c : line_end) out[at++] = c;
+    std::memcpy(row.data() + at, ends, sizeof ends);
+    at += line_end.size();
+    out.append(row.data(), at);
   }
-  out.resize(at);
 }
 
 }  // namespace

@@ -91,17 +91,6 @@ std::optional<QuickDecimal> QuickDecimalOf(double value) {
   return QuickDecimal{digits, decimals, value < 0};
 }
 
-std::optional<QuickDecimal> QuickDecimalWith(double value, int decimals) {
-  const double magnitude = std::fabs(value);
-  const double power = kPowersOfTen[decimals];
-  if (!(magnitude * power < kDigitsLimit) || magnitude == 0.0) return std::nullopt;
-  const double scaled = std::nearbyint(magnitude * power);
-  // Both are exact doubles below 2^53, and the quotient is correctly rounded: it is the value of
-  // the decimal. Two decimals of `decimals` decimals are farther apart than the doubles there.
-  if (scaled / power != magnitude) return std::nullopt;
-  return QuickDecimal{static_cast<std::uint64_t>(scaled), decimals, value < 0};
-}
-
 std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);

@@ -5,6 +5,7 @@
 // two doubles is correctly rounded. So m / 10^k, for m and 10^k of that size, is the nearest
 // double to the decimal m * 10^-k: the text reads back to the value, and the value to the text.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -26,7 +27,20 @@ std::optional<QuickDecimal> QuickDecimalOf(double value);
 /// The digits of `value` with exactly `decimals` decimals (0 to 8), below 10^15, when they read
 /// back as exactly `value`: then the shortest decimal of `value` has no more decimals, and these
 /// are its digits with zeros added up to `decimals` decimals. Empty otherwise, and for 0.
-std::optional<QuickDecimal> QuickDecimalWith(double value, int decimals);
+inline std::optional<QuickDecimal> QuickDecimalWith(double value, int decimals) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double magnitude = std::fabs(value);
+  const double power = kPowers[decimals];
+  const double product = magnitude * power;
+  if (!(product < 1e15) || magnitude == 0.0) return std::nullopt;
+  // Adding 2^52 and taking it away again rounds a number below 2^52 to an integer, the nearest
+  // (ties to even), as std::nearbyint does.
+  const double scaled = (product + 0x1p52) - 0x1p52;
+  // Both are exact doubles below 2^53, and the quotient is correctly rounded: it is the value of
+  // the decimal. Two decimals of `decimals` decimals are farther apart than the doubles there.
+  if (scaled / power != magnitude) return std::nullopt;
+  return QuickDecimal{static_cast<std::uint64_t>(scaled), decimals, value < 0};
+}
 
 /// The least magnitude, 2^-34, and the bound, 2^53, of the values that ShortestQuickDecimalOf takes.
 inline constexpr double ShortestQuickLeast = 0x1p-34;

@@ -62,24 +62,45 @@ std::uint64_t EightDigits(std::uint64_t n) {
   return eighths + kEightZeros;
 }
 
+// `quick`, of fewer than 10^8 digits and 8 decimals, in plain notation with at least `least`
+// (0 to 3) decimals at `out`, from the bytes of one block of eight digits: its integer part's
+// bytes, then those of the fraction with zeros after them. Writes up to 18 bytes at `out`.
+char* WriteOneBlock(char* out, QuickDecimal quick, int least) {
+  const std::uint64_t block = EightDigits(quick.digits);
+  // The first byte of the text is the lowest of the integer: past the leading zeros.
+  const int count = 8 - (std::countr_zero(block ^ kEightZeros) >> 3);
+  const int decimals = quick.decimals;
+  const int integer = count > decimals ? count - decimals : 1;
+  char* p = out;
+  *p = '-';
+  p += quick.negative ? 1 : 0;
+  const std::uint64_t integer_part = block >> (8 * (8 - decimals - integer));
+  std::memcpy(p, &integer_part, 8);
+  p += integer;
+  *p = '.';
+  p += decimals > 0 || least > 0 ? 1 : 0;
+  const std::uint64_t fraction =
+      decimals == 0 ? kEightZeros : block >> (8 * (8 - decimals)) | kEightZeros << (8 * decimals);
+  std::memcpy(p, &fraction, 8);
+  return p + (decimals > least ? decimals : least);
+}
+
 // `quick` in plain notation with at least `least` (0 to 3) decimals at `out`; writes up to 54
 // bytes at `out` whatever the text's length.
-char* WritePlain(char* out, const QuickDecimal& quick, int least) {
-  // The digits with leading zeros to 32, then room for the blocks copied from them.
-  char digits[64];
-  std::uint64_t blocks[4] = {kEightZeros, kEightZeros, kEightZeros, EightDigits(quick.digits % kEightDigits)};
-  if (const std::uint64_t upper = quick.digits / kEightDigits; upper != 0) {
-    blocks[2] = EightDigits(upper % kEightDigits);
-    blocks[1] = EightDigits(upper / kEightDigits);  // below 10^4
-  }
-  std::memcpy(digits, blocks, sizeof blocks);
-  std::memset(digits + 32, '0', 32);
+char* WritePlain(char* out, QuickDecimal quick, int least) {
   const int decimals = quick.decimals;  // at most 27
   const int count = DigitCount(quick.digits);
   const int integer = count > decimals ? count - decimals : 1;  // at most 20
   char* p = out;
   *p = '-';
   p += quick.negative ? 1 : 0;
+  // The digits with leading zeros to 32, in blocks of eight, then room for the copies from them.
+  std::uint64_t blocks[8] = {kEightZeros, kEightZeros, kEightZeros, EightDigits(quick.digits % kEightDigits)};
+  if (const std::uint64_t upper = quick.digits / kEightDigits; upper != 0) {
+    blocks[2] = EightDigits(upper % kEightDigits);
+    if (upper >= kEightDigits) blocks[1] = EightDigits(upper / kEightDigits);  // below 10^4
+  }
+  const char* digits = reinterpret_cast<const char*>(blocks);
   std::memcpy(p, digits + 32 - decimals - integer, 32);
   p += integer;
   *p = '.';
@@ -154,6 +175,24 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
   return p;
 }
 
+// The values that WriteShortestDecimal takes past its quick path.
+[[gnu::noinline]] char* WriteOtherDecimal(char* out, double value, int min_decimals) {
+  if (!std::isfinite(value)) {
+    const std::string_view text = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  if (value == 0.0) {
+    std::memcpy(out, "0.000", 5);
+    return out + (min_decimals > 0 ? 2 + min_decimals : 1);
+  }
+  // Any value in the range of the exact integer path; then the rest.
+  if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value))
+    return WritePlain(out, *quick, min_decimals);
+  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) return WritePlain(out, *quick, min_decimals);
+  return WriteGeneral(out, value, static_cast<std::size_t>(min_decimals));
+}
+
 }  // namespace
 
 void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
@@ -177,23 +216,12 @@ void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t
 }
 
 char* WriteShortestDecimal(char* out, double value, int min_decimals) {
-  if (!std::isfinite(value)) {
-    const std::string_view text = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-  if (value == 0.0) {
-    std::memcpy(out, "0.000", 5);
-    return out + (min_decimals > 0 ? 2 + min_decimals : 1);
-  }
-  // A value of few decimals, as typed data has; then any value in the range of the exact
-  // integer path; then the rest.
-  if (const std::optional<QuickDecimal> quick = QuickDecimalWith(value, min_decimals))
+  // A value of few decimals, as typed data has, and most often of few digits.
+  if (const std::optional<QuickDecimal> quick = QuickDecimalWith(value, min_decimals)) {
+    if (quick->digits < kEightDigits) return WriteOneBlock(out, *quick, min_decimals);
     return WritePlain(out, *quick, min_decimals);
-  if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value))
-    return WritePlain(out, *quick, min_decimals);
-  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) return WritePlain(out, *quick, min_decimals);
-  return WriteGeneral(out, value, static_cast<std::size_t>(min_decimals));
+  }
+  return WriteOtherDecimal(out, value, min_decimals);
 }
 
 void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
