@@ -122,11 +122,18 @@ std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
   if ((scaled_upper & mask) == 0 && !ends_included) --high;
   std::uint64_t low = static_cast<std::uint64_t>(scaled_lower >> shift);
   if ((scaled_lower & mask) != 0 || !ends_included) ++low;
-  // The most digits that can go: 16, 8, 4, 2 and 1 of them tried in turn (if 2^n can go, so can fewer).
-  int dropped = DropDigits<16>(low, high);
-  dropped += DropDigits<8>(low, high);
-  dropped += DropDigits<4>(low, high);
-  dropped += DropDigits<2>(low, high);
+  // The most digits that can go. Where some can go, so can fewer: a search of the count, first
+  // whether 2 and 4 can, as a value of 16 or 17 digits has 0 to 3 of them to drop.
+  int dropped = 0;
+  if (DropDigits<2>(low, high) != 0) {
+    dropped = 2;
+    if (DropDigits<2>(low, high) != 0) {
+      dropped = 4;
+      dropped += DropDigits<8>(low, high);
+      dropped += DropDigits<4>(low, high);
+      dropped += DropDigits<2>(low, high);
+    }
+  }
   dropped += DropDigits<1>(low, high);
   // Of the integers left, the nearest to the value: it rounded, ties to even, or its neighbour
   // when that one alone is in.

@@ -98,7 +98,12 @@ char* WritePlain(char* out, QuickDecimal quick, int least) {
   std::uint64_t blocks[8] = {kEightZeros, kEightZeros, kEightZeros, EightDigits(quick.digits % kEightDigits)};
   if (const std::uint64_t upper = quick.digits / kEightDigits; upper != 0) {
     blocks[2] = EightDigits(upper % kEightDigits);
-    if (upper >= kEightDigits) blocks[1] = EightDigits(upper / kEightDigits);  // below 10^4
+    // Below 10^4; a single digit for a decimal of 17 digits.
+    if (const std::uint64_t top = upper / kEightDigits; top >= 10) {
+      blocks[1] = EightDigits(top);
+    } else {
+      blocks[1] = kEightZeros + (top << 56);
+    }
   }
   const char* digits = reinterpret_cast<const char*>(blocks);
   std::memcpy(p, digits + 32 - decimals - integer, 32);
