@@ -39,7 +39,8 @@ inline std::optional<QuickDecimal> QuickDecimalWith(double value, int decimals) 
   // Both are exact doubles below 2^53, and the quotient is correctly rounded: it is the value of
   // the decimal. Two decimals of `decimals` decimals are farther apart than the doubles there.
   if (scaled / power != magnitude) return std::nullopt;
-  return QuickDecimal{static_cast<std::uint64_t>(scaled), decimals, value < 0};
+  // Below 2^50: the signed conversion, of one instruction, is exact.
+  return QuickDecimal{static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)), decimals, value < 0};
 }
 
 /// The least magnitude, 2^-34, and the bound, 2^53, of the values that ShortestQuickDecimalOf takes.

@@ -79,8 +79,8 @@ char* WriteOneBlock(char* out, QuickDecimal quick, int least) {
   p += integer;
   *p = '.';
   p += decimals > 0 || least > 0 ? 1 : 0;
-  const std::uint64_t fraction =
-      decimals == 0 ? kEightZeros : block >> (8 * (8 - decimals)) | kEightZeros << (8 * decimals);
+  const std::uint64_t fraction = decimals == 0 ? kEightZeros
+                                               : block >> (8 * (8 - decimals)) | kEightZeros << (8 * decimals);
   std::memcpy(p, &fraction, 8);
   return p + (decimals > least ? decimals : least);
 }

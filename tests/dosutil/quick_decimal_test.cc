@@ -5,8 +5,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -128,7 +128,8 @@ TEST(QuickDecimal, TheShortestQuickDecimalHasTheDigitsOfTheGeneralAlgorithm) {
     // The general digits without the point and their power of ten, against those of the quick
     // decimal without its trailing zeros.
     char buffer[64];
-    const std::string general(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr);
+    const std::string general(
+        buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr);
     const std::size_t e = general.find('e');
     std::string digits;
     for (const char c : general.substr(0, e))
@@ -151,7 +152,8 @@ TEST(QuickDecimal, AValueOfFewDecimalsIsTakenWithExactlyThose) {
       const std::string general = GeneralPlainText(value, 0);
       const std::size_t point = general.find('.');
       const std::size_t general_decimals = point == std::string::npos ? 0 : general.size() - point - 1;
-      if (general_decimals <= static_cast<std::size_t>(decimals) && std::fabs(value) * std::pow(10.0, decimals) < 1e15) {
+      if (general_decimals <= static_cast<std::size_t>(decimals) &&
+          std::fabs(value) * std::pow(10.0, decimals) < 1e15) {
         ASSERT_TRUE(quick.has_value()) << ToChars(value) << " with " << decimals;
       }
       if (!quick) continue;
