@@ -4,6 +4,8 @@
 // Below 2^53 every integer is a double, and so is every power of ten up to 10^22; the quotient of
 // two doubles is correctly rounded. So m / 10^k, for m and 10^k of that size, is the nearest
 // double to the decimal m * 10^-k: the text reads back to the value, and the value to the text.
+// The shortest decimal of any other value of a moderate size is found exactly in 128-bit
+// integers: the value and the ends of the numbers that read back as it, times a power of ten.
 
 #include <cmath>
 #include <cstdint>
