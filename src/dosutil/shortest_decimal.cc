@@ -49,17 +49,19 @@ int DigitCount(std::uint64_t n) {
   return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// The eight digits of `n`, below 10^8, with its leading zeros, as the bytes of the text in their
-// order: the halves, quarters and eighths of the text are split in the lanes of one integer, by
-// multiplications that divide every lane at once by 10^4, 100 and 10.
+// The four digits of every number below 10^4, its leading zeros included, as the bytes of its
+// text in their order: a table of 40 KB, which turns eight digits into two look-ups.
+constexpr auto kFourDigits = [] {
+  std::array<std::uint32_t, 10000> digits{};
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    digits[n] = ('0' + n / 1000) | ('0' + n / 100 % 10) << 8 | ('0' + n / 10 % 10) << 16 | ('0' + n % 10) << 24;
+  }
+  return digits;
+}();
+
+// The eight digits of `n`, below 10^8, with its leading zeros, as the bytes of the text in their order.
 std::uint64_t EightDigits(std::uint64_t n) {
-  const std::uint64_t halves = n / 10000 | (n % 10000) << 32;
-  // 10486 / 2^20 divides by 100 exactly for lanes below 43699; 103 / 2^10 by 10 below 69.
-  const std::uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
-  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
-  const std::uint64_t tens = (quarters * 103) >> 10 & 0x000F000F000F000F;
-  const std::uint64_t eighths = tens | (quarters - tens * 10) << 8;
-  return eighths + kEightZeros;
+  return kFourDigits[n / 10000] | std::uint64_t{kFourDigits[n % 10000]} << 32;
 }
 
 // `quick`, of fewer than 10^8 digits and 8 decimals, in plain notation with at least `least`
