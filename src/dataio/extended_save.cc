@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "dataio/parallel_rows.h"
 #include "dataio/report_lines.h"
@@ -127,6 +129,78 @@ void ObservationItem(const Workspace& workspace, int v, int i, std::string& item
   item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
 }
 
+// The rows of observations `first` to `last` as the file takes them, each line ended by
+// `line_end` (a file's CR LF, or LF: at most two bytes), appended to `out`: the rows that SaveRow makes of ObservationItem's items, each row
+// written in place in a buffer of its own, the number texts straight from WriteShortestDecimal.
+void AppendObservationRows(const Workspace& workspace, int columns, std::string_view line_end, int first, int last,
+                           std::string& out) {
+  const int variables = workspace.NumberOfVariables;
+  if (variables <= 0) return;
+  std::vector<const Column*> column_of(static_cast<std::size_t>(variables) + 1);
+  for (int v = 1; v <= variables; ++v) column_of[static_cast<std::size_t>(v)] = &workspace.column(v);
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  // Every write but that of a long text item is a block of fixed size that may pass the end of
+  // what it writes: that much room is kept past the end of the row at all times.
+  constexpr std::size_t kSpare = ShortestDecimalWriteRoom + 64;
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  static_assert(NumberFieldWidth + 1 <= static_cast<int>(sizeof kBlanks));
+  char number[ShortestDecimalWriteRoom] = {};
+  // The line end as a block of its own.
+  char ends[2] = {};
+  std::memcpy(ends, line_end.data(), std::min(line_end.size(), sizeof ends));
+  std::string quoted;
+  std::vector<char> row(static_cast<std::size_t>(variables) * (ExtendedMaxItemLength + 1 + line_end.size()) + kSpare);
+  out.reserve(out.size() + static_cast<std::size_t>(last - first + 1) * (static_cast<std::size_t>(variables) * 16 + 8));
+  for (int i = first; i <= last; ++i) {
+    std::size_t at = 0;
+    std::size_t line_start = 0;
+    int on_line = 0;
+    for (int v = 1; v <= variables; ++v) {
+      const Column& column = *column_of[static_cast<std::size_t>(v)];
+      // The item's text, its characters and its bytes.
+      const char* text = number;
+      std::size_t bytes = 1;
+      std::size_t characters = 1;
+      if (column.is_missing(i)) {
+        text = "#";
+      } else if (column.is_text()) {
+        quoted.clear();
+        AppendQuoted(quoted, column.item(i));
+        text = quoted.data();
+        bytes = quoted.size();
+        characters = CharacterCount(quoted);
+        // A text item may be longer than any number.
+        if (row.size() < at + bytes + 16 + kSpare) row.resize(at + bytes + 16 + kSpare);
+      } else {
+        bytes = static_cast<std::size_t>(WriteShortestDecimal(number, column.value(i)) - number);
+        characters = bytes;  // a number's characters are its bytes
+      }
+      const std::size_t blanks = 1 + (characters < width ? width - characters : 0);
+      const std::size_t item_length = blanks + bytes;
+      char* p = row.data() + at;
+      if (ExtendedItemStartsLine(on_line, at - line_start, item_length, v == variables, columns)) {
+        *p++ = kContinuationMark;
+        std::memcpy(p, ends, sizeof ends);
+        p += line_end.size();
+        at = static_cast<std::size_t>(p - row.data());
+        line_start = at;
+        on_line = 0;
+      }
+      std::memcpy(p, kBlanks, sizeof kBlanks);
+      if (text == number && bytes <= 32) {
+        std::memcpy(p + blanks, number, 32);
+      } else {
+        std::memcpy(p + blanks, text, bytes);
+      }
+      at += item_length;
+      ++on_line;
+    }
+    std::memcpy(row.data() + at, ends, sizeof ends);
+    at += line_end.size();
+    out.append(row.data(), at);
+  }
+}
+
 }  // namespace
 
 bool ExtendedItemStartsLine(int items_on_line, std::size_t line_length, std::size_t item_length, bool last_item,
@@ -181,16 +255,7 @@ Flow SaveDataSetExtended(ReportFile& report, const Workspace& workspace, std::sp
   // with texts of its own.
   const std::string_view line_end = report.LineEnd();
   const auto block = [&](int first, int last, std::string& out) {
-    std::string block_line, block_item;
-    const auto append = [&](std::string_view text) {
-      out += text;
-      out += line_end;
-      return Flow::Continue;
-    };
-    for (int i = first; i <= last; ++i) {
-      const auto value_of = [&](int v, std::string& text) { ObservationItem(workspace, v, i, text); };
-      (void)SaveRow(variables, columns, block_line, block_item, value_of, append);
-    }
+    AppendObservationRows(workspace, columns, line_end, first, last, out);
   };
   const std::size_t row_bytes = static_cast<std::size_t>(variables) * 21 + 8;
   if (WriteRowsToFile(report, observations, row_bytes, block)) return Flow::Continue;

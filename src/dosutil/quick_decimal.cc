@@ -1,6 +1,8 @@
 #include "dosutil/quick_decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace morvalix {
@@ -11,6 +13,55 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr int kMostDecimals = 17;
 constexpr int kMostDigits = 15;
 constexpr double kDigitsLimit = 1e15;  // below 2^50: no product below it is off by half a unit
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::uint64_t kPowersOfTenU64[] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000,
+                                             10000000000000000,
+                                             100000000000000000,
+                                             1000000000000000000};
+
+constexpr auto kPowersOfFive = [] {
+  std::array<std::uint64_t, 28> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 5;
+  }
+  return powers;
+}();
+
+// floor(e * log10(2)) for the powers of two of the doubles: 78913 / 2^18 is log10(2) to within
+// 3E-7, too little to move the floor for |e| below 1650.
+constexpr int FloorLog10OfPowerOfTwo(int e) { return (e * 78913) >> 18; }
+
+// Drops `step` digits at the end of every integer from `low` to `high` when one of them is a
+// multiple of 10^step: then the integers that remain are those multiples divided by it.
+template <int step>
+int DropDigits(std::uint64_t& low, std::uint64_t& high) {
+  constexpr std::uint64_t power = kPowersOfTenU64[step];
+  const std::uint64_t new_high = high / power;
+  const std::uint64_t new_low = (low + power - 1) / power;
+  if (new_low > new_high) return 0;
+  low = new_low;
+  high = new_high;
+  return step;
+}
 
 }  // namespace
 
@@ -36,6 +87,76 @@ std::optional<QuickDecimal> QuickDecimalOf(double value) {
       digits /= power;
       decimals -= step;
     }
+  }
+  return QuickDecimal{digits, decimals, value < 0};
+}
+
+std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const int power_of_two = biased_exponent - 1023;  // of the magnitude's first bit
+  if (power_of_two < -34 || power_of_two > 52) return std::nullopt;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  // The magnitude is significand * 2^exponent.
+  const std::uint64_t significand = fraction | (std::uint64_t{1} << 52);
+  const int exponent = power_of_two - 52;
+  // The decimals k put 17 or 18 digits before the point: 10^16 <= magnitude * 10^k < 10^18. With
+  // 17 digits the nearest integer is within the numbers that read back as the value already.
+  const int k = 16 - FloorLog10OfPowerOfTwo(power_of_two);  // 1 to 27
+  // The numbers that read back as the value: halfway to each neighbour, the ends included when
+  // the significand is even (ties go to the even one). Below a power of two the neighbour is
+  // half as far. In quarters of 2^exponent, so that the ends are integers.
+  const std::uint64_t middle = significand << 2;
+  const std::uint64_t upper = middle + 2;
+  const std::uint64_t lower = middle - (fraction == 0 ? 1 : 2);
+  const bool ends_included = (significand & 1) == 0;
+  // x / 4 * 2^exponent * 10^k = x * 5^k / 2^shift, exactly: x below 2^55 and 5^k below 2^63.
+  const int shift = 2 - exponent - k;  // 1 to 61
+  const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
+  const Uint128 mask = (Uint128{1} << shift) - 1;
+  const Uint128 scaled_upper = Uint128{upper} * five;
+  const Uint128 scaled_lower = Uint128{lower} * five;
+  const Uint128 scaled_middle = Uint128{middle} * five;
+  // The integers that read back as the value, at k decimals.
+  std::uint64_t high = static_cast<std::uint64_t>(scaled_upper >> shift);
+  if ((scaled_upper & mask) == 0 && !ends_included) --high;
+  std::uint64_t low = static_cast<std::uint64_t>(scaled_lower >> shift);
+  if ((scaled_lower & mask) != 0 || !ends_included) ++low;
+  // The most digits that can go. Where some can go, so can fewer: a search of the count, first
+  // whether 2 and 4 can, as a value of 16 or 17 digits has 0 to 3 of them to drop.
+  int dropped = 0;
+  if (DropDigits<2>(low, high) != 0) {
+    dropped = 2;
+    if (DropDigits<2>(low, high) != 0) {
+      dropped = 4;
+      dropped += DropDigits<8>(low, high);
+      dropped += DropDigits<4>(low, high);
+      dropped += DropDigits<2>(low, high);
+    }
+  }
+  dropped += DropDigits<1>(low, high);
+  // Of the integers left, the nearest to the value: it rounded, ties to even, or its neighbour
+  // when that one alone is in.
+  const std::uint64_t whole = static_cast<std::uint64_t>(scaled_middle >> shift);
+  const Uint128 part = scaled_middle & mask;  // of 2^shift
+  const std::uint64_t power = kPowersOfTenU64[dropped];
+  std::uint64_t digits = whole / power;
+  const std::uint64_t rest = whole - digits * power;
+  bool up = false;
+  if (dropped == 0) {
+    const Uint128 half = Uint128{1} << (shift - 1);
+    up = part > half || (part == half && (digits & 1) != 0);
+  } else {
+    const std::uint64_t half = power / 2;
+    up = rest > half || (rest == half && (part != 0 || (digits & 1) != 0));
+  }
+  if (up) ++digits;
+  if (digits > high) --digits;
+  if (digits < low) ++digits;
+  int decimals = k - dropped;
+  if (decimals < 0) {
+    digits *= kPowersOfTenU64[-decimals];
+    decimals = 0;
   }
   return QuickDecimal{digits, decimals, value < 0};
 }

@@ -23,11 +23,20 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 /// (correctly rounded) as exactly `value`, and at least ShortestDecimalMinDecimals decimals: 5 is
 /// 5.000, 0.0000123 is 0.0000123, 1E20 is 100000000000000000000.000. Zero, negative zero
 /// included, is 0.000; a value that is not finite is INF, -INF or NAN. With `min_decimals` 0 a
-/// whole number has no point: 5, 2.5, 0.
+/// whole number has no point: 5, 2.5, 0. `min_decimals` is 0 to ShortestDecimalMinDecimals.
 std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
 /// Appends `quick` in plain notation, with at least `least_decimals` decimals (zeros added).
 void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals);
-/// Appends ShortestDecimalText(value, min_decimals) to `out`, with no text of its own between.
+/// Appends ShortestDecimalText(value, min_decimals) to `out`, with no text of its own between
+/// (`min_decimals` 0 to ShortestDecimalMinDecimals).
 void AppendShortestDecimal(std::string& out, double value, int min_decimals = ShortestDecimalMinDecimals);
+
+/// The bytes that WriteShortestDecimal may write: the longest text and 64 more past its end.
+inline constexpr int ShortestDecimalWriteRoom = ShortestDecimalMaxLength + 64;
+
+/// Writes ShortestDecimalText(value, min_decimals) at `out`, which has room for
+/// ShortestDecimalWriteRoom bytes, and gives the end of the text. The bytes of that room past
+/// the end are left with no text of meaning in them: they are written in whole blocks.
+char* WriteShortestDecimal(char* out, double value, int min_decimals = ShortestDecimalMinDecimals);
 
 }  // namespace morvalix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "dataio/row_limits.h"
 #include "dataio/table_input.h"
+#include "dosutil/shortest_decimal.h"
 #include "support/bound_report.h"
 #include "support/dialog.h"
 #include "support/fake_file_bytes.h"
@@ -256,6 +258,110 @@ TEST(SaveDataSetExtended, AFailedWriteEndsTheSave) {
     EXPECT_EQ(SaveDataSetExtended(s.report, *ws, std::vector<std::string>{"! a comment row"}), Flow::End);
     EXPECT_EQ(s.console.Text(), "I/O error: Device not ready or is full\n");
     EXPECT_EQ(s.console.beeps, 1);
+  }
+}
+
+// The names row and the rows of a data set as their items make them one by one: the blanks and
+// text of each item, lines broken where ExtendedItemStartsLine says, each continued line ending
+// in "&".
+std::string RowsItemByItem(const Workspace& ws, int columns) {
+  std::string rows;
+  for (int i = 0; i <= ws.NumberOfObservations; ++i) {
+    std::string line;
+    int on_line = 0;
+    for (int v = 1; v <= ws.NumberOfVariables; ++v) {
+      const Column& column = ws.column(v);
+      std::string text = "#";
+      if (i == 0) {
+        text = ws.name(v);
+      } else if (!column.is_missing(i)) {
+        if (column.is_text()) {
+          text = "\"";
+          for (const char c : column.item(i)) text += c == '"' ? std::string(2, c) : std::string(1, c);
+          text += '"';
+        } else {
+          text = ShortestDecimalText(column.value(i));
+        }
+      }
+      std::size_t characters = 0;
+      for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+      const std::string item =
+          std::string(1 + (characters < NumberFieldWidth ? NumberFieldWidth - characters : 0), ' ') + text;
+      if (ExtendedItemStartsLine(on_line, line.size(), item.size(), v == ws.NumberOfVariables, columns)) {
+        rows += line + "&\r\n";
+        line.clear();
+        on_line = 0;
+      }
+      line += item;
+      ++on_line;
+    }
+    rows += line + "\r\n";
+  }
+  return rows;
+}
+
+// The file's rows are written in place, a number's text in blocks of fixed size; they are the rows
+// that the items make one by one, whatever the lengths of the items: numbers of every length,
+// missing values, and text items short and long, some in more than one byte a character.
+TEST(SaveDataSetExtended, TheFileHoldsTheRowsThatTheItemsMake) {
+  std::mt19937_64 random(23);
+  const std::vector<std::string> pieces = {"a", "\"", " ", "\xc3\xa4", "\xe2\x82\xac", "x1"};
+  const double longest = -DBL_MIN;
+  for (int k = 0; k < 200; ++k) {
+    SCOPED_TRACE(k);
+    auto ws = std::make_unique<Workspace>();
+    const int variables = 1 + static_cast<int>(random() % 25);
+    const int observations = 1 + static_cast<int>(random() % 40);
+    ws->HoldVariables(variables);
+    ws->NumberOfVariables = variables;
+    ws->NumberOfObservations = observations;
+    const auto size = static_cast<std::size_t>(observations);
+    for (int v = 1; v <= variables; ++v) {
+      ws->name(v) = "V" + std::to_string(v);
+      TableColumn column;
+      if (random() % 5 == 0) {
+        column.kind = ColumnKind::Text;
+        column.text.missing = MissingMask(size);
+        column.text.offsets.push_back(0);
+        for (std::size_t i = 0; i < size; ++i) {
+          if (random() % 8 == 0) {
+            column.text.missing.Set(i);
+          } else {
+            const std::size_t length = random() % 3 == 0 ? 20 + random() % 200 : 1 + random() % 6;
+            for (std::size_t c = 0; c < length; ++c) column.text.bytes += pieces[random() % pieces.size()];
+          }
+          column.text.offsets.push_back(column.text.bytes.size());
+        }
+      } else {
+        column.numbers.values.assign(size, 0.0);
+        column.numbers.missing = MissingMask(size);
+        for (std::size_t i = 0; i < size; ++i) {
+          double& x = column.numbers.values[i];
+          switch (random() % 8) {
+            case 0:
+              column.numbers.missing.Set(i);
+              break;
+            case 1:
+              x = std::bit_cast<double>(random());
+              if (!std::isfinite(x)) x = longest;
+              break;
+            case 2:
+              x = static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) / 1000.0;
+              break;
+            case 3:
+              x = static_cast<double>(random() % 100000000000000000ULL) * 1e-9;
+              break;
+            default:
+              x = (random() % 2 ? -1.0 : 1.0) * std::pow(10.0, static_cast<double>(random() % 4000) / 100.0 - 20.0);
+              break;
+          }
+        }
+      }
+      ws->column(v) = Column(std::move(column));
+    }
+    const int columns = 1 + static_cast<int>(random() % 15);
+    Saving s(columns);
+    ASSERT_EQ(s.ToFile(*ws), RowsItemByItem(*ws, columns));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -17,9 +18,9 @@
 namespace morvalix {
 namespace {
 
-// The plain text with at least three decimals made from the shortest digits that the general
+// The plain text with at least `least` decimals made from the shortest digits that the general
 // algorithm (std::to_chars) finds: what every quick text must equal.
-std::string GeneralPlainText(double value) {
+std::string GeneralPlainText(double value, std::size_t least = 3) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
   const std::string shortest(buffer, end);
@@ -34,13 +35,13 @@ std::string GeneralPlainText(double value) {
     text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     decimals = static_cast<std::size_t>(-exponent - 1) + digits.size();
   } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
-    text += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0') + ".";
+    text += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0') + (least > 0 ? "." : "");
   } else {
     text += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
             digits.substr(static_cast<std::size_t>(exponent) + 1);
     decimals = digits.size() - static_cast<std::size_t>(exponent) - 1;
   }
-  if (decimals < 3) text += std::string(3 - decimals, '0');
+  if (decimals < least) text += std::string(least - decimals, '0');
   return text;
 }
 
@@ -72,6 +73,21 @@ std::vector<double> Values() {
     }
     if (std::isfinite(value) && value != 0) values.push_back(random() % 2 ? value : -value);
   }
+  // Around the bounds of the quick paths: 10^12 and 10^15 (few decimals), 2^-34 and 2^53 (the
+  // exact integer path), and around every power of two between, where the doubles below are
+  // twice as close as those above.
+  for (const double bound : {1e12, 1e15, ShortestQuickLeast, ShortestQuickBound}) {
+    double below = bound, above = bound;
+    for (int k = 0; k < 50; ++k) {
+      values.insert(values.end(), {below, above, -below});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, HUGE_VAL);
+    }
+  }
+  for (int e = -40; e <= 56; ++e) {
+    const double p = std::ldexp(1.0, e);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), p * 1.5, -p});
+  }
   return values;
 }
 
@@ -82,11 +98,71 @@ TEST(QuickDecimal, TheTextsAreThoseOfTheGeneralAlgorithm) {
   for (const double value : Values()) {
     if (QuickDecimalOf(value)) ++quick;
     ASSERT_EQ(ShortestDecimalText(value), GeneralPlainText(value)) << ToChars(value);
+    ASSERT_EQ(ShortestDecimalText(value, 0), GeneralPlainText(value, 0)) << ToChars(value);
     std::string csv;
     AppendShortestNumber(csv, value);
     ASSERT_EQ(csv, ToChars(value));
   }
   EXPECT_GT(quick, 50000) << "the quick path is taken";
+}
+
+// The exact integer path finds the very digits of the general algorithm, the power of ten
+// included, for every value in its range, and takes no value outside it.
+TEST(QuickDecimal, TheShortestQuickDecimalHasTheDigitsOfTheGeneralAlgorithm) {
+  std::mt19937_64 random(13);
+  std::vector<double> values = Values();
+  // Doubles of every bit pattern in the range, and decimals of 16 and 17 digits there.
+  for (int i = 0; i < 300000; ++i) {
+    const int power = static_cast<int>(random() % 90) - 36;
+    values.push_back(std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), power));
+    const auto digits = static_cast<double>(random() % 100000000000000000ULL);
+    values.push_back(digits / std::pow(10.0, static_cast<int>(random() % 28)));
+  }
+  int taken = 0;
+  for (const double value : values) {
+    const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value);
+    const double magnitude = std::fabs(value);
+    ASSERT_EQ(quick.has_value(), magnitude >= ShortestQuickLeast && magnitude < ShortestQuickBound) << ToChars(value);
+    if (!quick) continue;
+    ++taken;
+    // The general digits without the point and their power of ten, against those of the quick
+    // decimal without its trailing zeros.
+    char buffer[64];
+    const std::string general(
+        buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr);
+    const std::size_t e = general.find('e');
+    std::string digits;
+    for (const char c : general.substr(0, e))
+      if (c != '.') digits += c;
+    std::string quick_digits = std::to_string(quick->digits);
+    const int exponent = static_cast<int>(quick_digits.size()) - 1 - quick->decimals;
+    while (quick_digits.size() > 1 && quick_digits.back() == '0') quick_digits.pop_back();
+    ASSERT_EQ(quick_digits, digits) << ToChars(value);
+    ASSERT_EQ(exponent, std::stoi(general.substr(e + 1))) << ToChars(value);
+    ASSERT_EQ(quick->negative, value < 0) << ToChars(value);
+  }
+  EXPECT_GT(taken, 500000) << "the values are in the range";
+}
+
+// A value with the given decimals is one only when the general algorithm finds no more decimals.
+TEST(QuickDecimal, AValueOfFewDecimalsIsTakenWithExactlyThose) {
+  for (const double value : Values()) {
+    for (const int decimals : {0, 3, 8}) {
+      const std::optional<QuickDecimal> quick = QuickDecimalWith(value, decimals);
+      const std::string general = GeneralPlainText(value, 0);
+      const std::size_t point = general.find('.');
+      const std::size_t general_decimals = point == std::string::npos ? 0 : general.size() - point - 1;
+      if (general_decimals <= static_cast<std::size_t>(decimals) &&
+          std::fabs(value) * std::pow(10.0, decimals) < 1e15) {
+        ASSERT_TRUE(quick.has_value()) << ToChars(value) << " with " << decimals;
+      }
+      if (!quick) continue;
+      ASSERT_LE(general_decimals, static_cast<std::size_t>(decimals)) << ToChars(value);
+      std::string text;
+      AppendQuickDecimal(text, *quick, 0);
+      ASSERT_EQ(text, GeneralPlainText(value, static_cast<std::size_t>(decimals))) << ToChars(value);
+    }
+  }
 }
 
 // A plain decimal of up to 15 digits reads as the general reader reads it; anything else is left
