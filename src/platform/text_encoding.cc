@@ -96,8 +96,16 @@ int CharacterColumns(std::string_view text, std::size_t at, TextEncoding encodin
 int TextColumns(std::string_view text, TextEncoding encoding) {
   if (encoding == TextEncoding::Cp437) return static_cast<int>(text.size());
   int columns = 0;
-  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at, encoding))
+  for (std::size_t at = 0; at < text.size();) {
+    // An ASCII byte is a character of one column, a control character too (its glyph).
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++columns;
+      ++at;
+      continue;
+    }
     columns += CharacterColumns(text, at, encoding);
+    at += CharacterLength(text, at, encoding);
+  }
   return columns;
 }
 

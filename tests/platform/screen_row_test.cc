@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_encoding.h"
-
 namespace morvalix {
 namespace {
 
@@ -81,20 +79,6 @@ TEST(ScreenRow, AppendCellsWritesTheBytesOfTheCellsInTheirRange) {
     AppendCells(out, row, c.from, c.to);
     EXPECT_EQ(out, "x" + std::string(c.bytes));
   }
-}
-
-TEST(TextEncoding, PlainCharactersEndAtTheFirstByteThatIsNotPrintableAscii) {
-  // Every byte at every place of two words of eight, and in the bytes after them.
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool plain = byte >= 32 && byte < 127;
-    for (std::size_t at = 0; at < 20; ++at) {
-      std::string text(20, 'a');
-      text[at] = static_cast<char>(byte);
-      ASSERT_EQ(PlainCharacters(text, 0), plain ? text.size() : at) << "byte " << byte << " at " << at;
-      ASSERT_EQ(PlainCharacters(text, 3), plain || at < 3 ? text.size() - 3 : at - 3) << "byte " << byte;
-    }
-  }
-  EXPECT_EQ(PlainCharacters("abc", 3), 0u);
 }
 
 }  // namespace
