@@ -4,17 +4,19 @@
 
 namespace morvalix {
 
-ReportLines::ReportLines(ReportFile& report, LineCounter& counter) : report_(report), counter_(counter) {
-  if (report_.OutputToFile()) block_.reserve(ReportBlockBytes);
+ReportLines::ReportLines(ReportFile& report, LineCounter& counter)
+    : report_(report), counter_(counter), to_file_(report.OutputToFile()), line_end_(report.LineEnd()) {
+  if (to_file_) block_.reserve(ReportBlockBytes);
 }
 
 Flow ReportLines::Add(std::string_view line) {
-  if (!report_.OutputToFile()) return WriteReportLine(report_, line, counter_);
-  const std::string_view line_end = report_.LineEnd();
+  if (!to_file_) return WriteReportLine(report_, line, counter_);
+  const std::size_t size = line.size() + line_end_.size();
   // The block is written before it would grow beyond its reserved size; nothing in a file pauses.
-  if (block_.size() + line.size() + line_end.size() > ReportBlockBytes && WriteBlock() == Flow::End) return Flow::End;
+  if (block_.size() + size > ReportBlockBytes && WriteBlock() == Flow::End) return Flow::End;
   block_.append(line);
-  block_.append(line_end);
+  // The line end's byte or two without a call to copy them.
+  for (const char c : line_end_) block_.push_back(c);
   return Flow::Continue;
 }
 

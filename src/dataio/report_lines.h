@@ -41,7 +41,9 @@ class ReportLines {
 
   ReportFile& report_;
   LineCounter& counter_;
-  std::string block_;  // the gathered lines, for a file or a device only
+  bool to_file_;               // the destination, which stays the same until Finish
+  std::string_view line_end_;  // a file's line end
+  std::string block_;          // the gathered lines, for a file or a device only
 };
 
 }  // namespace morvalix

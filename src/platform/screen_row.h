@@ -22,12 +22,14 @@ class ScreenCell {
   static constexpr std::size_t kRoom = 24;
 
   /// A blank.
-  ScreenCell() : size_(1) { bytes_[0] = ' '; }
+  constexpr ScreenCell() : size_(1) { bytes_[0] = ' '; }
   /// The character shown by `bytes`; one longer than the room (which no character is) shows as "?".
   explicit ScreenCell(std::string_view bytes) {
     if (bytes.size() > kRoom) bytes = "?";
     Append(bytes);
   }
+  /// The one byte `byte`.
+  explicit constexpr ScreenCell(char byte) : size_(1) { bytes_[0] = byte; }
   /// The second column of a wide character.
   static ScreenCell SecondHalf() {
     ScreenCell cell;
@@ -38,14 +40,25 @@ class ScreenCell {
   std::string_view Bytes() const { return std::string_view(bytes_.data(), size_); }
   /// True for the second column of a wide character.
   bool IsSecondHalf() const { return size_ == 0; }
-  bool IsBlank() const { return size_ == 1 && bytes_[0] == ' '; }
+  bool IsBlank() const { return IsByte(' '); }
+  /// True for a cell of the one byte `byte`.
+  bool IsByte(char byte) const { return size_ == 1 && bytes_[0] == byte; }
+  /// Makes the cell the one byte `byte`.
+  void SetByte(char byte) {
+    bytes_[0] = byte;
+    size_ = 1;
+  }
   /// Joins `bytes` (marks of no width) to the character; what the room cannot hold is left out.
   void Append(std::string_view bytes) {
     if (size_ + bytes.size() > kRoom) return;
     std::memcpy(bytes_.data() + size_, bytes.data(), bytes.size());
     size_ = static_cast<std::uint8_t>(size_ + bytes.size());
   }
-  bool operator==(const ScreenCell& other) const { return Bytes() == other.Bytes(); }
+  bool operator==(const ScreenCell& other) const {
+    if (size_ != other.size_) return false;
+    // Most cells hold one byte: compared without a call.
+    return size_ == 1 ? bytes_[0] == other.bytes_[0] : std::memcmp(bytes_.data(), other.bytes_.data(), size_) == 0;
+  }
 
  private:
   std::array<char, kRoom> bytes_{};
@@ -59,6 +72,11 @@ using ScreenCells = std::vector<ScreenCell>;
 /// (1 or 2); a character of no width (a combining mark) joins the character before the column.
 /// A wide character that loses one of its columns loses the other to a blank.
 void PutCell(ScreenCells& row, int column, std::string_view bytes, int columns);
+
+/// Puts the printable ASCII characters of `plain` (32 to 126, each one column shown as itself) from
+/// `column` (from 1) on: the row that PutCell gives, one character after the other, without
+/// building a cell for each.
+void PutPlainCells(ScreenCells& row, int column, std::string_view plain);
 
 /// Appends the bytes of `cells` from `from` up to `to`, one after the other, to `out`.
 void AppendCells(std::string& out, const ScreenCells& cells, std::size_t from, std::size_t to);

@@ -10,14 +10,19 @@ namespace {
 constexpr int kScreenColumns = 80;
 constexpr std::size_t kFlushAt = 8192;
 constexpr int kEscapeWaitMs = 50;
+constexpr ScreenCell kBlankCell;
 
 }  // namespace
 
 StreamConsole::StreamConsole(ByteChannel& streams, bool utf8, bool keyboard)
-    : streams_(streams), utf8_(utf8), keyboard_(keyboard) {}
+    : streams_(streams), utf8_(utf8), keyboard_(keyboard) {
+  row_.reserve(kScreenColumns);
+}
 
 StreamConsole::StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8, bool keyboard)
-    : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8), keyboard_(keyboard) {}
+    : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8), keyboard_(keyboard) {
+  row_.reserve(kScreenColumns);
+}
 
 StreamConsole::~StreamConsole() {
   Sync();
@@ -30,20 +35,42 @@ void StreamConsole::SetTextEncoding(TextEncoding encoding) {
 }
 
 void StreamConsole::StartScreen(std::string_view banner) {
-  if (!Target().empty()) EndRow();
+  if (TargetLength() > 0) EndRow();
   Write(banner);
   EndRow();
 }
 
 void StreamConsole::Put(std::string_view cell, int columns) {
   if (columns > 0 && cursor_ + columns - 1 > kScreenColumns) EndRow();
+  const auto at = static_cast<std::size_t>(cursor_ - 1);
+  // A character may break the wide one before it; a mark of no width joins a character somewhere
+  // before the cursor.
+  Touch(columns > 0 && at > 0 ? at - 1 : 0);
   PutCell(row_, cursor_, cell, columns);
   cursor_ += columns;
+}
+
+void StreamConsole::PutPlain(std::string_view plain) {
+  while (!plain.empty()) {
+    if (cursor_ > kScreenColumns) EndRow();
+    const std::string_view part = plain.substr(0, static_cast<std::size_t>(kScreenColumns + 1 - cursor_));
+    const auto at = static_cast<std::size_t>(cursor_ - 1);
+    // The run breaks a wide character before it only where it starts on that character's second half.
+    Touch(at > 0 && at < row_.size() && row_[at].IsSecondHalf() ? at - 1 : at);
+    PutPlainCells(row_, cursor_, part);
+    cursor_ += static_cast<int>(part.size());
+    plain.remove_prefix(part.size());
+  }
 }
 
 void StreamConsole::PutText(std::string_view text, bool line_ends) {
   std::string cell;
   for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t plain = PlainCharacters(text, at); plain > 0) {
+      PutPlain(text.substr(at, plain));
+      at += plain;
+      continue;
+    }
     if (line_ends && text[at] == '\n') {
       EndRow();
       ++at;
@@ -62,9 +89,10 @@ void StreamConsole::Write(std::string_view text) { PutText(text, true); }
 void StreamConsole::WriteGlyphs(std::string_view text) { PutText(text, false); }
 
 void StreamConsole::ClearWindow() {
-  if (!Target().empty()) EndRow();
+  if (TargetLength() > 0) EndRow();
   row_.clear();
-  shown_.clear();
+  shown_length_ = 0;
+  changed_ = kUnchanged;
   cursor_ = 1;
 }
 
@@ -75,48 +103,66 @@ void StreamConsole::Beep() {
   out_ += '\a';
 }
 
-// The row as far as it shows: up to the cursor, or to its last character that is not blank.
-ScreenCells StreamConsole::Target() const {
+std::size_t StreamConsole::TargetLength() const {
   std::size_t text_end = row_.size();
   while (text_end > 0 && row_[text_end - 1].IsBlank()) --text_end;
-  const std::size_t length = std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
-  ScreenCells target(row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(std::min(length, row_.size())));
-  target.resize(length);
-  return target;
+  return std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
 }
 
-void StreamConsole::Emit(const ScreenCells& cells, std::size_t from) { AppendCells(out_, cells, from, cells.size()); }
+const ScreenCell& StreamConsole::RowCell(std::size_t at) const { return at < row_.size() ? row_[at] : kBlankCell; }
 
+const ScreenCell& StreamConsole::ShownCell(std::size_t at) const { return at < changed_ ? RowCell(at) : saved_[at]; }
+
+void StreamConsole::Touch(std::size_t at) {
+  if (at >= changed_) return;
+  // The cells from `at` up to changed_ are still as shown: they are kept before they change.
+  const std::size_t end = std::min(changed_, shown_length_);
+  if (saved_.size() < end) saved_.resize(end);
+  for (std::size_t i = at; i < end; ++i) saved_[i] = RowCell(i);
+  changed_ = at;
+}
+
+void StreamConsole::Emit(std::size_t from, std::size_t to) {
+  AppendCells(out_, row_, from, to);
+  const std::size_t blanks_from = std::max(from, row_.size());
+  if (to > blanks_from) out_.append(to - blanks_from, ' ');
+}
+
+// The row that shows (TargetLength's columns of row_, blanks beyond its end) is written as
+// plain appending when it starts with what the transcript shows; otherwise, unless it shows the
+// same with only blanks left over behind it, a carriage return and the row again, with blanks
+// over what was shown before.
 void StreamConsole::Sync() {
-  ScreenCells target = Target();
-  const auto starts_with = [](const ScreenCells& whole, const ScreenCells& start) {
-    return whole.size() >= start.size() && std::equal(start.begin(), start.end(), whole.begin());
-  };
-  if (starts_with(target, shown_)) {
-    Emit(target, shown_.size());
-    shown_ = std::move(target);
-    return;
+  const std::size_t length = TargetLength();
+  const std::size_t shown = shown_length_;
+  const std::size_t common = std::min(length, shown);
+  std::size_t same = std::min(changed_, common);
+  while (same < common && RowCell(same) == saved_[same]) ++same;
+  bool again = same < common;
+  if (!again && length < shown) {
+    for (std::size_t i = length; i < shown && !again; ++i) again = !ShownCell(i).IsBlank();
+    if (!again) {
+      changed_ = kUnchanged;
+      return;
+    }
   }
-  // Nothing to write when the row shows the same, with only blanks left over behind it.
-  if (starts_with(shown_, target) && std::all_of(shown_.begin() + static_cast<std::ptrdiff_t>(target.size()),
-                                                 shown_.end(), [](const ScreenCell& cell) { return cell.IsBlank(); })) {
+  changed_ = kUnchanged;
+  if (!again) {
+    Emit(shown, length);
+    shown_length_ = length;
     return;
   }
   out_ += '\r';
-  Emit(target, 0);
-  if (shown_.size() > target.size()) {
-    const std::size_t blanks = shown_.size() - target.size();
-    out_.append(blanks, ' ');
-    target.resize(shown_.size());
-  }
-  shown_ = std::move(target);
+  Emit(0, length);
+  if (shown > length) out_.append(shown - length, ' ');
+  shown_length_ = std::max(length, shown);
 }
 
 void StreamConsole::EndRow() {
   Sync();
   out_ += '\n';
   row_.clear();
-  shown_.clear();
+  shown_length_ = 0;
   cursor_ = 1;
 }
 

@@ -55,12 +55,22 @@ class StreamConsole : public Console {
  private:
   // Writes `text` on the row, a "\n" ending the row when `line_ends`.
   void PutText(std::string_view text, bool line_ends);
+  // Writes a run of printable ASCII characters on the row, going on on the next row past column 80.
+  void PutPlain(std::string_view plain);
   void Put(std::string_view cell, int columns);
+  // Keeps what the transcript shows from `at` (from 0) on, before the cells there may change.
+  void Touch(std::size_t at);
+  // The cell at `at` (from 0) of the row, a blank beyond its end.
+  const ScreenCell& RowCell(std::size_t at) const;
+  // The cell at `at` (below shown_length_) of the row as the transcript shows it.
+  const ScreenCell& ShownCell(std::size_t at) const;
   void EndRow();
   void Sync();
-  void Emit(const ScreenCells& cells, std::size_t from);
+  // Appends the cells from `from` up to `to` of the row, blanks beyond its end.
+  void Emit(std::size_t from, std::size_t to);
   void Flush();
-  ScreenCells Target() const;
+  // The columns of the row that show: up to the cursor, or to its last character that is not blank.
+  std::size_t TargetLength() const;
   void Take(const DecodedKeys& keys);
 
   std::unique_ptr<ByteChannel> owned_;
@@ -74,7 +84,14 @@ class StreamConsole : public Console {
   int lines_read_ = 0;
   ScreenCells row_;  // the current row as the program has drawn it
   int cursor_ = 1;
-  ScreenCells shown_;  // the current row as the transcript shows it
+  // The current row as the transcript shows it: its first shown_length_ cells, those of row_
+  // before changed_ and those of saved_ from there on (saved_ holds them from changed_ to
+  // shown_length_). A Sync after typing at the end of the row, or with nothing written since the
+  // last one, so compares and copies next to nothing.
+  std::size_t shown_length_ = 0;
+  std::size_t changed_ = kUnchanged;
+  ScreenCells saved_;
+  static constexpr std::size_t kUnchanged = static_cast<std::size_t>(-1);
   std::string out_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "platform/cp437.h"
@@ -94,8 +96,16 @@ int CharacterColumns(std::string_view text, std::size_t at, TextEncoding encodin
 int TextColumns(std::string_view text, TextEncoding encoding) {
   if (encoding == TextEncoding::Cp437) return static_cast<int>(text.size());
   int columns = 0;
-  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at, encoding))
+  for (std::size_t at = 0; at < text.size();) {
+    // An ASCII byte is a character of one column, a control character too (its glyph).
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++columns;
+      ++at;
+      continue;
+    }
     columns += CharacterColumns(text, at, encoding);
+    at += CharacterLength(text, at, encoding);
+  }
   return columns;
 }
 
@@ -109,6 +119,23 @@ std::size_t BytesWithinColumns(std::string_view text, int columns, TextEncoding 
     at += CharacterLength(text, at, encoding);
   }
   return at;
+}
+
+std::size_t PlainCharacters(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t end = at;
+  // Eight bytes at a time: a byte is below 32 when subtracting 32 borrows into its high bit, and
+  // 127 when adding 1 carries into it (no byte with the high bit set gets that far).
+  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (((word | (word - 32 * kOnes) | (word + kOnes)) & kHighBits) != 0) break;
+  }
+  for (; end < text.size(); ++end) {
+    const auto byte = static_cast<unsigned char>(text[end]);
+    if (byte < 32 || byte >= 127) break;
+  }
+  return end - at;
 }
 
 std::size_t AppendScreenText(std::string& out, std::string_view text, std::size_t at, TextEncoding encoding,

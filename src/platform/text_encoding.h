@@ -52,6 +52,10 @@ int TextColumns(std::string_view text, TextEncoding encoding);
 /// ending inside a character.
 std::size_t BytesWithinColumns(std::string_view text, int columns, TextEncoding encoding);
 
+/// The bytes from `at` on that are printable ASCII (32 to 126): characters of one column each that
+/// every screen shows as they are, in both encodings.
+std::size_t PlainCharacters(std::string_view text, std::size_t at);
+
 /// Appends the character of `text` that starts at `at` as the screen shows it, and returns its
 /// length in bytes. Code page 437: the byte as AppendScreenCharacter shows it. UTF-8: a control
 /// character below 32, DEL (127), a C1 control (U+0080..U+009F) and a byte that is no part of a

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "dialogs/interaction.h"
 #include "dialogs/line_editor.h"
+#include "platform/screen_row.h"
+#include "platform/text_encoding.h"
 #include "support/fake_terminal.h"
 #include "support/fakes.h"
 
@@ -287,6 +291,164 @@ TEST(StreamConsole, KeysFromAKeyboardAreReadAsTheTerminalConsoleReadsThem) {
   EXPECT_TRUE(keyboard.TakeInterrupt());
   EXPECT_FALSE(keyboard.TakeInterrupt());
   EXPECT_EQ(keyboard.ReadKey(), 'y');
+}
+
+// The transcript made by the plain rule: every character put on the row by itself, and at every
+// Sync the row that shows compared whole with the row that the transcript shows.
+class CharacterByCharacterTranscript {
+ public:
+  CharacterByCharacterTranscript(TextEncoding encoding, bool utf8) : encoding_(encoding), utf8_(utf8) {}
+
+  void Write(std::string_view text, bool line_ends) {
+    for (std::size_t at = 0; at < text.size();) {
+      if (line_ends && text[at] == '\n') {
+        EndRow();
+        ++at;
+        continue;
+      }
+      std::string cell;
+      const int columns = CharacterColumns(text, at, encoding_);
+      at += AppendScreenText(cell, text, at, encoding_, utf8_);
+      if (columns > 0 && cursor_ + columns - 1 > 80) EndRow();
+      PutCell(row_, cursor_, cell, columns);
+      cursor_ += columns;
+    }
+  }
+  void GoToColumn(int column) { cursor_ = std::max(1, column); }
+  void Beep() {
+    Sync();
+    out += '\a';
+  }
+  void ClearWindow() {
+    if (!Target().empty()) EndRow();
+    row_.clear();
+    shown_.clear();
+    cursor_ = 1;
+  }
+  void Sync() {
+    ScreenCells target = Target();
+    const auto starts_with = [](const ScreenCells& whole, const ScreenCells& start) {
+      return whole.size() >= start.size() && std::equal(start.begin(), start.end(), whole.begin());
+    };
+    if (starts_with(target, shown_)) {
+      AppendCells(out, target, shown_.size(), target.size());
+      shown_ = target;
+      return;
+    }
+    if (starts_with(shown_, target) && std::all_of(shown_.begin() + static_cast<std::ptrdiff_t>(target.size()),
+                                                   shown_.end(), [](const ScreenCell& cell) { return cell.IsBlank(); }))
+      return;
+    out += '\r';
+    AppendCells(out, target, 0, target.size());
+    if (shown_.size() > target.size()) {
+      out.append(shown_.size() - target.size(), ' ');
+      target.resize(shown_.size());
+    }
+    shown_ = target;
+  }
+
+  std::string out;
+
+ private:
+  void EndRow() {
+    Sync();
+    out += '\n';
+    row_.clear();
+    shown_.clear();
+    cursor_ = 1;
+  }
+  // The row up to the cursor or to its last character that is not blank, blanks beyond its end.
+  ScreenCells Target() const {
+    std::size_t end = row_.size();
+    while (end > 0 && row_[end - 1].IsBlank()) --end;
+    ScreenCells target(row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(end));
+    target.resize(std::max(end, static_cast<std::size_t>(cursor_ - 1)));
+    return target;
+  }
+
+  TextEncoding encoding_;
+  bool utf8_;
+  ScreenCells row_;
+  ScreenCells shown_;
+  int cursor_ = 1;
+};
+
+// A text of what the program writes: runs of letters and blanks long enough to pass column 80,
+// line ends, control bytes, and (in UTF-8) wide characters, marks of no width, C1 controls and
+// bytes that start no character.
+std::string RandomText(std::mt19937& random) {
+  static constexpr std::string_view kPieces[] = {
+      "\n",       "\r",       "\x01",     "\x1b", "\t",   "\x7f",         "\xc9\xcd",         "\xe6\x97\xa5",
+      "\xcc\x81", "\xc5\x82", "\xc2\x9b", "\x9b", "\xff", "\xe2\x95\x90", "\xf0\x9f\x98\x80", "\xe0\xb8\xb1",
+      " ",
+  };
+  std::string text;
+  const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+  for (int i = 0; i < pieces; ++i) {
+    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, std::size(kPieces) + 2)(random);
+    if (pick < std::size(kPieces)) {
+      text += kPieces[pick];
+      continue;
+    }
+    const std::size_t length =
+        std::uniform_int_distribution<std::size_t>(1, pick == std::size(kPieces) ? 90 : 6)(random);
+    for (std::size_t j = 0; j < length; ++j)
+      text += static_cast<char>(std::uniform_int_distribution<int>(32, 126)(random));
+  }
+  return text;
+}
+
+TEST(StreamConsole, TheTranscriptIsThatOfEveryCharacterPutByItself) {
+  std::mt19937 random(7031);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const TextEncoding encoding = trial % 2 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    const bool utf8 = trial % 4 < 2;
+    CharacterByCharacterTranscript plain(encoding, utf8);
+    FakeByteChannel streams;
+    streams.Send(std::string(100, 'k'));
+    std::string steps;
+    {
+      StreamConsole console(streams, utf8);
+      console.SetTextEncoding(encoding);
+      const int count = std::uniform_int_distribution<int>(1, 30)(random);
+      for (int step = 0; step < count; ++step) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        if (kind < 4) {
+          const std::string text = RandomText(random);
+          const bool line_ends = kind < 2;
+          if (line_ends) {
+            console.Write(text);
+          } else {
+            console.WriteGlyphs(text);
+          }
+          plain.Write(text, line_ends);
+          steps += (line_ends ? " Write " : " WriteGlyphs ") + ::testing::PrintToString(text);
+        } else if (kind < 6) {
+          // Most often a step back over what was just written, as the line editor does.
+          const int column = kind == 4 ? std::uniform_int_distribution<int>(0, 85)(random)
+                                       : console.Column() - std::uniform_int_distribution<int>(0, 4)(random);
+          console.GoToColumn(column);
+          plain.GoToColumn(column);
+          steps += " GoToColumn " + std::to_string(column);
+        } else if (kind < 8) {
+          console.ReadKey();
+          plain.Sync();
+          steps += " ReadKey";
+        } else if (kind == 8) {
+          console.Beep();
+          plain.Beep();
+          steps += " Beep";
+        } else {
+          console.ClearWindow();
+          plain.ClearWindow();
+          steps += " ClearWindow";
+        }
+      }
+    }
+    plain.Sync();
+    ASSERT_EQ(::testing::PrintToString(streams.written), ::testing::PrintToString(plain.out))
+        << "trial " << trial << ":" << steps;
+  }
 }
 
 }  // namespace
