@@ -22,15 +22,14 @@ Flow ReportLines::Add(std::string_view line) {
 
 Flow ReportLines::AddLines(std::string_view lines) {
   // Where all of them fit the block, so does each of them after the ones before it.
-  if (report_.OutputToFile() && block_.size() + lines.size() <= ReportBlockBytes) {
+  if (to_file_ && block_.size() + lines.size() <= ReportBlockBytes) {
     block_.append(lines);
     return Flow::Continue;
   }
-  const std::string_view line_end = report_.LineEnd();
   while (!lines.empty()) {
-    const std::size_t end = std::min(lines.find(line_end), lines.size());
+    const std::size_t end = std::min(lines.find(line_end_), lines.size());
     if (Add(lines.substr(0, end)) == Flow::End) return Flow::End;
-    lines.remove_prefix(std::min(end + line_end.size(), lines.size()));
+    lines.remove_prefix(std::min(end + line_end_.size(), lines.size()));
   }
   return Flow::Continue;
 }
