@@ -1,8 +1,6 @@
 #include "transform/transformation.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -49,14 +47,6 @@ std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int
 }
 
 }  // namespace
-
-int LogOrder(Real m) {
-  const auto bits = std::bit_cast<std::uint64_t>(m);
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  if (biased == 0 || biased == 0x7ff) return UnboundedLogOrder;
-  const int exponent = biased - 1023;
-  return (exponent < 0 ? -exponent : exponent) + 1;
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 // A transformation is all or nothing: the check changes nothing, and the computation runs only
 // after the check has passed.
 
+#include <bit>
 #include <cstdint>
 
 #include "model/workspace.h"
@@ -26,7 +27,13 @@ inline constexpr Real RangeLimit = 37.0;
 /// UnboundedLogOrder. The range tests add the orders of their terms and take the logarithms only
 /// when the sum could reach the limit: the answer is the same, and most values need no logarithm.
 inline constexpr int UnboundedLogOrder = 1 << 20;
-int LogOrder(Real m);
+inline int LogOrder(Real m) {
+  const auto bits = std::bit_cast<std::uint64_t>(m);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0 || biased == 0x7ff) return UnboundedLogOrder;
+  const int exponent = biased - 1023;
+  return (exponent < 0 ? -exponent : exponent) + 1;
+}
 /// Orders of terms whose sum is at most this keep the sum of their logarithms, however rounded,
 /// within +-RangeLimit: 52 ln 2 is 36.04.
 inline constexpr int OrdersWithinRangeLimit = 52;
