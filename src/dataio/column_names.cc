@@ -136,10 +136,36 @@ bool IsNameCharacter(char32_t c) {
   return true;
 }
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
 std::string FoldNameCase(std::string_view name) {
+  // Most names are ASCII: folded byte by byte, as the characters would be.
+  if (IsAscii(name)) {
+    std::string folded(name);
+    for (char& c : folded) c = LowerAscii(c);
+    return folded;
+  }
   std::vector<char32_t> characters = Characters(name);
   for (char32_t& c : characters) c = FoldCharacter(c);
   return Text(characters);
+}
+
+bool SameNameIgnoringCase(std::string_view name, std::string_view folded) {
+  if (!IsAscii(name)) return FoldNameCase(name) == folded;
+  if (name.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (LowerAscii(name[i]) != folded[i]) return false;
+  return true;
 }
 
 ColumnNaming MakeColumnNames(const std::vector<std::string>& written) {

@@ -61,5 +61,7 @@ std::vector<std::string> DefaultColumnNames(int count);
 /// `name` in lower case as far as the comparison of names ignoring case goes: ASCII, Latin-1,
 /// Latin Extended-A, Greek and Cyrillic letters.
 std::string FoldNameCase(std::string_view name);
+/// FoldNameCase(name) == folded, without a string of its own for an ASCII name.
+bool SameNameIgnoringCase(std::string_view name, std::string_view folded);
 
 }  // namespace morvalix

@@ -27,7 +27,7 @@ std::optional<VariableChoice> LookUpVariable(Interaction& io, std::string_view p
       // Names as written are found in any letter case.
       const std::string folded = FoldNameCase(TrimTrailingBlanks(*typed));
       for (int v = 1; v <= ws.NumberOfVariables; ++v)
-        if (FoldNameCase(ws.name(v)) == folded) return VariableChoice{v};
+        if (SameNameIgnoringCase(ws.name(v), folded)) return VariableChoice{v};
     }
     io.console.Beep();
     NoteRefusal(io);

@@ -48,7 +48,7 @@ bool AcceptableAsWritten(Console& console, std::string_view name, int n, const W
   }
   const std::string folded = FoldNameCase(name);
   for (int v = 1; v <= n; ++v) {
-    if (FoldNameCase(ws.name(v)) == folded) {
+    if (SameNameIgnoringCase(ws.name(v), folded)) {
       WriteLine(console, "DUPLICATE NAME " + ws.name(v));
       return false;
     }

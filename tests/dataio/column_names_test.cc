@@ -66,4 +66,22 @@ TEST(ColumnNamesTest, NameCharacters) {
 }
 
 }  // namespace
+TEST(ColumnNamesTest, NamesCompareIgnoringCase) {
+  EXPECT_EQ(FoldNameCase("Real_GDP_2"), "real_gdp_2");
+  EXPECT_EQ(FoldNameCase("ŁÓDŹ_Ärger"), "łódź_ärger");
+  EXPECT_EQ(FoldNameCase("ΣΩ_Жук"), "σω_жук");
+  // The comparison without a folded copy of its own agrees with the folded copies, also where a
+  // name holds bytes that are no UTF-8.
+  const std::string names[] = {"price", "PRICE", "Price", "prices", "pric", "",  "łódź", "ŁÓDŹ", "Łódź",
+                               "lodz",  "a\xff", "A\xff", "a\xfe", "ÄRGER", "ärger", "ÿ",  "Ÿ"};
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      SCOPED_TRACE(a + " / " + b);
+      EXPECT_EQ(SameNameIgnoringCase(a, FoldNameCase(b)), FoldNameCase(a) == FoldNameCase(b));
+    }
+  }
+  EXPECT_TRUE(SameNameIgnoringCase("GDP", "gdp"));
+  EXPECT_FALSE(SameNameIgnoringCase("GDP", "GDP")) << "the second name is the folded one";
+}
+
 }  // namespace morvalix
