@@ -44,6 +44,15 @@ class ChunkParser {
   void Store(std::size_t column, std::int64_t row, std::int64_t line, std::string_view item) {
     const ColumnSink& sink = sinks_[column];
     if (sink.plan == ColumnPlan::Skip) return;
+    // A plain decimal in a numeric column is the number ReadItem would give: no missing marker
+    // reads as one.
+    if (sink.plan == ColumnPlan::Numeric && !layout_.decimal_comma && !item.empty() && StartsNumber(item.front())) {
+      double number = 0.0;
+      if (ReadQuickDecimal(item.data(), item.data() + item.size(), number) == item.data() + item.size()) {
+        sink.values[static_cast<std::size_t>(row)] = number;
+        return;
+      }
+    }
     const ItemValue value = ReadItem(item, layout_.decimal_comma);
     const auto r = static_cast<std::size_t>(row);
     switch (value.kind) {

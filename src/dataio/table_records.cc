@@ -1,5 +1,6 @@
 #include "dataio/table_records.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -78,6 +79,7 @@ bool SplitOwnItems(std::string_view content, Record& record) {
     if (i >= n) break;
     FieldSpan span;
     span.offset = record.bytes.size();
+    span.copied = true;
     if (content[i] == '"') {
       span.quoted = true;
       const std::size_t open = i;
@@ -111,6 +113,110 @@ bool SplitOwnItems(std::string_view content, Record& record) {
   return true;
 }
 
+// What a byte is to a plain row of the own format.
+enum class OwnByte : unsigned char { Item, Separator, LineEnd, Other };
+
+constexpr std::array<OwnByte, 256> kOwnBytes = [] {
+  std::array<OwnByte, 256> kinds{};
+  for (int c = 0; c <= 32; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Separator;
+  kinds[','] = OwnByte::Separator;
+  kinds['\n'] = kinds['\r'] = OwnByte::LineEnd;
+  kinds['"'] = kinds['!'] = OwnByte::Other;
+  return kinds;
+}();
+
+OwnByte KindOf(char c) { return kOwnBytes[static_cast<unsigned char>(c)]; }
+
+// The high bit of each byte of `v` that is zero, every one of them (no borrow reaches the next).
+constexpr std::uint64_t EachZeroByte(std::uint64_t v) { return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs; }
+
+// The first byte from `p` that is no space; `end` when none. The runs of blanks that align the
+// own format's columns are passed eight bytes at a time.
+const char* SkipSpaces(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t others = ~EachZeroByte(w ^ Broadcast(' ')) & kHighs;
+    if (others != 0) return p + (std::countr_zero(others) >> 3);
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
+// The first byte from `p` that is no OwnByte::Item; `end` when none.
+const char* SkipItem(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    // Bytes up to 32 (those from 128 on are items), commas, quotes and "!".
+    const std::uint64_t low = ~(((w & ~kHighs) + Broadcast(0x80 - 33)) | w) & kHighs;
+    const std::uint64_t stops = low | EachZeroByte(w ^ Broadcast(',')) | EachZeroByte(w ^ Broadcast('"')) |
+                                EachZeroByte(w ^ Broadcast('!'));
+    if (stops != 0) return p + (std::countr_zero(stops) >> 3);
+    p += 8;
+  }
+  while (p < end && KindOf(*p) == OwnByte::Item) ++p;
+  return p;
+}
+
+// A row of the own format read by PlainOwnRow.
+struct PlainRow {
+  OwnLineKind kind = OwnLineKind::Empty;
+  bool continued = false;
+  std::size_t next = 0;
+  bool has_end = false;
+};
+
+// Reads the row at `pos` in one pass when it is plain: no quote, no "!", and (with `data_rows`)
+// no item that begins with a letter of END or LOPPU. Its items are added to `record` as they
+// stand in the text, as ReadOwnLine and SplitOwnItems would find them. False, with nothing
+// added, for any other row.
+bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record& record, PlainRow& row) {
+  const char* begin = text.data() + pos;
+  const char* end = text.data() + text.size();
+  const std::size_t first_field = record.fields.size();
+  const char* p = begin;
+  for (;;) {
+    p = SkipSpaces(p, end);
+    if (p == end || KindOf(*p) == OwnByte::LineEnd) break;
+    if (KindOf(*p) == OwnByte::Separator) {
+      ++p;
+      continue;
+    }
+    if (KindOf(*p) == OwnByte::Other || (data_rows && record.fields.size() == first_field &&
+                                         (Upper(*p) == 'E' || Upper(*p) == 'L'))) {
+      record.fields.resize(first_field);
+      return false;
+    }
+    const char* item = p;
+    p = SkipItem(p, end);
+    record.fields.push_back(FieldSpan{static_cast<std::size_t>(item - text.data()),
+                                      static_cast<std::size_t>(p - item), false, false});
+  }
+  const std::size_t line_end = LineEndLength(p, end);
+  row.has_end = line_end > 0;
+  row.next = static_cast<std::size_t>(p - text.data()) + line_end;
+  const char* last = p;
+  while (last > begin && static_cast<unsigned char>(last[-1]) <= 32) --last;
+  row.continued = false;
+  if (last == begin) {
+    row.kind = OwnLineKind::Empty;
+    return true;
+  }
+  row.kind = OwnLineKind::Data;
+  // The mark counts when it is the row's last character other than a blank, the end of its last
+  // item; the item loses it, and an item of the mark alone is none.
+  if (record.fields.size() > first_field && IsContinuationMark(last[-1])) {
+    FieldSpan& field = record.fields.back();
+    if (text.data() + field.offset + field.length == last) {
+      row.continued = true;
+      if (--field.length == 0) record.fields.pop_back();
+    }
+  }
+  return true;
+}
+
 RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, bool data_rows, Record& record) {
   bool started = false;
   for (;;) {
@@ -119,6 +225,16 @@ RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& 
       record.fault = RecordFault::ContinuedAtEnd;
       record.fault_line = record.first_line;
       return RecordRead::Fault;
+    }
+    if (PlainRow plain; PlainOwnRow(text, pos, data_rows, record, plain)) {
+      if (plain.kind == OwnLineKind::Data && !started) {
+        started = true;
+        record.first_line = line;
+      }
+      pos = plain.next;
+      line += plain.has_end ? 1 : 0;
+      if (plain.kind == OwnLineKind::Data && !plain.continued) return RecordRead::Record;
+      continue;
     }
     const LineSpan span = LineAt(text, pos);
     const OwnLine own = ReadOwnLine(span.text, data_rows);
@@ -174,8 +290,14 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
     const std::int64_t inside = how == FieldEnd::LineEnd ? lines - 1 : lines;
     if (inside > 0) record.quoted_line_end = true;
     line += lines;
-    record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted});
-    record.bytes.append(field.text);
+    // A field read in place is taken from the text; one put together in `scratch`, copied.
+    if (field.text.data() != scratch.data()) {
+      record.fields.push_back(FieldSpan{static_cast<std::size_t>(field.text.data() - text.data()), field.text.size(),
+                                        field.quoted, false});
+    } else {
+      record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted, true});
+      record.bytes.append(field.text);
+    }
     if (how != FieldEnd::Separator) break;
   }
   pos = static_cast<std::size_t>(p - text.data());
@@ -421,6 +543,7 @@ FieldEnd ReadDelimitedField(const char*& p, const char* end, const TableLayout& 
 
 RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
                       bool data_rows, Record& record) {
+  record.text = text;
   record.bytes.clear();
   record.fields.clear();
   record.fault = RecordFault::None;

@@ -86,9 +86,10 @@ OwnLine ReadOwnLine(std::string_view line, bool data_rows);
 
 /// One field or item of a record, as its text was read.
 struct FieldSpan {
-  std::size_t offset = 0;  // into Record::bytes
+  std::size_t offset = 0;  // into Record::bytes when `copied`, otherwise into Record::text
   std::size_t length = 0;
   bool quoted = false;
+  bool copied = false;  // the field's text differs from the file's bytes ("" in quotes, a joined item)
 };
 
 /// Why reading a record stopped short.
@@ -98,8 +99,10 @@ enum class RecordFault {
   ContinuedAtEnd,  // the text ended after a continuation mark (own format)
 };
 
-/// A record read whole: its fields' text one after the other in `bytes`.
+/// A record read whole: its fields' text where it stands in the text that was read, or, when
+/// it differs from those bytes, one after the other in `bytes`.
 struct Record {
+  std::string_view text;  // the text the record was read from
   std::string bytes;
   std::vector<FieldSpan> fields;
   std::int64_t first_line = 0;  // the line where the record began
@@ -110,7 +113,8 @@ struct Record {
 
   /// The text of field `i`.
   std::string_view Field(std::size_t i) const {
-    return std::string_view(bytes).substr(fields[i].offset, fields[i].length);
+    const FieldSpan& field = fields[i];
+    return (field.copied ? std::string_view(bytes) : text).substr(field.offset, field.length);
   }
 };
 
