@@ -149,10 +149,10 @@ const char* SkipItem(const char* p, const char* end) {
   while (end - p >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    // Bytes up to 32 (those from 128 on are items), commas, quotes and "!".
-    const std::uint64_t low = ~(((w & ~kHighs) + Broadcast(0x80 - 33)) | w) & kHighs;
-    const std::uint64_t stops = low | EachZeroByte(w ^ Broadcast(',')) | EachZeroByte(w ^ Broadcast('"')) |
-                                EachZeroByte(w ^ Broadcast('!'));
+    // Bytes up to 34 (the blanks, "!" and the quote; those from 128 on are items), and commas.
+    static_assert('!' == 33 && '"' == 34);
+    const std::uint64_t low = ~(((w & ~kHighs) + Broadcast(0x80 - 35)) | w) & kHighs;
+    const std::uint64_t stops = low | EachZeroByte(w ^ Broadcast(','));
     if (stops != 0) return p + (std::countr_zero(stops) >> 3);
     p += 8;
   }
@@ -360,6 +360,21 @@ std::size_t Utf8SequenceLength(const char* p, const char* end) {
 }
 
 const char* NextSpecialByte(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine compares them at once; the high bit of each byte
+  // marks those above 127 by itself.
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  using Chars16 = char __attribute__((vector_size(16)));
+  while (end - p >= 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') | (bytes == static_cast<unsigned char>(kCtrlZ));
+    const auto marks = static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(hits)) |
+                                             __builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(bytes)));
+    if (marks != 0) return p + std::countr_zero(marks);
+    p += 16;
+  }
+#endif
   while (end - p >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
