@@ -205,14 +205,11 @@ bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record&
     return true;
   }
   row.kind = OwnLineKind::Data;
-  // The mark counts when it is the row's last character other than a blank, the end of its last
-  // item; the item loses it, and an item of the mark alone is none.
-  if (record.fields.size() > first_field && IsContinuationMark(last[-1])) {
-    FieldSpan& field = record.fields.back();
-    if (text.data() + field.offset + field.length == last) {
-      row.continued = true;
-      if (--field.length == 0) record.fields.pop_back();
-    }
+  // A mark that is the row's last character other than a blank ends its last item (a comma is
+  // no blank); the item loses it, and an item of the mark alone is none.
+  if (IsContinuationMark(last[-1])) {
+    row.continued = true;
+    if (--record.fields.back().length == 0) record.fields.pop_back();
   }
   return true;
 }
