@@ -2,7 +2,12 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
+
+#include "dosutil/quick_decimal.h"
 
 namespace morvalix {
 namespace {
@@ -20,6 +25,9 @@ bool IsSpecialByte(unsigned char c) { return c == '\n' || c == '\r' || c == '"' 
 bool IsItemSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c == ','; }
 
 bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+// A byte that may begin a number ReadQuickDecimal reads.
+bool StartsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -214,6 +222,12 @@ bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record&
   return true;
 }
 
+// True when only blanks other than line ends stand from `p` to the line's end.
+bool BlankToLineEnd(const char* p, const char* end) {
+  while (p < end && KindOf(*p) == OwnByte::Separator && *p != ',') ++p;
+  return p == end || KindOf(*p) == OwnByte::LineEnd;
+}
+
 RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, bool data_rows, Record& record) {
   bool started = false;
   for (;;) {
@@ -302,6 +316,68 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
 }
 
 }  // namespace
+
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing) {
+  const char* p = text.data() + pos;
+  const char* end = text.data() + text.size();
+  std::int64_t lines = 0;
+  std::size_t count = 0;
+  bool started = false;  // a row of data has been read
+  for (;;) {
+    // One row: its items up to its line end, or to a mark that continues the record.
+    bool graphic = false;  // the row holds more than blanks: it is a row of data
+    bool continued = false;
+    for (;;) {
+      p = SkipSpaces(p, end);
+      if (p == end || KindOf(*p) == OwnByte::LineEnd) break;
+      const char c = *p;
+      if (KindOf(c) == OwnByte::Separator) {
+        graphic = graphic || c == ',';
+        ++p;
+        continue;
+      }
+      graphic = true;
+      if (IsContinuationMark(c) && BlankToLineEnd(p + 1, end)) {
+        continued = true;
+        ++p;
+        while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
+        break;
+      }
+      if (count == values.size()) return false;
+      const char* item_end = nullptr;
+      if (c == '#') {
+        item_end = p + 1;
+        missing[count] = 1;
+      } else if (StartsNumberByte(c)) {
+        item_end = ReadQuickDecimal(p, end, values[count]);
+        if (item_end == nullptr) {
+          // The general reading, as ReadItem does it: a finite double read whole.
+          const std::from_chars_result read = std::from_chars(p, end, values[count]);
+          if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
+        }
+        missing[count] = 0;
+      }
+      // The item must end where the number does: at a blank, a comma or the line's end.
+      if (item_end == nullptr || (item_end < end && KindOf(*item_end) != OwnByte::Separator &&
+                                  KindOf(*item_end) != OwnByte::LineEnd))
+        return false;
+      ++count;
+      p = item_end;
+    }
+    const std::size_t line_end = LineEndLength(p, end);
+    p += line_end;
+    lines += line_end > 0 ? 1 : 0;
+    started = started || graphic;
+    if (graphic && !continued) break;
+    // The text ends with the record still open: ReadRecord tells the fault.
+    if (p == end) return false;
+  }
+  if (count != values.size()) return false;
+  pos = static_cast<std::size_t>(p - text.data());
+  line += lines;
+  return true;
+}
 
 char TableLayout::SeparatorByte() const {
   switch (separator) {

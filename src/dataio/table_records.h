@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,14 @@ enum class RecordRead {
 /// An own-format record joins continued rows; its quoted items ("New York") are one item each.
 RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
                       bool data_rows, Record& record);
+
+/// Reads the own-format record at `pos` of `text` in one pass when it is one of numbers alone:
+/// `values.size()` items, each a plain decimal that ReadQuickDecimal reads whole or "#", on rows
+/// without quotes or comments, perhaps after empty rows. Item i's number goes to values[i], and
+/// missing[i] tells a "#"; `pos` and `line` move past the record as ReadRecord moves them. False,
+/// with `pos` and `line` as they were, for any other record: ReadRecord then reads it.
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing);
 
 /// One delimited field read from the text in place: the quick path of the chunk reader.
 struct FieldText {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "dataio/table_values.h"
 
 namespace morvalix {
 namespace {
@@ -197,6 +200,57 @@ TEST(TableRecordsTest, OwnRowsReadInOnePassAgreeWithTheRowRules) {
       }
     }
   }
+}
+
+// A record that ReadNumericOwnRecord takes is the one ReadRecord reads, its items the numbers
+// and missing values that ReadItem makes of them; one it leaves is left as it was. The texts
+// mix plain numbers, long ones, exponents, "#", marks, commas, comments and END rows at random.
+TEST(TableRecordsTest, NumericOwnRecordsAreThoseOfReadRecordAndReadItem) {
+  const std::string alphabet[] = {" ",  "   ", "\t", ",",  "&",     "*",   "\\",  "12", "3.25", "-7", ".5", "8.",
+                                  "#",  "1e3", "x",   "!",  "END",   "\"",  "-",   ".",  "1234567890.1234567",
+                                  "inf", "\n", "\r\n", "\r", "\x85", "nan", "+1", "1.2.3"};
+  std::mt19937 random(5);
+  int taken = 0;
+  for (int round = 0; round < 30000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 20);
+    // Mostly numbers between blanks, as the files hold them.
+    for (int i = 0; i < pieces; ++i) text += alphabet[random() % 4 != 0 ? random() % 13 : random() % std::size(alphabet)];
+    std::size_t general_pos = 0;
+    std::int64_t general_line = 1;
+    Record record;
+    const RecordRead read = ReadRecord(text, general_pos, general_line, TableLayout{}, true, record);
+    // Mostly as many columns as the record has items, sometimes one more or one fewer.
+    std::size_t columns = record.fields.size() + random() % 3;
+    columns = columns > 0 && random() % 4 == 0 ? columns - 1 : columns;
+    columns = columns > 0 ? columns - 1 : 0;
+    std::vector<double> values(columns);
+    std::vector<unsigned char> missing(columns);
+    std::size_t pos = 0;
+    std::int64_t line = 1;
+    SCOPED_TRACE(testing::PrintToString(text) + " in " + std::to_string(columns) + " columns");
+    const bool quick = ReadNumericOwnRecord(text, pos, line, values, missing);
+    if (!quick) {
+      EXPECT_EQ(pos, 0u);
+      EXPECT_EQ(line, 1);
+      continue;
+    }
+    ++taken;
+    ASSERT_EQ(read, RecordRead::Record);
+    EXPECT_EQ(pos, general_pos);
+    EXPECT_EQ(line, general_line);
+    ASSERT_EQ(record.fields.size(), columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+      const ItemValue item = ReadItem(record.Field(c), false);
+      if (missing[c] != 0) {
+        EXPECT_EQ(item.kind, ItemKind::Missing) << c;
+      } else {
+        ASSERT_EQ(item.kind, ItemKind::Number) << c;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c]), std::bit_cast<std::uint64_t>(item.value)) << c;
+      }
+    }
+  }
+  EXPECT_GT(taken, 1000);
 }
 
 TEST(TableRecordsTest, RecordFaults) {
