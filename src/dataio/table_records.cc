@@ -432,16 +432,21 @@ std::size_t Utf8SequenceLength(const char* p, const char* end) {
   return 0;
 }
 
-const char* NextSpecialByte(const char* p, const char* end) {
+namespace {
+
+// The first byte from `p` that is a line end, a quote, a Ctrl+Z, above 127 or `also`.
+const char* NextByteOf(const char* p, const char* end, char also) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time where the machine compares them at once; the high bit of each byte
   // marks those above 127 by itself.
   using Bytes16 = unsigned char __attribute__((vector_size(16)));
   using Chars16 = char __attribute__((vector_size(16)));
+  const auto extra = static_cast<unsigned char>(also);
   while (end - p >= 16) {
     Bytes16 bytes;
     std::memcpy(&bytes, p, sizeof bytes);
-    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') | (bytes == static_cast<unsigned char>(kCtrlZ));
+    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') | (bytes == static_cast<unsigned char>(kCtrlZ)) |
+                      (bytes == extra);
     const auto marks = static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(hits)) |
                                              __builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(bytes)));
     if (marks != 0) return p + std::countr_zero(marks);
@@ -452,13 +457,21 @@ const char* NextSpecialByte(const char* p, const char* end) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     const std::uint64_t marks = ZeroBytes(w ^ Broadcast('\n')) | ZeroBytes(w ^ Broadcast('\r')) |
-                                ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast(kCtrlZ)) | (w & kHighs);
+                                ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast(kCtrlZ)) |
+                                ZeroBytes(w ^ Broadcast(static_cast<unsigned char>(also))) | (w & kHighs);
     if (marks != 0) return p + (std::countr_zero(marks) >> 3);
     p += 8;
   }
-  while (p < end && !IsSpecialByte(static_cast<unsigned char>(*p))) ++p;
+  while (p < end && !IsSpecialByte(static_cast<unsigned char>(*p)) && *p != also) ++p;
   return p;
 }
+
+}  // namespace
+
+// A line end stands in for the byte that NextSpecialByte has no more of.
+const char* NextSpecialByte(const char* p, const char* end) { return NextByteOf(p, end, '\n'); }
+
+const char* NextOwnSpecialByte(const char* p, const char* end) { return NextByteOf(p, end, '!'); }
 
 LineSpan LineAt(std::string_view text, std::size_t pos) {
   const char* begin = text.data() + pos;
@@ -494,6 +507,28 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
+OwnLine ReadPlainOwnLine(std::string_view line, bool data_rows) {
+  OwnLine own;
+  std::size_t first = 0;
+  while (first < line.size() && static_cast<unsigned char>(line[first]) <= 32) ++first;
+  if (first == line.size()) return own;
+  std::string_view content = line.substr(0, TrimmedLength(line));
+  // Only a row that begins with a letter of END or LOPPU may be an END row.
+  const char c = Upper(line[first]);
+  if (data_rows && (c == 'E' || c == 'L') && IsEndRow(content)) {
+    own.kind = OwnLineKind::End;
+    return own;
+  }
+  own.kind = OwnLineKind::Data;
+  if (IsContinuationMark(content.back())) {
+    own.continued = true;
+    content.remove_suffix(1);
+    content = content.substr(0, TrimmedLength(content));
+  }
+  own.content = content;
+  return own;
+}
+
 OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
   OwnLine own;
   if (IsCommentLine(line)) {
@@ -501,22 +536,8 @@ OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
     return own;
   }
   // Most rows hold neither a quote nor a comment: their last character is the one to look at.
-  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr) {
-    std::string_view content = line.substr(0, TrimmedLength(line));
-    if (data_rows && IsEndRow(content)) {
-      own.kind = OwnLineKind::End;
-      return own;
-    }
-    if (content.empty()) return own;
-    own.kind = OwnLineKind::Data;
-    if (IsContinuationMark(content.back())) {
-      own.continued = true;
-      content.remove_suffix(1);
-      content = content.substr(0, TrimmedLength(content));
-    }
-    own.content = content;
-    return own;
-  }
+  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr)
+    return ReadPlainOwnLine(line, data_rows);
   // The first "!" outside quotes begins a comment; a quote opens only at an item's start, so
   // that 5" in an item is a character of it. The last character outside quotes may be a mark.
   std::size_t length = line.size();

@@ -52,6 +52,8 @@ std::size_t Utf8SequenceLength(const char* p, const char* end);
 
 /// The first byte from `p` that is a line end, a quote, a Ctrl+Z or above 127; `end` when none.
 const char* NextSpecialByte(const char* p, const char* end);
+/// NextSpecialByte that stops at a "!" too: the bytes that the own format's rows are read by.
+const char* NextOwnSpecialByte(const char* p, const char* end);
 
 /// The text of one line (without its line end) from `pos`, and where the next line begins.
 struct LineSpan {
@@ -84,6 +86,8 @@ struct OwnLine {
 /// letter case) is blank ends the data; a row left empty is skipped; a last character "&", "*" or
 /// "\" outside quotes continues the record on the next row.
 OwnLine ReadOwnLine(std::string_view line, bool data_rows);
+/// ReadOwnLine for a line known to hold no quote and no "!".
+OwnLine ReadPlainOwnLine(std::string_view line, bool data_rows);
 
 /// One field or item of a record, as its text was read.
 struct FieldSpan {

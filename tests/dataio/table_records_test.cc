@@ -130,6 +130,12 @@ OwnReading ReadByRows(const std::string& text, bool data_rows) {
   while (pos < text.size()) {
     const LineSpan span = LineAt(text, pos);
     const OwnLine own = ReadOwnLine(span.text, data_rows);
+    if (span.text.find_first_of("\"!") == std::string_view::npos) {
+      const OwnLine plain = ReadPlainOwnLine(span.text, data_rows);
+      EXPECT_EQ(plain.kind, own.kind);
+      EXPECT_EQ(plain.content, own.content);
+      EXPECT_EQ(plain.continued, own.continued);
+    }
     if (own.kind == OwnLineKind::End) {
       reading.last = RecordRead::DataEnd;
       reading.pos = pos;
