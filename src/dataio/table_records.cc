@@ -122,7 +122,8 @@ bool SplitOwnItems(std::string_view content, Record& record) {
 }
 
 // What a byte is to a plain row of the own format.
-enum class OwnByte : unsigned char { Item, Separator, LineEnd, Other };
+// The kinds that end an item come last.
+enum class OwnByte : unsigned char { Item, Other, Separator, LineEnd };
 
 constexpr std::array<OwnByte, 256> kOwnBytes = [] {
   std::array<OwnByte, 256> kinds{};
@@ -134,6 +135,9 @@ constexpr std::array<OwnByte, 256> kOwnBytes = [] {
 }();
 
 OwnByte KindOf(char c) { return kOwnBytes[static_cast<unsigned char>(c)]; }
+
+// True when an item ends before `p`: at a blank, a comma, a line end or the text's end.
+bool EndsItem(const char* p, const char* end) { return p == end || KindOf(*p) >= OwnByte::Separator; }
 
 // The high bit of each byte of `v` that is zero, every one of them (no borrow reaches the next).
 constexpr std::uint64_t EachZeroByte(std::uint64_t v) { return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs; }
@@ -323,52 +327,52 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
   const char* end = text.data() + text.size();
   std::int64_t lines = 0;
   std::size_t count = 0;
-  bool started = false;  // a row of data has been read
   for (;;) {
     // One row: its items up to its line end, or to a mark that continues the record.
     bool graphic = false;  // the row holds more than blanks: it is a row of data
     bool continued = false;
     for (;;) {
       p = SkipSpaces(p, end);
-      if (p == end || KindOf(*p) == OwnByte::LineEnd) break;
+      if (p == end) break;
       const char c = *p;
-      if (KindOf(c) == OwnByte::Separator) {
-        graphic = graphic || c == ',';
-        ++p;
-        continue;
-      }
-      graphic = true;
-      if (IsContinuationMark(c) && BlankToLineEnd(p + 1, end)) {
-        continued = true;
-        ++p;
-        while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
-        break;
-      }
-      if (count == values.size()) return false;
-      const char* item_end = nullptr;
-      if (c == '#') {
-        item_end = p + 1;
-        missing[count] = 1;
-      } else if (StartsNumberByte(c)) {
-        item_end = ReadQuickDecimal(p, end, values[count]);
+      if (StartsNumberByte(c)) {
+        if (count == values.size()) return false;
+        const char* item_end = ReadQuickDecimal(p, end, values[count]);
         if (item_end == nullptr) {
           // The general reading, as ReadItem does it: a finite double read whole.
           const std::from_chars_result read = std::from_chars(p, end, values[count]);
           if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
         }
-        missing[count] = 0;
+        // The item must end where the number does: at a blank, a comma or the line's end.
+        if (item_end == nullptr || !EndsItem(item_end, end)) return false;
+        missing[count++] = 0;
+        graphic = true;
+        p = item_end;
+        continue;
       }
-      // The item must end where the number does: at a blank, a comma or the line's end.
-      if (item_end == nullptr || (item_end < end && KindOf(*item_end) != OwnByte::Separator &&
-                                  KindOf(*item_end) != OwnByte::LineEnd))
-        return false;
-      ++count;
-      p = item_end;
+      const OwnByte kind = KindOf(c);
+      if (kind == OwnByte::LineEnd) break;
+      if (kind == OwnByte::Separator) {
+        graphic = graphic || c == ',';
+        ++p;
+        continue;
+      }
+      graphic = true;
+      if (c == '#' && EndsItem(p + 1, end)) {
+        if (count == values.size()) return false;
+        missing[count++] = 1;
+        ++p;
+        continue;
+      }
+      if (!IsContinuationMark(c) || !BlankToLineEnd(p + 1, end)) return false;
+      continued = true;
+      ++p;
+      while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
+      break;
     }
     const std::size_t line_end = LineEndLength(p, end);
     p += line_end;
     lines += line_end > 0 ? 1 : 0;
-    started = started || graphic;
     if (graphic && !continued) break;
     // The text ends with the record still open: ReadRecord tells the fault.
     if (p == end) return false;
