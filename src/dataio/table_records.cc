@@ -139,6 +139,17 @@ OwnByte KindOf(char c) { return kOwnBytes[static_cast<unsigned char>(c)]; }
 // True when an item ends before `p`: at a blank, a comma, a line end or the text's end.
 bool EndsItem(const char* p, const char* end) { return p == end || KindOf(*p) >= OwnByte::Separator; }
 
+// True when only blanks other than line ends stand from `p` to the line's end.
+bool BlankToLineEnd(const char* p, const char* end) {
+  while (p < end && KindOf(*p) == OwnByte::Separator && *p != ',') ++p;
+  return p == end || KindOf(*p) == OwnByte::LineEnd;
+}
+
+// True when an item of the own format ends before `p`, or a continuation mark there ends the row.
+bool EndsOwnItem(const char* p, const char* end) {
+  return EndsItem(p, end) || (IsContinuationMark(*p) && BlankToLineEnd(p + 1, end));
+}
+
 // The high bit of each byte of `v` that is zero, every one of them (no borrow reaches the next).
 constexpr std::uint64_t EachZeroByte(std::uint64_t v) { return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs; }
 
@@ -224,12 +235,6 @@ bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record&
     if (--record.fields.back().length == 0) record.fields.pop_back();
   }
   return true;
-}
-
-// True when only blanks other than line ends stand from `p` to the line's end.
-bool BlankToLineEnd(const char* p, const char* end) {
-  while (p < end && KindOf(*p) == OwnByte::Separator && *p != ',') ++p;
-  return p == end || KindOf(*p) == OwnByte::LineEnd;
 }
 
 RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, bool data_rows, Record& record) {
@@ -343,8 +348,9 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
           const std::from_chars_result read = std::from_chars(p, end, values[count]);
           if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
         }
-        // The item must end where the number does: at a blank, a comma or the line's end.
-        if (item_end == nullptr || !EndsItem(item_end, end)) return false;
+        // The item must end where the number does: at a blank, a comma, the line's end or a mark
+        // that ends the row.
+        if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
         missing[count++] = 0;
         graphic = true;
         p = item_end;
@@ -358,7 +364,7 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
         continue;
       }
       graphic = true;
-      if (c == '#' && EndsItem(p + 1, end)) {
+      if (c == '#' && EndsOwnItem(p + 1, end)) {
         if (count == values.size()) return false;
         missing[count++] = 1;
         ++p;
