@@ -207,15 +207,15 @@ bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record&
       ++p;
       continue;
     }
-    if (KindOf(*p) == OwnByte::Other || (data_rows && record.fields.size() == first_field &&
-                                         (Upper(*p) == 'E' || Upper(*p) == 'L'))) {
+    if (KindOf(*p) == OwnByte::Other ||
+        (data_rows && record.fields.size() == first_field && (Upper(*p) == 'E' || Upper(*p) == 'L'))) {
       record.fields.resize(first_field);
       return false;
     }
     const char* item = p;
     p = SkipItem(p, end);
-    record.fields.push_back(FieldSpan{static_cast<std::size_t>(item - text.data()),
-                                      static_cast<std::size_t>(p - item), false, false});
+    record.fields.push_back(
+        FieldSpan{static_cast<std::size_t>(item - text.data()), static_cast<std::size_t>(p - item), false, false});
   }
   const std::size_t line_end = LineEndLength(p, end);
   row.has_end = line_end > 0;
@@ -312,8 +312,8 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
     line += lines;
     // A field read in place is taken from the text; one put together in `scratch`, copied.
     if (field.text.data() != scratch.data()) {
-      record.fields.push_back(FieldSpan{static_cast<std::size_t>(field.text.data() - text.data()), field.text.size(),
-                                        field.quoted, false});
+      record.fields.push_back(
+          FieldSpan{static_cast<std::size_t>(field.text.data() - text.data()), field.text.size(), field.quoted, false});
     } else {
       record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted, true});
       record.bytes.append(field.text);
@@ -455,8 +455,8 @@ const char* NextByteOf(const char* p, const char* end, char also) {
   while (end - p >= 16) {
     Bytes16 bytes;
     std::memcpy(&bytes, p, sizeof bytes);
-    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') | (bytes == static_cast<unsigned char>(kCtrlZ)) |
-                      (bytes == extra);
+    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') |
+                      (bytes == static_cast<unsigned char>(kCtrlZ)) | (bytes == extra);
     const auto marks = static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(hits)) |
                                              __builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(bytes)));
     if (marks != 0) return p + std::countr_zero(marks);

@@ -47,12 +47,14 @@ const char* ReadQuickDecimal(const char* first, const char* last, double& value)
   // The digits before the point, then those after it, each in a loop of its own.
   std::uint64_t digits = 0;
   const char* whole = p;
-  while (p < last && static_cast<unsigned char>(*p - '0') <= 9) digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+  while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+    digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
   int count = static_cast<int>(p - whole);
   int decimals = 0;
   if (p < last && *p == '.') {
     const char* fraction = ++p;
-    while (p < last && static_cast<unsigned char>(*p - '0') <= 9) digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+    while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+      digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
     decimals = static_cast<int>(p - fraction);
     count += decimals;
   }

@@ -37,7 +37,9 @@ TEST(ColumnNamesTest, NamesMadeUsable) {
       {"cut to 31 characters",
        {std::string(40, 'a'), std::string(40, 'a'), std::string(35, 'b') + "\xc3\xa4"},
        {std::string(31, 'a'), std::string(29, 'a') + "_2", std::string(31, 'b')}},
-      {"31 characters kept, 32 cut", {std::string(31, 'c'), std::string(32, 'd')}, {std::string(31, 'c'), std::string(31, 'd')}},
+      {"31 characters kept, 32 cut",
+       {std::string(31, 'c'), std::string(32, 'd')},
+       {std::string(31, 'c'), std::string(31, 'd')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

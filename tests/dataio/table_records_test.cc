@@ -173,8 +173,9 @@ OwnReading ReadByRows(const std::string& text, bool data_rows) {
 // The plain rows that ReadRecord takes in one pass read as the rows' rules have them: texts of
 // blanks, commas, marks, comments, END rows and line ends of every kind, at random.
 TEST(TableRecordsTest, OwnRowsReadInOnePassAgreeWithTheRowRules) {
-  const std::string alphabet[] = {" ", "  ", "\t", ",", "&", "*", "\\", "1", "2.5", "-7", "#", "x", "!",
-                                  "e", "END", "end", "Loppu", "L", "\n", "\r\n", "\r", "\x85", "\x01", "\xc3\xa4"};
+  const std::string alphabet[] = {" ",     "  ", "\t", ",",    "&",  "*",    "\\",   "1",
+                                  "2.5",   "-7", "#",  "x",    "!",  "e",    "END",  "end",
+                                  "Loppu", "L",  "\n", "\r\n", "\r", "\x85", "\x01", "\xc3\xa4"};
   std::mt19937 random(7);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -212,16 +213,19 @@ TEST(TableRecordsTest, OwnRowsReadInOnePassAgreeWithTheRowRules) {
 // and missing values that ReadItem makes of them; one it leaves is left as it was. The texts
 // mix plain numbers, long ones, exponents, "#", marks, commas, comments and END rows at random.
 TEST(TableRecordsTest, NumericOwnRecordsAreThoseOfReadRecordAndReadItem) {
-  const std::string alphabet[] = {" ",  "   ", "\t", ",",  "&",     "*",   "\\",  "12", "3.25", "-7", ".5", "8.",
-                                  "#",  "1e3", "x",   "!",  "END",   "\"",  "-",   ".",  "1234567890.1234567",
-                                  "inf", "\n", "\r\n", "\r", "\x85", "nan", "+1", "1.2.3"};
+  const std::string alphabet[] = {" ",    "   ",  "\t",   ",",  "&",    "*",   "\\",
+                                  "12",   "3.25", "-7",   ".5", "8.",   "#",   "1e3",
+                                  "x",    "!",    "END",  "\"", "-",    ".",   "1234567890.1234567",
+                                  "inf",  "\n",   "\r\n", "\r", "\x85", "nan", "+1",
+                                  "1.2.3"};
   std::mt19937 random(5);
   int taken = 0;
   for (int round = 0; round < 30000; ++round) {
     std::string text;
     const int pieces = static_cast<int>(random() % 20);
     // Mostly numbers between blanks, as the files hold them.
-    for (int i = 0; i < pieces; ++i) text += alphabet[random() % 4 != 0 ? random() % 13 : random() % std::size(alphabet)];
+    for (int i = 0; i < pieces; ++i)
+      text += alphabet[random() % 4 != 0 ? random() % 13 : random() % std::size(alphabet)];
     std::size_t general_pos = 0;
     std::int64_t general_line = 1;
     Record record;
