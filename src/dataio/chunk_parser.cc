@@ -1,5 +1,6 @@
 #include "dataio/chunk_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -44,6 +45,15 @@ class ChunkParser {
   void Store(std::size_t column, std::int64_t row, std::int64_t line, std::string_view item) {
     const ColumnSink& sink = sinks_[column];
     if (sink.plan == ColumnPlan::Skip) return;
+    // A plain decimal in a numeric column is the number ReadItem would give: no missing marker
+    // reads as one.
+    if (sink.plan == ColumnPlan::Numeric && !layout_.decimal_comma && !item.empty() && StartsNumber(item.front())) {
+      double number = 0.0;
+      if (ReadQuickDecimal(item.data(), item.data() + item.size(), number) == item.data() + item.size()) {
+        sink.values[static_cast<std::size_t>(row)] = number;
+        return;
+      }
+    }
     const ItemValue value = ReadItem(item, layout_.decimal_comma);
     const auto r = static_cast<std::size_t>(row);
     switch (value.kind) {
@@ -85,8 +95,25 @@ class ChunkParser {
     std::size_t pos = region.begin;
     std::int64_t line = region.first_line;
     Record record;
+    // A record of numbers alone for columns of numbers is read in one pass, straight from the text.
+    const bool numeric = layout_.OwnFormat() && !layout_.decimal_comma &&
+                         std::all_of(sinks_.begin(), sinks_.end(),
+                                     [](const ColumnSink& sink) { return sink.plan == ColumnPlan::Numeric; });
+    std::vector<double> values(numeric ? sinks_.size() : 0);
+    std::vector<unsigned char> missing(values.size());
     for (std::int64_t i = 0; i < region.records; ++i) {
       const std::int64_t row = region.first_row + i;
+      if (numeric && ReadNumericOwnRecord(text_, pos, line, values, missing)) {
+        const auto r = static_cast<std::size_t>(row);
+        for (std::size_t c = 0; c < values.size(); ++c) {
+          if (missing[c] != 0) {
+            sinks_[c].missing->SetShared(r);
+          } else {
+            sinks_[c].values[r] = values[c];
+          }
+        }
+        continue;
+      }
       const RecordRead read = ReadRecord(text_, pos, line, layout_, true, record);
       if (read == RecordRead::Fault) {
         Fail(record.fault == RecordFault::QuoteNotClosed ? ChunkFault::QuoteNotClosed : ChunkFault::ContinuedAtEnd, row,

@@ -119,9 +119,10 @@ void ScanOwn(std::string_view text, ChunkScan& scan) {
     const char* line_start = p;
     bool high = false;
     bool valid = true;
+    bool marked = false;  // a quote or a "!" stands in the row
     const char* q = p;
     for (;;) {
-      q = NextSpecialByte(q, e);
+      q = NextOwnSpecialByte(q, e);
       if (q == e || *q == '\n' || *q == '\r' || *q == kCtrlZ) break;
       if (static_cast<unsigned char>(*q) > 127) {
         high = true;
@@ -132,10 +133,12 @@ void ScanOwn(std::string_view text, ChunkScan& scan) {
         }
         q += length;
       } else {
+        marked = true;
         ++q;
       }
     }
-    const OwnLine own = ReadOwnLine(std::string_view(line_start, static_cast<std::size_t>(q - line_start)), true);
+    const std::string_view row(line_start, static_cast<std::size_t>(q - line_start));
+    const OwnLine own = marked ? ReadOwnLine(row, true) : ReadPlainOwnLine(row, true);
     if (own.kind == OwnLineKind::End) {
       scan.stops = true;
       scan.stop = static_cast<std::size_t>(line_start - base);

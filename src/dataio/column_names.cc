@@ -1,5 +1,6 @@
 #include "dataio/column_names.h"
 
+#include <algorithm>
 #include <set>
 
 #include "dataio/table_records.h"
@@ -86,9 +87,23 @@ void CutTo(std::vector<char32_t>& characters, std::size_t length) {
   if (characters.size() > length) characters.resize(length);
 }
 
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // The name as written made usable on its own; the uniqueness comes after.
 std::string Cleaned(std::string_view written, int column) {
   if (written.empty()) return "V" + std::to_string(column);
+  // A name that keeps the rules already (ASCII name characters, few enough, neither a number nor
+  // reserved) is itself, as the steps below would leave it.
+  const bool plain = std::all_of(written.begin(), written.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80 && IsNameCharacter(static_cast<unsigned char>(c));
+  });
+  if (plain && written.size() <= kMaxNameCharacters && !IsNumberAlone(written) && !IsReservedWhole(written) &&
+      !HasReservedPrefix(written))
+    return std::string(written);
   // Each run of characters that a name cannot hold becomes one "_": "real gdp (bn)" is real_gdp_bn_.
   std::vector<char32_t> characters;
   bool in_run = false;
@@ -137,12 +152,6 @@ bool IsNameCharacter(char32_t c) {
 }
 
 namespace {
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 

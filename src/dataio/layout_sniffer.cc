@@ -39,6 +39,9 @@ struct Candidate {
 Candidate Try(std::string_view head, Separator separator) {
   Candidate candidate;
   candidate.layout.separator = separator;
+  // Without its separator every record is one field: such a candidate is neither consistent nor
+  // anyone's mode, as it is with no record read at all.
+  if (head.find(candidate.layout.SeparatorByte()) == std::string_view::npos) return candidate;
   std::size_t pos = 0;
   std::int64_t line = 1;
   Record record;

@@ -137,7 +137,13 @@ TableScanResult TableReader::Scan() {
     naming_ = ColumnNaming{DefaultColumnNames(static_cast<int>(names_written_.size())), {}};
   }
   const int columns = static_cast<int>(naming_.names.size());
-  text_plan_ = SniffTextColumns(text_, data_start_, text_.size(), columns, layout_);
+  // The sample would read every record of a table of few rows: the parse itself tells its text
+  // columns as cheaply, reading them again as text, so every column is planned as numbers.
+  if (rows_ <= std::int64_t{kSampleRecords} * (kSampleJumps + 1)) {
+    text_plan_.assign(static_cast<std::size_t>(columns), false);
+  } else {
+    text_plan_ = SniffTextColumns(text_, data_start_, text_.size(), columns, layout_);
+  }
   scanned_ = true;
   result.ok = true;
   TableFacts& facts = result.facts;

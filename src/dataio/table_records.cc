@@ -1,7 +1,13 @@
 #include "dataio/table_records.h"
 
+#include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
+
+#include "dosutil/quick_decimal.h"
 
 namespace morvalix {
 namespace {
@@ -19,6 +25,9 @@ bool IsSpecialByte(unsigned char c) { return c == '\n' || c == '\r' || c == '"' 
 bool IsItemSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c == ','; }
 
 bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+// A byte that may begin a number ReadQuickDecimal reads.
+bool StartsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -78,6 +87,7 @@ bool SplitOwnItems(std::string_view content, Record& record) {
     if (i >= n) break;
     FieldSpan span;
     span.offset = record.bytes.size();
+    span.copied = true;
     if (content[i] == '"') {
       span.quoted = true;
       const std::size_t open = i;
@@ -111,6 +121,122 @@ bool SplitOwnItems(std::string_view content, Record& record) {
   return true;
 }
 
+// What a byte is to a plain row of the own format.
+// The kinds that end an item come last.
+enum class OwnByte : unsigned char { Item, Other, Separator, LineEnd };
+
+constexpr std::array<OwnByte, 256> kOwnBytes = [] {
+  std::array<OwnByte, 256> kinds{};
+  for (int c = 0; c <= 32; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Separator;
+  kinds[','] = OwnByte::Separator;
+  kinds['\n'] = kinds['\r'] = OwnByte::LineEnd;
+  kinds['"'] = kinds['!'] = OwnByte::Other;
+  return kinds;
+}();
+
+OwnByte KindOf(char c) { return kOwnBytes[static_cast<unsigned char>(c)]; }
+
+// True when an item ends before `p`: at a blank, a comma, a line end or the text's end.
+bool EndsItem(const char* p, const char* end) { return p == end || KindOf(*p) >= OwnByte::Separator; }
+
+// True when only blanks other than line ends stand from `p` to the line's end.
+bool BlankToLineEnd(const char* p, const char* end) {
+  while (p < end && KindOf(*p) == OwnByte::Separator && *p != ',') ++p;
+  return p == end || KindOf(*p) == OwnByte::LineEnd;
+}
+
+// True when an item of the own format ends before `p`, or a continuation mark there ends the row.
+bool EndsOwnItem(const char* p, const char* end) {
+  return EndsItem(p, end) || (IsContinuationMark(*p) && BlankToLineEnd(p + 1, end));
+}
+
+// The high bit of each byte of `v` that is zero, every one of them (no borrow reaches the next).
+constexpr std::uint64_t EachZeroByte(std::uint64_t v) { return ~(((v & ~kHighs) + ~kHighs) | v) & kHighs; }
+
+// The first byte from `p` that is no space; `end` when none. The runs of blanks that align the
+// own format's columns are passed eight bytes at a time.
+const char* SkipSpaces(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t others = ~EachZeroByte(w ^ Broadcast(' ')) & kHighs;
+    if (others != 0) return p + (std::countr_zero(others) >> 3);
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
+// The first byte from `p` that is no OwnByte::Item; `end` when none.
+const char* SkipItem(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    // Bytes up to 34 (the blanks, "!" and the quote; those from 128 on are items), and commas.
+    static_assert('!' == 33 && '"' == 34);
+    const std::uint64_t low = ~(((w & ~kHighs) + Broadcast(0x80 - 35)) | w) & kHighs;
+    const std::uint64_t stops = low | EachZeroByte(w ^ Broadcast(','));
+    if (stops != 0) return p + (std::countr_zero(stops) >> 3);
+    p += 8;
+  }
+  while (p < end && KindOf(*p) == OwnByte::Item) ++p;
+  return p;
+}
+
+// A row of the own format read by PlainOwnRow.
+struct PlainRow {
+  OwnLineKind kind = OwnLineKind::Empty;
+  bool continued = false;
+  std::size_t next = 0;
+  bool has_end = false;
+};
+
+// Reads the row at `pos` in one pass when it is plain: no quote, no "!", and (with `data_rows`)
+// no item that begins with a letter of END or LOPPU. Its items are added to `record` as they
+// stand in the text, as ReadOwnLine and SplitOwnItems would find them. False, with nothing
+// added, for any other row.
+bool PlainOwnRow(std::string_view text, std::size_t pos, bool data_rows, Record& record, PlainRow& row) {
+  const char* begin = text.data() + pos;
+  const char* end = text.data() + text.size();
+  const std::size_t first_field = record.fields.size();
+  const char* p = begin;
+  for (;;) {
+    p = SkipSpaces(p, end);
+    if (p == end || KindOf(*p) == OwnByte::LineEnd) break;
+    if (KindOf(*p) == OwnByte::Separator) {
+      ++p;
+      continue;
+    }
+    if (KindOf(*p) == OwnByte::Other ||
+        (data_rows && record.fields.size() == first_field && (Upper(*p) == 'E' || Upper(*p) == 'L'))) {
+      record.fields.resize(first_field);
+      return false;
+    }
+    const char* item = p;
+    p = SkipItem(p, end);
+    record.fields.push_back(
+        FieldSpan{static_cast<std::size_t>(item - text.data()), static_cast<std::size_t>(p - item), false, false});
+  }
+  const std::size_t line_end = LineEndLength(p, end);
+  row.has_end = line_end > 0;
+  row.next = static_cast<std::size_t>(p - text.data()) + line_end;
+  const char* last = p;
+  while (last > begin && static_cast<unsigned char>(last[-1]) <= 32) --last;
+  row.continued = false;
+  if (last == begin) {
+    row.kind = OwnLineKind::Empty;
+    return true;
+  }
+  row.kind = OwnLineKind::Data;
+  // A mark that is the row's last character other than a blank ends its last item (a comma is
+  // no blank); the item loses it, and an item of the mark alone is none.
+  if (IsContinuationMark(last[-1])) {
+    row.continued = true;
+    if (--record.fields.back().length == 0) record.fields.pop_back();
+  }
+  return true;
+}
+
 RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, bool data_rows, Record& record) {
   bool started = false;
   for (;;) {
@@ -119,6 +245,16 @@ RecordRead ReadOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& 
       record.fault = RecordFault::ContinuedAtEnd;
       record.fault_line = record.first_line;
       return RecordRead::Fault;
+    }
+    if (PlainRow plain; PlainOwnRow(text, pos, data_rows, record, plain)) {
+      if (plain.kind == OwnLineKind::Data && !started) {
+        started = true;
+        record.first_line = line;
+      }
+      pos = plain.next;
+      line += plain.has_end ? 1 : 0;
+      if (plain.kind == OwnLineKind::Data && !plain.continued) return RecordRead::Record;
+      continue;
     }
     const LineSpan span = LineAt(text, pos);
     const OwnLine own = ReadOwnLine(span.text, data_rows);
@@ -174,8 +310,14 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
     const std::int64_t inside = how == FieldEnd::LineEnd ? lines - 1 : lines;
     if (inside > 0) record.quoted_line_end = true;
     line += lines;
-    record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted});
-    record.bytes.append(field.text);
+    // A field read in place is taken from the text; one put together in `scratch`, copied.
+    if (field.text.data() != scratch.data()) {
+      record.fields.push_back(
+          FieldSpan{static_cast<std::size_t>(field.text.data() - text.data()), field.text.size(), field.quoted, false});
+    } else {
+      record.fields.push_back(FieldSpan{record.bytes.size(), field.text.size(), field.quoted, true});
+      record.bytes.append(field.text);
+    }
     if (how != FieldEnd::Separator) break;
   }
   pos = static_cast<std::size_t>(p - text.data());
@@ -183,6 +325,69 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
 }
 
 }  // namespace
+
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing) {
+  const char* p = text.data() + pos;
+  const char* end = text.data() + text.size();
+  std::int64_t lines = 0;
+  std::size_t count = 0;
+  for (;;) {
+    // One row: its items up to its line end, or to a mark that continues the record.
+    bool graphic = false;  // the row holds more than blanks: it is a row of data
+    bool continued = false;
+    for (;;) {
+      p = SkipSpaces(p, end);
+      if (p == end) break;
+      const char c = *p;
+      if (StartsNumberByte(c)) {
+        if (count == values.size()) return false;
+        const char* item_end = ReadQuickDecimal(p, end, values[count]);
+        if (item_end == nullptr) {
+          // The general reading, as ReadItem does it: a finite double read whole.
+          const std::from_chars_result read = std::from_chars(p, end, values[count]);
+          if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
+        }
+        // The item must end where the number does: at a blank, a comma, the line's end or a mark
+        // that ends the row.
+        if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
+        missing[count++] = 0;
+        graphic = true;
+        p = item_end;
+        continue;
+      }
+      const OwnByte kind = KindOf(c);
+      if (kind == OwnByte::LineEnd) break;
+      if (kind == OwnByte::Separator) {
+        graphic = graphic || c == ',';
+        ++p;
+        continue;
+      }
+      graphic = true;
+      if (c == '#' && EndsOwnItem(p + 1, end)) {
+        if (count == values.size()) return false;
+        missing[count++] = 1;
+        ++p;
+        continue;
+      }
+      if (!IsContinuationMark(c) || !BlankToLineEnd(p + 1, end)) return false;
+      continued = true;
+      ++p;
+      while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
+      break;
+    }
+    const std::size_t line_end = LineEndLength(p, end);
+    p += line_end;
+    lines += line_end > 0 ? 1 : 0;
+    if (graphic && !continued) break;
+    // The text ends with the record still open: ReadRecord tells the fault.
+    if (p == end) return false;
+  }
+  if (count != values.size()) return false;
+  pos = static_cast<std::size_t>(p - text.data());
+  line += lines;
+  return true;
+}
 
 char TableLayout::SeparatorByte() const {
   switch (separator) {
@@ -237,18 +442,46 @@ std::size_t Utf8SequenceLength(const char* p, const char* end) {
   return 0;
 }
 
-const char* NextSpecialByte(const char* p, const char* end) {
+namespace {
+
+// The first byte from `p` that is a line end, a quote, a Ctrl+Z, above 127 or `also`.
+const char* NextByteOf(const char* p, const char* end, char also) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine compares them at once; the high bit of each byte
+  // marks those above 127 by itself.
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  using Chars16 = char __attribute__((vector_size(16)));
+  const auto extra = static_cast<unsigned char>(also);
+  while (end - p >= 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const auto hits = (bytes == '\n') | (bytes == '\r') | (bytes == '"') |
+                      (bytes == static_cast<unsigned char>(kCtrlZ)) | (bytes == extra);
+    const auto marks = static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(hits)) |
+                                             __builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(bytes)));
+    if (marks != 0) return p + std::countr_zero(marks);
+    p += 16;
+  }
+#endif
   while (end - p >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     const std::uint64_t marks = ZeroBytes(w ^ Broadcast('\n')) | ZeroBytes(w ^ Broadcast('\r')) |
-                                ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast(kCtrlZ)) | (w & kHighs);
+                                ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast(kCtrlZ)) |
+                                ZeroBytes(w ^ Broadcast(static_cast<unsigned char>(also))) | (w & kHighs);
     if (marks != 0) return p + (std::countr_zero(marks) >> 3);
     p += 8;
   }
-  while (p < end && !IsSpecialByte(static_cast<unsigned char>(*p))) ++p;
+  while (p < end && !IsSpecialByte(static_cast<unsigned char>(*p)) && *p != also) ++p;
   return p;
 }
+
+}  // namespace
+
+// A line end stands in for the byte that NextSpecialByte has no more of.
+const char* NextSpecialByte(const char* p, const char* end) { return NextByteOf(p, end, '\n'); }
+
+const char* NextOwnSpecialByte(const char* p, const char* end) { return NextByteOf(p, end, '!'); }
 
 LineSpan LineAt(std::string_view text, std::size_t pos) {
   const char* begin = text.data() + pos;
@@ -284,6 +517,28 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
+OwnLine ReadPlainOwnLine(std::string_view line, bool data_rows) {
+  OwnLine own;
+  std::size_t first = 0;
+  while (first < line.size() && static_cast<unsigned char>(line[first]) <= 32) ++first;
+  if (first == line.size()) return own;
+  std::string_view content = line.substr(0, TrimmedLength(line));
+  // Only a row that begins with a letter of END or LOPPU may be an END row.
+  const char c = Upper(line[first]);
+  if (data_rows && (c == 'E' || c == 'L') && IsEndRow(content)) {
+    own.kind = OwnLineKind::End;
+    return own;
+  }
+  own.kind = OwnLineKind::Data;
+  if (IsContinuationMark(content.back())) {
+    own.continued = true;
+    content.remove_suffix(1);
+    content = content.substr(0, TrimmedLength(content));
+  }
+  own.content = content;
+  return own;
+}
+
 OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
   OwnLine own;
   if (IsCommentLine(line)) {
@@ -291,22 +546,8 @@ OwnLine ReadOwnLine(std::string_view line, bool data_rows) {
     return own;
   }
   // Most rows hold neither a quote nor a comment: their last character is the one to look at.
-  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr) {
-    std::string_view content = line.substr(0, TrimmedLength(line));
-    if (data_rows && IsEndRow(content)) {
-      own.kind = OwnLineKind::End;
-      return own;
-    }
-    if (content.empty()) return own;
-    own.kind = OwnLineKind::Data;
-    if (IsContinuationMark(content.back())) {
-      own.continued = true;
-      content.remove_suffix(1);
-      content = content.substr(0, TrimmedLength(content));
-    }
-    own.content = content;
-    return own;
-  }
+  if (std::memchr(line.data(), '"', line.size()) == nullptr && std::memchr(line.data(), '!', line.size()) == nullptr)
+    return ReadPlainOwnLine(line, data_rows);
   // The first "!" outside quotes begins a comment; a quote opens only at an item's start, so
   // that 5" in an item is a character of it. The last character outside quotes may be a mark.
   std::size_t length = line.size();
@@ -421,6 +662,7 @@ FieldEnd ReadDelimitedField(const char*& p, const char* end, const TableLayout& 
 
 RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
                       bool data_rows, Record& record) {
+  record.text = text;
   record.bytes.clear();
   record.fields.clear();
   record.fault = RecordFault::None;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ std::size_t Utf8SequenceLength(const char* p, const char* end);
 
 /// The first byte from `p` that is a line end, a quote, a Ctrl+Z or above 127; `end` when none.
 const char* NextSpecialByte(const char* p, const char* end);
+/// NextSpecialByte that stops at a "!" too: the bytes that the own format's rows are read by.
+const char* NextOwnSpecialByte(const char* p, const char* end);
 
 /// The text of one line (without its line end) from `pos`, and where the next line begins.
 struct LineSpan {
@@ -83,12 +86,15 @@ struct OwnLine {
 /// letter case) is blank ends the data; a row left empty is skipped; a last character "&", "*" or
 /// "\" outside quotes continues the record on the next row.
 OwnLine ReadOwnLine(std::string_view line, bool data_rows);
+/// ReadOwnLine for a line known to hold no quote and no "!".
+OwnLine ReadPlainOwnLine(std::string_view line, bool data_rows);
 
 /// One field or item of a record, as its text was read.
 struct FieldSpan {
-  std::size_t offset = 0;  // into Record::bytes
+  std::size_t offset = 0;  // into Record::bytes when `copied`, otherwise into Record::text
   std::size_t length = 0;
   bool quoted = false;
+  bool copied = false;  // the field's text differs from the file's bytes ("" in quotes, a joined item)
 };
 
 /// Why reading a record stopped short.
@@ -98,8 +104,10 @@ enum class RecordFault {
   ContinuedAtEnd,  // the text ended after a continuation mark (own format)
 };
 
-/// A record read whole: its fields' text one after the other in `bytes`.
+/// A record read whole: its fields' text where it stands in the text that was read, or, when
+/// it differs from those bytes, one after the other in `bytes`.
 struct Record {
+  std::string_view text;  // the text the record was read from
   std::string bytes;
   std::vector<FieldSpan> fields;
   std::int64_t first_line = 0;  // the line where the record began
@@ -110,7 +118,8 @@ struct Record {
 
   /// The text of field `i`.
   std::string_view Field(std::size_t i) const {
-    return std::string_view(bytes).substr(fields[i].offset, fields[i].length);
+    const FieldSpan& field = fields[i];
+    return (field.copied ? std::string_view(bytes) : text).substr(field.offset, field.length);
   }
 };
 
@@ -129,6 +138,14 @@ enum class RecordRead {
 /// An own-format record joins continued rows; its quoted items ("New York") are one item each.
 RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& line, const TableLayout& layout,
                       bool data_rows, Record& record);
+
+/// Reads the own-format record at `pos` of `text` in one pass when it is one of numbers alone:
+/// `values.size()` items, each a plain decimal that ReadQuickDecimal reads whole or "#", on rows
+/// without quotes or comments, perhaps after empty rows. Item i's number goes to values[i], and
+/// missing[i] tells a "#"; `pos` and `line` move past the record as ReadRecord moves them. False,
+/// with `pos` and `line` as they were, for any other record: ReadRecord then reads it.
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing);
 
 /// One delimited field read from the text in place: the quick path of the chunk reader.
 struct FieldText {

@@ -165,23 +165,22 @@ const char* ReadQuickDecimal(const char* first, const char* last, double& value)
   const char* p = first;
   const bool negative = p < last && *p == '-';
   if (negative) ++p;
+  // The digits before the point, then those after it, each in a loop of its own.
   std::uint64_t digits = 0;
-  int count = 0;
+  const char* whole = p;
+  while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+    digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+  int count = static_cast<int>(p - whole);
   int decimals = 0;
-  bool point = false;
-  for (; p < last; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      if (++count > kMostDigits) return nullptr;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  if (p < last && *p == '.') {
+    const char* fraction = ++p;
+    while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+      digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+    decimals = static_cast<int>(p - fraction);
+    count += decimals;
   }
-  if (count == 0) return nullptr;
+  // More digits may have wrapped `digits` round: they are refused before it is used.
+  if (count == 0 || count > kMostDigits) return nullptr;
   // An exponent belongs to the number: the general reader takes it.
   if (p < last && (*p == 'e' || *p == 'E')) return nullptr;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ TEST(ColumnNamesTest, NamesMadeUsable) {
       {"cut to 31 characters",
        {std::string(40, 'a'), std::string(40, 'a'), std::string(35, 'b') + "\xc3\xa4"},
        {std::string(31, 'a'), std::string(29, 'a') + "_2", std::string(31, 'b')}},
+      {"31 characters kept, 32 cut",
+       {std::string(31, 'c'), std::string(32, 'd')},
+       {std::string(31, 'c'), std::string(31, 'd')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,6 +56,20 @@ TEST(ColumnNamesTest, NamesMadeUsable) {
   std::string finnish;
   for (int i = 0; i < 32; ++i) finnish += "\xc3\xa4";  // 32 characters of two bytes
   EXPECT_EQ(MakeColumnNames({finnish}).names[0], finnish.substr(0, 62));
+}
+
+// An ASCII name folds as the same name with a character beyond ASCII after it that has no other
+// case: the letters of both fold alike, whichever way each is folded.
+TEST(ColumnNamesTest, AsciiNamesFoldAsAnyOther) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 5000; ++round) {
+    std::string name;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) name += static_cast<char>(32 + random() % 95);
+    const std::string tail = "\xc3\x9f";  // ß
+    EXPECT_EQ(FoldNameCase(name) + tail, FoldNameCase(name + tail)) << name;
+  }
+  EXPECT_EQ(FoldNameCase("GDP_Real.2"), "gdp_real.2");
 }
 
 TEST(ColumnNamesTest, DefaultNames) { EXPECT_EQ(DefaultColumnNames(3), (std::vector<std::string>{"V1", "V2", "V3"})); }

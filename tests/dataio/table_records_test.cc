@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "dataio/table_values.h"
 
 namespace morvalix {
 namespace {
@@ -104,6 +108,159 @@ TEST(TableRecordsTest, OwnFormatRecords) {
       TableLayout{}, &lines);
   EXPECT_EQ(rows, (Rows{{"X1", "X2", "X3"}, {"7.12", "-8.45", "4.55"}, {"New York", "#", "3"}}));
   EXPECT_EQ(lines, (std::vector<std::int64_t>{2, 3, 7}));
+}
+
+// What the rows of an own-format text without quotes read as, one row at a time by ReadOwnLine
+// and its content split at blanks and commas: the records, each ended by what ended it.
+struct OwnReading {
+  Rows records;
+  std::vector<std::int64_t> first_lines;
+  RecordRead last = RecordRead::TextEnd;
+  std::size_t pos = 0;
+  std::int64_t line = 0;
+};
+
+OwnReading ReadByRows(const std::string& text, bool data_rows) {
+  OwnReading reading;
+  std::size_t pos = 0;
+  std::int64_t line = 1;
+  std::vector<std::string> items;
+  bool started = false;
+  std::int64_t first_line = 0;
+  while (pos < text.size()) {
+    const LineSpan span = LineAt(text, pos);
+    const OwnLine own = ReadOwnLine(span.text, data_rows);
+    if (span.text.find_first_of("\"!") == std::string_view::npos) {
+      const OwnLine plain = ReadPlainOwnLine(span.text, data_rows);
+      EXPECT_EQ(plain.kind, own.kind);
+      EXPECT_EQ(plain.content, own.content);
+      EXPECT_EQ(plain.continued, own.continued);
+    }
+    if (own.kind == OwnLineKind::End) {
+      reading.last = RecordRead::DataEnd;
+      reading.pos = pos;
+      reading.line = line;
+      return reading;
+    }
+    if (own.kind == OwnLineKind::Data) {
+      if (!started) first_line = line;
+      started = true;
+      std::string item;
+      for (const char c : std::string(own.content) + " ") {
+        if (static_cast<unsigned char>(c) <= 32 || c == ',') {
+          if (!item.empty()) items.push_back(item);
+          item.clear();
+        } else {
+          item += c;
+        }
+      }
+    }
+    pos = span.next;
+    line += span.has_end ? 1 : 0;
+    if (own.kind == OwnLineKind::Data && !own.continued) {
+      reading.records.push_back(items);
+      reading.first_lines.push_back(first_line);
+      items.clear();
+      started = false;
+    }
+  }
+  reading.last = started ? RecordRead::Fault : RecordRead::TextEnd;
+  reading.pos = pos;
+  reading.line = line;
+  return reading;
+}
+
+// The plain rows that ReadRecord takes in one pass read as the rows' rules have them: texts of
+// blanks, commas, marks, comments, END rows and line ends of every kind, at random.
+TEST(TableRecordsTest, OwnRowsReadInOnePassAgreeWithTheRowRules) {
+  const std::string alphabet[] = {" ",     "  ", "\t", ",",    "&",  "*",    "\\",   "1",
+                                  "2.5",   "-7", "#",  "x",    "!",  "e",    "END",  "end",
+                                  "Loppu", "L",  "\n", "\r\n", "\r", "\x85", "\x01", "\xc3\xa4"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 24);
+    for (int i = 0; i < pieces; ++i) text += alphabet[random() % std::size(alphabet)];
+    for (const bool data_rows : {false, true}) {
+      const OwnReading expected = ReadByRows(text, data_rows);
+      OwnReading read;
+      std::size_t pos = 0;
+      std::int64_t line = 1;
+      Record record;
+      for (;;) {
+        read.last = ReadRecord(text, pos, line, TableLayout{}, data_rows, record);
+        if (read.last != RecordRead::Record) break;
+        std::vector<std::string> items;
+        for (std::size_t f = 0; f < record.fields.size(); ++f) items.emplace_back(record.Field(f));
+        read.records.push_back(items);
+        read.first_lines.push_back(record.first_line);
+      }
+      SCOPED_TRACE(testing::PrintToString(text) + (data_rows ? " (data rows)" : ""));
+      EXPECT_EQ(read.records, expected.records);
+      EXPECT_EQ(read.first_lines, expected.first_lines);
+      EXPECT_EQ(read.last, expected.last);
+      if (read.last == RecordRead::Fault) {
+        EXPECT_EQ(record.fault, RecordFault::ContinuedAtEnd);
+      } else {
+        EXPECT_EQ(pos, expected.pos);
+        EXPECT_EQ(line, expected.line);
+      }
+    }
+  }
+}
+
+// A record that ReadNumericOwnRecord takes is the one ReadRecord reads, its items the numbers
+// and missing values that ReadItem makes of them; one it leaves is left as it was. The texts
+// mix plain numbers, long ones, exponents, "#", marks, commas, comments and END rows at random.
+TEST(TableRecordsTest, NumericOwnRecordsAreThoseOfReadRecordAndReadItem) {
+  const std::string alphabet[] = {" ",    "   ",  "\t",   ",",  "&",    "*",   "\\",
+                                  "12",   "3.25", "-7",   ".5", "8.",   "#",   "1e3",
+                                  "x",    "!",    "END",  "\"", "-",    ".",   "1234567890.1234567",
+                                  "inf",  "\n",   "\r\n", "\r", "\x85", "nan", "+1",
+                                  "1.2.3"};
+  std::mt19937 random(5);
+  int taken = 0;
+  for (int round = 0; round < 30000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 20);
+    // Mostly numbers between blanks, as the files hold them.
+    for (int i = 0; i < pieces; ++i)
+      text += alphabet[random() % 4 != 0 ? random() % 13 : random() % std::size(alphabet)];
+    std::size_t general_pos = 0;
+    std::int64_t general_line = 1;
+    Record record;
+    const RecordRead read = ReadRecord(text, general_pos, general_line, TableLayout{}, true, record);
+    // Mostly as many columns as the record has items, sometimes one more or one fewer.
+    std::size_t columns = record.fields.size() + random() % 3;
+    columns = columns > 0 && random() % 4 == 0 ? columns - 1 : columns;
+    columns = columns > 0 ? columns - 1 : 0;
+    std::vector<double> values(columns);
+    std::vector<unsigned char> missing(columns);
+    std::size_t pos = 0;
+    std::int64_t line = 1;
+    SCOPED_TRACE(testing::PrintToString(text) + " in " + std::to_string(columns) + " columns");
+    const bool quick = ReadNumericOwnRecord(text, pos, line, values, missing);
+    if (!quick) {
+      EXPECT_EQ(pos, 0u);
+      EXPECT_EQ(line, 1);
+      continue;
+    }
+    ++taken;
+    ASSERT_EQ(read, RecordRead::Record);
+    EXPECT_EQ(pos, general_pos);
+    EXPECT_EQ(line, general_line);
+    ASSERT_EQ(record.fields.size(), columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+      const ItemValue item = ReadItem(record.Field(c), false);
+      if (missing[c] != 0) {
+        EXPECT_EQ(item.kind, ItemKind::Missing) << c;
+      } else {
+        ASSERT_EQ(item.kind, ItemKind::Number) << c;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c]), std::bit_cast<std::uint64_t>(item.value)) << c;
+      }
+    }
+  }
+  EXPECT_GT(taken, 1000);
 }
 
 TEST(TableRecordsTest, RecordFaults) {
