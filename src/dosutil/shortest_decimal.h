@@ -39,4 +39,10 @@ inline constexpr int ShortestDecimalWriteRoom = ShortestDecimalMaxLength + 64;
 /// the end are left with no text of meaning in them: they are written in whole blocks.
 char* WriteShortestDecimal(char* out, double value, int min_decimals = ShortestDecimalMinDecimals);
 
+/// Writes ShortestDecimalText(value) right-aligned in a field of `width` (0 to 16) characters at
+/// `out`, blanks in front of it up to that width (none when the text is as long or longer), and
+/// gives the end of the field. `out` has room for ShortestDecimalWriteRoom + `width` bytes; the
+/// bytes of that room past the end are left as WriteShortestDecimal leaves them.
+char* WriteShortestDecimalField(char* out, double value, int width);
+
 }  // namespace morvalix
