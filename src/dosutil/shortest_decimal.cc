@@ -46,8 +46,11 @@ constexpr std::uint64_t kEightDigits = 100000000;
 // The digits of `n` (at least one).
 int DigitCount(std::uint64_t n) {
   // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
-  const int guess = (static_cast<int>(std::bit_width(n | 1)) * 1233) >> 12;
-  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
+  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
+  // 0 counts as 1.
+  const std::uint64_t odd = n | 1;
+  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
+  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // The four digits of every number below 10^4, its leading zeros included, as the bytes of its
@@ -277,6 +280,10 @@ void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t
   out.append(p, static_cast<std::size_t>(text + sizeof text - p));
   const auto decimals = static_cast<std::size_t>(quick.decimals);
   if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
+}
+
+char* WriteQuickDecimal(char* out, const QuickDecimal& quick, int least_decimals) {
+  return WritePlain(out, quick, least_decimals);
 }
 
 char* WriteShortestDecimal(char* out, double value, int min_decimals) {
