@@ -1,5 +1,6 @@
 #include "dataio/delimited_save.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 
@@ -44,13 +45,34 @@ void AppendField(std::string& out, std::string_view field, char delimiter) {
   out += kQuote;
 }
 
+// The digits of `n` (at least one).
 int DigitCount(std::uint64_t n) {
-  int count = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++count;
-  }
-  return count;
+  static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                   10,
+                                                   100,
+                                                   1000,
+                                                   10000,
+                                                   100000,
+                                                   1000000,
+                                                   10000000,
+                                                   100000000,
+                                                   1000000000,
+                                                   10000000000,
+                                                   100000000000,
+                                                   1000000000000,
+                                                   10000000000000,
+                                                   100000000000000,
+                                                   1000000000000000,
+                                                   10000000000000000,
+                                                   100000000000000000,
+                                                   1000000000000000000,
+                                                   10000000000000000000u};
+  // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
+  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
+  // 0 counts as 1.
+  const std::uint64_t odd = n | 1;
+  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
+  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // True when the plain text of `quick` is no longer than its exponent form, which the shortest
@@ -91,8 +113,12 @@ void AppendShortestNumber(std::string& out, double value) {
     out += '0';
     return;
   }
-  if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value); quick && PlainIsShortest(*quick)) {
-    AppendQuickDecimal(out, *quick, 0);
+  // The exact integer path, or for the values outside its range the quick one.
+  std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value);
+  if (!quick) quick = QuickDecimalOf(value);
+  if (quick && PlainIsShortest(*quick)) {
+    char text[QuickDecimalWriteRoom];
+    out.append(text, WriteQuickDecimal(text, *quick, 0));
     return;
   }
   char buffer[32];

@@ -129,75 +129,147 @@ void ObservationItem(const Workspace& workspace, int v, int i, std::string& item
   item.insert(0, 1 + (characters < width ? width - characters : 0), ' ');
 }
 
+// The room that the items of a row are made in: every write but that of a long text item is a
+// block of fixed size that may pass the end of what it writes, and that much room is kept past
+// the end of the row at all times.
+class RowBuffer {
+ public:
+  static constexpr std::size_t kSpare = ShortestDecimalWriteRoom + 64;
+
+  RowBuffer(int variables, std::size_t line_end)
+      : bytes_(static_cast<std::size_t>(variables) * (ExtendedMaxItemLength + 1 + line_end) + kSpare) {}
+
+  char* data() { return bytes_.data(); }
+  /// Makes room for `bytes` more at `at` (a text item may be longer than any number).
+  void Reserve(std::size_t at, std::size_t bytes) {
+    if (bytes_.size() < at + bytes + 16 + kSpare) bytes_.resize(at + bytes + 16 + kSpare);
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+static_assert(NumberFieldWidth + 1 <= static_cast<int>(sizeof kBlanks));
+
+// Row i as SaveRow makes it of ObservationItem's items, into `row`, each line ended by the
+// `line_end` bytes at `ends`; gives its length. Each item is written in place, a number's text
+// straight from WriteShortestDecimal.
+std::size_t WriteRowItemByItem(std::span<const Column* const> columns_of, int columns, std::string_view line_end,
+                               const char* ends, int i, RowBuffer& row) {
+  const int variables = static_cast<int>(columns_of.size());
+  const auto width = static_cast<std::size_t>(NumberFieldWidth);
+  char number[ShortestDecimalWriteRoom] = {};
+  std::string quoted;
+  std::size_t at = 0;
+  std::size_t line_start = 0;
+  int on_line = 0;
+  for (int v = 1; v <= variables; ++v) {
+    const Column& column = *columns_of[static_cast<std::size_t>(v - 1)];
+    // The item's text, its characters and its bytes.
+    const char* text = number;
+    std::size_t bytes = 1;
+    std::size_t characters = 1;
+    if (column.is_missing(i)) {
+      text = "#";
+    } else if (column.is_text()) {
+      quoted.clear();
+      AppendQuoted(quoted, column.item(i));
+      text = quoted.data();
+      bytes = quoted.size();
+      characters = CharacterCount(quoted);
+      row.Reserve(at, bytes);
+    } else {
+      bytes = static_cast<std::size_t>(WriteShortestDecimal(number, column.value(i)) - number);
+      characters = bytes;  // a number's characters are its bytes
+    }
+    const std::size_t blanks = 1 + (characters < width ? width - characters : 0);
+    const std::size_t item_length = blanks + bytes;
+    char* p = row.data() + at;
+    if (ExtendedItemStartsLine(on_line, at - line_start, item_length, v == variables, columns)) {
+      *p++ = kContinuationMark;
+      std::memcpy(p, ends, 2);
+      p += line_end.size();
+      at = static_cast<std::size_t>(p - row.data());
+      line_start = at;
+      on_line = 0;
+    }
+    std::memcpy(p, kBlanks, sizeof kBlanks);
+    if (text == number && bytes <= 32) {
+      std::memcpy(p + blanks, number, 32);
+    } else {
+      std::memcpy(p + blanks, text, bytes);
+    }
+    at += item_length;
+    ++on_line;
+  }
+  return at;
+}
+
+// Row i of numeric columns alone, as WriteRowItemByItem makes it, when its lines break after
+// every `columns` items: the items a line at a time with no test of the line's length, each
+// number written in its field by WriteShortestDecimalField. Then each line is checked to be no
+// longer than ExtendedItemStartsLine lets it be (with its continuation mark), which holds for each
+// of its items too; otherwise gives 0, for the row to be made item by item.
+std::size_t WriteRowOfLines(std::span<const Column* const> columns_of, int columns, std::string_view line_end,
+                            const char* ends, int i, RowBuffer& row) {
+  const auto variables = columns_of.size();
+  const auto per_line = static_cast<std::size_t>(std::max(columns, 1));  // as ExtendedItemStartsLine takes 0
+  constexpr int width = NumberFieldWidth;
+  char* const start = row.data();
+  char* p = start;
+  const std::size_t slot = static_cast<std::size_t>(i - 1);
+  bool fits = true;
+  for (std::size_t v = 0;;) {
+    const char* const line_start = p;
+    const std::size_t line_last = std::min(v + per_line, variables);
+    for (; v < line_last; ++v) {
+      const Column& column = *columns_of[v];
+      *p = ' ';
+      if (column.missing.Test(slot)) {
+        std::memcpy(p, kBlanks, sizeof kBlanks);
+        p[width] = '#';
+        p += width + 1;
+      } else {
+        p = WriteShortestDecimalField(p + 1, column.values[slot], width);
+      }
+    }
+    const auto length = static_cast<std::size_t>(p - line_start);
+    if (v == variables) {
+      fits = fits && length <= static_cast<std::size_t>(MaxRowLength);
+      break;
+    }
+    fits = fits && length + 1 <= static_cast<std::size_t>(MaxRowLength);
+    *p++ = kContinuationMark;
+    std::memcpy(p, ends, 2);
+    p += line_end.size();
+  }
+  return fits ? static_cast<std::size_t>(p - start) : 0;
+}
+
 // The rows of observations `first` to `last` as the file takes them, each line ended by
-// `line_end` (a file's CR LF, or LF: at most two bytes), appended to `out`: the rows that SaveRow makes of ObservationItem's items, each row
-// written in place in a buffer of its own, the number texts straight from WriteShortestDecimal.
+// `line_end` (a file's CR LF, or LF: at most two bytes), appended to `out`: each row written in
+// place in a buffer of its own, a line at a time where it can be.
 void AppendObservationRows(const Workspace& workspace, int columns, std::string_view line_end, int first, int last,
                            std::string& out) {
   const int variables = workspace.NumberOfVariables;
   if (variables <= 0) return;
-  std::vector<const Column*> column_of(static_cast<std::size_t>(variables) + 1);
-  for (int v = 1; v <= variables; ++v) column_of[static_cast<std::size_t>(v)] = &workspace.column(v);
-  const auto width = static_cast<std::size_t>(NumberFieldWidth);
-  // Every write but that of a long text item is a block of fixed size that may pass the end of
-  // what it writes: that much room is kept past the end of the row at all times.
-  constexpr std::size_t kSpare = ShortestDecimalWriteRoom + 64;
-  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  static_assert(NumberFieldWidth + 1 <= static_cast<int>(sizeof kBlanks));
-  char number[ShortestDecimalWriteRoom] = {};
+  std::vector<const Column*> columns_of(static_cast<std::size_t>(variables));
+  bool any_text = false;
+  for (int v = 1; v <= variables; ++v) {
+    columns_of[static_cast<std::size_t>(v - 1)] = &workspace.column(v);
+    any_text = any_text || workspace.column(v).is_text();
+  }
   // The line end as a block of its own.
   char ends[2] = {};
   std::memcpy(ends, line_end.data(), std::min(line_end.size(), sizeof ends));
-  std::string quoted;
-  std::vector<char> row(static_cast<std::size_t>(variables) * (ExtendedMaxItemLength + 1 + line_end.size()) + kSpare);
+  RowBuffer row(variables, line_end.size());
   out.reserve(out.size() + static_cast<std::size_t>(last - first + 1) * (static_cast<std::size_t>(variables) * 16 + 8));
   for (int i = first; i <= last; ++i) {
-    std::size_t at = 0;
-    std::size_t line_start = 0;
-    int on_line = 0;
-    for (int v = 1; v <= variables; ++v) {
-      const Column& column = *column_of[static_cast<std::size_t>(v)];
-      // The item's text, its characters and its bytes.
-      const char* text = number;
-      std::size_t bytes = 1;
-      std::size_t characters = 1;
-      if (column.is_missing(i)) {
-        text = "#";
-      } else if (column.is_text()) {
-        quoted.clear();
-        AppendQuoted(quoted, column.item(i));
-        text = quoted.data();
-        bytes = quoted.size();
-        characters = CharacterCount(quoted);
-        // A text item may be longer than any number.
-        if (row.size() < at + bytes + 16 + kSpare) row.resize(at + bytes + 16 + kSpare);
-      } else {
-        bytes = static_cast<std::size_t>(WriteShortestDecimal(number, column.value(i)) - number);
-        characters = bytes;  // a number's characters are its bytes
-      }
-      const std::size_t blanks = 1 + (characters < width ? width - characters : 0);
-      const std::size_t item_length = blanks + bytes;
-      char* p = row.data() + at;
-      if (ExtendedItemStartsLine(on_line, at - line_start, item_length, v == variables, columns)) {
-        *p++ = kContinuationMark;
-        std::memcpy(p, ends, sizeof ends);
-        p += line_end.size();
-        at = static_cast<std::size_t>(p - row.data());
-        line_start = at;
-        on_line = 0;
-      }
-      std::memcpy(p, kBlanks, sizeof kBlanks);
-      if (text == number && bytes <= 32) {
-        std::memcpy(p + blanks, number, 32);
-      } else {
-        std::memcpy(p + blanks, text, bytes);
-      }
-      at += item_length;
-      ++on_line;
-    }
-    std::memcpy(row.data() + at, ends, sizeof ends);
-    at += line_end.size();
-    out.append(row.data(), at);
+    std::size_t length = any_text ? 0 : WriteRowOfLines(columns_of, columns, line_end, ends, i, row);
+    if (length == 0) length = WriteRowItemByItem(columns_of, columns, line_end, ends, i, row);
+    std::memcpy(row.data() + length, ends, sizeof ends);
+    out.append(row.data(), length + line_end.size());
   }
 }
 

@@ -113,44 +113,55 @@ std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
   // x / 4 * 2^exponent * 10^k = x * 5^k / 2^shift, exactly: x below 2^55 and 5^k below 2^63.
   const int shift = 2 - exponent - k;  // 1 to 61
   const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
-  const Uint128 mask = (Uint128{1} << shift) - 1;
+  // Each product is below 2^118 and its quotient by 2^shift below 2^64: as the shift is below 64,
+  // the quotient is one double-word shift, and the remainder is in the low word alone.
+  const int low_shift = shift & 63;
+  const std::uint64_t mask = (std::uint64_t{1} << low_shift) - 1;
   const Uint128 scaled_upper = Uint128{upper} * five;
   const Uint128 scaled_lower = Uint128{lower} * five;
   const Uint128 scaled_middle = Uint128{middle} * five;
   // The integers that read back as the value, at k decimals.
-  std::uint64_t high = static_cast<std::uint64_t>(scaled_upper >> shift);
-  if ((scaled_upper & mask) == 0 && !ends_included) --high;
-  std::uint64_t low = static_cast<std::uint64_t>(scaled_lower >> shift);
-  if ((scaled_lower & mask) != 0 || !ends_included) ++low;
-  // The most digits that can go. Where some can go, so can fewer: a search of the count, first
-  // whether 2 and 4 can, as a value of 16 or 17 digits has 0 to 3 of them to drop.
-  int dropped = 0;
-  if (DropDigits<2>(low, high) != 0) {
-    dropped = 2;
-    if (DropDigits<2>(low, high) != 0) {
-      dropped = 4;
-      dropped += DropDigits<8>(low, high);
-      dropped += DropDigits<4>(low, high);
-      dropped += DropDigits<2>(low, high);
+  auto high = static_cast<std::uint64_t>(scaled_upper >> low_shift);
+  if ((static_cast<std::uint64_t>(scaled_upper) & mask) == 0 && !ends_included) --high;
+  auto low = static_cast<std::uint64_t>(scaled_lower >> low_shift);
+  if ((static_cast<std::uint64_t>(scaled_lower) & mask) != 0 || !ends_included) ++low;
+  // Of the integers left, the nearest to the value.
+  const auto whole = static_cast<std::uint64_t>(scaled_middle >> low_shift);
+  const std::uint64_t part = static_cast<std::uint64_t>(scaled_middle) & mask;  // of 2^shift
+  // A value of 16 or 17 digits most often has no digit, or one, to drop: whether a multiple of
+  // 100, then of 10, is among the integers tells.
+  if (high / 100 * 100 < low) {
+    std::uint64_t digits = whole;
+    if (high / 10 * 10 < low) {
+      // The nearest integer: it rounded, ties to even; its neighbour when that one alone is in.
+      const std::uint64_t half = std::uint64_t{1} << (low_shift - 1);
+      digits += part > half || (part == half && (whole & 1) != 0) ? 1 : 0;
+      if (digits > high) --digits;
+      if (digits < low) ++digits;
+      return QuickDecimal{digits, k, value < 0};
     }
+    // Of the multiples of 10 among them, the nearest to the value.
+    digits = whole / 10;
+    const std::uint64_t rest = whole - digits * 10;
+    if (rest > 5 || (rest == 5 && (part != 0 || (digits & 1) != 0))) ++digits;
+    if (digits > high / 10) --digits;
+    if (digits < (low + 9) / 10) ++digits;
+    return QuickDecimal{digits, k - 1, value < 0};
+  }
+  // The most digits that can go. Where some can go, so can fewer: a search of the count.
+  int dropped = DropDigits<2>(low, high);
+  if (DropDigits<2>(low, high) != 0) {
+    dropped = 4;
+    dropped += DropDigits<8>(low, high);
+    dropped += DropDigits<4>(low, high);
+    dropped += DropDigits<2>(low, high);
   }
   dropped += DropDigits<1>(low, high);
-  // Of the integers left, the nearest to the value: it rounded, ties to even, or its neighbour
-  // when that one alone is in.
-  const std::uint64_t whole = static_cast<std::uint64_t>(scaled_middle >> shift);
-  const Uint128 part = scaled_middle & mask;  // of 2^shift
   const std::uint64_t power = kPowersOfTenU64[dropped];
   std::uint64_t digits = whole / power;
   const std::uint64_t rest = whole - digits * power;
-  bool up = false;
-  if (dropped == 0) {
-    const Uint128 half = Uint128{1} << (shift - 1);
-    up = part > half || (part == half && (digits & 1) != 0);
-  } else {
-    const std::uint64_t half = power / 2;
-    up = rest > half || (rest == half && (part != 0 || (digits & 1) != 0));
-  }
-  if (up) ++digits;
+  const std::uint64_t half = power / 2;
+  if (rest > half || (rest == half && (part != 0 || (digits & 1) != 0))) ++digits;
   if (digits > high) --digits;
   if (digits < low) ++digits;
   int decimals = k - dropped;

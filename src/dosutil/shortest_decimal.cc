@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -45,8 +46,11 @@ constexpr std::uint64_t kEightDigits = 100000000;
 // The digits of `n` (at least one).
 int DigitCount(std::uint64_t n) {
   // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
-  const int guess = (static_cast<int>(std::bit_width(n | 1)) * 1233) >> 12;
-  return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
+  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
+  // 0 counts as 1.
+  const std::uint64_t odd = n | 1;
+  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
+  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // The four digits of every number below 10^4, its leading zeros included, as the bytes of its
@@ -87,36 +91,76 @@ char* WriteOneBlock(char* out, QuickDecimal quick, int least) {
   return p + (decimals > least ? decimals : least);
 }
 
-// `quick` in plain notation with at least `least` (0 to 3) decimals at `out`; writes up to 54
-// bytes at `out` whatever the text's length.
-char* WritePlain(char* out, QuickDecimal quick, int least) {
-  const int decimals = quick.decimals;  // at most 27
-  const int count = DigitCount(quick.digits);
-  const int integer = count > decimals ? count - decimals : 1;  // at most 20
+// The `count` digits of `n` (1 to 18 of them, n below 10^count) at `out`, from blocks of eight
+// shifted past their leading zeros and stored so that each overwrites what the one before wrote
+// past its digits; writes max(8, count) bytes.
+[[gnu::always_inline]] inline char* WriteDigits(char* out, std::uint64_t n, int count) {
+  if (count <= 8) {
+    const std::uint64_t block = EightDigits(n) >> (8 * (8 - count));
+    std::memcpy(out, &block, 8);
+    return out + count;
+  }
+  const std::uint64_t upper = n / kEightDigits;
+  const std::uint64_t low = EightDigits(n - upper * kEightDigits);
+  if (count <= 16) {
+    const std::uint64_t first = EightDigits(upper) >> (8 * (16 - count));
+    std::memcpy(out, &first, 8);
+  } else {
+    // The one or two digits above the sixteen, from the four of their text.
+    const std::uint64_t top = upper / kEightDigits;
+    const std::uint64_t first = std::uint64_t{kFourDigits[top]} >> (8 * (20 - count));
+    const std::uint64_t middle = EightDigits(upper - top * kEightDigits);
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + count - 16, &middle, 8);
+  }
+  std::memcpy(out + count - 8, &low, 8);
+  return out + count;
+}
+
+// "0." and the 30 zeros that a value below 1 may have in front of its digits.
+constexpr char kZeroAndPoint[32] = {'0', '.', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                                    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+
+// The length of the plain text of `quick`, of `count` digits, with at least `least` (0 to 3) decimals.
+int PlainLength(const QuickDecimal& quick, int least, int count) {
+  const int decimals = quick.decimals;
+  const int integer = count > decimals ? count - decimals : 1;
+  const int fraction = decimals > least ? decimals : least;
+  return (quick.negative ? 1 : 0) + integer + (fraction > 0 ? 1 + fraction : 0);
+}
+
+// `quick`, of `count` digits (below 10^18, at most 27 decimals), in plain notation with at least
+// `least` (0 to 3) decimals at `out`; writes up to 64 bytes at `out` whatever the text's length.
+[[gnu::always_inline]] inline char* WritePlainDigits(char* out, QuickDecimal quick, int least, int count) {
+  const int decimals = quick.decimals;
   char* p = out;
   *p = '-';
   p += quick.negative ? 1 : 0;
-  // The digits with leading zeros to 32, in blocks of eight, then room for the copies from them.
-  std::uint64_t blocks[8] = {kEightZeros, kEightZeros, kEightZeros, EightDigits(quick.digits % kEightDigits)};
-  if (const std::uint64_t upper = quick.digits / kEightDigits; upper != 0) {
-    blocks[2] = EightDigits(upper % kEightDigits);
-    // Below 10^4; a single digit for a decimal of 17 digits.
-    if (const std::uint64_t top = upper / kEightDigits; top >= 10) {
-      blocks[1] = EightDigits(top);
-    } else {
-      blocks[1] = kEightZeros + (top << 56);
-    }
+  if (count > decimals) {
+    // The digits, then the fraction's (at most 17) one place on in a window of 24 bytes, to make
+    // room for the point.
+    const int integer = count - decimals;
+    WriteDigits(p, quick.digits, count);
+    char window[24];
+    std::memcpy(window, p + integer, sizeof window);
+    std::memcpy(p + integer + 1, window, sizeof window);
+    p[integer] = '.';
+    p += integer + (decimals > 0 || least > 0 ? 1 : 0);
+  } else {
+    // Below 1: "0.", the zeros in front of the first digit, the digits.
+    std::memcpy(p, kZeroAndPoint, sizeof kZeroAndPoint);
+    WriteDigits(p + 2 + decimals - count, quick.digits, count);
+    p += 2;
   }
-  const char* digits = reinterpret_cast<const char*>(blocks);
-  std::memcpy(p, digits + 32 - decimals - integer, 32);
-  p += integer;
-  *p = '.';
-  p += decimals > 0 || least > 0 ? 1 : 0;
-  std::memcpy(p, digits + 32 - decimals, 32);
-  p += decimals;
   // The zeros up to `least` decimals, or nothing when it has that many.
-  std::memcpy(p, &kEightZeros, 8);
-  return p + (decimals < least ? least - decimals : 0);
+  std::memcpy(p + decimals, &kEightZeros, 4);
+  return p + (decimals > least ? decimals : least);
+}
+
+// `quick` in plain notation with at least `least` (0 to 3) decimals at `out`; writes up to 64
+// bytes at `out` whatever the text's length.
+char* WritePlain(char* out, QuickDecimal quick, int least) {
+  return WritePlainDigits(out, quick, least, DigitCount(quick.digits));
 }
 
 // The plain text of the shortest digits that std::to_chars finds, for the values that no quick
@@ -200,6 +244,22 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
   return WriteGeneral(out, value, static_cast<std::size_t>(min_decimals));
 }
 
+// The fields that WriteShortestDecimalField takes past its quick path, the blanks of the field
+// written.
+[[gnu::noinline]] char* WriteOtherField(char* out, double value, int width) {
+  constexpr int least = ShortestDecimalMinDecimals;
+  if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value)) {
+    const int count = DigitCount(quick->digits);
+    const int length = PlainLength(*quick, least, count);
+    return WritePlainDigits(out + (length < width ? width - length : 0), *quick, least, count);
+  }
+  char text[ShortestDecimalWriteRoom];
+  const auto length = static_cast<int>(WriteOtherDecimal(text, value, least) - text);
+  char* p = out + (length < width ? width - length : 0);
+  std::memcpy(p, text, static_cast<std::size_t>(length));
+  return p + length;
+}
+
 }  // namespace
 
 void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
@@ -222,6 +282,10 @@ void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t
   if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
 }
 
+char* WriteQuickDecimal(char* out, const QuickDecimal& quick, int least_decimals) {
+  return WritePlain(out, quick, least_decimals);
+}
+
 char* WriteShortestDecimal(char* out, double value, int min_decimals) {
   // A value of few decimals, as typed data has, and most often of few digits.
   if (const std::optional<QuickDecimal> quick = QuickDecimalWith(value, min_decimals)) {
@@ -229,6 +293,38 @@ char* WriteShortestDecimal(char* out, double value, int min_decimals) {
     return WritePlain(out, *quick, min_decimals);
   }
   return WriteOtherDecimal(out, value, min_decimals);
+}
+
+char* WriteShortestDecimalField(char* out, double value, int width) {
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, kBlanks, sizeof kBlanks);
+  // A value of at most three decimals and eight integer digits, zero included (QuickDecimalWith's
+  // test without its exclusion of 0, which is 0.000 here too): the integer part's digits past
+  // their leading zeros, then the point and the three decimals, from the four digits of those.
+  const double magnitude = std::fabs(value);
+  const double product = magnitude * 1e3;
+  if (product < 1e11) {
+    const double scaled = (product + 0x1p52) - 0x1p52;
+    if (scaled / 1e3 == magnitude) {
+      const auto thousandths = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+      const std::uint64_t whole = thousandths / 1000;
+      const std::uint32_t fraction = kFourDigits[thousandths - whole * 1000] - ('0' - '.');  // ".ddd"
+      const std::uint64_t block = EightDigits(whole);
+      const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
+      const int integer = 8 - zeros;
+      const bool negative = value < 0;
+      const int length = (negative ? 1 : 0) + integer + 4;
+      char* p = out + (length < width ? width - length : 0);
+      *p = '-';
+      p += negative ? 1 : 0;
+      const std::uint64_t digits = block >> (8 * zeros);
+      std::memcpy(p, &digits, 8);
+      p += integer;
+      std::memcpy(p, &fraction, 4);
+      return p + 4;
+    }
+  }
+  return WriteOtherField(out, value, width);
 }
 
 void AppendShortestDecimal(std::string& out, double value, int min_decimals) {

@@ -27,6 +27,12 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
 /// Appends `quick` in plain notation, with at least `least_decimals` decimals (zeros added).
 void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals);
+/// The bytes that WriteQuickDecimal may write.
+inline constexpr int QuickDecimalWriteRoom = 64;
+/// Writes `quick` (digits below 10^18, at most 27 decimals) at `out` as AppendQuickDecimal writes
+/// it with `least_decimals` 0 to ShortestDecimalMinDecimals, and gives the end of the text. `out`
+/// has room for QuickDecimalWriteRoom bytes; those past the end are left with no text of meaning.
+char* WriteQuickDecimal(char* out, const QuickDecimal& quick, int least_decimals);
 /// Appends ShortestDecimalText(value, min_decimals) to `out`, with no text of its own between
 /// (`min_decimals` 0 to ShortestDecimalMinDecimals).
 void AppendShortestDecimal(std::string& out, double value, int min_decimals = ShortestDecimalMinDecimals);
@@ -38,5 +44,11 @@ inline constexpr int ShortestDecimalWriteRoom = ShortestDecimalMaxLength + 64;
 /// ShortestDecimalWriteRoom bytes, and gives the end of the text. The bytes of that room past
 /// the end are left with no text of meaning in them: they are written in whole blocks.
 char* WriteShortestDecimal(char* out, double value, int min_decimals = ShortestDecimalMinDecimals);
+
+/// Writes ShortestDecimalText(value) right-aligned in a field of `width` (0 to 16) characters at
+/// `out`, blanks in front of it up to that width (none when the text is as long or longer), and
+/// gives the end of the field. `out` has room for ShortestDecimalWriteRoom + `width` bytes; the
+/// bytes of that room past the end are left as WriteShortestDecimal leaves them.
+char* WriteShortestDecimalField(char* out, double value, int width);
 
 }  // namespace morvalix

@@ -300,68 +300,83 @@ std::string RowsItemByItem(const Workspace& ws, int columns) {
   return rows;
 }
 
-// The file's rows are written in place, a number's text in blocks of fixed size; they are the rows
-// that the items make one by one, whatever the lengths of the items: numbers of every length,
-// missing values, and text items short and long, some in more than one byte a character.
-TEST(SaveDataSetExtended, TheFileHoldsTheRowsThatTheItemsMake) {
-  std::mt19937_64 random(23);
+// A data set of up to 25 variables and 40 observations: numbers of every length, missing values,
+// and, with `texts`, text items short and long, some in more than one byte a character.
+std::unique_ptr<Workspace> RandomItems(std::mt19937_64& random, bool texts) {
   const std::vector<std::string> pieces = {"a", "\"", " ", "\xc3\xa4", "\xe2\x82\xac", "x1"};
   const double longest = -DBL_MIN;
-  for (int k = 0; k < 200; ++k) {
-    SCOPED_TRACE(k);
-    auto ws = std::make_unique<Workspace>();
-    const int variables = 1 + static_cast<int>(random() % 25);
-    const int observations = 1 + static_cast<int>(random() % 40);
-    ws->HoldVariables(variables);
-    ws->NumberOfVariables = variables;
-    ws->NumberOfObservations = observations;
-    const auto size = static_cast<std::size_t>(observations);
-    for (int v = 1; v <= variables; ++v) {
-      ws->name(v) = "V" + std::to_string(v);
-      TableColumn column;
-      if (random() % 5 == 0) {
-        column.kind = ColumnKind::Text;
-        column.text.missing = MissingMask(size);
-        column.text.offsets.push_back(0);
-        for (std::size_t i = 0; i < size; ++i) {
-          if (random() % 8 == 0) {
-            column.text.missing.Set(i);
-          } else {
-            const std::size_t length = random() % 3 == 0 ? 20 + random() % 200 : 1 + random() % 6;
-            for (std::size_t c = 0; c < length; ++c) column.text.bytes += pieces[random() % pieces.size()];
-          }
-          column.text.offsets.push_back(column.text.bytes.size());
+  auto ws = std::make_unique<Workspace>();
+  const int variables = 1 + static_cast<int>(random() % 25);
+  const int observations = 1 + static_cast<int>(random() % 40);
+  ws->HoldVariables(variables);
+  ws->NumberOfVariables = variables;
+  ws->NumberOfObservations = observations;
+  const auto size = static_cast<std::size_t>(observations);
+  // Without texts, most values are short, so that most rows' lines break after ColumnsPerRow
+  // items and some only where an item would pass 132 characters.
+  const std::uint64_t kinds = texts ? 8 : 32;
+  for (int v = 1; v <= variables; ++v) {
+    ws->name(v) = "V" + std::to_string(v);
+    TableColumn column;
+    if (texts && random() % 5 == 0) {
+      column.kind = ColumnKind::Text;
+      column.text.missing = MissingMask(size);
+      column.text.offsets.push_back(0);
+      for (std::size_t i = 0; i < size; ++i) {
+        if (random() % 8 == 0) {
+          column.text.missing.Set(i);
+        } else {
+          const std::size_t length = random() % 3 == 0 ? 20 + random() % 200 : 1 + random() % 6;
+          for (std::size_t c = 0; c < length; ++c) column.text.bytes += pieces[random() % pieces.size()];
         }
-      } else {
-        column.numbers.values.assign(size, 0.0);
-        column.numbers.missing = MissingMask(size);
-        for (std::size_t i = 0; i < size; ++i) {
-          double& x = column.numbers.values[i];
-          switch (random() % 8) {
-            case 0:
-              column.numbers.missing.Set(i);
-              break;
-            case 1:
-              x = std::bit_cast<double>(random());
-              if (!std::isfinite(x)) x = longest;
-              break;
-            case 2:
-              x = static_cast<double>(static_cast<std::int64_t>(random() % 2000000001) - 1000000000) / 1000.0;
-              break;
-            case 3:
-              x = static_cast<double>(random() % 100000000000000000ULL) * 1e-9;
-              break;
-            default:
-              x = (random() % 2 ? -1.0 : 1.0) * std::pow(10.0, static_cast<double>(random() % 4000) / 100.0 - 20.0);
-              break;
-          }
+        column.text.offsets.push_back(column.text.bytes.size());
+      }
+    } else {
+      column.numbers.values.assign(size, 0.0);
+      column.numbers.missing = MissingMask(size);
+      for (std::size_t i = 0; i < size; ++i) {
+        double& x = column.numbers.values[i];
+        switch (random() % kinds) {
+          case 0:
+            column.numbers.missing.Set(i);
+            break;
+          case 1:
+            x = std::bit_cast<double>(random());
+            if (!std::isfinite(x)) x = longest;
+            break;
+          case 3:
+            x = static_cast<double>(random() % 100000000000000000ULL) * 1e-9;
+            break;
+          case 4:
+          case 5:
+            x = (random() % 2 ? -1.0 : 1.0) * std::pow(10.0, static_cast<double>(random() % 4000) / 100.0 - 20.0);
+            break;
+          default:
+            // Three decimals at most, up to 12 digits before the point.
+            x = static_cast<double>(static_cast<std::int64_t>(random() % 2000000000000001) - 1000000000000000) /
+                std::pow(10.0, static_cast<double>(random() % 7));
+            break;
         }
       }
-      ws->column(v) = Column(std::move(column));
     }
-    const int columns = 1 + static_cast<int>(random() % 15);
-    Saving s(columns);
-    ASSERT_EQ(s.ToFile(*ws), RowsItemByItem(*ws, columns));
+    ws->column(v) = Column(std::move(column));
+  }
+  return ws;
+}
+
+// The file's rows are written in place, a number's text in blocks of fixed size, and a row of
+// numbers a line at a time where its lines break after ColumnsPerRow items; they are the rows
+// that the items make one by one, whatever the lengths of the items.
+TEST(SaveDataSetExtended, TheFileHoldsTheRowsThatTheItemsMake) {
+  std::mt19937_64 random(23);
+  for (const bool texts : {true, false}) {
+    for (int k = 0; k < 200; ++k) {
+      SCOPED_TRACE(k);
+      const auto ws = RandomItems(random, texts);
+      const int columns = 1 + static_cast<int>(random() % 15);
+      Saving s(columns);
+      ASSERT_EQ(s.ToFile(*ws), RowsItemByItem(*ws, columns)) << (texts ? "with texts" : "numbers alone");
+    }
   }
 }
 

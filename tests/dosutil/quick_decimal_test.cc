@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -104,6 +105,58 @@ TEST(QuickDecimal, TheTextsAreThoseOfTheGeneralAlgorithm) {
     ASSERT_EQ(csv, ToChars(value));
   }
   EXPECT_GT(quick, 50000) << "the quick path is taken";
+}
+
+// A number in its field is the text of the general algorithm right-aligned, whatever the width
+// and whatever the room held before: around the bounds of the quick path of the fields (eight
+// integer digits, three decimals) and for every kind of value.
+TEST(QuickDecimal, AFieldHoldsTheGeneralTextRightAligned) {
+  std::vector<double> values = Values();
+  for (const double bound : {1e8, 1e7, 1e4, 1.0, 0.001}) {
+    for (const double x : {bound, bound - 0.001, bound + 0.001, std::nextafter(bound, 0.0), std::nextafter(bound, 2e8)})
+      values.insert(values.end(), {x, -x});
+  }
+  values.insert(values.end(), {0.0, -0.0, 0.0005, 99999999.999, 12345678.5, HUGE_VAL, -HUGE_VAL, std::nan("")});
+  char field[ShortestDecimalWriteRoom + 16];
+  for (const double value : values) {
+    const std::string text = std::isfinite(value) ? GeneralPlainText(value) : ShortestDecimalText(value);
+    for (const int width : {0, 5, 12, 13, 16}) {
+      std::memset(field, 'x', sizeof field);
+      const char* end = WriteShortestDecimalField(field, value, width);
+      const std::size_t blanks = text.size() < static_cast<std::size_t>(width) ? width - text.size() : 0;
+      ASSERT_EQ(std::string(field, static_cast<std::size_t>(end - field)), std::string(blanks, ' ') + text)
+          << ToChars(value) << " in " << width;
+    }
+  }
+}
+
+// The plain writer of a decimal's digits puts the point among them or zeros in front of them,
+// and zeros after them up to the least decimals, for digits of every count and decimals up to 27;
+// up to 17 decimals it writes what the writer digit by digit appends.
+TEST(QuickDecimal, TheDigitsAreWrittenWithThePointInItsPlace) {
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 200000; ++i) {
+    const int count = 1 + static_cast<int>(random() % 18);
+    std::uint64_t digits = random() % 1000000000000000000ULL;
+    for (int k = count; k < 18; ++k) digits /= 10;
+    const QuickDecimal quick{digits, static_cast<int>(random() % 28), random() % 2 == 0};
+    const auto least = static_cast<std::size_t>(random() % 4);
+    const std::string all = std::to_string(digits);
+    const auto decimals = static_cast<std::size_t>(quick.decimals);
+    const std::string integer = all.size() > decimals ? all.substr(0, all.size() - decimals) : "0";
+    std::string fraction = all.size() > decimals ? all.substr(all.size() - decimals)
+                                                 : std::string(decimals - all.size(), '0') + all;
+    if (fraction.size() < least) fraction += std::string(least - fraction.size(), '0');
+    const std::string expected = (quick.negative ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+    char text[QuickDecimalWriteRoom];
+    const char* end = WriteQuickDecimal(text, quick, static_cast<int>(least));
+    ASSERT_EQ(std::string(text, static_cast<std::size_t>(end - text)), expected)
+        << digits << " with " << quick.decimals << " decimals, at least " << least;
+    if (decimals > 17) continue;
+    std::string appended;
+    AppendQuickDecimal(appended, quick, least);
+    ASSERT_EQ(appended, expected);
+  }
 }
 
 // The exact integer path finds the very digits of the general algorithm, the power of ten
