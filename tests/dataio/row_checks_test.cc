@@ -123,9 +123,26 @@ TEST(SplitItems, AtBlanksAndCommasWhereverTheyFall) {
 // A row read in one pass gives what the checks one by one give, and a row of short numbers and
 // missing marks is always read so: on random rows of numbers, missing marks and faulty items.
 TEST(ReadPlainObservation, AgreesWithTheChecksOneByOne) {
-  const std::vector<std::string> plain = {
-      "1", "-2.5", "12.39", "0.00", "-0", ".5", "5.", "#", "893543", "-6.5", "123456789012345", "0.12345678901234",
-      "+5"};
+  const std::vector<std::string> plain = {"1",
+                                          "-2.5",
+                                          "12.39",
+                                          "0.00",
+                                          "-0",
+                                          ".5",
+                                          "5.",
+                                          "#",
+                                          "893543",
+                                          "-6.5",
+                                          "123456789012345",
+                                          "0.12345678901234",
+                                          "+5",
+                                          "5.765",
+                                          "149.39",
+                                          "-0.001",
+                                          "1234567",
+                                          "12345.6789",
+                                          "+.125",
+                                          "-1234.567"};
   const std::vector<std::string> other = {"++5",
                                           "1.2.3",
                                           "#1",
