@@ -1,9 +1,11 @@
 #include "dataio/data_set_reader.h"
 
-#include <vector>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dataio/column_names.h"
 #include "dataio/data_messages.h"
@@ -206,11 +208,16 @@ ReadOutcome ReadVariableNames(RowSource& source) {
 ReadOutcome ReadObservations(RowSource& source) { return ObservationReader(source).Run(); }
 
 bool CheckCompleteObservations(Console& console, const Workspace& workspace) {
+  // An observation is complete when no variable's mask marks it: 64 of them are counted at once.
+  const auto observations = static_cast<std::size_t>(std::max(workspace.NumberOfObservations, 0));
   int complete = 0;
-  for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
-    bool present = true;
-    for (int v = 1; v <= workspace.NumberOfVariables && present; ++v) present = !workspace.column(v).is_missing(i);
-    if (present) ++complete;
+  for (std::size_t first = 0; first < observations; first += 64) {
+    const std::size_t word = first / 64;
+    std::uint64_t any_missing = 0;
+    for (int v = 1; v <= workspace.NumberOfVariables; ++v) any_missing |= workspace.column(v).missing.Words()[word];
+    std::uint64_t present = ~any_missing;
+    if (observations - first < 64) present &= (std::uint64_t{1} << (observations - first)) - 1;
+    complete += std::popcount(present);
   }
   if (complete >= 3) return true;
   console.Beep();

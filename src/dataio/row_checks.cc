@@ -172,9 +172,11 @@ bool StoreVariableNames(Console& console, const ItemViews& items, int count, std
 
 bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count) {
   const std::size_t n = Bounded(names, count);
+  // The first name equal to another is equal to a later one: an earlier one equal to it would
+  // have been found first. So each name is compared with those after it only.
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j != i && names[i] == names[j]) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (names[i] == names[j]) {
         WriteMessageLine(console, "DUPLICATE NAME " + names[i]);
         return false;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -73,11 +74,49 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   return mark;
 }
 
+bool IsMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+// True when text[0, length) holds a "!", a continuation mark or a character of "a" or above,
+// tested 16 characters at a time (the last ones in a block of zeros, which are none of them).
+bool HasSpecialCharacters(const char* text, std::size_t length) {
+  using Block = unsigned char __attribute__((vector_size(16)));
+  const auto each = [](unsigned char c) {
+    Block block;
+    for (int i = 0; i < 16; ++i) block[i] = c;
+    return block;
+  };
+  const Block bang = each('!'), ampersand = each('&'), star = each('*'), backslash = each('\\'),
+              below_a = each('a' - 1);
+  const auto special = [&](Block b) {
+    return (b == bang) | (b == ampersand) | (b == star) | (b == backslash) | (b > below_a);
+  };
+  std::size_t i = 0;
+  Block rest{};
+  auto found = special(rest);
+  for (; length - i >= 16; i += 16) {
+    Block block;
+    std::memcpy(&block, text + i, sizeof block);
+    found |= special(block);
+  }
+  std::memcpy(&rest, text + i, length - i);
+  found |= special(rest);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &found, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
 // Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!", in a
 // copy in `work`, and finds the first continuation mark before it: what follows a "!" is a
 // comment, and is dropped unread. A row with no letter to change (a row of numbers) is not
 // copied.
 RowText CapitalsToComment(const char* text, std::size_t length, Capitals capitals, RowWork& work) {
+  // Most rows have no comment and no small letter, and a mark at most as their last character:
+  // one test of every character shows it.
+  if (length > 0 && !HasSpecialCharacters(text, length - 1)) {
+    const char last = text[length - 1];
+    if (last != '!' && static_cast<unsigned char>(last) < 'a')
+      return RowText{text, length, false, IsMark(last) ? length - 1 : std::string_view::npos};
+  }
   const void* const comment = std::memchr(text, '!', length);
   const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
                                               : length;

@@ -87,11 +87,12 @@ inline constexpr std::array<double, 8> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 
 }  // namespace plain_number
 
 /// The quick case of ReadPlainNumber, for the numbers of a data file: an optional sign, then
-/// digits and at most one point that lie, with the character that ends them, in the 8 bytes after
-/// it, and in the summed reading at most three digits after the point. Stores what ReadPlainNumber
-/// stores for such a text and returns its end; null for a text of any other kind, with nothing
-/// stored. The 9 bytes from `first` must be readable, and those of them beyond the text must be
-/// characters that end a number (blanks).
+/// digits and at most one point that lie in the 8 bytes after it (the character that ends them
+/// there too, unless a point and a fraction fill those bytes), and in the summed reading at most
+/// three digits after the point. Stores what ReadPlainNumber stores for such a text and returns
+/// its end; null for a text of any other kind, with nothing stored. The 10 bytes from `first`
+/// must be readable, and those of them beyond the text must be characters that end a number
+/// (blanks).
 inline const char* ReadWordNumber(const char* first, NumberReading reading, double& value) {
   if constexpr (std::endian::native == std::endian::little) {
     using namespace plain_number;
@@ -112,8 +113,11 @@ inline const char* ReadWordNumber(const char* first, NumberReading reading, doub
       // The point is not 0xCA to 0xCF: the test of the fraction's bytes is right.
       if (integer == 7) return nullptr;
       const int shift = 8 * (integer + 1);
-      const int fraction = std::countr_zero(other >> shift) / 8;
-      if (integer + 1 + fraction >= 8 || integer + fraction == 0) return nullptr;
+      const std::uint64_t after = other >> shift;
+      // A fraction that fills the word ends there when the byte after the word is no digit.
+      if (after == 0 && static_cast<unsigned char>(p[8] - '0') < 10) return nullptr;
+      const int fraction = after != 0 ? std::countr_zero(after) / 8 : 7 - integer;
+      if (integer + fraction == 0) return nullptr;
       const std::uint64_t part = fraction > 0 ? DigitsValue(word >> shift, fraction) : 0;
       if (reading == NumberReading::Nearest) {
         // Below 10^15 the digits and the power of ten are doubles, and their quotient is
@@ -137,7 +141,7 @@ inline const char* ReadWordNumber(const char* first, NumberReading reading, doub
 
 /// ReadPlainNumber, with the quick case of ReadWordNumber taken here: the same results.
 inline const char* ReadShortNumber(const char* first, const char* last, NumberReading reading, double& value) {
-  if (last - first >= 9)
+  if (last - first >= 10)
     if (const char* end = ReadWordNumber(first, reading, value)) return end;
   return ReadPlainNumber(first, last, reading, value);
 }

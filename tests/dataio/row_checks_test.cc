@@ -41,6 +41,17 @@ TEST(NameChecks, OnATableAndATypedName) {
     EXPECT_FALSE(CheckDuplicateNames(console, table, 3));
     EXPECT_EQ(console.Text(), "DUPLICATE NAME PRICE\n");
   }
+  // The name told is the first one that another equals, wherever the other stands.
+  for (const auto& [names, told] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{{{"A", "B", "B", "A"}, "A"},
+                                                                     {{"C", "A", "B", "A"}, "A"},
+                                                                     {{"B", "A", "C", "A", "B"}, "B"},
+                                                                     {{"X", "Y", "Z"}, ""}}) {
+    SCOPED_TRACE(told);
+    FakeConsole console;
+    EXPECT_EQ(CheckDuplicateNames(console, names, static_cast<int>(names.size())), told.empty());
+    EXPECT_EQ(console.Text(), told.empty() ? "" : "DUPLICATE NAME " + told + "\n");
+  }
   {
     FakeConsole console;
     const std::array<std::string, 1> single = {"RESIDUAL1"};

@@ -328,9 +328,9 @@ TEST(ReadShortNumber, ReadsAsReadPlainNumberReads) {
     std::string text = random() % 4 == 0 ? (random() % 2 ? "-" : "+") : "";
     if (random() % 2) {
       // A decimal of the kind data files hold.
-      for (auto i = random() % 8; i > 0; --i) text += static_cast<char>('0' + random() % 10);
+      for (auto i = random() % 9; i > 0; --i) text += static_cast<char>('0' + random() % 10);
       if (random() % 4 != 0) text += '.';
-      for (auto i = random() % 6; i > 0; --i) text += static_cast<char>('0' + random() % 10);
+      for (auto i = random() % 7; i > 0; --i) text += static_cast<char>('0' + random() % 10);
     } else {
       for (auto i = random() % 12; i > 0; --i) text += alphabet[random() % alphabet.size()];
     }
@@ -345,7 +345,7 @@ TEST(ReadShortNumber, ReadsAsReadPlainNumberReads) {
         const char* const plain = ReadPlainNumber(first, last, reading, expected);
         ASSERT_EQ(ReadShortNumber(first, last, reading, value), plain);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected));
-        if (last - first >= 9 && after != "1234567890") {
+        if (last - first >= 10 && after != "1234567890") {
           double quick = 1234.5;
           const char* const end = ReadWordNumber(first, reading, quick);
           if (end == nullptr) {
