@@ -99,7 +99,7 @@ bool MayHaveSpecialCharacters(const char* text, std::size_t length) {
   };
   const Block bang = each('!'), after_star = each('*' - '!'), backslash = each('\\'), below_a = each('a' - 1);
   const auto special = [&](Block b) {
-    return (static_cast<Block>(b - bang) <= after_star) | (b == backslash) | (b > below_a);
+    return static_cast<Block>((static_cast<Block>(b - bang) <= after_star) | (b == backslash) | (b > below_a));
   };
   Block block{};
   if (length < 16) {
@@ -108,7 +108,7 @@ bool MayHaveSpecialCharacters(const char* text, std::size_t length) {
   }
   // The last block ends with the text, and may test again some characters of the one before it.
   std::memcpy(&block, text + length - 16, sizeof block);
-  auto found = special(block);
+  Block found = special(block);
   for (std::size_t i = 0; length - i > 16; i += 16) {
     std::memcpy(&block, text + i, sizeof block);
     found |= special(block);
