@@ -92,8 +92,24 @@ constexpr std::array<double, PlainNumberMaxDigits + 1> kPowers = [] {
   return powers;
 }();
 
-using plain_number::DigitsValue;
-using plain_number::OtherThanDigits;
+constexpr std::uint64_t kEach(std::uint8_t byte) { return std::uint64_t{0x0101010101010101} * byte; }
+
+// A word whose bytes are not 0 where those of `word` are no digit, and 0 where they are. A byte
+// is a digit when it is 3x and adding 6 to it leaves it 3x; the carry out of a byte of 0xCA to
+// 0xCF (no digit) can change the test of the bytes after it only, never of those before.
+std::uint64_t OtherThanDigits(std::uint64_t word) {
+  const std::uint64_t x = word ^ kEach('0');
+  return (x | (x + kEach(6))) & kEach(0xF0);
+}
+
+// The number that the first `count` (1 to 8) bytes of `word`, all digits, make. Moved to the top
+// of the word behind zeros, they are summed in pairs, then fours, then the eight.
+std::uint64_t DigitsValue(std::uint64_t word, int count) {
+  std::uint64_t x = (word << (64 - 8 * count)) & kEach(0x0F);
+  x = (x * (10 * 256 + 1)) >> 8;
+  x = ((x & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+  return ((x & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+}
 
 // The digits of a short number: how many stand before and after the point, and the number that
 // those before it make.

@@ -4,10 +4,8 @@
 // number's integer part.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "model/mode.h"
@@ -45,25 +43,6 @@ const char* ReadPlainNumber(const char* first, const char* last, NumberReading r
 
 namespace plain_number {
 
-constexpr std::uint64_t Each(std::uint8_t byte) { return std::uint64_t{0x0101010101010101} * byte; }
-
-/// A word whose bytes are not 0 where those of `word` are no digit, and 0 where they are. A byte
-/// is a digit when it is 3x and adding 6 to it leaves it 3x; the carry out of a byte of 0xCA to
-/// 0xCF (no digit) can change the test of the bytes after it only, never of those before.
-constexpr std::uint64_t OtherThanDigits(std::uint64_t word) {
-  const std::uint64_t x = word ^ Each('0');
-  return (x | (x + Each(6))) & Each(0xF0);
-}
-
-/// The number that the first `count` (1 to 8) bytes of `word`, all digits, make. Moved to the top
-/// of the word behind zeros, they are summed in pairs, then fours, then the eight.
-constexpr std::uint64_t DigitsValue(std::uint64_t word, int count) {
-  std::uint64_t x = (word << (64 - 8 * count)) & Each(0x0F);
-  x = (x * (10 * 256 + 1)) >> 8;
-  x = ((x & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-  return ((x & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
-}
-
 /// The summed fractions of up to three digits, as ParseNumberText sums them from the last digit
 /// back (fraction = fraction / 10 + digit / 10): entry Offsets[k] + f for the k digits of f.
 inline constexpr std::array<std::size_t, 4> kFractionOffsets = {0, 1, 11, 111};
@@ -92,51 +71,43 @@ inline constexpr std::array<double, 8> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 
 /// three digits after the point. Stores what ReadPlainNumber stores for such a text and returns
 /// its end; null for a text of any other kind, with nothing stored. The 10 bytes from `first`
 /// must be readable, and those of them beyond the text must be characters that end a number
-/// (blanks).
+/// (blanks). The digits are read one at a time: the numbers of a data file are short, and a
+/// loop over their few digits takes fewer instructions and less time than the word-wide
+/// arithmetic of ReadPlainNumber.
 inline const char* ReadWordNumber(const char* first, NumberReading reading, double& value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    using namespace plain_number;
-    const bool negative = *first == '-';
-    const char* const p = first + ((negative || *first == '+') ? 1 : 0);
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t other = OtherThanDigits(word);
-    const int integer = std::countr_zero(other) / 8;
-    if (integer == 8) return nullptr;
-    const std::uint64_t whole = integer > 0 ? DigitsValue(word, integer) : 0;
-    double magnitude = 0.0;
-    const char* end = p + integer;
-    if (static_cast<char>(word >> (8 * integer)) != '.') {
-      if (integer == 0) return nullptr;
-      magnitude = static_cast<double>(whole);
-    } else {
-      // The point is not 0xCA to 0xCF: the test of the fraction's bytes is right.
-      if (integer == 7) return nullptr;
-      const int shift = 8 * (integer + 1);
-      const std::uint64_t after = other >> shift;
-      // A fraction that fills the word ends there when the byte after the word is no digit.
-      if (after == 0 && static_cast<unsigned char>(p[8] - '0') < 10) return nullptr;
-      const int fraction = after != 0 ? std::countr_zero(after) / 8 : 7 - integer;
-      if (integer + fraction == 0) return nullptr;
-      const std::uint64_t part = fraction > 0 ? DigitsValue(word >> shift, fraction) : 0;
-      if (reading == NumberReading::Nearest) {
-        // Below 10^15 the digits and the power of ten are doubles, and their quotient is
-        // correctly rounded.
-        const double power = kPowersOfTen[static_cast<std::size_t>(fraction)];
-        magnitude = static_cast<double>(whole * static_cast<std::uint64_t>(power) + part) / power;
-      } else {
-        if (fraction > 3) return nullptr;
-        magnitude =
-            static_cast<double>(whole) + kSummedFractions[kFractionOffsets[static_cast<std::size_t>(fraction)] + part];
-      }
-      end += 1 + fraction;
-    }
-    // 0 - 0 is 0 without a sign.
-    value = negative ? 0.0 - magnitude : magnitude;
-    return end;
+  using namespace plain_number;
+  const bool negative = *first == '-';
+  const char* const p = first + ((negative || *first == '+') ? 1 : 0);
+  const char* const limit = p + 8;
+  const char* q = p;
+  std::uint64_t whole = 0;
+  for (unsigned d = 0; q < limit && (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) whole = whole * 10 + d;
+  if (q == limit) return nullptr;
+  double magnitude = 0.0;
+  if (*q != '.') {
+    if (q == p) return nullptr;
+    magnitude = static_cast<double>(whole);
   } else {
-    return nullptr;
+    const char* const point = q;
+    std::uint64_t part = 0;
+    for (unsigned d = 0; ++q < limit && (d = static_cast<unsigned char>(*q) - '0') < 10;) part = part * 10 + d;
+    // A fraction that fills the word ends there when the byte after the word is no digit.
+    if (q == limit && static_cast<unsigned char>(*q - '0') < 10) return nullptr;
+    const auto fraction = static_cast<std::size_t>(q - point - 1);
+    if (point == p && fraction == 0) return nullptr;
+    if (reading == NumberReading::Nearest) {
+      // Below 10^15 the digits and the power of ten are doubles, and their quotient is correctly
+      // rounded.
+      const double power = kPowersOfTen[fraction];
+      magnitude = static_cast<double>(whole * static_cast<std::uint64_t>(power) + part) / power;
+    } else {
+      if (fraction > 3) return nullptr;
+      magnitude = static_cast<double>(whole) + kSummedFractions[kFractionOffsets[fraction] + part];
+    }
   }
+  // 0 - 0 is 0 without a sign.
+  value = negative ? 0.0 - magnitude : magnitude;
+  return q;
 }
 
 /// ReadPlainNumber, with the quick case of ReadWordNumber taken here: the same results.
