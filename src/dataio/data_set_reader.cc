@@ -1,9 +1,11 @@
 #include "dataio/data_set_reader.h"
 
-#include <vector>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dataio/column_names.h"
 #include "dataio/data_messages.h"
@@ -102,7 +104,8 @@ class ObservationReader {
         continue;
       }
 
-      if (!CheckRow()) {
+      const RowCheck check = CheckRow();
+      if (check == RowCheck::Refused) {
         con_.Beep();
         NoteRefusal(source_.io);
         if (from_file) return ReadOutcome::Error;
@@ -111,14 +114,18 @@ class ObservationReader {
       ++n_;
       if (static_cast<std::size_t>(n_) > ws_.column(1).size()) MakeRoom();
       const auto slot = static_cast<std::size_t>(n_ - 1);
+      // A row read in one pass has its numbers in parsed_; a missing value keeps the value that
+      // the variable's last number gave, as the checks one by one leave it.
+      const bool parsed = check == RowCheck::Parsed;
       for (std::size_t i = 0; i < values_.size(); ++i) {
         Column& column = ws_.Columns[i];
-        column.values[slot] = values_[i];
         if (missing_[i] != 0) {
           column.missing.Set(slot);
         } else {
+          if (parsed) values_[i] = parsed_[i];
           column.missing.Reset(slot);
         }
+        column.values[slot] = values_[i];
       }
       if (from_file && n_ % 5 == 0) con_.Write(".");
     }
@@ -129,24 +136,24 @@ class ObservationReader {
     for (int v = 1; v <= ws_.NumberOfVariables; ++v) ws_.column(v).Resize(2 * ws_.column(v).size());
   }
 
-  bool CheckRow() {
+  // How a row passed: refused, checked one by one into values_, or read in one pass into parsed_.
+  enum class RowCheck { Refused, Checked, Parsed };
+
+  RowCheck CheckRow() {
     const std::string_view text = row_.Text();
-    // Most rows hold nothing but short numbers and missing marks, read in one pass. A missing
-    // value keeps the value that the variable's last number gave, as the checks one by one leave
-    // it.
-    if (plain_rows_ && ReadPlainObservation(text, parsed_, missing_, source_.io.mode.number_reading)) {
-      for (std::size_t i = 0; i < values_.size(); ++i)
-        if (missing_[i] == 0) values_[i] = parsed_[i];
-      return true;
-    }
+    // Most rows hold nothing but short numbers and missing marks, read in one pass.
+    if (plain_rows_ && ReadPlainObservation(text, parsed_, missing_, source_.io.mode.number_reading))
+      return RowCheck::Parsed;
     const RowOrigin origin = OriginOf(source_);
     if (!CheckRowCharacters(con_, RowKind::Values, text, origin, source_.io.mode.name_characters, RowEncoding(source_)))
-      return false;
+      return RowCheck::Refused;
     // The items are only read: parts of the row's text rather than strings of their own.
     const SplitResult split = SplitItems(con_, text, origin, items_, MaxItems(source_.io.mode.capacity));
-    if (!split.accepted) return false;
+    if (!split.accepted) return RowCheck::Refused;
     return CheckObservationValues(con_, ws_.NumberOfVariables, split.count, items_, values_, missing_,
-                                  source_.io.mode.number_reading);
+                                  source_.io.mode.number_reading)
+               ? RowCheck::Checked
+               : RowCheck::Refused;
   }
 
   RowSource& source_;
@@ -206,11 +213,16 @@ ReadOutcome ReadVariableNames(RowSource& source) {
 ReadOutcome ReadObservations(RowSource& source) { return ObservationReader(source).Run(); }
 
 bool CheckCompleteObservations(Console& console, const Workspace& workspace) {
+  // An observation is complete when no variable's mask marks it: 64 of them are counted at once.
+  const auto observations = static_cast<std::size_t>(std::max(workspace.NumberOfObservations, 0));
   int complete = 0;
-  for (int i = 1; i <= workspace.NumberOfObservations; ++i) {
-    bool present = true;
-    for (int v = 1; v <= workspace.NumberOfVariables && present; ++v) present = !workspace.column(v).is_missing(i);
-    if (present) ++complete;
+  for (std::size_t first = 0; first < observations; first += 64) {
+    const std::size_t word = first / 64;
+    std::uint64_t any_missing = 0;
+    for (int v = 1; v <= workspace.NumberOfVariables; ++v) any_missing |= workspace.column(v).missing.Words()[word];
+    std::uint64_t present = ~any_missing;
+    if (observations - first < 64) present &= (std::uint64_t{1} << (observations - first)) - 1;
+    complete += std::popcount(present);
   }
   if (complete >= 3) return true;
   console.Beep();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dataio/data_messages.h"
+#include "dataio/row_limits.h"
 #include "dosutil/number_text.h"
 
 namespace morvalix {
@@ -84,6 +85,23 @@ const char* SkipSeparators(const char* i, const char* end, bool separators) {
   return i;
 }
 
+// The first character from `p` on that is not a blank, found a word at a time; one must follow.
+const char* SkipBlanks(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F, kHigh = 0x8080808080808080;
+    for (;; p += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t x = word ^ 0x2020202020202020;
+      // 0x80 marks each byte of x that is not zero, with no carry from one byte into the next.
+      const std::uint64_t other = (((x & kLow) + kLow) | x) & kHigh;
+      if (other != 0) return p + std::countr_zero(other) / 8;
+    }
+  }
+  while (*p == ' ') ++p;
+  return p;
+}
+
 // A message that always follows the "ERROR IN FILE" line for a row from the file.
 void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
   WriteFileErrorLine(console, origin);
@@ -154,9 +172,11 @@ bool StoreVariableNames(Console& console, const ItemViews& items, int count, std
 
 bool CheckDuplicateNames(Console& console, std::span<const std::string> names, int count) {
   const std::size_t n = Bounded(names, count);
+  // The first name equal to another is equal to a later one: an earlier one equal to it would
+  // have been found first. So each name is compared with those after it only.
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j != i && names[i] == names[j]) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (names[i] == names[j]) {
         WriteMessageLine(console, "DUPLICATE NAME " + names[i]);
         return false;
       }
@@ -210,23 +230,41 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
 
 bool ReadPlainObservation(std::string_view text, std::span<Real> values, std::span<std::uint8_t> missing,
                           NumberReading reading) {
-  const std::size_t variables = values.size();
-  const char* p = text.data();
+  // The row is read from a copy with blanks behind it, so that each item and the blanks before
+  // it are read a word at a time with no test of the row's end: blanks at the end of a row change
+  // nothing. A NUL after them stops the search for the next item.
+  constexpr std::size_t kBlanksAfter = 16;
+  std::array<char, ExtendedMaxCombinedLength + kBlanksAfter + 8> copy;
+  if (text.size() > ExtendedMaxCombinedLength) return false;
+  std::memcpy(copy.data(), text.data(), text.size());
+  std::memset(copy.data() + text.size(), ' ', kBlanksAfter);
+  std::memset(copy.data() + text.size() + kBlanksAfter, 0, 8);
+  const char* p = copy.data();
   const char* const end = p + text.size();
+  const std::size_t variables = values.size();
   for (std::size_t count = 0;; ++count) {
-    p = SkipSeparators(p, end, true);
-    if (p == end) return count == variables;
+    for (;;) {
+      p = SkipBlanks(p);
+      if (*p != ',') break;
+      ++p;
+    }
+    if (p >= end) return count == variables;
     if (count == variables) return false;
     if (*p == '#') {
       missing[count] = 1;
       ++p;
     } else {
-      p = ReadPlainNumber(p, end, reading, values[count]);
-      if (p == nullptr) return false;
+      const char* const number = p;
+      p = ReadWordNumber(number, reading, values[count]);
+      if (p == nullptr) {
+        p = ReadPlainNumber(number, end, reading, values[count]);
+        if (p == nullptr) return false;
+      }
       missing[count] = 0;
     }
-    // The item ends here, or it is no item of this kind ("1.2.3", "#1", "5A").
-    if (p != end && !IsSeparator(*p)) return false;
+    // The item ends here, or it is no item of this kind ("1.2.3", "#1", "5A"); past the row's
+    // end stand blanks.
+    if (!IsSeparator(*p)) return false;
   }
 }
 

@@ -47,8 +47,8 @@ struct SplitResult {
 /// Splits `text` at blanks and commas into `items`, parts of `text`; refuses an item beyond
 /// `max_items` with "NUMBER OF ITEMS ON A ROW IS LIMITED TO 25", after "ERROR IN FILE " and the
 /// file's name for a row from a file.
-[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin,
-                                     ItemViews& items, int max_items = MaxVariables);
+[[nodiscard]] SplitResult SplitItems(Console& console, std::string_view text, const RowOrigin& origin, ItemViews& items,
+                                     int max_items = MaxVariables);
 
 // The checks below write their messages without the "ERROR IN FILE" line.
 
@@ -73,8 +73,9 @@ struct SplitResult {
                                           std::span<Real> values, std::span<std::uint8_t> missing,
                                           NumberReading reading = NumberReading::Summed);
 
-/// Reads an observation row in one pass when each of its items is "#" or a number that
-/// ReadPlainNumber reads, and there are as many items as `values` has entries: true then, with
+/// Reads an observation row (of at most ExtendedMaxCombinedLength characters) in one pass when
+/// each of its items is "#" or a number that ReadPlainNumber reads, and there are as many items
+/// as `values` has entries: true then, with
 /// the number of item i in values[i] (left as it is where the item is "#") and the marks in
 /// `missing`, exactly what CheckRowCharacters, SplitItems and CheckObservationValues give for the
 /// row. False for a row of any other kind, with nothing written to the console (but `values` and

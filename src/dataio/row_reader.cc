@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -73,11 +75,59 @@ std::size_t FirstMark(const char* text, std::size_t length) {
   return mark;
 }
 
+bool IsMark(char c) { return c == '&' || c == '*' || c == '\\'; }
+
+// True when a byte of the 16 of `block` is not 0.
+template <typename Block>
+bool AnyOf(Block block) {
+  std::uint64_t halves[2];
+  static_assert(sizeof block == sizeof halves);
+  std::memcpy(halves, &block, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// False when text[0, length) holds no "!", no continuation mark and no character of "a" or
+// above; true when it may: a character of "!" to "*" ("#" among them) counts as one, so that
+// each block of 16 characters needs only a few tests. The last characters are tested in a block
+// of zeros, which are none of them.
+bool MayHaveSpecialCharacters(const char* text, std::size_t length) {
+  using Block = unsigned char __attribute__((vector_size(16)));
+  const auto each = [](unsigned char c) {
+    Block block;
+    for (int i = 0; i < 16; ++i) block[i] = c;
+    return block;
+  };
+  const Block bang = each('!'), after_star = each('*' - '!'), backslash = each('\\'), below_a = each('a' - 1);
+  const auto special = [&](Block b) {
+    return static_cast<Block>((static_cast<Block>(b - bang) <= after_star) | (b == backslash) | (b > below_a));
+  };
+  Block block{};
+  if (length < 16) {
+    std::memcpy(&block, text, length);
+    return AnyOf(special(block));
+  }
+  // The last block ends with the text, and may test again some characters of the one before it.
+  std::memcpy(&block, text + length - 16, sizeof block);
+  Block found = special(block);
+  for (std::size_t i = 0; length - i > 16; i += 16) {
+    std::memcpy(&block, text + i, sizeof block);
+    found |= special(block);
+  }
+  return AnyOf(found);
+}
+
 // Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!", in a
 // copy in `work`, and finds the first continuation mark before it: what follows a "!" is a
 // comment, and is dropped unread. A row with no letter to change (a row of numbers) is not
 // copied.
 RowText CapitalsToComment(const char* text, std::size_t length, Capitals capitals, RowWork& work) {
+  // Most rows have no comment and no small letter, and a mark at most as their last character:
+  // one test of every character shows it.
+  if (length > 0 && !MayHaveSpecialCharacters(text, length - 1)) {
+    const char last = text[length - 1];
+    if (last != '!' && static_cast<unsigned char>(last) < 'a')
+      return RowText{text, length, false, IsMark(last) ? length - 1 : std::string_view::npos};
+  }
   const void* const comment = std::memchr(text, '!', length);
   const std::size_t kept = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - text)
                                               : length;
@@ -97,12 +147,30 @@ std::size_t FirstPosition(std::string_view text, std::string_view word) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+// The number of blanks and control characters that `text` begins with, found 8 at a time: 0x80
+// marks each byte of a word of 33 or above, as (b & 0x7F) + 0x5F reaches 0x80 for the bytes
+// from 33 to 127 with no carry into the next byte, and the bytes from 128 have it already.
+std::size_t LeadingBlanks(std::string_view text) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F, kHigh = 0x8080808080808080;
+    for (; text.size() - i >= 8; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t other = (((word & kLow) + 0x5F5F5F5F5F5F5F5F) | word) & kHigh;
+      if (other != 0) return i + static_cast<std::size_t>(std::countr_zero(other) / 8);
+    }
+  }
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i;
+}
+
 // The later of the first LOPPU and the first END must have nothing but blanks in front: a first
 // word that begins with END ends the data, END behind other text does not.
 bool EndsData(std::string_view text) {
   // So the text's first character other than a blank is that word's E or L: most rows, numbers
   // all, need no search for the words.
-  const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+  const auto first = text.begin() + static_cast<std::ptrdiff_t>(LeadingBlanks(text));
   if (first == text.end() || (*first != 'E' && *first != 'L')) return false;
   const std::size_t p = std::max(FirstPosition(text, "LOPPU"), FirstPosition(text, "END"));
   if (p == 0) return false;

@@ -40,6 +40,19 @@ TextState TextFileReader::Fill() {
 TextState TextFileReader::State() { return Fill(); }
 
 TextLine TextFileReader::ReadLine() {
+  // Most lines lie whole in the buffer before its first Ctrl+Z: they are found in one search,
+  // as the loop below finds them.
+  if (!skipping_ && !failed_ && !ended_ && position_ < ctrl_z_) {
+    const char* const begin = buffer_.get() + position_;
+    const std::size_t room = std::min(MaxLineLength + 2, ctrl_z_ - position_);
+    if (const auto* line_end = static_cast<const char*>(std::memchr(begin, '\n', room))) {
+      ++lines_read_;
+      const auto taken = static_cast<std::size_t>(line_end - begin);
+      position_ += taken + 1;
+      const std::size_t size = taken > 0 && line_end[-1] == '\r' ? taken - 1 : taken;
+      return TextLine{std::string_view(begin, std::min(size, MaxLineLength)), false};
+    }
+  }
   if (skipping_ && !SkipRestOfLine()) return TextLine{{}, true};
   if (Fill() == TextState::More) ++lines_read_;
   std::size_t length = 0;  // characters of the line so far, up to two past the kept ones

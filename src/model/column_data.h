@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class MissingMask {
   void SetShared(std::size_t i) {
     std::atomic_ref<std::uint64_t>(words_[i >> 6]).fetch_or(std::uint64_t{1} << (i & 63), std::memory_order_relaxed);
   }
+  /// The marks 64 observations a word, observation i in bit i % 64 of word i / 64; the bits
+  /// beyond size() are 0.
+  std::span<const std::uint64_t> Words() const { return words_; }
   /// The number of missing observations.
   std::size_t Count() const;
   /// True when no observation is missing.

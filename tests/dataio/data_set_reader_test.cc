@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,6 +332,44 @@ TEST(CheckCompleteObservations, AtLeastThreeComplete) {
     EXPECT_EQ(CheckCompleteObservations(r.console, *r.ws), c.accepted);
     EXPECT_EQ(r.console.Text(), c.screen);
     EXPECT_EQ(r.console.beep_rows, c.accepted ? std::vector<int>{} : std::vector<int>{0});
+  }
+}
+
+// The complete observations are counted 64 at a time: random marks over more observations than
+// one word holds, each time as many complete as a count one by one gives, and the last
+// observation's word holds no observation beyond the data set's.
+TEST(CheckCompleteObservations, CountsEveryCompleteObservationOfEachWord) {
+  std::mt19937_64 random(41);
+  for (const int observations : {3, 63, 64, 65, 130, 400}) {
+    for (int round = 0; round < 20; ++round) {
+      Workspace ws;
+      ws.NumberOfVariables = 1 + static_cast<int>(random() % 4);
+      ws.NumberOfObservations = observations;
+      // A mark beyond the data set's observations, as a shorter data set read after a longer one leaves.
+      ws.column(1).missing.Set(static_cast<std::size_t>(observations));
+      int complete = 0;
+      for (int i = 1; i <= observations; ++i) {
+        bool present = true;
+        for (int v = 1; v <= ws.NumberOfVariables; ++v) {
+          if (random() % 12 == 0) {
+            ws.column(v).set_missing(i);
+            present = false;
+          }
+        }
+        complete += present ? 1 : 0;
+      }
+      SCOPED_TRACE(observations);
+      testing::FakeConsole console;
+      EXPECT_EQ(CheckCompleteObservations(console, ws), complete >= 3);
+      if (complete < 3) {
+        EXPECT_EQ(console.Text(), "ONLY " + std::to_string(complete) + " COMPLETE OBSERVATIONS, NO ANALYSIS\n");
+      }
+      // With only the last observation marked, all the others are complete.
+      for (int v = 1; v <= ws.NumberOfVariables; ++v) ws.column(v).missing = MissingMask(ObservationSlots);
+      ws.column(1).set_missing(observations);
+      testing::FakeConsole all;
+      EXPECT_EQ(CheckCompleteObservations(all, ws), observations - 1 >= 3);
+    }
   }
 }
 

@@ -41,6 +41,17 @@ TEST(NameChecks, OnATableAndATypedName) {
     EXPECT_FALSE(CheckDuplicateNames(console, table, 3));
     EXPECT_EQ(console.Text(), "DUPLICATE NAME PRICE\n");
   }
+  // The name told is the first one that another equals, wherever the other stands.
+  for (const auto& [names, told] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{{{"A", "B", "B", "A"}, "A"},
+                                                                     {{"C", "A", "B", "A"}, "A"},
+                                                                     {{"B", "A", "C", "A", "B"}, "B"},
+                                                                     {{"X", "Y", "Z"}, ""}}) {
+    SCOPED_TRACE(told);
+    FakeConsole console;
+    EXPECT_EQ(CheckDuplicateNames(console, names, static_cast<int>(names.size())), told.empty());
+    EXPECT_EQ(console.Text(), told.empty() ? "" : "DUPLICATE NAME " + told + "\n");
+  }
   {
     FakeConsole console;
     const std::array<std::string, 1> single = {"RESIDUAL1"};
@@ -123,9 +134,26 @@ TEST(SplitItems, AtBlanksAndCommasWhereverTheyFall) {
 // A row read in one pass gives what the checks one by one give, and a row of short numbers and
 // missing marks is always read so: on random rows of numbers, missing marks and faulty items.
 TEST(ReadPlainObservation, AgreesWithTheChecksOneByOne) {
-  const std::vector<std::string> plain = {
-      "1", "-2.5", "12.39", "0.00", "-0", ".5", "5.", "#", "893543", "-6.5", "123456789012345", "0.12345678901234",
-      "+5"};
+  const std::vector<std::string> plain = {"1",
+                                          "-2.5",
+                                          "12.39",
+                                          "0.00",
+                                          "-0",
+                                          ".5",
+                                          "5.",
+                                          "#",
+                                          "893543",
+                                          "-6.5",
+                                          "123456789012345",
+                                          "0.12345678901234",
+                                          "+5",
+                                          "5.765",
+                                          "149.39",
+                                          "-0.001",
+                                          "1234567",
+                                          "12345.6789",
+                                          "+.125",
+                                          "-1234.567"};
   const std::vector<std::string> other = {"++5",
                                           "1.2.3",
                                           "#1",

@@ -316,6 +316,52 @@ TEST(ReadPlainNumber, ShortDecimalsOfEveryLength) {
   }
 }
 
+// The inline reading of the numbers of a data file gives what ReadPlainNumber gives, bit for bit
+// and to the same end, in both readings: on random short texts with and without a sign, point
+// and fraction (up to the eight bytes of one word and past them), followed by what ends a number
+// in a row (blanks, a comma, the end of the text) or by what may continue it.
+TEST(ReadShortNumber, ReadsAsReadPlainNumberReads) {
+  const std::string alphabet = "0123456789012345678901234567890123456789...-+ ,#\xca";
+  std::mt19937_64 random(23);
+  int word = 0;
+  for (int round = 0; round < 400000; ++round) {
+    std::string text = random() % 4 == 0 ? (random() % 2 ? "-" : "+") : "";
+    if (random() % 2) {
+      // A decimal of the kind data files hold.
+      for (auto i = random() % 9; i > 0; --i) text += static_cast<char>('0' + random() % 10);
+      if (random() % 4 != 0) text += '.';
+      for (auto i = random() % 7; i > 0; --i) text += static_cast<char>('0' + random() % 10);
+    } else {
+      for (auto i = random() % 12; i > 0; --i) text += alphabet[random() % alphabet.size()];
+    }
+    for (const std::string& after :
+         {std::string("         "), std::string(",        "), std::string("1234567890"), std::string("")}) {
+      const std::string buffer = text + after;
+      for (const NumberReading reading : {NumberReading::Summed, NumberReading::Nearest}) {
+        SCOPED_TRACE(buffer);
+        const char* const first = buffer.data();
+        const char* const last = first + buffer.size();
+        double expected = 1234.5, value = 1234.5;
+        const char* const plain = ReadPlainNumber(first, last, reading, expected);
+        ASSERT_EQ(ReadShortNumber(first, last, reading, value), plain);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected));
+        if (last - first >= 10 && after != "1234567890") {
+          double quick = 1234.5;
+          const char* const end = ReadWordNumber(first, reading, quick);
+          if (end == nullptr) {
+            ASSERT_EQ(quick, 1234.5) << "nothing is stored";
+            continue;
+          }
+          ++word;
+          ASSERT_EQ(end, plain);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(expected));
+        }
+      }
+    }
+  }
+  EXPECT_GT(word, 300000) << "the quick case is taken";
+}
+
 TEST(IntegerPartWidth, CountsDigitsAndTheSign) {
   const struct {
     double x;
