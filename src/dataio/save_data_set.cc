@@ -149,15 +149,6 @@ bool FieldRowsTake(const Workspace& workspace, int width, int decimals) {
   return true;
 }
 
-// Writes the fields of `count` values, one every `stride` characters from `fields`, each as
-// WriteThousandthsField writes it; the values (as bits from the lowest) that it does not take.
-inline std::uint64_t WriteFieldColumn(char* fields, std::size_t stride, const double* values, int count, int width) {
-  std::uint64_t misfits = 0;
-  for (int r = 0; r < count; ++r, fields += stride)
-    if (!WriteThousandthsField(fields, values[r], width)) misfits |= std::uint64_t{1} << r;
-  return misfits;
-}
-
 // The observations written a block of rows at a time.
 constexpr int kRowsAtOnce = 64;
 
@@ -190,10 +181,7 @@ Flow SaveFieldRows(ReportLines& lines, const Workspace& workspace, int columns, 
       const Column& column = workspace.column(v);
       const double* const values = column.values.data() + (first - 1);
       char* const fields = rows.data() + pattern.fields[static_cast<std::size_t>(v - 1)];
-      // The field of the common width has its shifts and limits known in advance.
-      general_rows |= width == ThousandthsFieldMaxWidth
-                          ? WriteFieldColumn(fields, row_size, values, count, ThousandthsFieldMaxWidth)
-                          : WriteFieldColumn(fields, row_size, values, count, width);
+      general_rows |= WriteThousandthsFields(fields, row_size, values, count, width);
       // A missing value's field, which holds the value in the slot (0), is written over.
       if (any_missing[static_cast<std::size_t>(v - 1)] == 0) continue;
       for (int r = 0; r < count; ++r) {

@@ -107,6 +107,14 @@ inline bool WriteThousandthsField(char* out, double value, int width) {
   return true;
 }
 
+/// Writes the fields of values[0] to values[count - 1] (`count` at most 64), that of values[r] at
+/// fields + r * stride, each as WriteThousandthsField(field, values[r], width) writes it, and gives
+/// the values whose fields it leaves unwritten as bits, values[0]'s the lowest: every value when the
+/// width is outside ThousandthsFieldMinWidth to ThousandthsFieldMaxWidth. The fields must not
+/// overlap. Two values at a time with the vector instructions that every x86-64 machine has (SSE2),
+/// one at a time elsewhere.
+std::uint64_t WriteThousandthsFields(char* fields, std::size_t stride, const double* values, int count, int width);
+
 /// `value` as a blank (not negative) or "-", one digit, ".", ten digits, "E", the exponent's sign and
 /// at least two exponent digits: 17 characters, one more for an exponent of three digits.
 std::string ExponentText(double value);

@@ -7,8 +7,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <locale>
 #include <string>
+#include <vector>
 
 namespace morvalix {
 namespace {
@@ -311,6 +313,86 @@ TEST(WriteThousandthsField, EdgesOfTheField) {
       EXPECT_EQ(std::string(out.data(), static_cast<std::size_t>(c.width)), c.text);
     }
   }
+}
+
+// Checks the fields that WriteThousandthsFields wrote from `values` in `buffer` (filled with 'x'
+// before), one every `stride` characters: FixedPointText's where it fits, untouched where not and
+// between the fields, and the bits of the values left unwritten.
+void ExpectFields(const std::string& buffer, std::size_t stride, const double* values, int count, int width,
+                  std::uint64_t unwritten) {
+  const auto field_width = static_cast<std::size_t>(width);
+  for (int r = 0; r < count; ++r) {
+    const std::string expected = FixedPointText(values[r], width, 3);
+    // NAN and INF, which may fill a field as well, are left to the general way.
+    const bool fits = std::isfinite(values[r]) && expected.size() == field_width;
+    const std::string field = buffer.substr(static_cast<std::size_t>(r) * stride, field_width);
+    ASSERT_EQ((unwritten >> r) % 2 == 0, fits) << "value " << values[r] << " width " << width;
+    ASSERT_EQ(field, fits ? expected : std::string(field_width, 'x')) << "value " << values[r] << " width " << width;
+    ASSERT_EQ(buffer.substr(static_cast<std::size_t>(r) * stride + field_width, stride - field_width),
+              std::string(stride - field_width, 'x'))
+        << "nothing between the fields";
+  }
+  if (count < 64) {
+    ASSERT_EQ(unwritten >> count, 0u);
+  }
+}
+
+TEST(WriteThousandthsFields, WritesWhatFixedPointTextWritesOverTwoMillionValues) {
+  // Blocks of any length (so that a value is written beside any other, and alone at a block's
+  // end) of the values that meet a field, now and then one that no field takes.
+  g_state = 4711;
+  const double misfits[] = {NAN, -NAN, INFINITY, -INFINITY, 1e20, -1e300, 0.0, -0.0, -1e-310, 5e-324};
+  std::vector<double> values(64);
+  int values_written = 0;
+  for (int block = 0; values_written < 2000000; ++block) {
+    const int count = static_cast<int>(NextRandom() % 65);
+    const int width = ThousandthsFieldMinWidth + static_cast<int>(NextRandom() % 5);
+    const std::size_t stride = static_cast<std::size_t>(width) + 1 + NextRandom() % 4;
+    for (int r = 0; r < count; ++r)
+      values[static_cast<std::size_t>(r)] = NextRandom() % 32 == 0 ? misfits[NextRandom() % std::size(misfits)]
+                                                                   : FieldValue(NextRandom);
+    std::string buffer(stride * 64, 'x');
+    const std::uint64_t unwritten = WriteThousandthsFields(buffer.data(), stride, values.data(), count, width);
+    ExpectFields(buffer, stride, values.data(), count, width, unwritten);
+    if (::testing::Test::HasFatalFailure()) return;
+    values_written += count;
+  }
+}
+
+TEST(WriteThousandthsFields, PairsOfTiesMisfitsAndSigns) {
+  // Each pair is written together: both of a kind, and each kind beside an ordinary value.
+  const double kinds[] = {
+      1.2345,        2.0005,        1.0005,        0.0625,          0.1875,     -0.0625,
+      5.8725,        33.0625,       9999.9995,     -999.9995,       -0.0004,    -1e-310,
+      -0.0,          0.0,           NAN,           INFINITY,        1e20,       99999999.9994,
+      99999999.9995, -9999999.9994, -9999999.9996, 4503599.6273705, 12345678.5, 0.9995,
+      7.0,
+  };
+  for (const int width : {8, 10, 12}) {
+    for (const double a : kinds) {
+      for (const double b : {a, 3.25, -41.5}) {
+        SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b) + " width " + std::to_string(width));
+        const double values[] = {a, b, b, a, a};
+        const std::size_t stride = static_cast<std::size_t>(width) + 1;
+        std::string buffer(stride * 5, 'x');
+        const std::uint64_t unwritten = WriteThousandthsFields(buffer.data(), stride, values, 5, width);
+        ExpectFields(buffer, stride, values, 5, width, unwritten);
+      }
+    }
+  }
+}
+
+TEST(WriteThousandthsFields, NoFieldOfAnotherWidthOrOfNoValue) {
+  const double values[64] = {1.5, -2.5};
+  for (const int width : {-1, 0, 7, 13, 40}) {
+    std::string buffer(64 * 50, 'x');
+    EXPECT_EQ(WriteThousandthsFields(buffer.data(), 50, values, 64, width), ~std::uint64_t{0});
+    EXPECT_EQ(WriteThousandthsFields(buffer.data(), 50, values, 3, width), 7u);
+    EXPECT_EQ(buffer, std::string(64 * 50, 'x'));
+  }
+  std::string buffer(16, 'x');
+  EXPECT_EQ(WriteThousandthsFields(buffer.data(), 13, values, 0, 12), 0u);
+  EXPECT_EQ(buffer, std::string(16, 'x'));
 }
 
 // Writes numbers with a comma as the decimal point, as several locales do.
