@@ -58,7 +58,13 @@ void StreamConsole::PutPlain(std::string_view plain) {
     const std::string_view part = plain.substr(0, static_cast<std::size_t>(kScreenColumns + 1 - cursor_));
     const auto at = static_cast<std::size_t>(cursor_ - 1);
     if (plain_) {
-      PutPlainBytes(at, part);
+      if (at == plain_row_.size()) {
+        // Appending, the usual case: nothing that shows changes before the row's end.
+        if (at < changed_) Touch(at);
+        plain_row_.append(part);
+      } else {
+        PutPlainBytes(at, part);
+      }
     } else {
       // The run breaks a wide character before it only where it starts on that character's second half.
       Touch(at > 0 && at < row_.size() && row_[at].IsSecondHalf() ? at - 1 : at);
@@ -76,7 +82,7 @@ void StreamConsole::PutPlainBytes(std::size_t at, std::string_view part) {
   const std::size_t inside = at < plain_row_.size() ? std::min(part.size(), plain_row_.size() - at) : 0;
   while (same < inside && plain_row_[at + same] == part[same]) ++same;
   if (same == part.size()) return;
-  Touch(at + same);
+  if (at + same < changed_) Touch(at + same);
   if (plain_row_.size() < at + part.size()) plain_row_.resize(at + part.size(), ' ');
   std::memcpy(plain_row_.data() + at + same, part.data() + same, part.size() - same);
 }
