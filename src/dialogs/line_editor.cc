@@ -367,7 +367,7 @@ class LineEditor {
   const LongAnswer* long_;  // null for an answer that its field holds
   bool scrolls_;            // the field of a long answer follows the cursor
   std::string entry_;
-  bool edited_ = false;  // the entry was not empty after the last key that edited it
+  bool edited_ = false;   // the entry was not empty after the last key that edited it
   std::size_t pos_ = 0;   // the cursor, in bytes from the entry's start
   std::size_t view_ = 0;  // where the field of a scrolling answer starts
   bool insert_ = true;

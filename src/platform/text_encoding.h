@@ -73,7 +73,6 @@ inline std::size_t PlainCharacters(std::string_view text, std::size_t at) {
   return end - at;
 }
 
-
 /// Appends the character of `text` that starts at `at` as the screen shows it, and returns its
 /// length in bytes. Code page 437: the byte as AppendScreenCharacter shows it. UTF-8: a control
 /// character below 32, DEL (127), a C1 control (U+0080..U+009F) and a byte that is no part of a
