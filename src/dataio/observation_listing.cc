@@ -61,10 +61,20 @@ Flow ListObservations(ReportFile& report, const Workspace& ws, int width, int de
 
 Flow ListVariableNames(Interaction& io, const Workspace& ws) {
   LineCounter counter;
+  // The cells of a line are gathered and written with its end at once.
+  std::string line;
+  line.reserve(ScreenItemsPerLine * kCellColumns + 1);
   if (io.mode.variable_names == VariableNames::Dos) {
-    for (int v = 1; v <= ws.NumberOfVariables; ++v)
-      if (WriteScreenItem(io, v, " " + RightAlignField(ws.name(v), kNameWidth), counter) == Flow::End) return Flow::End;
-    if (ws.NumberOfVariables % ScreenItemsPerLine != 0) io.console.Write("\n");
+    for (int v = 1; v <= ws.NumberOfVariables; ++v) {
+      const std::string& name = ws.name(v);
+      if (name.size() > static_cast<std::size_t>(kNameWidth)) {
+        line.append(1, ' ').append(kNameWidth, '*');
+      } else {
+        line.append(kCellColumns - name.size(), ' ').append(name);
+      }
+      if (v % ScreenItemsPerLine == 0 && WriteScreenLine(io, line, counter) == Flow::End) return Flow::End;
+    }
+    if (!line.empty()) io.console.Write(line + "\n");
     return Flow::Continue;
   }
   const TextEncoding encoding = TextEncodingOf(io.mode);
@@ -75,14 +85,14 @@ Flow ListVariableNames(Interaction& io, const Workspace& ws) {
     const int needed = columns / kCellColumns + 1;
     const int left = ScreenItemsPerLine - cells % ScreenItemsPerLine;
     if (needed > left && left < ScreenItemsPerLine) {
-      if (EndScreenLine(io, counter) == Flow::End) return Flow::End;
+      if (WriteScreenLine(io, line, counter) == Flow::End) return Flow::End;
       cells += left;
     }
     cells += needed;
-    if (WriteScreenItem(io, cells, " " + RightAligned(name, columns, needed * kCellColumns - 1), counter) == Flow::End)
-      return Flow::End;
+    line.append(static_cast<std::size_t>(std::max(needed * kCellColumns - columns, 1)), ' ').append(name);
+    if (cells % ScreenItemsPerLine == 0 && WriteScreenLine(io, line, counter) == Flow::End) return Flow::End;
   }
-  if (cells % ScreenItemsPerLine != 0) io.console.Write("\n");
+  if (!line.empty()) io.console.Write(line + "\n");
   return Flow::Continue;
 }
 

@@ -126,6 +126,13 @@ Flow EndScreenLine(Interaction& io, LineCounter& counter) {
   return CountLine(io, false, kFullScreenful, counter);
 }
 
+Flow WriteScreenLine(Interaction& io, std::string& line, LineCounter& counter) {
+  line += '\n';
+  io.console.Write(line);
+  line.clear();
+  return CountLine(io, false, kFullScreenful, counter);
+}
+
 Flow EndReportRow(ReportFile& report, int item_count, LineCounter& counter) {
   if (item_count % report.ColumnsPerRow() == 0) return Flow::Continue;
   if (!report.EndLine()) return WriteFailure(report);

@@ -106,6 +106,11 @@ inline constexpr int ScreenItemsPerLine = 6;
 /// Ends a line of screen items before its sixth and counts it, as WriteScreenItem does after it.
 [[nodiscard]] Flow EndScreenLine(Interaction& io, LineCounter& counter);
 
+/// Writes a line of screen items gathered in `line` and ends it, counting it as EndScreenLine
+/// does: the screen shows what WriteScreenItem for each item would have shown. `line` is left
+/// empty, its room kept for the next line.
+[[nodiscard]] Flow WriteScreenLine(Interaction& io, std::string& line, LineCounter& counter);
+
 /// Ends the unfinished line of a row of `item_count` items on the report and counts it; does
 /// nothing when the count is a multiple of ColumnsPerRow (the last item has ended the line).
 [[nodiscard]] Flow EndReportRow(ReportFile& report, int item_count, LineCounter& counter);

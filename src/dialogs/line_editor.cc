@@ -97,11 +97,11 @@ class LineEditor {
           pos_ = before;
           Redraw();
         }
-        last_edit_ = entry_;
+        edited_ = !entry_.empty();
         cut_ = false;
         break;
       case key::Esc:
-        if (!last_edit_.empty()) recall_ = entry_;
+        if (edited_) recall_ = entry_;
         entry_.clear();
         cut_ = false;
         pos_ = 0;
@@ -117,8 +117,9 @@ class LineEditor {
         break;
       default:
         if (const std::optional<std::string> typed = CharacterOfKey(code)) {
-          if (Full(*typed) && con_.KeysFromScript()) return AnswerTooLong();
-          Type(*typed);
+          const bool full = Full(*typed);
+          if (full && con_.KeysFromScript()) return AnswerTooLong();
+          Type(*typed, full);
         } else {
           con_.Beep();
         }
@@ -203,21 +204,34 @@ class LineEditor {
     if (view_ != view) ShowField();
   }
 
-  void Type(const std::string& typed) {
-    if (Full(typed)) {
+  // Types `typed`, which finds no room when `full`.
+  void Type(const std::string& typed, bool full) {
+    if (full) {
       con_.Beep();
       cut_ = true;
       return;
     }
+    edited_ = true;
+    if (pos_ >= entry_.size()) {
+      // At the end nothing is written over: the entry only grows.
+      entry_ += typed;
+      pos_ = entry_.size();
+      if (long_ != nullptr) {
+        ShowField();
+      } else {
+        con_.GoToColumn(start_);
+        con_.WriteGlyphs(entry_);
+      }
+      return;
+    }
     const std::size_t bytes_before = entry_.size();
     const int columns_before = TextColumns(entry_, encoding_);
-    if (insert_ || pos_ >= entry_.size()) {
+    if (insert_) {
       entry_.insert(pos_, typed);
     } else {
       entry_.replace(pos_, Next(pos_) - pos_, typed);
     }
     pos_ += typed.size();
-    last_edit_ = entry_;
     if (long_ != nullptr) {
       ShowField();
     } else if (entry_.size() < bytes_before || TextColumns(entry_, encoding_) < columns_before) {
@@ -242,7 +256,7 @@ class LineEditor {
     if (!found.addition.empty()) {
       entry_.insert(pos_, found.addition);
       pos_ += found.addition.size();
-      last_edit_ = entry_;
+      edited_ = !entry_.empty();
       cut_ = false;
       ShowField();
       return;
@@ -306,7 +320,7 @@ class LineEditor {
       case key::Delete:
         if (pos_ < entry_.size()) entry_.erase(pos_, Next(pos_) - pos_);
         Redraw();
-        last_edit_ = entry_;
+        edited_ = !entry_.empty();
         cut_ = false;
         break;
       default:
@@ -353,7 +367,7 @@ class LineEditor {
   const LongAnswer* long_;  // null for an answer that its field holds
   bool scrolls_;            // the field of a long answer follows the cursor
   std::string entry_;
-  std::string last_edit_;
+  bool edited_ = false;   // the entry was not empty after the last key that edited it
   std::size_t pos_ = 0;   // the cursor, in bytes from the entry's start
   std::size_t view_ = 0;  // where the field of a scrolling answer starts
   bool insert_ = true;

@@ -1,6 +1,7 @@
 #include "platform/stream_console.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -16,12 +17,12 @@ constexpr ScreenCell kBlankCell;
 
 StreamConsole::StreamConsole(ByteChannel& streams, bool utf8, bool keyboard)
     : streams_(streams), utf8_(utf8), keyboard_(keyboard) {
-  row_.reserve(kScreenColumns);
+  plain_row_.reserve(kScreenColumns);
 }
 
 StreamConsole::StreamConsole(std::unique_ptr<ByteChannel> streams, bool utf8, bool keyboard)
     : owned_(std::move(streams)), streams_(*owned_), utf8_(utf8), keyboard_(keyboard) {
-  row_.reserve(kScreenColumns);
+  plain_row_.reserve(kScreenColumns);
 }
 
 StreamConsole::~StreamConsole() {
@@ -42,6 +43,7 @@ void StreamConsole::StartScreen(std::string_view banner) {
 
 void StreamConsole::Put(std::string_view cell, int columns) {
   if (columns > 0 && cursor_ + columns - 1 > kScreenColumns) EndRow();
+  if (plain_) MakeCells();
   const auto at = static_cast<std::size_t>(cursor_ - 1);
   // A character may break the wide one before it; a mark of no width joins a character somewhere
   // before the cursor.
@@ -55,12 +57,53 @@ void StreamConsole::PutPlain(std::string_view plain) {
     if (cursor_ > kScreenColumns) EndRow();
     const std::string_view part = plain.substr(0, static_cast<std::size_t>(kScreenColumns + 1 - cursor_));
     const auto at = static_cast<std::size_t>(cursor_ - 1);
-    // The run breaks a wide character before it only where it starts on that character's second half.
-    Touch(at > 0 && at < row_.size() && row_[at].IsSecondHalf() ? at - 1 : at);
-    PutPlainCells(row_, cursor_, part);
+    if (plain_) {
+      if (at == plain_row_.size()) {
+        // Appending, the usual case: nothing that shows changes before the row's end.
+        if (at < changed_) Touch(at);
+        plain_row_.append(part);
+      } else {
+        PutPlainBytes(at, part);
+      }
+    } else {
+      // The run breaks a wide character before it only where it starts on that character's second half.
+      Touch(at > 0 && at < row_.size() && row_[at].IsSecondHalf() ? at - 1 : at);
+      PutPlainCells(row_, cursor_, part);
+    }
     cursor_ += static_cast<int>(part.size());
     plain.remove_prefix(part.size());
   }
+}
+
+void StreamConsole::PutPlainBytes(std::size_t at, std::string_view part) {
+  // What the row holds already stays as the transcript shows it: the line editor writes its
+  // entry again on every key.
+  std::size_t same = 0;
+  const std::size_t inside = at < plain_row_.size() ? std::min(part.size(), plain_row_.size() - at) : 0;
+  while (same < inside && plain_row_[at + same] == part[same]) ++same;
+  if (same == part.size()) return;
+  if (at + same < changed_) Touch(at + same);
+  if (plain_row_.size() < at + part.size()) plain_row_.resize(at + part.size(), ' ');
+  std::memcpy(plain_row_.data() + at + same, part.data() + same, part.size() - same);
+}
+
+void StreamConsole::MakeCells() {
+  row_.clear();
+  for (const char byte : plain_row_) row_.emplace_back(byte);
+  // saved_plain_ holds the columns from changed_ to shown_length_ when changed_ is below it.
+  if (changed_ < shown_length_) {
+    if (saved_.size() < shown_length_) saved_.resize(shown_length_);
+    for (std::size_t i = changed_; i < shown_length_; ++i) saved_[i].SetByte(saved_plain_[i]);
+  }
+  plain_ = false;
+}
+
+void StreamConsole::ClearRow() {
+  plain_ = true;
+  plain_row_.clear();
+  row_.clear();
+  shown_length_ = 0;
+  cursor_ = 1;
 }
 
 void StreamConsole::PutText(std::string_view text, bool line_ends) {
@@ -90,10 +133,8 @@ void StreamConsole::WriteGlyphs(std::string_view text) { PutText(text, false); }
 
 void StreamConsole::ClearWindow() {
   if (TargetLength() > 0) EndRow();
-  row_.clear();
-  shown_length_ = 0;
+  ClearRow();
   changed_ = kUnchanged;
-  cursor_ = 1;
 }
 
 void StreamConsole::GoToColumn(int column) { cursor_ = std::max(1, column); }
@@ -104,27 +145,56 @@ void StreamConsole::Beep() {
 }
 
 std::size_t StreamConsole::TargetLength() const {
-  std::size_t text_end = row_.size();
-  while (text_end > 0 && row_[text_end - 1].IsBlank()) --text_end;
+  std::size_t text_end = 0;
+  if (plain_) {
+    const std::size_t last = plain_row_.find_last_not_of(' ');
+    text_end = last == std::string::npos ? 0 : last + 1;
+  } else {
+    text_end = row_.size();
+    while (text_end > 0 && row_[text_end - 1].IsBlank()) --text_end;
+  }
   return std::max(text_end, static_cast<std::size_t>(cursor_ - 1));
 }
 
 const ScreenCell& StreamConsole::RowCell(std::size_t at) const { return at < row_.size() ? row_[at] : kBlankCell; }
 
-const ScreenCell& StreamConsole::ShownCell(std::size_t at) const { return at < changed_ ? RowCell(at) : saved_[at]; }
+bool StreamConsole::ShownBlank(std::size_t at) const {
+  if (plain_) return (at < changed_ ? RowByte(at) : saved_plain_[at]) == ' ';
+  return (at < changed_ ? RowCell(at) : saved_[at]).IsBlank();
+}
+
+std::size_t StreamConsole::FirstChange(std::size_t to) const {
+  std::size_t at = std::min(changed_, to);
+  if (plain_) {
+    while (at < to && RowByte(at) == saved_plain_[at]) ++at;
+  } else {
+    while (at < to && RowCell(at) == saved_[at]) ++at;
+  }
+  return at;
+}
 
 void StreamConsole::Touch(std::size_t at) {
   if (at >= changed_) return;
-  // The cells from `at` up to changed_ are still as shown: they are kept before they change.
+  // The columns from `at` up to changed_ are still as shown: they are kept before they change.
   const std::size_t end = std::min(changed_, shown_length_);
-  if (saved_.size() < end) saved_.resize(end);
-  for (std::size_t i = at; i < end; ++i) saved_[i] = RowCell(i);
+  if (plain_) {
+    if (saved_plain_.size() < end) saved_plain_.resize(end);
+    for (std::size_t i = at; i < end; ++i) saved_plain_[i] = RowByte(i);
+  } else {
+    if (saved_.size() < end) saved_.resize(end);
+    for (std::size_t i = at; i < end; ++i) saved_[i] = RowCell(i);
+  }
   changed_ = at;
 }
 
 void StreamConsole::Emit(std::size_t from, std::size_t to) {
-  AppendCells(out_, row_, from, to);
-  const std::size_t blanks_from = std::max(from, row_.size());
+  const std::size_t size = plain_ ? plain_row_.size() : row_.size();
+  if (plain_) {
+    if (from < size) out_.append(plain_row_, from, std::min(to, size) - from);
+  } else {
+    AppendCells(out_, row_, from, to);
+  }
+  const std::size_t blanks_from = std::max(from, size);
   if (to > blanks_from) out_.append(to - blanks_from, ' ');
 }
 
@@ -136,11 +206,9 @@ void StreamConsole::Sync() {
   const std::size_t length = TargetLength();
   const std::size_t shown = shown_length_;
   const std::size_t common = std::min(length, shown);
-  std::size_t same = std::min(changed_, common);
-  while (same < common && RowCell(same) == saved_[same]) ++same;
-  bool again = same < common;
+  bool again = FirstChange(common) < common;
   if (!again && length < shown) {
-    for (std::size_t i = length; i < shown && !again; ++i) again = !ShownCell(i).IsBlank();
+    for (std::size_t i = length; i < shown && !again; ++i) again = !ShownBlank(i);
     if (!again) {
       changed_ = kUnchanged;
       return;
@@ -161,9 +229,7 @@ void StreamConsole::Sync() {
 void StreamConsole::EndRow() {
   Sync();
   out_ += '\n';
-  row_.clear();
-  shown_length_ = 0;
-  cursor_ = 1;
+  ClearRow();
 }
 
 void StreamConsole::Flush() {

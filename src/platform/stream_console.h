@@ -6,7 +6,9 @@
 // carriage return and the row again, with blanks over what was shown before. Shown as a terminal
 // shows it, the transcript holds every prompt with its final answer. The bytes go out in one
 // write whenever a key has to be waited for, so that a script read in at once costs a few
-// writes, not one per key.
+// writes, not one per key. A row of printable ASCII characters only (nearly every row) is kept
+// as its bytes, so that it is written, compared and copied as text; the first other character
+// turns it into cells for the rest of the row.
 
 #include <deque>
 #include <memory>
@@ -57,13 +59,24 @@ class StreamConsole : public Console {
   void PutText(std::string_view text, bool line_ends);
   // Writes a run of printable ASCII characters on the row, going on on the next row past column 80.
   void PutPlain(std::string_view plain);
+  // Writes `part` (printable ASCII, within the row's 80 columns) from `at` (from 0) on a plain row.
+  void PutPlainBytes(std::size_t at, std::string_view part);
   void Put(std::string_view cell, int columns);
+  // Turns the plain row, and what the transcript shows of it, into cells.
+  void MakeCells();
   // Keeps what the transcript shows from `at` (from 0) on, before the cells there may change.
   void Touch(std::size_t at);
-  // The cell at `at` (from 0) of the row, a blank beyond its end.
+  // The cell at `at` (from 0) of the row of cells, a blank beyond its end.
   const ScreenCell& RowCell(std::size_t at) const;
-  // The cell at `at` (below shown_length_) of the row as the transcript shows it.
-  const ScreenCell& ShownCell(std::size_t at) const;
+  // The byte at `at` (from 0) of the plain row, a blank beyond its end.
+  char RowByte(std::size_t at) const { return at < plain_row_.size() ? plain_row_[at] : ' '; }
+  // True when the column at `at` (below shown_length_) of the row as the transcript shows it is blank.
+  bool ShownBlank(std::size_t at) const;
+  // The first column (from 0) before `to` where the row differs from what the transcript shows;
+  // `to` when there is none. Below changed_ the two are the same.
+  std::size_t FirstChange(std::size_t to) const;
+  // Starts a new, empty row.
+  void ClearRow();
   void EndRow();
   void Sync();
   // Appends the cells from `from` up to `to` of the row, blanks beyond its end.
@@ -82,14 +95,19 @@ class StreamConsole : public Console {
   std::deque<int> keys_;
   bool ended_ = false;
   int lines_read_ = 0;
-  ScreenCells row_;  // the current row as the program has drawn it
+  // The current row as the program has drawn it: while `plain_`, the bytes of plain_row_ (one
+  // column each), else the cells of row_.
+  bool plain_ = true;
+  std::string plain_row_;
+  ScreenCells row_;
   int cursor_ = 1;
-  // The current row as the transcript shows it: its first shown_length_ cells, those of row_
-  // before changed_ and those of saved_ from there on (saved_ holds them from changed_ to
-  // shown_length_). A Sync after typing at the end of the row, or with nothing written since the
-  // last one, so compares and copies next to nothing.
+  // The current row as the transcript shows it: its first shown_length_ columns, those of the
+  // row before changed_ and those saved (in saved_plain_ or saved_ as the row is kept) from
+  // there on, from changed_ to shown_length_. A Sync after typing at the end of the row, or with
+  // nothing written since the last one, so compares and copies next to nothing.
   std::size_t shown_length_ = 0;
   std::size_t changed_ = kUnchanged;
+  std::string saved_plain_;
   ScreenCells saved_;
   static constexpr std::size_t kUnchanged = static_cast<std::size_t>(-1);
   std::string out_;

@@ -121,23 +121,6 @@ std::size_t BytesWithinColumns(std::string_view text, int columns, TextEncoding 
   return at;
 }
 
-std::size_t PlainCharacters(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t end = at;
-  // Eight bytes at a time: a byte is below 32 when subtracting 32 borrows into its high bit, and
-  // 127 when adding 1 carries into it (no byte with the high bit set gets that far).
-  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
-    std::memcpy(&word, text.data() + end, sizeof word);
-    if (((word | (word - 32 * kOnes) | (word + kOnes)) & kHighBits) != 0) break;
-  }
-  for (; end < text.size(); ++end) {
-    const auto byte = static_cast<unsigned char>(text[end]);
-    if (byte < 32 || byte >= 127) break;
-  }
-  return end - at;
-}
-
 std::size_t AppendScreenText(std::string& out, std::string_view text, std::size_t at, TextEncoding encoding,
                              bool utf8) {
   const auto byte = static_cast<unsigned char>(text[at]);

@@ -5,6 +5,8 @@
 // one character of its own.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,7 +56,22 @@ std::size_t BytesWithinColumns(std::string_view text, int columns, TextEncoding 
 
 /// The bytes from `at` on that are printable ASCII (32 to 126): characters of one column each that
 /// every screen shows as they are, in both encodings.
-std::size_t PlainCharacters(std::string_view text, std::size_t at);
+inline std::size_t PlainCharacters(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t end = at;
+  // Eight bytes at a time: a byte is below 32 when subtracting 32 borrows into its high bit, and
+  // 127 when adding 1 carries into it (no byte with the high bit set gets that far).
+  for (std::uint64_t word; end + sizeof word <= text.size(); end += sizeof word) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (((word | (word - 32 * kOnes) | (word + kOnes)) & kHighBits) != 0) break;
+  }
+  for (; end < text.size(); ++end) {
+    const auto byte = static_cast<unsigned char>(text[end]);
+    if (byte < 32 || byte >= 127) break;
+  }
+  return end - at;
+}
 
 /// Appends the character of `text` that starts at `at` as the screen shows it, and returns its
 /// length in bytes. Code page 437: the byte as AppendScreenCharacter shows it. UTF-8: a control

@@ -28,13 +28,17 @@ void ShowMenu(Console& console, MenuWords words) {
   for (const CommandDescriptor& row : Commands()) {
     if (!OnMenu(row, words)) continue;
     if (row.kind == CommandKind::Action) {
-      actions += (actions.empty() ? "" : "  ") + std::string(row.word);
+      if (!actions.empty()) actions += "  ";
+      actions += row.word;
     } else {
-      (row.mode == CommandMode::Always ? transformations : series) += std::string(row.word) + " ";
+      (row.mode == CommandMode::Always ? transformations : series).append(row.word).append(1, ' ');
     }
   }
+  transformations += '\n';
+  if (!series.empty()) transformations.append(series).append(1, '\n');
+  transformations.append(actions).append(1, '\n');
   console.SetColours(MenuColour, BackColour);
-  console.Write(transformations + "\n" + (series.empty() ? "" : series + "\n") + actions + "\n");
+  console.Write(transformations);
   console.SetColours(TextColour, BackColour);
 }
 

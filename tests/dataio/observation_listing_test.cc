@@ -162,6 +162,18 @@ TEST(ListVariableNames, SixToALine) {
   }
 }
 
+// Under the DOS rules a name longer than its field shows as stars, in one cell like any other.
+TEST(ListVariableNames, UnderTheDosRulesANameTooLongShowsAsStars) {
+  Listing l("", 1);
+  l.ws.NumberOfVariables = 7;
+  const char* names[] = {"A", "ABCDEFGHIJKLM", "ABCDEFGHIJKL", "D", "E", "F", "G"};
+  for (int v = 1; v <= 7; ++v) l.ws.name(v) = names[v - 1];
+  ASSERT_EQ(ListVariableNames(l.io, l.ws), Flow::Continue);
+  EXPECT_EQ(l.console.Text(),
+            "            A ************ ABCDEFGHIJKL            D            E            F\n"
+            "            G\n");
+}
+
 // Under /x a name takes as many cells of 13 columns as it needs, right-aligned in them, and a name
 // that the cells left on its line cannot hold starts the next line.
 TEST(ListVariableNames, UnderXALongNameTakesTheCellsItNeedsOnOneLine) {

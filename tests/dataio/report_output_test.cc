@@ -111,6 +111,29 @@ TEST(ReportWriters, ScreenItemsSixPerLineWhateverColumnsPerRow) {
   EXPECT_EQ(counter.count, 2);
 }
 
+// A line gathered and written at once shows and counts as its items written one by one, the
+// pause after a screenful included.
+TEST(ReportWriters, AScreenLineIsItsItemsWrittenOneByOne) {
+  testing::Dialog by_item("<Enter>");
+  testing::Dialog by_line("<Enter>");
+  LineCounter item_counter;
+  LineCounter line_counter;
+  std::string line;
+  for (int i = 1; i <= 6 * 20; ++i) {
+    const std::string item = " " + std::to_string(i);
+    ASSERT_EQ(WriteScreenItem(by_item.io, i, item, item_counter), Flow::Continue);
+    line += item;
+    if (i % 6 == 0) {
+      ASSERT_EQ(WriteScreenLine(by_line.io, line, line_counter), Flow::Continue);
+      EXPECT_EQ(line, "") << "the line is left empty for the next one";
+    }
+  }
+  EXPECT_EQ(by_line.console.Text(), by_item.console.Text());
+  EXPECT_NE(by_line.console.Text().find("ENTER TO CONTINUE:"), std::string::npos);
+  EXPECT_EQ(line_counter.count, item_counter.count);
+  EXPECT_EQ(line_counter.full_screen_count, item_counter.full_screen_count);
+}
+
 TEST(ScreenfulPause, AfterThe18thAnd36thOf40ScreenLines) {
   Reporting r("<Enter>ignored<Enter>");
   LineCounter counter;

@@ -451,5 +451,69 @@ TEST(StreamConsole, TheTranscriptIsThatOfEveryCharacterPutByItself) {
   }
 }
 
+// As the line editor writes: a prompt, then its entry written again from the entry's column after
+// every key, grown at its end, changed inside, or cut, now and then with a character that is not
+// printable ASCII, and the row written over with blanks.
+TEST(StreamConsole, AnEntryWrittenAgainOnEveryKeyIsThatOfEveryCharacterPutByItself) {
+  std::mt19937 random(4127);
+  static constexpr std::string_view kOther[] = {"\xc3\xa4", "\xe6\x97\xa5", "\xcc\x81", "\x01"};
+  for (int trial = 0; trial < 1000; ++trial) {
+    const TextEncoding encoding = trial % 2 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    const bool utf8 = trial % 4 < 2;
+    CharacterByCharacterTranscript plain(encoding, utf8);
+    FakeByteChannel streams;
+    streams.Send(std::string(100, 'k'));
+    std::string steps;
+    {
+      StreamConsole console(streams, utf8);
+      console.SetTextEncoding(encoding);
+      const std::string prompt(std::uniform_int_distribution<std::size_t>(0, 40)(random), 'P');
+      const int start = static_cast<int>(prompt.size()) + 1;
+      console.Write(prompt);
+      plain.Write(prompt, true);
+      std::string entry;
+      const int keys = std::uniform_int_distribution<int>(1, 40)(random);
+      for (int key = 0; key < keys; ++key) {
+        const int kind = std::uniform_int_distribution<int>(0, 19)(random);
+        if (kind < 12) {
+          entry += static_cast<char>(std::uniform_int_distribution<int>(32, 126)(random));
+        } else if (kind < 14 && !entry.empty()) {
+          entry[std::uniform_int_distribution<std::size_t>(0, entry.size() - 1)(random)] = 'x';
+        } else if (kind < 16 && !entry.empty()) {
+          entry.pop_back();
+        } else if (kind == 16) {
+          entry += kOther[std::uniform_int_distribution<std::size_t>(0, std::size(kOther) - 1)(random)];
+        } else if (kind == 17) {
+          // The row blanked to its end, as the editor's redraw does.
+          console.GoToColumn(1);
+          plain.GoToColumn(1);
+          console.Write(std::string(79, ' '));
+          plain.Write(std::string(79, ' '), true);
+          console.GoToColumn(1);
+          plain.GoToColumn(1);
+          console.Write(prompt);
+          plain.Write(prompt, true);
+        }
+        console.GoToColumn(start);
+        plain.GoToColumn(start);
+        console.WriteGlyphs(entry);
+        plain.Write(entry, false);
+        steps += " " + ::testing::PrintToString(entry);
+        if (kind % 3 != 0) {
+          console.ReadKey();
+          plain.Sync();
+        }
+      }
+      if (trial % 3 == 0) {
+        console.Write("\n");
+        plain.Write("\n", true);
+      }
+    }
+    plain.Sync();
+    ASSERT_EQ(::testing::PrintToString(streams.written), ::testing::PrintToString(plain.out))
+        << "trial " << trial << ":" << steps;
+  }
+}
+
 }  // namespace
 }  // namespace morvalix
