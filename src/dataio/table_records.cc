@@ -26,9 +26,6 @@ bool IsItemSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c =
 
 bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
 
-// A byte that may begin a number ReadQuickDecimal reads.
-bool StartsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The first position of `word` (upper case) in `text`, ignoring letter case; npos when absent.
@@ -121,12 +118,15 @@ bool SplitOwnItems(std::string_view content, Record& record) {
   return true;
 }
 
-// What a byte is to a plain row of the own format.
-// The kinds that end an item come last.
-enum class OwnByte : unsigned char { Item, Other, Separator, LineEnd };
+// What a byte is to a plain row of the own format: Number for one that may begin a number
+// (a digit, "-", "."), Item for any other of an item. The kinds that end an item come last.
+enum class OwnByte : unsigned char { Number, Item, Other, Separator, LineEnd };
 
 constexpr std::array<OwnByte, 256> kOwnBytes = [] {
   std::array<OwnByte, 256> kinds{};
+  kinds.fill(OwnByte::Item);
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Number;
+  kinds['-'] = kinds['.'] = OwnByte::Number;
   for (int c = 0; c <= 32; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Separator;
   kinds[','] = OwnByte::Separator;
   kinds['\n'] = kinds['\r'] = OwnByte::LineEnd;
@@ -167,7 +167,69 @@ const char* SkipSpaces(const char* p, const char* end) {
   return p;
 }
 
-// The first byte from `p` that is no OwnByte::Item; `end` when none.
+// The digits at the start of the eight bytes from `p`: the bytes less '0', and how many digits
+// come before the first byte that is no digit (8 when all are).
+struct DigitRun {
+  std::uint64_t values = 0;
+  unsigned count = 0;
+};
+
+DigitRun DigitsAt(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t values = w - Broadcast('0');
+  // A byte that is no digit is above 9 once '0' is taken away: it has its high bit, or adding
+  // 0x76 sets it. A borrow or a carry moves up only, past the first such byte: it alone counts.
+  const std::uint64_t others = ((values + Broadcast(0x76)) | values) & kHighs;
+  return DigitRun{values, others == 0 ? 8U : static_cast<unsigned>(std::countr_zero(others)) >> 3};
+}
+
+// The number that eight digit values make, the first (the most significant) in the lowest byte.
+std::uint64_t EightDigitsValue(std::uint64_t values) {
+  values = values * 10 + (values >> 8);
+  constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
+  return (((values & kPairs) * (100 + (1000000ULL << 32))) + (((values >> 16) & kPairs) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// The low `n` bytes of a word (0 to 8).
+constexpr std::uint64_t kLowBytes[] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
+
+// 10^(8 - n), and its negative, for the n digits before the point: the divisors that give the
+// value of eight digit places filled with the number's digits and zeros behind them.
+constexpr double kShortDivisors[2][9] = {{1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0},
+                                         {-1e8, -1e7, -1e6, -1e5, -1e4, -1e3, -1e2, -1e1, -1e0}};
+
+// Reads the number at `p` as ReadQuickDecimal does when it is short: an optional "-", digits
+// with perhaps a point among or after them, one to eight digits in all, followed by a blank, a
+// comma or a line end. The end of the number, or null for any other text. At least 17 bytes
+// must stand from `p`.
+const char* ReadShortDecimal(const char* p, double& value) {
+  const bool negative = *p == '-';
+  const char* s = p + (negative ? 1 : 0);
+  const DigitRun whole = DigitsAt(s);
+  // The digits one after the other from the lowest byte, the point left out.
+  std::uint64_t digits = whole.values & kLowBytes[whole.count];
+  unsigned count = whole.count;
+  const char* e = s + whole.count;
+  if (*e == '.') {
+    if (whole.count == 8) return nullptr;
+    const DigitRun fraction = DigitsAt(e + 1);
+    count += fraction.count;
+    if (count > 8) return nullptr;
+    digits |= (fraction.values & kLowBytes[fraction.count]) << (8 * whole.count);
+    e += 1 + fraction.count;
+  }
+  if (count == 0 || KindOf(*e) < OwnByte::Separator) return nullptr;
+  // The eight places hold the digits times 10^(8 - count), and the divisor is that over the
+  // power of ten of the decimals: both are exact, and so the correctly rounded quotient is the
+  // nearest double to the decimal, as ReadQuickDecimal gives it.
+  value = static_cast<double>(EightDigitsValue(digits)) / kShortDivisors[negative ? 1 : 0][whole.count];
+  return e;
+}
+
+// The first byte from `p` that is of no item (OwnByte::Number or OwnByte::Item); `end` when none.
 const char* SkipItem(const char* p, const char* end) {
   while (end - p >= 8) {
     std::uint64_t w;
@@ -179,7 +241,7 @@ const char* SkipItem(const char* p, const char* end) {
     if (stops != 0) return p + (std::countr_zero(stops) >> 3);
     p += 8;
   }
-  while (p < end && KindOf(*p) == OwnByte::Item) ++p;
+  while (p < end && KindOf(*p) <= OwnByte::Item) ++p;
   return p;
 }
 
@@ -326,54 +388,85 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
 
 }  // namespace
 
-bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
-                          std::span<unsigned char> missing) {
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::size_t items,
+                          double* values, unsigned char* missing, std::size_t stride) {
   const char* p = text.data() + pos;
   const char* end = text.data() + text.size();
+  // Before `roomy` at least 17 bytes stand: words are read there without a look at the end.
+  const char* roomy = text.size() > 16 ? end - 16 : text.data();
   std::int64_t lines = 0;
-  std::size_t count = 0;
+  std::size_t left = items;
   for (;;) {
     // One row: its items up to its line end, or to a mark that continues the record.
     bool graphic = false;  // the row holds more than blanks: it is a row of data
     bool continued = false;
     for (;;) {
-      p = SkipSpaces(p, end);
-      if (p == end) break;
-      const char c = *p;
-      if (StartsNumberByte(c)) {
-        if (count == values.size()) return false;
-        const char* item_end = ReadQuickDecimal(p, end, values[count]);
-        if (item_end == nullptr) {
-          // The general reading, as ReadItem does it: a finite double read whole.
-          const std::from_chars_result read = std::from_chars(p, end, values[count]);
-          if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
+      // The spaces that align the columns, eight at a time.
+      if (p < roomy) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        const std::uint64_t others = ~EachZeroByte(w ^ Broadcast(' ')) & kHighs;
+        if (others == 0) {
+          p += 8;
+          continue;
         }
-        // The item must end where the number does: at a blank, a comma, the line's end or a mark
-        // that ends the row.
-        if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
-        missing[count++] = 0;
+        p += std::countr_zero(others) >> 3;
+      } else {
+        p = SkipSpaces(p, end);
+        if (p == end) break;
+      }
+      const char c = *p;
+      const OwnByte kind = KindOf(c);
+      if (kind == OwnByte::Number) {
+        if (left == 0) return false;
+        // A short number with room behind it is read in place; any other by the quick reading or
+        // the general one.
+        const char* item_end = p < roomy ? ReadShortDecimal(p, *values) : nullptr;
+        if (item_end == nullptr) {
+          item_end = ReadQuickDecimal(p, end, *values);
+          if (item_end == nullptr) {
+            // The general reading, as ReadItem does it: a finite double read whole.
+            const std::from_chars_result read = std::from_chars(p, end, *values);
+            if (read.ec == std::errc() && std::isfinite(*values)) item_end = read.ptr;
+          }
+          // The item must end where the number does: at a blank, a comma, the line's end or a
+          // mark that ends the row.
+          if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
+        }
+        *missing = 0;
+        values += stride;
+        missing += stride;
+        --left;
         graphic = true;
         p = item_end;
         continue;
       }
-      const OwnByte kind = KindOf(c);
       if (kind == OwnByte::LineEnd) break;
       if (kind == OwnByte::Separator) {
+        // A Ctrl+Z ends the text: the record is left to the reading that stops there.
+        if (c == kCtrlZ) return false;
         graphic = graphic || c == ',';
         ++p;
         continue;
       }
       graphic = true;
       if (c == '#' && EndsOwnItem(p + 1, end)) {
-        if (count == values.size()) return false;
-        missing[count++] = 1;
+        if (left == 0) return false;
+        *values = 0.0;
+        *missing = 1;
+        values += stride;
+        missing += stride;
+        --left;
         ++p;
         continue;
       }
       if (!IsContinuationMark(c) || !BlankToLineEnd(p + 1, end)) return false;
       continued = true;
       ++p;
-      while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
+      while (p < end && KindOf(*p) == OwnByte::Separator) {
+        if (*p == kCtrlZ) return false;
+        ++p;
+      }
       break;
     }
     const std::size_t line_end = LineEndLength(p, end);
@@ -383,10 +476,15 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
     // The text ends with the record still open: ReadRecord tells the fault.
     if (p == end) return false;
   }
-  if (count != values.size()) return false;
+  if (left != 0) return false;
   pos = static_cast<std::size_t>(p - text.data());
   line += lines;
   return true;
+}
+
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing) {
+  return ReadNumericOwnRecord(text, pos, line, values.size(), values.data(), missing.data(), 1);
 }
 
 char TableLayout::SeparatorByte() const {
