@@ -541,6 +541,7 @@ void ExpectSameRead(const TableReadResult& read, const TableReadResult& expected
   EXPECT_EQ(read.error.fault, expected.error.fault);
   EXPECT_EQ(read.error.line, expected.error.line);
   EXPECT_EQ(read.error.message, expected.error.message);
+  if (!read.ok) return;
   EXPECT_EQ(read.table.rows, expected.table.rows);
   EXPECT_EQ(read.table.comments, expected.table.comments);
   ASSERT_EQ(read.table.columns.size(), expected.table.columns.size());
