@@ -447,17 +447,21 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
   // the last item's.
   std::size_t at = 0;
   const std::size_t last = items * stride;
+  bool quick = true;  // the record's numbers have been short
   for (;;) {
     // One row: its items up to its line end, or to a mark that continues the record.
     bool graphic = false;  // the row holds more than blanks: it is a row of data
     bool continued = false;
     for (;;) {
-      // Most items are short numbers between spaces.
-      const std::size_t before = at;
-      p = ReadShortNumbers(p, roomy_words, values, missing, at, last, stride);
-      graphic = graphic || at != before;
+      // Most items are short numbers between spaces. Where one is not, the record's others are
+      // read by the general loop.
+      if (quick) {
+        const std::size_t before = at;
+        p = ReadShortNumbers(p, roomy_words, values, missing, at, last, stride);
+        graphic = graphic || at != before;
+      }
       // It stops at a byte that is no space, unless near the end.
-      if (p >= roomy_words) {
+      if (p >= roomy_words || !quick) {
         p = SkipSpaces(p, end);
         if (p == end) break;
       }
@@ -466,8 +470,14 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
       if (kind == OwnByte::Number) {
         if (at == last) return false;
         double& value = values[at];
-        // Any other number by the quick reading or the general one.
-        const char* item_end = p < roomy ? ReadShortDecimal(p, value) : nullptr;
+        // A number that ReadShortNumbers left is no short one; near the end, it did not look. Any
+        // other by the quick reading or the general one.
+        const char* item_end = nullptr;
+        if (p < roomy_words) {
+          quick = false;
+        } else if (p < roomy) {
+          item_end = ReadShortDecimal(p, value);
+        }
         if (item_end == nullptr) {
           item_end = ReadQuickDecimal(p, end, value);
           if (item_end == nullptr) {
