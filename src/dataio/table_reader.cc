@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "dataio/chunk_scan.h"
 #include "dataio/layout_sniffer.h"
-#include "platform/parallel_tasks.h"
 #include "dataio/table_messages.h"
 #include "platform/name_codec.h"
+#include "platform/parallel_tasks.h"
 
 namespace morvalix {
 namespace {
@@ -184,10 +186,16 @@ bool TableReader::ScanChunks() {
   };
   std::vector<std::pair<std::size_t, std::size_t>> spans(chunks);
   std::vector<ChunkScan> scans(chunks);
+  // A text of one chunk is read by one task: its records of numbers are parsed in the same pass
+  // that counts them, and the scan goes on from the first record of another kind.
+  prefix_rows_ = 0;
+  std::size_t prefix_end = data_start_;
+  std::int64_t prefix_lines = 0;
+  if (chunks == 1 && layout_.OwnFormat()) prefix_end = ReadNumericPrefix(all, prefix_lines);
   RunTasks(chunks, threads_, [&](std::size_t i) {
-    spans[i] = {bound(i), bound(i + 1)};
+    spans[i] = {i == 0 ? prefix_end : bound(i), bound(i + 1)};
     scans[i] = ScanChunk(all, spans[i].first, spans[i].second, layout_);
-    ReleaseAround(spans[i].first, spans[i].second);
+    ReleaseAround(i == 0 ? data_start_ : spans[i].first, spans[i].second);
   });
   // A chunk that began inside quotes was read wrongly: when any quote holds a line end, the
   // chunks are scanned again one after the other, each beginning where the one before left
@@ -211,6 +219,12 @@ bool TableReader::ScanChunks() {
   region_bytes_.clear();
   std::size_t text_end = all.size();
   std::int64_t line = data_line_;
+  if (prefix_rows_ > 0) {
+    regions_.push_back(ChunkRegion{data_start_, prefix_rows_, 0, line});
+    region_bytes_.emplace_back(data_start_, prefix_end - data_start_);
+    rows_ = prefix_rows_;
+    line += prefix_lines;
+  }
   // The record still open at a chunk's end (continued, or inside quotes): where it began, and
   // its line.
   bool carry = false;
@@ -260,12 +274,74 @@ bool TableReader::ScanChunks() {
   return true;
 }
 
+std::size_t TableReader::ReadNumericPrefix(std::string_view all, std::int64_t& lines) {
+  const std::size_t columns = basis_ == FieldCountBasis::NamesGiven ? options_.names.size() : names_written_.size();
+  std::size_t pos = data_start_;
+  lines = 0;
+  if (columns == 0) return pos;
+  // Room for one row, then for the rows that records as long as the first make, then twice as
+  // many each time the records turn out shorter.
+  const auto make_room = [&](std::size_t capacity) {
+    auto values = std::make_unique_for_overwrite<double[]>(capacity * columns);
+    auto missing = std::make_unique_for_overwrite<unsigned char[]>(capacity * columns);
+    const auto rows = static_cast<std::size_t>(prefix_rows_);
+    for (std::size_t c = 0; c < columns; ++c) {
+      std::copy_n(prefix_values_.get() + c * prefix_capacity_, rows, values.get() + c * capacity);
+      std::copy_n(prefix_missing_.get() + c * prefix_capacity_, rows, missing.get() + c * capacity);
+    }
+    prefix_values_ = std::move(values);
+    prefix_missing_ = std::move(missing);
+    prefix_capacity_ = capacity;
+  };
+  make_room(1);
+  for (;;) {
+    const auto row = static_cast<std::size_t>(prefix_rows_);
+    if (row == prefix_capacity_) {
+      const std::size_t first_bytes = pos - data_start_;
+      make_room(row == 1 ? (all.size() - data_start_) / first_bytes + 16 : row * 2);
+    }
+    if (!ReadNumericOwnRecord(all, pos, lines, columns, prefix_values_.get() + row, prefix_missing_.get() + row,
+                              prefix_capacity_))
+      break;
+    ++prefix_rows_;
+  }
+  if (prefix_rows_ == 0) {
+    prefix_values_.reset();
+    prefix_missing_.reset();
+  }
+  return pos;
+}
+
+bool TableReader::FillFromPrefix(const std::vector<ColumnSink>& sinks) {
+  if (std::any_of(sinks.begin(), sinks.end(), [](const ColumnSink& s) { return s.plan == ColumnPlan::Text; }))
+    return false;
+  // Eight marks at a time. The next region's rows may share a word of the masks, and its task
+  // may run beside this one.
+  const auto rows = static_cast<std::size_t>(prefix_rows_);
+  for (std::size_t c = 0; c < sinks.size(); ++c) {
+    if (sinks[c].plan != ColumnPlan::Numeric) continue;
+    const unsigned char* marks = prefix_missing_.get() + c * prefix_capacity_;
+    for (std::size_t r = 0; r < rows; r += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, marks + r, std::min<std::size_t>(8, rows - r));
+      for (; word != 0; word &= word - 1)
+        sinks[c].missing->SetShared(r + static_cast<std::size_t>(std::countr_zero(word) >> 3));
+    }
+  }
+  return true;
+}
+
 std::vector<ChunkParse> TableReader::ParseAll(const std::vector<ColumnSink>& sinks, int pieces, bool stop_at_fault) {
   std::vector<ChunkParse> parses(regions_.size());
   std::atomic<std::size_t> first_fault{std::numeric_limits<std::size_t>::max()};
   RunTasks(regions_.size(), threads_, [&](std::size_t i) {
     // A chunk behind a fault is not needed: the fault of the earliest chunk is the one told.
     if (stop_at_fault && i > first_fault.load(std::memory_order_relaxed)) return;
+    // The prefix, read with the scan, holds the first region's numbers.
+    if (i == 0 && prefix_rows_ > 0 && FillFromPrefix(sinks)) {
+      parses[i].pieces.resize(static_cast<std::size_t>(pieces));
+      return;
+    }
     parses[i] = ParseChunk(text_, layout_, regions_[i], sinks, pieces, !utf8_);
     if (parses[i].fault != ChunkFault::None) {
       std::size_t seen = first_fault.load(std::memory_order_relaxed);
@@ -341,8 +417,16 @@ TableReadResult TableReader::Read() {
     if (into[c].plan == ColumnPlan::Numeric) {
       column.kind = ColumnKind::Numeric;
       std::vector<std::uint64_t>().swap(column.text.offsets);
-      column.numbers.values.assign(rows, 0.0);
-      into[c].values = column.numbers.values.data();
+      // The prefix's numbers first, then zeros for the rows that the parse fills.
+      std::vector<double>& values = column.numbers.values;
+      values.clear();
+      values.reserve(rows);
+      if (prefix_rows_ > 0) {
+        const double* from = prefix_values_.get() + c * prefix_capacity_;
+        values.assign(from, from + prefix_rows_);
+      }
+      values.resize(rows, 0.0);
+      into[c].values = values.data();
     } else if (into[c].plan == ColumnPlan::Text) {
       column.kind = ColumnKind::Text;
       std::vector<double>().swap(column.numbers.values);
@@ -456,6 +540,8 @@ TableReadResult TableReader::Read() {
     }
   }
   for (const std::string& comment : comments_) table.comments.push_back(Utf8Of(comment, utf8_));
+  prefix_values_.reset();
+  prefix_missing_.reset();
   result.renamings = naming_.renamings;
   result.facts = facts_;
   result.ok = true;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,12 @@ class TableReader {
   // Gives back the file's bytes from `begin` to `end` and those that a read near them mapped.
   void ReleaseAround(std::size_t begin, std::size_t end);
   bool ScanChunks();
+  // Reads the records of numbers at the data's start into the prefix, up to the first record of
+  // any other kind; gives where the scan goes on and the line ends passed.
+  std::size_t ReadNumericPrefix(std::string_view all, std::int64_t& lines);
+  // Marks the prefix's missing items in the masks of the Numeric sinks, whose columns were given
+  // its numbers when they were allocated; false when a sink takes text.
+  bool FillFromPrefix(const std::vector<ColumnSink>& sinks);
   // Runs the parse of every region with `sinks`, and gives the parse of each.
   std::vector<ChunkParse> ParseAll(const std::vector<ColumnSink>& sinks, int pieces, bool stop_at_fault);
   TableError ErrorOf(const ChunkParse& parse) const;
@@ -135,6 +142,13 @@ class TableReader {
   std::vector<ChunkRegion> regions_;
   std::vector<std::pair<std::size_t, std::size_t>> region_bytes_;  // for releasing the pages
   std::int64_t rows_ = 0;
+  // A text of one chunk: its first records, when they are of numbers alone, read as the scan
+  // passes them (the first region's rows), column after column of `prefix_capacity_` rows each,
+  // with the missing items marked.
+  std::int64_t prefix_rows_ = 0;
+  std::size_t prefix_capacity_ = 0;
+  std::unique_ptr<double[]> prefix_values_;
+  std::unique_ptr<unsigned char[]> prefix_missing_;
   ColumnNaming naming_;
   std::vector<bool> text_plan_;
   TableFacts facts_;

@@ -26,9 +26,6 @@ bool IsItemSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c =
 
 bool IsContinuationMark(char c) { return c == '&' || c == '*' || c == '\\'; }
 
-// A byte that may begin a number ReadQuickDecimal reads.
-bool StartsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The first position of `word` (upper case) in `text`, ignoring letter case; npos when absent.
@@ -121,12 +118,15 @@ bool SplitOwnItems(std::string_view content, Record& record) {
   return true;
 }
 
-// What a byte is to a plain row of the own format.
-// The kinds that end an item come last.
-enum class OwnByte : unsigned char { Item, Other, Separator, LineEnd };
+// What a byte is to a plain row of the own format: Number for one that may begin a number
+// (a digit, "-", "."), Item for any other of an item. The kinds that end an item come last.
+enum class OwnByte : unsigned char { Number, Item, Other, Separator, LineEnd };
 
 constexpr std::array<OwnByte, 256> kOwnBytes = [] {
   std::array<OwnByte, 256> kinds{};
+  kinds.fill(OwnByte::Item);
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Number;
+  kinds['-'] = kinds['.'] = OwnByte::Number;
   for (int c = 0; c <= 32; ++c) kinds[static_cast<std::size_t>(c)] = OwnByte::Separator;
   kinds[','] = OwnByte::Separator;
   kinds['\n'] = kinds['\r'] = OwnByte::LineEnd;
@@ -167,7 +167,115 @@ const char* SkipSpaces(const char* p, const char* end) {
   return p;
 }
 
-// The first byte from `p` that is no OwnByte::Item; `end` when none.
+// The eight bytes from `p` with '0' taken out of each, a digit's value where a digit stands, and
+// the high bit of each byte that is no digit. A byte that is no digit is above 9 then: it has
+// its high bit, or adding 0x76 sets it; only a byte from 128 on carries into the next, and no
+// digit and no point does.
+struct DigitRun {
+  std::uint64_t values = 0;
+  std::uint64_t others = 0;
+};
+
+DigitRun DigitsAt(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t values = w ^ Broadcast('0');
+  return DigitRun{values, ((values + Broadcast(0x76)) | values) & kHighs};
+}
+
+// The digits before the first byte that `others` marks, which is not 0.
+unsigned DigitCount(std::uint64_t others) { return static_cast<unsigned>(std::countr_zero(others)) >> 3; }
+
+// The number that eight digit values make, the first (the most significant) in the lowest byte.
+std::uint64_t EightDigitsValue(std::uint64_t values) {
+  values = values * 10 + (values >> 8);
+  constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
+  return (((values & kPairs) * (100 + (1000000ULL << 32))) + (((values >> 16) & kPairs) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// The low `n` bytes of a word (0 to 8).
+constexpr std::uint64_t kLowBytes[] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
+
+// 10^(8 - n), and its negative, for the n digits before the point: the divisors that give the
+// value of eight digit places filled with the number's digits and zeros behind them.
+constexpr double kShortDivisors[2][9] = {{1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0},
+                                         {-1e8, -1e7, -1e6, -1e5, -1e4, -1e3, -1e2, -1e1, -1e0}};
+
+// Reads the number at `p` as ReadQuickDecimal does when it is short: an optional "-", digits
+// with perhaps a point among or after them, one to eight digits in all, no more than seven on
+// either side of the point, followed by a blank, a comma or a line end. The end of the number,
+// or null for any other text. At least 17 bytes must stand from `p`.
+const char* ReadShortDecimal(const char* p, double& value) {
+  const bool negative = *p == '-';
+  const char* s = p + (negative ? 1 : 0);
+  const DigitRun run = DigitsAt(s);
+  if (run.others == 0) return nullptr;
+  const unsigned whole_count = DigitCount(run.others);
+  // The digits one after the other from the lowest byte, the point left out.
+  std::uint64_t digits = 0;
+  unsigned count = 0;
+  const char* e = s + whole_count;
+  if (*e != '.') {
+    digits = run.values & kLowBytes[whole_count];
+    count = whole_count;
+  } else if (const std::uint64_t after = run.others & (run.others - 1); after != 0) {
+    // The number ends within the eight bytes: the digits after the point move down one byte.
+    const unsigned end_place = DigitCount(after);
+    const std::uint64_t low = kLowBytes[whole_count];
+    count = end_place - 1;
+    digits = ((run.values & low) | ((run.values >> 8) & ~low)) & kLowBytes[count];
+    e = s + end_place;
+  } else {
+    const DigitRun fraction = DigitsAt(e + 1);
+    if (fraction.others == 0) return nullptr;
+    const unsigned fraction_count = DigitCount(fraction.others);
+    count = whole_count + fraction_count;
+    if (count > 8) return nullptr;
+    digits = (run.values & kLowBytes[whole_count]) |
+             ((fraction.values & kLowBytes[fraction_count]) << (8 * whole_count));
+    e += 1 + fraction_count;
+  }
+  if (count == 0 || KindOf(*e) < OwnByte::Separator) return nullptr;
+  // The eight places hold the digits times 10^(8 - count), and the divisor is that over the
+  // power of ten of the decimals: both are exact, and so the correctly rounded quotient is the
+  // nearest double to the decimal, as ReadQuickDecimal gives it.
+  value = static_cast<double>(EightDigitsValue(digits)) / kShortDivisors[negative ? 1 : 0][whole_count];
+  return e;
+}
+
+// Reads the short numbers between spaces from `p` before `roomy_words` (24 bytes before the
+// text's end) as ReadShortDecimal reads them, item by item into values[at] with missing[at] 0,
+// `at` moving on by `stride`, until `last`. Where it stopped: at a byte that is neither a space
+// nor the start of a short number, or at or after `roomy_words`.
+[[gnu::noinline]] const char* ReadShortNumbers(const char* p, const char* roomy_words, double* values,
+                                               unsigned char* missing, std::size_t& at, std::size_t last,
+                                               std::size_t stride) {
+  std::size_t next = at;
+  while (p < roomy_words) {
+    // The spaces that align the columns, eight at a time: the first byte that is none holds the
+    // lowest bit that differs from them.
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t others = w ^ Broadcast(' ');
+    if (others == 0) {
+      p += 8;
+      continue;
+    }
+    p += std::countr_zero(others) >> 3;
+    if (KindOf(*p) != OwnByte::Number || next == last) break;
+    const char* number_end = ReadShortDecimal(p, values[next]);
+    if (number_end == nullptr) break;
+    missing[next] = 0;
+    next += stride;
+    p = number_end;
+  }
+  at = next;
+  return p;
+}
+
+// The first byte from `p` that is of no item (OwnByte::Number or OwnByte::Item); `end` when none.
 const char* SkipItem(const char* p, const char* end) {
   while (end - p >= 8) {
     std::uint64_t w;
@@ -179,7 +287,7 @@ const char* SkipItem(const char* p, const char* end) {
     if (stops != 0) return p + (std::countr_zero(stops) >> 3);
     p += 8;
   }
-  while (p < end && KindOf(*p) == OwnByte::Item) ++p;
+  while (p < end && KindOf(*p) <= OwnByte::Item) ++p;
   return p;
 }
 
@@ -326,54 +434,91 @@ RecordRead ReadDelimitedRecord(std::string_view text, std::size_t& pos, std::int
 
 }  // namespace
 
-bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
-                          std::span<unsigned char> missing) {
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::size_t items,
+                          double* values, unsigned char* missing, std::size_t stride) {
   const char* p = text.data() + pos;
   const char* end = text.data() + text.size();
+  // Before `roomy` at least 17 bytes stand, before `roomy_words` 8 more: words are read there
+  // without a look at the end.
+  const char* roomy = text.size() > 16 ? end - 16 : text.data();
+  const char* roomy_words = text.size() > 24 ? end - 24 : text.data();
   std::int64_t lines = 0;
-  std::size_t count = 0;
+  // Item i goes to place i * stride; `at` is the next item's place, `last` is the place after
+  // the last item's.
+  std::size_t at = 0;
+  const std::size_t last = items * stride;
+  bool quick = true;  // the record's numbers have been short
   for (;;) {
     // One row: its items up to its line end, or to a mark that continues the record.
     bool graphic = false;  // the row holds more than blanks: it is a row of data
     bool continued = false;
     for (;;) {
-      p = SkipSpaces(p, end);
-      if (p == end) break;
+      // Most items are short numbers between spaces. Where one is not, the record's others are
+      // read by the general loop.
+      if (quick) {
+        const std::size_t before = at;
+        p = ReadShortNumbers(p, roomy_words, values, missing, at, last, stride);
+        graphic = graphic || at != before;
+      }
+      // It stops at a byte that is no space, unless near the end.
+      if (p >= roomy_words || !quick) {
+        p = SkipSpaces(p, end);
+        if (p == end) break;
+      }
       const char c = *p;
-      if (StartsNumberByte(c)) {
-        if (count == values.size()) return false;
-        const char* item_end = ReadQuickDecimal(p, end, values[count]);
-        if (item_end == nullptr) {
-          // The general reading, as ReadItem does it: a finite double read whole.
-          const std::from_chars_result read = std::from_chars(p, end, values[count]);
-          if (read.ec == std::errc() && std::isfinite(values[count])) item_end = read.ptr;
+      const OwnByte kind = KindOf(c);
+      if (kind == OwnByte::Number) {
+        if (at == last) return false;
+        double& value = values[at];
+        // A number that ReadShortNumbers left is no short one; near the end, it did not look. Any
+        // other by the quick reading or the general one.
+        const char* item_end = nullptr;
+        if (p < roomy_words) {
+          quick = false;
+        } else if (p < roomy) {
+          item_end = ReadShortDecimal(p, value);
         }
-        // The item must end where the number does: at a blank, a comma, the line's end or a mark
-        // that ends the row.
-        if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
-        missing[count++] = 0;
+        if (item_end == nullptr) {
+          item_end = ReadQuickDecimal(p, end, value);
+          if (item_end == nullptr) {
+            // The general reading, as ReadItem does it: a finite double read whole.
+            const std::from_chars_result read = std::from_chars(p, end, value);
+            if (read.ec == std::errc() && std::isfinite(value)) item_end = read.ptr;
+          }
+          // The item must end where the number does: at a blank, a comma, the line's end or a
+          // mark that ends the row.
+          if (item_end == nullptr || !EndsOwnItem(item_end, end)) return false;
+        }
+        missing[at] = 0;
+        at += stride;
         graphic = true;
         p = item_end;
         continue;
       }
-      const OwnByte kind = KindOf(c);
       if (kind == OwnByte::LineEnd) break;
       if (kind == OwnByte::Separator) {
+        // A Ctrl+Z ends the text: the record is left to the reading that stops there.
+        if (c == kCtrlZ) return false;
         graphic = graphic || c == ',';
         ++p;
         continue;
       }
       graphic = true;
       if (c == '#' && EndsOwnItem(p + 1, end)) {
-        if (count == values.size()) return false;
-        missing[count++] = 1;
+        if (at == last) return false;
+        values[at] = 0.0;
+        missing[at] = 1;
+        at += stride;
         ++p;
         continue;
       }
       if (!IsContinuationMark(c) || !BlankToLineEnd(p + 1, end)) return false;
       continued = true;
       ++p;
-      while (p < end && KindOf(*p) == OwnByte::Separator) ++p;
+      while (p < end && KindOf(*p) == OwnByte::Separator) {
+        if (*p == kCtrlZ) return false;
+        ++p;
+      }
       break;
     }
     const std::size_t line_end = LineEndLength(p, end);
@@ -383,10 +528,15 @@ bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t&
     // The text ends with the record still open: ReadRecord tells the fault.
     if (p == end) return false;
   }
-  if (count != values.size()) return false;
+  if (at != last) return false;
   pos = static_cast<std::size_t>(p - text.data());
   line += lines;
   return true;
+}
+
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
+                          std::span<unsigned char> missing) {
+  return ReadNumericOwnRecord(text, pos, line, values.size(), values.data(), missing.data(), 1);
 }
 
 char TableLayout::SeparatorByte() const {

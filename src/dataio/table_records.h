@@ -142,10 +142,15 @@ RecordRead ReadRecord(std::string_view text, std::size_t& pos, std::int64_t& lin
 /// Reads the own-format record at `pos` of `text` in one pass when it is one of numbers alone:
 /// `values.size()` items, each a plain decimal that ReadQuickDecimal reads whole or "#", on rows
 /// without quotes or comments, perhaps after empty rows. Item i's number goes to values[i], and
-/// missing[i] tells a "#"; `pos` and `line` move past the record as ReadRecord moves them. False,
-/// with `pos` and `line` as they were, for any other record: ReadRecord then reads it.
+/// missing[i] tells a "#" (its value 0); `pos` and `line` move past the record as ReadRecord moves
+/// them. False, with `pos` and `line` as they were, for any other record and for one that a
+/// Ctrl+Z cuts: ReadRecord then reads it.
 bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::span<double> values,
                           std::span<unsigned char> missing);
+/// ReadNumericOwnRecord for `items` items, item i's number put at values[i * stride] and its
+/// mark at missing[i * stride]: into columns of a table that holds them one after the other.
+bool ReadNumericOwnRecord(std::string_view text, std::size_t& pos, std::int64_t& line, std::size_t items,
+                          double* values, unsigned char* missing, std::size_t stride);
 
 /// One delimited field read from the text in place: the quick path of the chunk reader.
 struct FieldText {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -334,7 +335,9 @@ TEST(TableReaderTest, ErrorsOfFixtureFiles) {
 }
 
 TEST(TableReaderTest, NamesRowAloneGivesNoObservations) {
-  for (const char* text : {"a,b\n", "a,b", "A B\nEND\n1 2\n", "a,b\n\x1a" "1,2\n"}) {
+  for (const char* text : {"a,b\n", "a,b", "A B\nEND\n1 2\n",
+                           "a,b\n\x1a"
+                           "1,2\n"}) {
     SCOPED_TRACE(text);
     const TableReadResult read = ReadText(text);
     ASSERT_TRUE(read.ok) << read.error.message;
@@ -529,6 +532,91 @@ TEST(TableReaderTest, RandomTablesReadBackExactly) {
         }
       }
     }
+  }
+}
+
+// The same table, or the same error, in every respect.
+void ExpectSameRead(const TableReadResult& read, const TableReadResult& expected) {
+  ASSERT_EQ(read.ok, expected.ok) << read.error.message << " / " << expected.error.message;
+  EXPECT_EQ(read.error.fault, expected.error.fault);
+  EXPECT_EQ(read.error.line, expected.error.line);
+  EXPECT_EQ(read.error.message, expected.error.message);
+  if (!read.ok) return;
+  EXPECT_EQ(read.table.rows, expected.table.rows);
+  EXPECT_EQ(read.table.comments, expected.table.comments);
+  ASSERT_EQ(read.table.columns.size(), expected.table.columns.size());
+  for (std::size_t c = 0; c < read.table.columns.size(); ++c) {
+    const TableColumn& a = read.table.columns[c];
+    const TableColumn& b = expected.table.columns[c];
+    EXPECT_EQ(a.name, b.name);
+    ASSERT_EQ(a.kind, b.kind) << a.name;
+    if (a.kind == ColumnKind::Text) {
+      EXPECT_EQ(TextsOf(read, c), TextsOf(expected, c)) << a.name;
+      continue;
+    }
+    EXPECT_EQ(a.numbers.missing, b.numbers.missing) << a.name;
+    ASSERT_EQ(a.numbers.values.size(), b.numbers.values.size());
+    for (std::size_t i = 0; i < a.numbers.values.size(); ++i)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a.numbers.values[i]), std::bit_cast<std::uint64_t>(b.numbers.values[i]))
+          << a.name << " " << i;
+  }
+  ASSERT_EQ(read.text_columns.size(), expected.text_columns.size());
+  for (std::size_t i = 0; i < read.text_columns.size(); ++i) {
+    EXPECT_EQ(read.text_columns[i].column, expected.text_columns[i].column);
+    EXPECT_EQ(read.text_columns[i].line, expected.text_columns[i].line);
+    EXPECT_EQ(read.text_columns[i].item, expected.text_columns[i].item);
+  }
+}
+
+// A file of one chunk has its records of numbers read as they are counted, up to the first of
+// another kind: the table, or the error, is the one that chunks of a few bytes give, where
+// every record is counted first and parsed after.
+TEST(TableReaderTest, RecordsOfNumbersReadWithTheCountGiveTheChunkedTable) {
+  std::string rows;
+  for (int r = 0; r < 40; ++r)
+    rows +=
+        "  " + std::to_string(r) + ".25     -" + std::to_string(r * 7 % 13) + (r % 9 == 4 ? "   #" : "   3.5") + "\r\n";
+  std::string many;
+  for (int r = 0; r < 1500; ++r)
+    many += std::to_string(r) + " " + std::to_string(r % 7) + ".5 " + (r == 1400 ? "x" : "1") + "\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool names_in_file = true;
+  };
+  const std::vector<Case> cases = {
+      {"numbers alone", "! comment\nA B C\n" + rows},
+      {"continued records", "A B C &\nD\n" + rows.substr(0, 200) + " 1 2 &\n 3 4\n" + rows},
+      {"a text item after numbers", "A B C\n" + rows + "1 x 2\n" + rows},
+      {"a Ctrl+Z after numbers", "A B C\n" + rows + "\x1a" + rows},
+      {"a Ctrl+Z in a record", "A B C\n" + rows + "1 2\x1a 3\n" + rows},
+      {"an END row after numbers", "A B C\n" + rows + "  END\n" + rows},
+      {"a comment row among numbers", "A B C\n" + rows + "! note\n" + rows},
+      {"a record short of items", "A B C\n" + rows + "1 2\n" + rows},
+      {"a quote not closed", "A B C\n" + rows + "1 \"a 2\n"},
+      {"continued at the end", "A B C\n" + rows + "1 2 &\n"},
+      {"blank rows at the end", "A B C\n" + rows + "\n   \n\r\n"},
+      {"without a last line end", "A B C\n" + rows + "1 2 3"},
+      {"code page 437 after numbers", "A B C\n" + rows + "1 \x84 2\n" + rows},
+      {"an infinity after numbers", "A B C\n" + rows + "1 1e999 2\n"},
+      {"names row only", "A B C\n"},
+      {"the first row as data", rows, false},
+      {"a text column late in many rows", "A B C\n" + many},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableReadOptions options;
+    options.names_in_file = c.names_in_file;
+    const TableReadResult whole = ReadText(c.text, options);
+    options.chunk_bytes = 16;
+    ExpectSameRead(whole, ReadText(c.text, options));
+    // With the names typed, the first row too is data.
+    TableReadOptions typed;
+    typed.names_in_file = false;
+    typed.names = {"x", "y", "z"};
+    const TableReadResult typed_whole = ReadText(c.text, typed);
+    typed.chunk_bytes = 16;
+    ExpectSameRead(typed_whole, ReadText(c.text, typed));
   }
 }
 

@@ -263,6 +263,88 @@ TEST(TableRecordsTest, NumericOwnRecordsAreThoseOfReadRecordAndReadItem) {
   EXPECT_GT(taken, 1000);
 }
 
+// Reads the record at the start of `text` with ReadNumericOwnRecord, into a table of rows
+// `stride` apart, and checks it against ReadRecord and ReadItem as the test above does; true
+// when it was taken.
+bool NumericRecordAsGeneral(const std::string& text, std::size_t columns, std::size_t stride) {
+  std::size_t general_pos = 0;
+  std::int64_t general_line = 1;
+  Record record;
+  const RecordRead read = ReadRecord(text, general_pos, general_line, TableLayout{}, true, record);
+  std::vector<double> values(columns * stride, -1.0);
+  std::vector<unsigned char> missing(columns * stride, 2);
+  std::size_t pos = 0;
+  std::int64_t line = 1;
+  if (!ReadNumericOwnRecord(text, pos, line, columns, values.data(), missing.data(), stride)) {
+    EXPECT_EQ(pos, 0u);
+    EXPECT_EQ(line, 1);
+    return false;
+  }
+  EXPECT_EQ(read, RecordRead::Record);
+  EXPECT_EQ(pos, general_pos);
+  EXPECT_EQ(line, general_line);
+  EXPECT_EQ(record.fields.size(), columns);
+  if (read != RecordRead::Record || record.fields.size() != columns) return true;
+  for (std::size_t c = 0; c < columns; ++c) {
+    const ItemValue item = ReadItem(record.Field(c), false);
+    EXPECT_EQ(missing[c * stride], item.kind == ItemKind::Missing ? 1 : 0) << c;
+    if (item.kind == ItemKind::Missing) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c * stride]), 0u) << c;
+    } else {
+      EXPECT_EQ(item.kind, ItemKind::Number) << c;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c * stride]), std::bit_cast<std::uint64_t>(item.value)) << c;
+    }
+  }
+  return true;
+}
+
+// Numbers of every length between runs of blanks, as the own format's columns align them, with
+// room behind them, so that the short ones are read in place: each is the number of ReadItem.
+// A Ctrl+Z anywhere leaves the record to ReadRecord.
+TEST(TableRecordsTest, NumericOwnRecordsOfAlignedColumnsAreThoseOfReadItem) {
+  std::mt19937 random(11);
+  const std::string ends[] = {" ", "\n", "\r\n", ",", "\t", " &\n", "&\n", "e1 ", ". ", "x ", "\x1a", "-1 "};
+  int taken = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t columns = 1 + random() % 6;
+    std::string text;
+    for (std::size_t c = 0; c < columns; ++c) {
+      text.append(random() % 12, ' ');
+      if (random() % 16 == 0) {
+        text += '#';
+      } else {
+        if (random() % 3 == 0) text += '-';
+        const int whole = static_cast<int>(random() % 10);
+        for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + random() % 10);
+        if (random() % 2 == 0) {
+          text += '.';
+          const int fraction = static_cast<int>(random() % 10);
+          for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+        }
+      }
+      text += random() % 8 == 0 ? ends[random() % std::size(ends)] : " ";
+    }
+    text += "\n";
+    text.append(random() % 24, ' ');
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::size_t stride = 1 + random() % 3;
+    if (NumericRecordAsGeneral(text, columns, stride)) ++taken;
+    // Short of the record's end by one byte, and one item more or fewer than it has.
+    NumericRecordAsGeneral(text.substr(0, text.find('\n')), columns, 1);
+    NumericRecordAsGeneral(text, columns + 1, 1);
+    NumericRecordAsGeneral(text, columns - 1, 1);
+  }
+  EXPECT_GT(taken, 5000);
+  for (const std::string text : {"1 2\x1a\n", "1\x1a 2\n", "1 &\x1a\n2\n", "\x1a\n1 2\n", "1 2 \x1a"}) {
+    std::size_t pos = 0;
+    std::int64_t line = 1;
+    double values[2];
+    unsigned char missing[2];
+    EXPECT_FALSE(ReadNumericOwnRecord(text + std::string(20, ' '), pos, line, 2, values, missing, 1))
+        << testing::PrintToString(text);
+  }
+}
+
 TEST(TableRecordsTest, RecordFaults) {
   struct Case {
     const char* name;
