@@ -2,7 +2,13 @@
 // The exact number text of the extended mode: a double written in plain decimal notation with no
 // more digits than it takes to read back as the very same double.
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dosutil/quick_decimal.h"
@@ -50,5 +56,63 @@ char* WriteShortestDecimal(char* out, double value, int min_decimals = ShortestD
 /// gives the end of the field. `out` has room for ShortestDecimalWriteRoom + `width` bytes; the
 /// bytes of that room past the end are left as WriteShortestDecimal leaves them.
 char* WriteShortestDecimalField(char* out, double value, int width);
+
+namespace shortest_decimal_detail {
+// The digits are made in the lanes of integers and stored in the order of their bytes.
+static_assert(std::endian::native == std::endian::little);
+
+inline constexpr std::uint64_t kEightZeros = 0x3030303030303030;  // "00000000"
+
+/// The four digits of every number below 10^4, its leading zeros included, as the bytes of its
+/// text in their order: a table of 40 KB, which turns eight digits into two look-ups.
+extern const std::array<std::uint32_t, 10000> kFourDigits;
+
+/// The eight digits of `n`, below 10^8, with its leading zeros, as the bytes of the text in their order.
+inline std::uint64_t EightDigits(std::uint64_t n) {
+  return kFourDigits[n / 10000] | std::uint64_t{kFourDigits[n % 10000]} << 32;
+}
+
+/// WriteShortestDecimalField for the values that its inline path leaves, the blanks written.
+char* WriteLongerField(char* out, double value, int width);
+}  // namespace shortest_decimal_detail
+
+/// WriteShortestDecimalField, inline where the value has at most three decimals and eight integer
+/// digits, as most values of typed data have.
+[[gnu::always_inline]] inline char* WriteShortestDecimalFieldInline(char* out, double value, int width) {
+  using shortest_decimal_detail::EightDigits;
+  using shortest_decimal_detail::kEightZeros;
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, kBlanks, sizeof kBlanks);
+  // A value of at most three decimals and eight integer digits, zero included (QuickDecimalWith's
+  // test without its exclusion of 0, which is 0.000 here too): the integer part's digits past
+  // their leading zeros, then the point and the three decimals, from the four digits of those.
+  const double magnitude = std::fabs(value);
+  const double product = magnitude * 1e3;
+  if (product < 1e11) {
+    const double scaled = (product + 0x1p52) - 0x1p52;
+    if (scaled / 1e3 == magnitude) {
+      // The decimal's integer part is the value's: no other number that reads back as the value
+      // passes it, and the three decimals take it at most to .999.
+      const auto thousandths = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+      const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
+      const std::uint32_t fraction =
+          shortest_decimal_detail::kFourDigits[thousandths - whole * 1000] - ('0' - '.');  // ".ddd"
+      const std::uint64_t block = EightDigits(whole);
+      const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
+      const int integer = 8 - zeros;
+      const bool negative = value < 0;
+      const int length = (negative ? 1 : 0) + integer + 4;
+      char* p = out + (length < width ? width - length : 0);
+      *p = '-';
+      p += negative ? 1 : 0;
+      const std::uint64_t digits = block >> (8 * zeros);
+      std::memcpy(p, &digits, 8);
+      p += integer;
+      std::memcpy(p, &fraction, 4);
+      return p + 4;
+    }
+  }
+  return shortest_decimal_detail::WriteLongerField(out, value, width);
+}
 
 }  // namespace morvalix
