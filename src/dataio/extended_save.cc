@@ -216,6 +216,7 @@ std::size_t WriteRowOfLines(std::span<const Column* const> columns_of, int colum
   const auto variables = columns_of.size();
   const auto per_line = static_cast<std::size_t>(std::max(columns, 1));  // as ExtendedItemStartsLine takes 0
   constexpr int width = NumberFieldWidth;
+  static_assert(width >= ShortestDecimalInlineWidth);
   char* const start = row.data();
   char* p = start;
   const std::size_t slot = static_cast<std::size_t>(i - 1);

@@ -137,9 +137,13 @@ int PlainLength(const QuickDecimal& quick, int least, int count) {
     // room for the point.
     const int integer = count - decimals;
     WriteDigits(p, quick.digits, count);
-    std::uint64_t window[3];
-    std::memcpy(window, p + integer, sizeof window);
-    std::memcpy(p + integer + 1, window, sizeof window);
+    std::uint64_t first = 0, second = 0, third = 0;
+    std::memcpy(&first, p + integer, 8);
+    std::memcpy(&second, p + integer + 8, 8);
+    std::memcpy(&third, p + integer + 16, 8);
+    std::memcpy(p + integer + 1, &first, 8);
+    std::memcpy(p + integer + 9, &second, 8);
+    std::memcpy(p + integer + 17, &third, 8);
     p[integer] = '.';
     p += integer + (decimals > 0 || least > 0 ? 1 : 0);
   } else {
@@ -294,13 +298,44 @@ char* WriteShortestDecimal(char* out, double value, int min_decimals) {
 }
 
 char* WriteShortestDecimalField(char* out, double value, int width) {
-  return WriteShortestDecimalFieldInline(out, value, width);
+  if (width >= ShortestDecimalInlineWidth) return WriteShortestDecimalFieldInline(out, value, width);
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, kBlanks, sizeof kBlanks);
+  // A value of at most three decimals and eight integer digits, zero included (QuickDecimalWith's
+  // test without its exclusion of 0, which is 0.000 here too): the integer part's digits past
+  // their leading zeros, then the point and the three decimals, from the four digits of those.
+  const double magnitude = std::fabs(value);
+  const double product = magnitude * 1e3;
+  if (product < 1e11) {
+    const double scaled = (product + 0x1p52) - 0x1p52;
+    if (scaled / 1e3 == magnitude) {
+      const auto thousandths = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+      const std::uint64_t whole = thousandths / 1000;
+      const std::uint32_t fraction = kFourDigits[thousandths - whole * 1000] - ('0' - '.');  // ".ddd"
+      const std::uint64_t block = EightDigits(whole);
+      const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
+      const int integer = 8 - zeros;
+      const bool negative = value < 0;
+      const int length = (negative ? 1 : 0) + integer + 4;
+      char* p = out + (length < width ? width - length : 0);
+      *p = '-';
+      p += negative ? 1 : 0;
+      const std::uint64_t digits = block >> (8 * zeros);
+      std::memcpy(p, &digits, 8);
+      p += integer;
+      std::memcpy(p, &fraction, 4);
+      return p + 4;
+    }
+  }
+  return shortest_decimal_detail::WriteLongerField(out, value, width);
 }
 
 namespace shortest_decimal_detail {
 
 char* WriteLongerField(char* out, double value, int width) {
   constexpr int least = ShortestDecimalMinDecimals;
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, kBlanks, sizeof kBlanks);
   // A value of 16 or 17 significant digits, most often, from one product.
   const std::optional<QuickDecimal> quick = NearShortestQuickDecimalOf(value);
   if (!quick) return WriteOtherField(out, value, width);

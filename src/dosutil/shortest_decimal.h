@@ -72,44 +72,59 @@ inline std::uint64_t EightDigits(std::uint64_t n) {
   return kFourDigits[n / 10000] | std::uint64_t{kFourDigits[n % 10000]} << 32;
 }
 
-/// WriteShortestDecimalField for the values that its inline path leaves, the blanks written.
+/// WriteShortestDecimalField for the values that its inline path leaves.
 char* WriteLongerField(char* out, double value, int width);
 }  // namespace shortest_decimal_detail
 
-/// WriteShortestDecimalField, inline where the value has at most three decimals and eight integer
-/// digits, as most values of typed data have.
+/// The least width that WriteShortestDecimalFieldInline takes: eight integer digits, the point
+/// and three decimals.
+inline constexpr int ShortestDecimalInlineWidth = 12;
+
+/// WriteShortestDecimalField(out, value, width) for a `width` from ShortestDecimalInlineWidth to
+/// 16, inline where the value has at most three decimals and eight integer digits, as most values
+/// of typed data have.
 [[gnu::always_inline]] inline char* WriteShortestDecimalFieldInline(char* out, double value, int width) {
-  using shortest_decimal_detail::EightDigits;
   using shortest_decimal_detail::kEightZeros;
-  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::memcpy(out, kBlanks, sizeof kBlanks);
+  using shortest_decimal_detail::kFourDigits;
   // A value of at most three decimals and eight integer digits, zero included (QuickDecimalWith's
-  // test without its exclusion of 0, which is 0.000 here too): the integer part's digits past
-  // their leading zeros, then the point and the three decimals, from the four digits of those.
+  // test without its exclusion of 0, which is 0.000 here too).
   const double magnitude = std::fabs(value);
   const double product = magnitude * 1e3;
   if (product < 1e11) {
     const double scaled = (product + 0x1p52) - 0x1p52;
     if (scaled / 1e3 == magnitude) {
       // The decimal's integer part is the value's: no other number that reads back as the value
-      // passes it, and the three decimals take it at most to .999.
-      const auto thousandths = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+      // passes it, and three decimals take it at most to .999. Its upper four digits are those
+      // of the value times 1E-4, whose double is above 10^-4: the product is never below the
+      // quotient's integer part, nor as far up as the next.
       const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
-      const std::uint32_t fraction =
-          shortest_decimal_detail::kFourDigits[thousandths - whole * 1000] - ('0' - '.');  // ".ddd"
-      const std::uint64_t block = EightDigits(whole);
-      const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
-      const int integer = 8 - zeros;
-      const bool negative = value < 0;
-      const int length = (negative ? 1 : 0) + integer + 4;
-      char* p = out + (length < width ? width - length : 0);
-      *p = '-';
-      p += negative ? 1 : 0;
-      const std::uint64_t digits = block >> (8 * zeros);
-      std::memcpy(p, &digits, 8);
-      p += integer;
-      std::memcpy(p, &fraction, 4);
-      return p + 4;
+      const auto thousandths = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+      const auto upper = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude * 1e-4));
+      const std::uint32_t fraction = kFourDigits[thousandths - whole * 1000] - ('0' - '.');  // ".ddd"
+      const std::uint64_t block = kFourDigits[upper] | std::uint64_t{kFourDigits[whole - upper * 10000]} << 32;
+      // The eight integer digits right-aligned, their leading zeros turned blanks (0x30 to 0x20)
+      // but for the last digit's: every bit below the lowest of a digit that is not 0 is a
+      // leading zero's, or one of that digit's below its 0x10.
+      const std::uint64_t nonzero = (block ^ kEightZeros) | std::uint64_t{1} << 56;
+      const std::uint64_t leading = ((nonzero & (0 - nonzero)) - 1) & 0x1010101010101010;
+      const std::uint64_t digits = block ^ leading;
+      char* const end = out + width;
+      if (width > ShortestDecimalInlineWidth) {
+        constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::memcpy(out, kBlanks, sizeof kBlanks);
+      }
+      std::memcpy(end - 12, &digits, 8);
+      std::memcpy(end - 4, &fraction, 4);
+      if (value < 0) {
+        // The sign before the first digit, when the field has room for it.
+        const int first = std::countr_zero(nonzero) >> 3;
+        if (first + width - 12 > 0) {
+          end[first - 13] = '-';
+          return end;
+        }
+      } else {
+        return end;
+      }
     }
   }
   return shortest_decimal_detail::WriteLongerField(out, value, width);
