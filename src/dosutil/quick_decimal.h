@@ -87,6 +87,7 @@ inline constexpr double NearShortestQuickBound = 0x1p52;
   // The magnitude is significand * 2^exponent, and the numbers that read back as it are those
   // less than 2^(exponent - 1) from it (ties to the even significand: the ends then too).
   const std::uint64_t significand = fraction | (std::uint64_t{1} << 52);
+  const bool negative = (bits >> 63) != 0;
   const int exponent = power_of_two - 52;  // -85 to -1
   // The decimals k for which 2^exponent * 10^k is from 1 to 10: then the numbers that read back
   // as the value hold at least one integer at k decimals and at most one multiple of 10. Their
@@ -97,8 +98,10 @@ inline constexpr double NearShortestQuickBound = 0x1p52;
   const int shift = (2 - exponent - k) & 63;  // 2 to 61
   const std::uint64_t five = quick_decimal_detail::kPowersOfFive[static_cast<std::size_t>(k)];
   const Uint128 scaled = Uint128{significand << 2} * five;
-  const auto whole = static_cast<std::uint64_t>(scaled >> shift);  // 16 or 17 digits
-  const std::uint64_t part = static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
+  const auto high = static_cast<std::uint64_t>(scaled >> 64);
+  const auto low = static_cast<std::uint64_t>(scaled);
+  const std::uint64_t whole = high << (64 - shift) | low >> shift;  // 16 or 17 digits
+  const std::uint64_t part = low & ((std::uint64_t{1} << shift) - 1);
   // Half the width of the numbers that read back as the value, of 2^-shift: from 2^(shift-1) to
   // 5 * 2^shift.
   const std::uint64_t reach = five << 1;
@@ -112,7 +115,7 @@ inline constexpr double NearShortestQuickBound = 0x1p52;
     // No multiple of 10: the nearest integer, ties to the even one, is within reach.
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     const std::uint64_t nearest = whole + (part > half || (part == half && (whole & 1) != 0) ? 1 : 0);
-    return QuickDecimal{nearest, k, value < 0};
+    return QuickDecimal{nearest, k, negative};
   }
   std::uint64_t digits = last < 5 ? tens : tens + 1;
   // The trailing zeros of the multiple go, down to a whole number's last digit.
@@ -135,7 +138,7 @@ inline constexpr double NearShortestQuickBound = 0x1p52;
       decimals -= 1;
     }
   }
-  return QuickDecimal{digits, decimals, value < 0};
+  return QuickDecimal{digits, decimals, negative};
 }
 
 /// Reads the plain decimal at `first` (an optional "-", then digits with at most one point among

@@ -340,12 +340,12 @@ char* WriteLongerField(char* out, double value, int width) {
   const std::optional<QuickDecimal> quick = NearShortestQuickDecimalOf(value);
   if (!quick) return WriteOtherField(out, value, width);
   const int decimals = quick->decimals;
-  const double magnitude = std::fabs(value);
-  if (magnitude < 1e8 && decimals >= least && decimals <= 24) {
-    // The integer part of the decimal is that of the value, which no other number that reads
-    // back as it passes: its digits past their leading zeros, the point, then the fraction's
-    // digits with their leading zeros, from blocks of eight.
-    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude));
+  // The integer part of the decimal is that of the value, which no other number that reads
+  // back as it passes.
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::fabs(value)));
+  if (whole < kEightDigits && static_cast<unsigned>(decimals - least) <= 24u - least) {
+    // Its digits past their leading zeros, the point, then the fraction's digits with their
+    // leading zeros, from blocks of eight.
     // From 17 decimals on the integer part is 0.
     const std::uint64_t fraction = quick->digits - whole * kPowersOfTen[std::min(decimals, 17)];
     const std::uint64_t block = EightDigits(whole);

@@ -117,6 +117,11 @@ TEST(QuickDecimal, AFieldHoldsTheGeneralTextRightAligned) {
       values.insert(values.end(), {x, -x});
   }
   values.insert(values.end(), {0.0, -0.0, 0.0005, 99999999.999, 12345678.5, HUGE_VAL, -HUGE_VAL, std::nan("")});
+  // Eight integer digits with a sign, which pass a field of 12, and the multiples of 10^4 and
+  // their neighbours, whose upper four digits come from a product.
+  for (const double x : {12345678.5, 10000000.0, 1234567.125, 30000.0, 99990000.0, 12340000.001, 0.001, 9999.999}) {
+    for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 2e8)}) values.insert(values.end(), {y, -y});
+  }
   char field[ShortestDecimalWriteRoom + 16];
   for (const double value : values) {
     const std::string text = std::isfinite(value) ? GeneralPlainText(value) : ShortestDecimalText(value);
