@@ -113,8 +113,9 @@ void AppendShortestNumber(std::string& out, double value) {
     out += '0';
     return;
   }
-  // The exact integer path, or for the values outside its range the quick one.
-  std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value);
+  // The exact integer paths, or for the values outside their range the quick one.
+  std::optional<QuickDecimal> quick = NearShortestQuickDecimalOf(value);
+  if (!quick) quick = ShortestQuickDecimalOf(value);
   if (!quick) quick = QuickDecimalOf(value);
   if (quick && PlainIsShortest(*quick)) {
     char text[QuickDecimalWriteRoom];

@@ -208,7 +208,7 @@ std::size_t WriteRowItemByItem(std::span<const Column* const> columns_of, int co
 
 // Row i of numeric columns alone, as WriteRowItemByItem makes it, when its lines break after
 // every `columns` items: the items a line at a time with no test of the line's length, each
-// number written in its field by WriteShortestDecimalField. Then each line is checked to be no
+// number written in its field by WriteShortestDecimalFieldInline. Then each line is checked to be no
 // longer than ExtendedItemStartsLine lets it be (with its continuation mark), which holds for each
 // of its items too; otherwise gives 0, for the row to be made item by item.
 std::size_t WriteRowOfLines(std::span<const Column* const> columns_of, int columns, std::string_view line_end,
@@ -216,6 +216,7 @@ std::size_t WriteRowOfLines(std::span<const Column* const> columns_of, int colum
   const auto variables = columns_of.size();
   const auto per_line = static_cast<std::size_t>(std::max(columns, 1));  // as ExtendedItemStartsLine takes 0
   constexpr int width = NumberFieldWidth;
+  static_assert(width >= ShortestDecimalInlineWidth);
   char* const start = row.data();
   char* p = start;
   const std::size_t slot = static_cast<std::size_t>(i - 1);
@@ -231,7 +232,7 @@ std::size_t WriteRowOfLines(std::span<const Column* const> columns_of, int colum
         p[width] = '#';
         p += width + 1;
       } else {
-        p = WriteShortestDecimalField(p + 1, column.values[slot], width);
+        p = WriteShortestDecimalFieldInline(p + 1, column.values[slot], width);
       }
     }
     const auto length = static_cast<std::size_t>(p - line_start);

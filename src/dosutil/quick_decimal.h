@@ -7,6 +7,8 @@
 // The shortest decimal of any other value of a moderate size is found exactly in 128-bit
 // integers: the value and the ends of the numbers that read back as it, times a power of ten.
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -54,6 +56,90 @@ inline constexpr double ShortestQuickBound = 0x1p53;
 /// many, the nearest to it. Computed exactly in 128-bit integers, for magnitudes from
 /// ShortestQuickLeast up to below ShortestQuickBound; empty for any other value.
 std::optional<QuickDecimal> ShortestQuickDecimalOf(double value);
+
+namespace quick_decimal_detail {
+__extension__ typedef unsigned __int128 Uint128;
+inline constexpr auto kPowersOfFive = [] {
+  std::array<std::uint64_t, 28> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 5;
+  }
+  return powers;
+}();
+}  // namespace quick_decimal_detail
+
+/// The least magnitude, 2^-33, and the bound, 2^52, of the values that NearShortestQuickDecimalOf takes.
+inline constexpr double NearShortestQuickLeast = 0x1p-33;
+inline constexpr double NearShortestQuickBound = 0x1p52;
+
+/// ShortestQuickDecimalOf(value), found with one product: for magnitudes from
+/// NearShortestQuickLeast up to below NearShortestQuickBound that are no power of two; empty for
+/// any other value. Inline, for the writers to take their most frequent values without a call.
+[[gnu::always_inline]] inline std::optional<QuickDecimal> NearShortestQuickDecimalOf(double value) {
+  using quick_decimal_detail::Uint128;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const int power_of_two = static_cast<int>((bits >> 52) & 0x7FF) - 1023;  // of the magnitude's first bit
+  // A power of two has a nearer neighbour below than above: ShortestQuickDecimalOf takes it.
+  if (static_cast<unsigned>(power_of_two + 33) > 84u || fraction == 0) return std::nullopt;
+  // The magnitude is significand * 2^exponent, and the numbers that read back as it are those
+  // less than 2^(exponent - 1) from it (ties to the even significand: the ends then too).
+  const std::uint64_t significand = fraction | (std::uint64_t{1} << 52);
+  const bool negative = (bits >> 63) != 0;
+  const int exponent = power_of_two - 52;  // -85 to -1
+  // The decimals k for which 2^exponent * 10^k is from 1 to 10: then the numbers that read back
+  // as the value hold at least one integer at k decimals and at most one multiple of 10. Their
+  // integer nearest to the value is its shortest decimal unless there is such a multiple; then
+  // that is, without its trailing zeros.
+  const int k = -((exponent * 78913) >> 18);  // 1 to 26
+  // The value * 10^k * 2^shift, exactly: 4 * significand * 5^k, below 2^116.
+  const int shift = (2 - exponent - k) & 63;  // 2 to 61
+  const std::uint64_t five = quick_decimal_detail::kPowersOfFive[static_cast<std::size_t>(k)];
+  const Uint128 scaled = Uint128{significand << 2} * five;
+  const auto high = static_cast<std::uint64_t>(scaled >> 64);
+  const auto low = static_cast<std::uint64_t>(scaled);
+  const std::uint64_t whole = high << (64 - shift) | low >> shift;  // 16 or 17 digits
+  const std::uint64_t part = low & ((std::uint64_t{1} << shift) - 1);
+  // Half the width of the numbers that read back as the value, of 2^-shift: from 2^(shift-1) to
+  // 5 * 2^shift.
+  const std::uint64_t reach = five << 1;
+  const bool ends_included = (significand & 1) == 0;
+  const std::uint64_t tens = whole / 10;
+  const std::uint64_t last = whole - tens * 10;
+  // The multiple of 10 below the value within reach needs a last digit below 5, the one above it
+  // one from 5 on; the distances are below 2^64.
+  const std::uint64_t distance = last < 5 ? (last << shift) + part : ((10 - last) << shift) - part;
+  if (distance > reach || (distance == reach && !ends_included)) {
+    // No multiple of 10: the nearest integer, ties to the even one, is within reach.
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t nearest = whole + (part > half || (part == half && (whole & 1) != 0) ? 1 : 0);
+    return QuickDecimal{nearest, k, negative};
+  }
+  std::uint64_t digits = last < 5 ? tens : tens + 1;
+  // The trailing zeros of the multiple go, down to a whole number's last digit.
+  int decimals = k - 1;
+  if (digits % 10 == 0) {
+    while (decimals >= 8 && digits % 100000000 == 0) {
+      digits /= 100000000;
+      decimals -= 8;
+    }
+    if (decimals >= 4 && digits % 10000 == 0) {
+      digits /= 10000;
+      decimals -= 4;
+    }
+    if (decimals >= 2 && digits % 100 == 0) {
+      digits /= 100;
+      decimals -= 2;
+    }
+    if (decimals >= 1 && digits % 10 == 0) {
+      digits /= 10;
+      decimals -= 1;
+    }
+  }
+  return QuickDecimal{digits, decimals, negative};
+}
 
 /// Reads the plain decimal at `first` (an optional "-", then digits with at most one point among
 /// or after them, at least one digit, at most 15 digits in all) into `value`, the nearest double

@@ -14,7 +14,22 @@
 #include <system_error>
 
 namespace morvalix {
+
+namespace shortest_decimal_detail {
+constinit const std::array<std::uint32_t, 10000> kFourDigits = [] {
+  std::array<std::uint32_t, 10000> digits{};
+  for (std::uint32_t n = 0; n < 10000; ++n) {
+    digits[n] = ('0' + n / 1000) | ('0' + n / 100 % 10) << 8 | ('0' + n / 10 % 10) << 16 | ('0' + n % 10) << 24;
+  }
+  return digits;
+}();
+}  // namespace shortest_decimal_detail
+
 namespace {
+
+using shortest_decimal_detail::EightDigits;
+using shortest_decimal_detail::kEightZeros;
+using shortest_decimal_detail::kFourDigits;
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
@@ -37,10 +52,6 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           1000000000000000000,
                                           10000000000000000000u};
 
-// The digits are made in the lanes of integers and stored in the order of their bytes.
-static_assert(std::endian::native == std::endian::little);
-
-constexpr std::uint64_t kEightZeros = 0x3030303030303030;  // "00000000"
 constexpr std::uint64_t kEightDigits = 100000000;
 
 // The digits of `n` (at least one).
@@ -51,21 +62,6 @@ int DigitCount(std::uint64_t n) {
   const std::uint64_t odd = n | 1;
   const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
   return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
-}
-
-// The four digits of every number below 10^4, its leading zeros included, as the bytes of its
-// text in their order: a table of 40 KB, which turns eight digits into two look-ups.
-constexpr auto kFourDigits = [] {
-  std::array<std::uint32_t, 10000> digits{};
-  for (std::uint32_t n = 0; n < 10000; ++n) {
-    digits[n] = ('0' + n / 1000) | ('0' + n / 100 % 10) << 8 | ('0' + n / 10 % 10) << 16 | ('0' + n % 10) << 24;
-  }
-  return digits;
-}();
-
-// The eight digits of `n`, below 10^8, with its leading zeros, as the bytes of the text in their order.
-std::uint64_t EightDigits(std::uint64_t n) {
-  return kFourDigits[n / 10000] | std::uint64_t{kFourDigits[n % 10000]} << 32;
 }
 
 // `quick`, of fewer than 10^8 digits and 8 decimals, in plain notation with at least `least`
@@ -141,9 +137,13 @@ int PlainLength(const QuickDecimal& quick, int least, int count) {
     // room for the point.
     const int integer = count - decimals;
     WriteDigits(p, quick.digits, count);
-    char window[24];
-    std::memcpy(window, p + integer, sizeof window);
-    std::memcpy(p + integer + 1, window, sizeof window);
+    std::uint64_t first = 0, second = 0, third = 0;
+    std::memcpy(&first, p + integer, 8);
+    std::memcpy(&second, p + integer + 8, 8);
+    std::memcpy(&third, p + integer + 16, 8);
+    std::memcpy(p + integer + 1, &first, 8);
+    std::memcpy(p + integer + 9, &second, 8);
+    std::memcpy(p + integer + 17, &third, 8);
     p[integer] = '.';
     p += integer + (decimals > 0 || least > 0 ? 1 : 0);
   } else {
@@ -237,7 +237,9 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
     std::memcpy(out, "0.000", 5);
     return out + (min_decimals > 0 ? 2 + min_decimals : 1);
   }
-  // Any value in the range of the exact integer path; then the rest.
+  // Any value in the range of the exact integer paths; then the rest.
+  if (const std::optional<QuickDecimal> quick = NearShortestQuickDecimalOf(value))
+    return WritePlain(out, *quick, min_decimals);
   if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value))
     return WritePlain(out, *quick, min_decimals);
   if (const std::optional<QuickDecimal> quick = QuickDecimalOf(value)) return WritePlain(out, *quick, min_decimals);
@@ -296,6 +298,7 @@ char* WriteShortestDecimal(char* out, double value, int min_decimals) {
 }
 
 char* WriteShortestDecimalField(char* out, double value, int width) {
+  if (width >= ShortestDecimalInlineWidth) return WriteShortestDecimalFieldInline(out, value, width);
   constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::memcpy(out, kBlanks, sizeof kBlanks);
   // A value of at most three decimals and eight integer digits, zero included (QuickDecimalWith's
@@ -324,8 +327,64 @@ char* WriteShortestDecimalField(char* out, double value, int width) {
       return p + 4;
     }
   }
-  return WriteOtherField(out, value, width);
+  return shortest_decimal_detail::WriteLongerField(out, value, width);
 }
+
+namespace shortest_decimal_detail {
+
+char* WriteLongerField(char* out, double value, int width) {
+  constexpr int least = ShortestDecimalMinDecimals;
+  constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(out, kBlanks, sizeof kBlanks);
+  // A value of 16 or 17 significant digits, most often, from one product.
+  const std::optional<QuickDecimal> quick = NearShortestQuickDecimalOf(value);
+  if (!quick) return WriteOtherField(out, value, width);
+  const int decimals = quick->decimals;
+  // The integer part of the decimal is that of the value, which no other number that reads
+  // back as it passes.
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::fabs(value)));
+  if (whole < kEightDigits && static_cast<unsigned>(decimals - least) <= 24u - least) {
+    // Its digits past their leading zeros, the point, then the fraction's digits with their
+    // leading zeros, from blocks of eight.
+    // From 17 decimals on the integer part is 0.
+    const std::uint64_t fraction = quick->digits - whole * kPowersOfTen[std::min(decimals, 17)];
+    const std::uint64_t block = EightDigits(whole);
+    const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
+    const int integer = 8 - zeros;
+    const int length = (quick->negative ? 1 : 0) + integer + 1 + decimals;
+    char* p = out + (length < width ? width - length : 0);
+    *p = '-';
+    p += quick->negative ? 1 : 0;
+    const std::uint64_t digits = block >> (8 * zeros);
+    std::memcpy(p, &digits, 8);
+    p += integer;
+    *p++ = '.';
+    if (decimals <= 8) {
+      const std::uint64_t only = EightDigits(fraction) >> (8 * (8 - decimals));
+      std::memcpy(p, &only, 8);
+    } else {
+      const std::uint64_t upper = fraction / kEightDigits;
+      const std::uint64_t low = EightDigits(fraction - upper * kEightDigits);
+      if (decimals <= 16) {
+        const std::uint64_t first = EightDigits(upper) >> (8 * (16 - decimals));
+        std::memcpy(p, &first, 8);
+      } else {
+        const std::uint64_t top = upper / kEightDigits;
+        const std::uint64_t first = EightDigits(top) >> (8 * (24 - decimals));
+        const std::uint64_t middle = EightDigits(upper - top * kEightDigits);
+        std::memcpy(p, &first, 8);
+        std::memcpy(p + decimals - 16, &middle, 8);
+      }
+      std::memcpy(p + decimals - 8, &low, 8);
+    }
+    return p + decimals;
+  }
+  const int count = DigitCount(quick->digits);
+  const int length = PlainLength(*quick, least, count);
+  return WritePlainDigits(out + (length < width ? width - length : 0), *quick, least, count);
+}
+
+}  // namespace shortest_decimal_detail
 
 void AppendShortestDecimal(std::string& out, double value, int min_decimals) {
   char text[ShortestDecimalWriteRoom];

@@ -117,6 +117,11 @@ TEST(QuickDecimal, AFieldHoldsTheGeneralTextRightAligned) {
       values.insert(values.end(), {x, -x});
   }
   values.insert(values.end(), {0.0, -0.0, 0.0005, 99999999.999, 12345678.5, HUGE_VAL, -HUGE_VAL, std::nan("")});
+  // Eight integer digits with a sign, which pass a field of 12, and the multiples of 10^4 and
+  // their neighbours, whose upper four digits come from a product.
+  for (const double x : {12345678.5, 10000000.0, 1234567.125, 30000.0, 99990000.0, 12340000.001, 0.001, 9999.999}) {
+    for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 2e8)}) values.insert(values.end(), {y, -y});
+  }
   char field[ShortestDecimalWriteRoom + 16];
   for (const double value : values) {
     const std::string text = std::isfinite(value) ? GeneralPlainText(value) : ShortestDecimalText(value);
@@ -195,6 +200,49 @@ TEST(QuickDecimal, TheShortestQuickDecimalHasTheDigitsOfTheGeneralAlgorithm) {
     ASSERT_EQ(quick->negative, value < 0) << ToChars(value);
   }
   EXPECT_GT(taken, 500000) << "the values are in the range";
+}
+
+// The path of one product finds the digits and decimals of the exact integer path, for every
+// value in its range but the powers of two, and takes no value outside it: doubles of every bit
+// pattern, decimals of few digits and of 15 to 17, whole numbers, the ends of the range, the
+// powers of two and their neighbours, and the values halfway between two integers at the
+// decimals the path works with (quarters from 2^50 on).
+TEST(QuickDecimal, TheNearShortestDecimalIsTheShortestQuickDecimal) {
+  std::mt19937_64 random(19);
+  std::vector<double> values = Values();
+  for (int i = 0; i < 300000; ++i) {
+    const int power = static_cast<int>(random() % 90) - 36;
+    values.push_back(std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), power));
+    const auto digits = static_cast<double>(random() % 100000000000000000ULL >> (random() % 40));
+    values.push_back(digits / std::pow(10.0, static_cast<int>(random() % 28)));
+    values.push_back(std::ldexp(static_cast<double>((random() >> 13) | 1), -2));
+    values.push_back(std::floor(std::ldexp(static_cast<double>(random() >> 11), -(static_cast<int>(random() % 30)))));
+  }
+  for (const double bound : {NearShortestQuickLeast, NearShortestQuickBound}) {
+    double below = bound, above = bound;
+    for (int k = 0; k < 50; ++k) {
+      values.insert(values.end(), {below, above, -below});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, HUGE_VAL);
+    }
+  }
+  int taken = 0;
+  for (const double value : values) {
+    const std::optional<QuickDecimal> near = NearShortestQuickDecimalOf(value);
+    const double magnitude = std::fabs(value);
+    const bool power_of_two = magnitude == std::ldexp(1.0, std::ilogb(magnitude));
+    ASSERT_EQ(near.has_value(), magnitude >= NearShortestQuickLeast && magnitude < NearShortestQuickBound &&
+                                    !power_of_two)
+        << ToChars(value);
+    if (!near) continue;
+    ++taken;
+    const std::optional<QuickDecimal> exact = ShortestQuickDecimalOf(value);
+    ASSERT_TRUE(exact.has_value()) << ToChars(value);
+    ASSERT_EQ(near->digits, exact->digits) << ToChars(value);
+    ASSERT_EQ(near->decimals, exact->decimals) << ToChars(value);
+    ASSERT_EQ(near->negative, exact->negative) << ToChars(value);
+  }
+  EXPECT_GT(taken, 1000000) << "the values are in the range";
 }
 
 // A value with the given decimals is one only when the general algorithm finds no more decimals.
