@@ -13,20 +13,29 @@ namespace {
 constexpr std::size_t kBlockBytes = std::size_t{512} << 10;
 // The blocks of a wave, for each thread.
 constexpr int kBlocksPerThread = 1;
+// The bytes of a block written on the caller's thread alone: one buffer, small enough to stay in
+// the few pages that it takes, is written again and again.
+constexpr std::size_t kSerialBlockBytes = std::size_t{32} << 10;
+
+int RowsPerBlock(std::size_t block_bytes, std::size_t row_bytes) {
+  return static_cast<int>(std::clamp<std::size_t>(block_bytes / std::max<std::size_t>(row_bytes, 1), 16, 1 << 20));
+}
 
 }  // namespace
 
 bool WriteRowsToFile(ReportFile& report, int rows, std::size_t row_bytes, const RowFormatter& format) {
   if (rows <= 0) return true;
-  const int rows_per_block =
-      static_cast<int>(std::clamp<std::size_t>(kBlockBytes / std::max<std::size_t>(row_bytes, 1), 16, 1 << 20));
+  const int rows_per_block = RowsPerBlock(kBlockBytes, row_bytes);
   const int blocks = (rows + rows_per_block - 1) / rows_per_block;
-  const int threads = ThreadsToUse(0);
-  std::string block;
-  if (blocks == 1 || threads == 1) {
-    for (int first = 1; first <= rows; first += rows_per_block) {
+  // Rows that make one block are formatted on the caller's thread, as are all rows where there is
+  // no other processor; so they need not ask how many there are.
+  const int threads = blocks == 1 ? 1 : ThreadsToUse(0);
+  if (threads == 1) {
+    const int serial_rows = RowsPerBlock(kSerialBlockBytes, row_bytes);
+    std::string block;
+    for (int first = 1; first <= rows; first += serial_rows) {
       block.clear();
-      format(first, std::min(rows, first + rows_per_block - 1), block);
+      format(first, std::min(rows, first + serial_rows - 1), block);
       if (!report.Write(block)) return false;
     }
     return true;

@@ -55,8 +55,9 @@ TableScanResult TableReader::Scan() {
   // No more threads than chunks: a small file is read on the caller's thread alone, with no
   // thread to start for it.
   const std::size_t chunk_count = all.size() / options_.chunk_bytes + 1;
-  threads_ = static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(ThreadsToUse(options_.max_threads)), chunk_count));
+  threads_ = chunk_count == 1 ? 1
+                              : static_cast<int>(std::min<std::size_t>(
+                                    static_cast<std::size_t>(ThreadsToUse(options_.max_threads)), chunk_count));
   const std::size_t start = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   TableScanResult result;
   std::size_t window = kHeadBytes;

@@ -9,7 +9,8 @@
 namespace morvalix {
 
 int ThreadsToUse(int wanted) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The processors the program may use are counted once: the count reads a file of the system.
+  static const unsigned cores = std::thread::hardware_concurrency();
   const int available = cores == 0 ? 1 : static_cast<int>(cores);
   return wanted <= 0 ? available : std::max(1, std::min(wanted, available));
 }
