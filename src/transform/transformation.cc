@@ -40,6 +40,11 @@ std::optional<Refusal> ResultRangePass(ResultsTest test, const Column& results, 
 // The standard words: no infinity or NaN may reach the data set. The first result that is not a
 // finite number refuses the transformation, naming the value transformed, as their range tests do.
 std::optional<Refusal> NonFinitePass(const Column& results, const Column& x, int observations) {
+  // Nearly always every value is finite, which one plain look at them tells; only otherwise are
+  // the observations gone through one by one.
+  bool all_finite = true;
+  for (int i = 1; i <= observations; ++i) all_finite &= std::isfinite(results.value(i));
+  if (all_finite) return std::nullopt;
   return RunPass(observations, PassOrder::FirstToLast, [&](int i) -> std::optional<Refusal> {
     if (!Present(results, i) || std::isfinite(results.value(i))) return std::nullopt;
     return Refusal{kOverflow, x.value(i), i};
