@@ -348,14 +348,24 @@ char* WriteLongerField(char* out, double value, int width) {
     // leading zeros, from blocks of eight.
     // From 17 decimals on the integer part is 0.
     const std::uint64_t fraction = quick->digits - whole * kPowersOfTen[std::min(decimals, 17)];
-    const std::uint64_t block = EightDigits(whole);
-    const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
-    const int integer = 8 - zeros;
+    // An integer part below 10^4 is one look-up of its four digits.
+    std::uint64_t digits = 0;
+    int integer = 0;
+    if (whole < 10000) {
+      const std::uint64_t block = kFourDigits[whole];
+      const int zeros = std::min(3, std::countr_zero(block ^ kEightZeros >> 32) >> 3);
+      integer = 4 - zeros;
+      digits = block >> (8 * zeros);
+    } else {
+      const std::uint64_t block = EightDigits(whole);
+      const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
+      integer = 8 - zeros;
+      digits = block >> (8 * zeros);
+    }
     const int length = (quick->negative ? 1 : 0) + integer + 1 + decimals;
     char* p = out + (length < width ? width - length : 0);
     *p = '-';
     p += quick->negative ? 1 : 0;
-    const std::uint64_t digits = block >> (8 * zeros);
     std::memcpy(p, &digits, 8);
     p += integer;
     *p++ = '.';
