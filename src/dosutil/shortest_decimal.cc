@@ -262,6 +262,15 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
   return p + length;
 }
 
+// The field of `quick` in plain notation, the blanks of the field written: for the decimals that
+// WriteLongerField does not write itself.
+[[gnu::noinline]] char* WriteFieldOfDigits(char* out, QuickDecimal quick, int width) {
+  constexpr int least = ShortestDecimalMinDecimals;
+  const int count = DigitCount(quick.digits);
+  const int length = PlainLength(quick, least, count);
+  return WritePlainDigits(out + (length < width ? width - length : 0), quick, least, count);
+}
+
 }  // namespace
 
 void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
@@ -348,14 +357,25 @@ char* WriteLongerField(char* out, double value, int width) {
     // leading zeros, from blocks of eight.
     // From 17 decimals on the integer part is 0.
     const std::uint64_t fraction = quick->digits - whole * kPowersOfTen[std::min(decimals, 17)];
-    const std::uint64_t block = EightDigits(whole);
-    const int zeros = std::min(7, std::countr_zero(block ^ kEightZeros) >> 3);
-    const int integer = 8 - zeros;
+    // An integer part below 10^4 is one look-up of its four digits. Its leading zeros are those
+    // below the lowest bit of a digit that is not 0, the last digit's counted as one such.
+    std::uint64_t digits = 0;
+    int integer = 0;
+    if (whole < 10000) {
+      const std::uint64_t block = kFourDigits[whole];
+      const int zeros = std::countr_zero((block ^ kEightZeros >> 32) | std::uint64_t{1} << 24) >> 3;
+      integer = 4 - zeros;
+      digits = block >> (8 * zeros);
+    } else {
+      const std::uint64_t block = EightDigits(whole);
+      const int zeros = std::countr_zero((block ^ kEightZeros) | std::uint64_t{1} << 56) >> 3;
+      integer = 8 - zeros;
+      digits = block >> (8 * zeros);
+    }
     const int length = (quick->negative ? 1 : 0) + integer + 1 + decimals;
     char* p = out + (length < width ? width - length : 0);
     *p = '-';
     p += quick->negative ? 1 : 0;
-    const std::uint64_t digits = block >> (8 * zeros);
     std::memcpy(p, &digits, 8);
     p += integer;
     *p++ = '.';
@@ -379,9 +399,7 @@ char* WriteLongerField(char* out, double value, int width) {
     }
     return p + decimals;
   }
-  const int count = DigitCount(quick->digits);
-  const int length = PlainLength(*quick, least, count);
-  return WritePlainDigits(out + (length < width ? width - length : 0), *quick, least, count);
+  return WriteFieldOfDigits(out, *quick, width);
 }
 
 }  // namespace shortest_decimal_detail

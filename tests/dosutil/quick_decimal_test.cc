@@ -122,6 +122,11 @@ TEST(QuickDecimal, AFieldHoldsTheGeneralTextRightAligned) {
   for (const double x : {12345678.5, 10000000.0, 1234567.125, 30000.0, 99990000.0, 12340000.001, 0.001, 9999.999}) {
     for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 2e8)}) values.insert(values.end(), {y, -y});
   }
+  // Values of 16 and 17 digits whose integer parts are of one to four digits and just past them.
+  for (const double x : {0.30000000000000004, 1.0000000000000002, 999.1234567890123, 9999.123456789012,
+                         10000.12345678901, 12345.678901234567}) {
+    for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, 2e8)}) values.insert(values.end(), {y, -y});
+  }
   char field[ShortestDecimalWriteRoom + 16];
   for (const double value : values) {
     const std::string text = std::isfinite(value) ? GeneralPlainText(value) : ShortestDecimalText(value);
