@@ -102,24 +102,31 @@ constexpr std::size_t kPaddedRowBlanks = 16, kPaddedRowEnd = 16;
 
 // The first character from `p` on that is neither a blank nor a comma, found 16 at a time; one
 // must follow within the 16 bytes from each blank or comma. A comparison of 16 bytes at once
-// gives a byte of ones for each separator: the first byte of a half that is not all ones is the
-// character.
+// gives a byte of ones for each separator; the first byte that is not is the character.
 const char* SkipPaddedSeparators(const char* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    using Block = unsigned char __attribute__((vector_size(16)));
-    for (;; p += 16) {
-      Block block;
-      std::memcpy(&block, p, sizeof block);
-      const Block separators = static_cast<Block>((block == ' ') | (block == ','));
-      std::uint64_t halves[2];
-      static_assert(sizeof separators == sizeof halves);
-      std::memcpy(halves, &separators, sizeof halves);
+  using Block = unsigned char __attribute__((vector_size(16)));
+  for (;; p += 16) {
+    Block block;
+    std::memcpy(&block, p, sizeof block);
+    const Block separators = static_cast<Block>((block == ' ') | (block == ','));
+#if defined(__SSE2__)
+    // One bit for each byte, as the processor gathers them.
+    using Chars = char __attribute__((vector_size(16)));
+    const auto bits = static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Chars>(separators)));
+    if (bits != 0xFFFF) return p + std::countr_zero(bits ^ 0xFFFF);
+#else
+    std::uint64_t halves[2];
+    static_assert(sizeof separators == sizeof halves);
+    std::memcpy(halves, &separators, sizeof halves);
+    if constexpr (std::endian::native == std::endian::little) {
       if (halves[0] != ~std::uint64_t{0}) return p + std::countr_one(halves[0]) / 8;
       if (halves[1] != ~std::uint64_t{0}) return p + 8 + std::countr_one(halves[1]) / 8;
+    } else {
+      if (halves[0] != ~std::uint64_t{0}) return p + std::countl_one(halves[0]) / 8;
+      if (halves[1] != ~std::uint64_t{0}) return p + 8 + std::countl_one(halves[1]) / 8;
     }
+#endif
   }
-  while (IsSeparator(*p)) ++p;
-  return p;
 }
 
 // The number at `first` of a padded row in the summed reading, when it has at most 15 integer
@@ -129,16 +136,18 @@ const char* SkipPaddedSeparators(const char* p) {
 // row's padding has one.
 const char* ReadPaddedSummedNumber(const char* first, double& value) {
   using namespace plain_number;
+  const auto digit = [](const char* at) { return static_cast<unsigned char>(*at) - std::uint64_t{'0'}; };
   const bool negative = *first == '-';
   const char* const p = first + ((negative || *first == '+') ? 1 : 0);
   const char* q = p;
   std::uint64_t digits = 0;
-  for (std::uint64_t d = 0; (d = static_cast<unsigned char>(*q) - std::uint64_t{'0'}) < 10; ++q)
-    digits = digits * 10 + d;
+  std::uint64_t d = 0;
+  for (; (d = digit(q)) < 10; ++q) digits = digits * 10 + d;
   if (q - p > PlainNumberMaxDigits) return nullptr;
   // Below 10^15, as a signed number it becomes a double in one step.
   const auto whole = static_cast<std::int64_t>(digits);
-  if (*q != '.') {
+  // `d` is what follows the digits, less '0'.
+  if (d != static_cast<std::uint64_t>('.' - '0')) {
     if (q == p) return nullptr;
     // The whole number negated before it becomes a double: 0 stays 0 without a sign, as 0 - 0
     // gives it (GCC takes 0.0 - x of a converted integer for -x, which gives -0).
@@ -146,11 +155,11 @@ const char* ReadPaddedSummedNumber(const char* first, double& value) {
     return q;
   }
   // The entry of k digits f is kFractionOffsets[k] + f = 0, 1 + a, 11 + ab, 111 + abc: each
-  // digit d turns an entry e into e * 10 + 1 + d.
-  const char* const point = q;
-  std::size_t entry = 0;
-  for (std::size_t d = 0; (d = static_cast<unsigned char>(*++q) - std::size_t{'0'}) < 10;) entry = entry * 10 + 1 + d;
-  if (q - point > 4 || (q - point == 1 && point == p)) return nullptr;
+  // digit turns an entry e into e * 10 + 1 + d. A fourth digit leaves the number to ReadPlainNumber.
+  const char* const point = q++;
+  std::uint64_t entry = 0;
+  for (int k = 0; k < 3 && (d = digit(q)) < 10; ++k, ++q) entry = entry * 10 + 1 + d;
+  if (digit(q) < 10 || (q == point + 1 && point == p)) return nullptr;
   const double magnitude = static_cast<double>(whole) + kSummedFractions[entry];
   // 0 - 0 is 0 without a sign.
   value = negative ? 0.0 - magnitude : magnitude;
