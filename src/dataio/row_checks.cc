@@ -98,7 +98,7 @@ std::size_t Bounded(std::span<const std::string> names, int count) {
 }
 
 // What stands behind the text of a padded row: blanks, then NULs.
-constexpr std::size_t kPaddedRowBlanks = 16, kPaddedRowEnd = 16;
+constexpr std::size_t kPaddedRowBlanks = 16, kPaddedRowNuls = 16;
 
 // The first character from `p` on that is neither a blank nor a comma, found 16 at a time; one
 // must follow within the 16 bytes from each blank or comma. A comparison of 16 bytes at once
@@ -166,35 +166,35 @@ const char* ReadPaddedSummedNumber(const char* first, double& value) {
   return q;
 }
 
-// ReadPlainObservation on a row of `length` characters at `p` padded as kPaddedRowBlanks and
-// kPaddedRowEnd say.
+// ReadPlainObservation in one reading, of a row of `length` characters at `p` with
+// kPaddedRowBlanks blanks and then kPaddedRowNuls NULs behind them.
 template <NumberReading kReading>
-bool ReadPaddedObservation(const char* p, std::size_t length, std::span<Real> values, std::span<std::uint8_t> missing) {
+bool ReadPaddedRow(const char* p, std::size_t length, std::span<Real> values, std::span<std::uint8_t> missing) {
   const char* const end = p + length;
   Real* const value = values.data();
   std::uint8_t* const mark = missing.data();
   const std::size_t variables = values.size();
-  for (std::size_t count = 0;; ++count) {
-    p = SkipPaddedSeparators(p);
-    if (p >= end) return count == variables;
-    if (count == variables) return false;
+  p = SkipPaddedSeparators(p);
+  for (std::size_t count = 0; count < variables; ++count) {
+    if (p >= end) return false;
+    const char* item_end = p + 1;
     if (*p == '#') {
       mark[count] = 1;
-      ++p;
     } else {
-      const char* const number = p;
-      p = kReading == NumberReading::Summed ? ReadPaddedSummedNumber(number, value[count])
-                                            : ReadWordNumber(number, kReading, value[count]);
-      if (p == nullptr) {
-        p = ReadPlainNumber(number, end, kReading, value[count]);
-        if (p == nullptr) return false;
+      item_end = kReading == NumberReading::Summed ? ReadPaddedSummedNumber(p, value[count])
+                                                   : ReadWordNumber(p, kReading, value[count]);
+      if (item_end == nullptr) {
+        item_end = ReadPlainNumber(p, end, kReading, value[count]);
+        if (item_end == nullptr) return false;
       }
       mark[count] = 0;
     }
-    // The item ends here, or it is no item of this kind ("1.2.3", "#1", "5A"); past the row's
-    // end stand blanks.
-    if (!IsSeparator(*p)) return false;
+    // A separator ends the item, or it is no item of this kind ("1.2.3", "#1", "5A"); past the
+    // row's end stand blanks.
+    p = SkipPaddedSeparators(item_end);
+    if (p == item_end) return false;
   }
+  return p >= end;
 }
 
 }  // namespace
@@ -316,14 +316,14 @@ bool ReadPlainObservation(std::string_view text, std::span<Real> values, std::sp
   // The row is read from a copy with blanks behind it, so that each item and the separators
   // before it are read a block at a time with no test of the row's end: blanks at the end of a
   // row change nothing. The NULs after them stop the search for the next item.
-  std::array<char, ExtendedMaxCombinedLength + kPaddedRowBlanks + kPaddedRowEnd> copy;
+  std::array<char, ExtendedMaxCombinedLength + kPaddedRowBlanks + kPaddedRowNuls> copy;
   if (text.size() > ExtendedMaxCombinedLength) return false;
   std::memcpy(copy.data(), text.data(), text.size());
   std::memset(copy.data() + text.size(), ' ', kPaddedRowBlanks);
-  std::memset(copy.data() + text.size() + kPaddedRowBlanks, 0, kPaddedRowEnd);
+  std::memset(copy.data() + text.size() + kPaddedRowBlanks, 0, kPaddedRowNuls);
   return reading == NumberReading::Summed
-             ? ReadPaddedObservation<NumberReading::Summed>(copy.data(), text.size(), values, missing)
-             : ReadPaddedObservation<NumberReading::Nearest>(copy.data(), text.size(), values, missing);
+             ? ReadPaddedRow<NumberReading::Summed>(copy.data(), text.size(), values, missing)
+             : ReadPaddedRow<NumberReading::Nearest>(copy.data(), text.size(), values, missing);
 }
 
 }  // namespace morvalix
