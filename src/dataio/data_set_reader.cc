@@ -116,18 +116,32 @@ class ObservationReader {
       const auto slot = static_cast<std::size_t>(n_ - 1);
       // A row read in one pass has its numbers in parsed_; a missing value keeps the value that
       // the variable's last number gave, as the checks one by one leave it.
-      const bool parsed = check == RowCheck::Parsed;
-      for (std::size_t i = 0; i < values_.size(); ++i) {
-        Column& column = ws_.Columns[i];
-        if (missing_[i] != 0) {
-          column.missing.Set(slot);
-        } else {
-          if (parsed) values_[i] = parsed_[i];
-          column.missing.Reset(slot);
-        }
-        column.values[slot] = values_[i];
+      if (check == RowCheck::Parsed) {
+        Store<true>(slot);
+      } else {
+        Store<false>(slot);
       }
       if (from_file && n_ % 5 == 0) con_.Write(".");
+    }
+  }
+
+  // The values and missing marks of the row just taken into observation slot `slot`; those of
+  // a row read in one pass taken first into values_ where a value is not missing.
+  template <bool kParsed>
+  void Store(std::size_t slot) {
+    Column* const columns = ws_.Columns.data();
+    Real* const values = values_.data();
+    const Real* const parsed = parsed_.data();
+    const std::uint8_t* const missing = missing_.data();
+    for (std::size_t i = 0; i < variables_; ++i) {
+      Column& column = columns[i];
+      if (missing[i] != 0) {
+        column.missing.Set(slot);
+      } else {
+        if constexpr (kParsed) values[i] = parsed[i];
+        column.missing.Reset(slot);
+      }
+      column.values[slot] = values[i];
     }
   }
 
@@ -169,6 +183,7 @@ class ObservationReader {
   // A row of as many items as there are variables has no item too many for the quick reading.
   bool plain_rows_ = ws_.NumberOfVariables <= MaxItems(source_.io.mode.capacity);
   int n_ = 0;
+  std::size_t variables_ = values_.size();
 };
 
 }  // namespace

@@ -85,23 +85,6 @@ const char* SkipSeparators(const char* i, const char* end, bool separators) {
   return i;
 }
 
-// The first character from `p` on that is not a blank, found a word at a time; one must follow.
-const char* SkipBlanks(const char* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F, kHigh = 0x8080808080808080;
-    for (;; p += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, sizeof word);
-      const std::uint64_t x = word ^ 0x2020202020202020;
-      // 0x80 marks each byte of x that is not zero, with no carry from one byte into the next.
-      const std::uint64_t other = (((x & kLow) + kLow) | x) & kHigh;
-      if (other != 0) return p + std::countr_zero(other) / 8;
-    }
-  }
-  while (*p == ' ') ++p;
-  return p;
-}
-
 // A message that always follows the "ERROR IN FILE" line for a row from the file.
 void WriteRowError(Console& console, const RowOrigin& origin, std::string_view message) {
   WriteFileErrorLine(console, origin);
@@ -112,6 +95,106 @@ void WriteRowError(Console& console, const RowOrigin& origin, std::string_view m
 std::size_t Bounded(std::span<const std::string> names, int count) {
   if (count <= 0) return 0;
   return std::min(names.size(), static_cast<std::size_t>(count));
+}
+
+// What stands behind the text of a padded row: blanks, then NULs.
+constexpr std::size_t kPaddedRowBlanks = 16, kPaddedRowNuls = 16;
+
+// The first character from `p` on that is neither a blank nor a comma, found 16 at a time; one
+// must follow within the 16 bytes from each blank or comma. A comparison of 16 bytes at once
+// gives a byte of ones for each separator; the first byte that is not is the character.
+const char* SkipPaddedSeparators(const char* p) {
+  using Block = unsigned char __attribute__((vector_size(16)));
+  for (;; p += 16) {
+    Block block;
+    std::memcpy(&block, p, sizeof block);
+    const Block separators = static_cast<Block>((block == ' ') | (block == ','));
+#if defined(__SSE2__)
+    // One bit for each byte, as the processor gathers them.
+    using Chars = char __attribute__((vector_size(16)));
+    const auto bits = static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Chars>(separators)));
+    if (bits != 0xFFFF) return p + std::countr_zero(bits ^ 0xFFFF);
+#else
+    std::uint64_t halves[2];
+    static_assert(sizeof separators == sizeof halves);
+    std::memcpy(halves, &separators, sizeof halves);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (halves[0] != ~std::uint64_t{0}) return p + std::countr_one(halves[0]) / 8;
+      if (halves[1] != ~std::uint64_t{0}) return p + 8 + std::countr_one(halves[1]) / 8;
+    } else {
+      if (halves[0] != ~std::uint64_t{0}) return p + std::countl_one(halves[0]) / 8;
+      if (halves[1] != ~std::uint64_t{0}) return p + 8 + std::countl_one(halves[1]) / 8;
+    }
+#endif
+  }
+}
+
+// The number at `first` of a padded row in the summed reading, when it has at most 15 integer
+// digits and at most three after its point: stores what ParseNumberText gives for it (the whole
+// number's double and the summed fraction of kSummedFractions) and returns its end; null for a
+// text of any other kind, with nothing stored. The digits end at a character that is none: the
+// row's padding has one.
+const char* ReadPaddedSummedNumber(const char* first, double& value) {
+  using namespace plain_number;
+  const auto digit = [](const char* at) { return static_cast<unsigned char>(*at) - std::uint64_t{'0'}; };
+  const bool negative = *first == '-';
+  const char* const p = first + ((negative || *first == '+') ? 1 : 0);
+  const char* q = p;
+  std::uint64_t digits = 0;
+  std::uint64_t d = 0;
+  for (; (d = digit(q)) < 10; ++q) digits = digits * 10 + d;
+  if (q - p > PlainNumberMaxDigits) return nullptr;
+  // Below 10^15, as a signed number it becomes a double in one step.
+  const auto whole = static_cast<std::int64_t>(digits);
+  // `d` is what follows the digits, less '0'.
+  if (d != static_cast<std::uint64_t>('.' - '0')) {
+    if (q == p) return nullptr;
+    // The whole number negated before it becomes a double: 0 stays 0 without a sign, as 0 - 0
+    // gives it (GCC takes 0.0 - x of a converted integer for -x, which gives -0).
+    value = static_cast<double>(negative ? -whole : whole);
+    return q;
+  }
+  // The entry of k digits f is kFractionOffsets[k] + f = 0, 1 + a, 11 + ab, 111 + abc: each
+  // digit turns an entry e into e * 10 + 1 + d. A fourth digit leaves the number to ReadPlainNumber.
+  const char* const point = q++;
+  std::uint64_t entry = 0;
+  for (int k = 0; k < 3 && (d = digit(q)) < 10; ++k, ++q) entry = entry * 10 + 1 + d;
+  if (digit(q) < 10 || (q == point + 1 && point == p)) return nullptr;
+  const double magnitude = static_cast<double>(whole) + kSummedFractions[entry];
+  // 0 - 0 is 0 without a sign.
+  value = negative ? 0.0 - magnitude : magnitude;
+  return q;
+}
+
+// ReadPlainObservation in one reading, of a row of `length` characters at `p` with
+// kPaddedRowBlanks blanks and then kPaddedRowNuls NULs behind them.
+template <NumberReading kReading>
+bool ReadPaddedRow(const char* p, std::size_t length, std::span<Real> values, std::span<std::uint8_t> missing) {
+  const char* const end = p + length;
+  Real* const value = values.data();
+  std::uint8_t* const mark = missing.data();
+  const std::size_t variables = values.size();
+  p = SkipPaddedSeparators(p);
+  for (std::size_t count = 0; count < variables; ++count) {
+    if (p >= end) return false;
+    const char* item_end = p + 1;
+    if (*p == '#') {
+      mark[count] = 1;
+    } else {
+      item_end = kReading == NumberReading::Summed ? ReadPaddedSummedNumber(p, value[count])
+                                                   : ReadWordNumber(p, kReading, value[count]);
+      if (item_end == nullptr) {
+        item_end = ReadPlainNumber(p, end, kReading, value[count]);
+        if (item_end == nullptr) return false;
+      }
+      mark[count] = 0;
+    }
+    // A separator ends the item, or it is no item of this kind ("1.2.3", "#1", "5A"); past the
+    // row's end stand blanks.
+    p = SkipPaddedSeparators(item_end);
+    if (p == item_end) return false;
+  }
+  return p >= end;
 }
 
 }  // namespace
@@ -230,42 +313,17 @@ bool CheckObservationValues(Console& console, int variables, int count, const It
 
 bool ReadPlainObservation(std::string_view text, std::span<Real> values, std::span<std::uint8_t> missing,
                           NumberReading reading) {
-  // The row is read from a copy with blanks behind it, so that each item and the blanks before
-  // it are read a word at a time with no test of the row's end: blanks at the end of a row change
-  // nothing. A NUL after them stops the search for the next item.
-  constexpr std::size_t kBlanksAfter = 16;
-  std::array<char, ExtendedMaxCombinedLength + kBlanksAfter + 8> copy;
+  // The row is read from a copy with blanks behind it, so that each item and the separators
+  // before it are read a block at a time with no test of the row's end: blanks at the end of a
+  // row change nothing. The NULs after them stop the search for the next item.
+  std::array<char, ExtendedMaxCombinedLength + kPaddedRowBlanks + kPaddedRowNuls> copy;
   if (text.size() > ExtendedMaxCombinedLength) return false;
   std::memcpy(copy.data(), text.data(), text.size());
-  std::memset(copy.data() + text.size(), ' ', kBlanksAfter);
-  std::memset(copy.data() + text.size() + kBlanksAfter, 0, 8);
-  const char* p = copy.data();
-  const char* const end = p + text.size();
-  const std::size_t variables = values.size();
-  for (std::size_t count = 0;; ++count) {
-    for (;;) {
-      p = SkipBlanks(p);
-      if (*p != ',') break;
-      ++p;
-    }
-    if (p >= end) return count == variables;
-    if (count == variables) return false;
-    if (*p == '#') {
-      missing[count] = 1;
-      ++p;
-    } else {
-      const char* const number = p;
-      p = ReadWordNumber(number, reading, values[count]);
-      if (p == nullptr) {
-        p = ReadPlainNumber(number, end, reading, values[count]);
-        if (p == nullptr) return false;
-      }
-      missing[count] = 0;
-    }
-    // The item ends here, or it is no item of this kind ("1.2.3", "#1", "5A"); past the row's
-    // end stand blanks.
-    if (!IsSeparator(*p)) return false;
-  }
+  std::memset(copy.data() + text.size(), ' ', kPaddedRowBlanks);
+  std::memset(copy.data() + text.size() + kPaddedRowBlanks, 0, kPaddedRowNuls);
+  return reading == NumberReading::Summed
+             ? ReadPaddedRow<NumberReading::Summed>(copy.data(), text.size(), values, missing)
+             : ReadPaddedRow<NumberReading::Nearest>(copy.data(), text.size(), values, missing);
 }
 
 }  // namespace morvalix

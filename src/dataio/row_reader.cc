@@ -88,8 +88,9 @@ bool AnyOf(Block block) {
 
 // False when text[0, length) holds no "!", no continuation mark and no character of "a" or
 // above; true when it may: a character of "!" to "*" ("#" among them) counts as one, so that
-// each block of 16 characters needs only a few tests. The last characters are tested in a block
-// of zeros, which are none of them.
+// each block of 16 characters needs only a few tests, and the highest character of all blocks is
+// compared with "a" once. The last characters are tested in a block of zeros, which are none of
+// them.
 bool MayHaveSpecialCharacters(const char* text, std::size_t length) {
   using Block = unsigned char __attribute__((vector_size(16)));
   const auto each = [](unsigned char c) {
@@ -98,22 +99,25 @@ bool MayHaveSpecialCharacters(const char* text, std::size_t length) {
     return block;
   };
   const Block bang = each('!'), after_star = each('*' - '!'), backslash = each('\\'), below_a = each('a' - 1);
-  const auto special = [&](Block b) {
-    return static_cast<Block>((static_cast<Block>(b - bang) <= after_star) | (b == backslash) | (b > below_a));
+  Block found{}, highest{};
+  const auto scan = [&](Block b) {
+    found |= static_cast<Block>((static_cast<Block>(b - bang) <= after_star) | (b == backslash));
+    highest = highest > b ? highest : b;
   };
   Block block{};
   if (length < 16) {
     std::memcpy(&block, text, length);
-    return AnyOf(special(block));
+    scan(block);
+  } else {
+    // The last block ends with the text, and may test again some characters of the one before it.
+    std::memcpy(&block, text + length - 16, sizeof block);
+    scan(block);
+    for (std::size_t i = 0; length - i > 16; i += 16) {
+      std::memcpy(&block, text + i, sizeof block);
+      scan(block);
+    }
   }
-  // The last block ends with the text, and may test again some characters of the one before it.
-  std::memcpy(&block, text + length - 16, sizeof block);
-  Block found = special(block);
-  for (std::size_t i = 0; length - i > 16; i += 16) {
-    std::memcpy(&block, text + i, sizeof block);
-    found |= special(block);
-  }
-  return AnyOf(found);
+  return AnyOf(static_cast<Block>(found | static_cast<Block>(highest > below_a)));
 }
 
 // Turns the letters of text[0, length) into capitals as `capitals` says up to the first "!", in a

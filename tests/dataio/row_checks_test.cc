@@ -212,5 +212,55 @@ TEST(ReadPlainObservation, AgreesWithTheChecksOneByOne) {
   EXPECT_GT(read, 10000);
 }
 
+// The numbers of a row read in one pass are those of the checks one by one, bit for bit, and a
+// row is read so exactly when the checks take it: on random numbers of up to 17 digits before
+// the point and 5 after it, with or without a sign, between the separators of the row.
+TEST(ReadPlainObservation, ReadsRandomNumbersAsTheChecksDo) {
+  std::mt19937_64 random(47);
+  const auto digits = [&random](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  const std::vector<std::string> separators = {" ", ",", "  ", ", ", "          "};
+  for (int round = 0; round < 20000; ++round) {
+    const auto variables = static_cast<std::size_t>(1 + random() % 4);
+    std::string text;
+    for (std::size_t i = 0; i < variables; ++i) {
+      text += separators[random() % separators.size()];
+      const std::uint64_t sign = random() % 4;
+      if (sign == 1) text += '-';
+      if (sign == 2) text += '+';
+      text += digits(random() % 18);
+      if (random() % 3 != 0) text += '.' + digits(random() % 6);
+    }
+    if (random() % 2) text += separators[random() % separators.size()];
+    for (const NumberReading reading : {NumberReading::Summed, NumberReading::Nearest}) {
+      SCOPED_TRACE(text);
+      std::vector<Real> quick(variables, -7.0);
+      std::vector<std::uint8_t> quick_missing(variables, 9);
+      const bool quick_read = ReadPlainObservation(text, quick, quick_missing, reading);
+      FakeConsole console;
+      std::vector<Real> values(variables, -7.0);
+      std::vector<std::uint8_t> missing(variables, 9);
+      ItemViews items;
+      const bool checked = CheckRowCharacters(console, RowKind::Values, text, RowOrigin{}) &&
+                           SplitItems(console, text, RowOrigin{}, items).accepted &&
+                           CheckObservationValues(console, static_cast<int>(variables), static_cast<int>(items.size()),
+                                                  items, values, missing, reading);
+      // Only a number that ReadPlainNumber does not take is left to the checks.
+      if (!checked) {
+        ASSERT_FALSE(quick_read);
+        continue;
+      }
+      if (!quick_read) continue;
+      for (std::size_t i = 0; i < variables; ++i) {
+        ASSERT_EQ(quick_missing[i], missing[i]);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(quick[i]), std::bit_cast<std::uint64_t>(values[i])) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvalix
