@@ -1,6 +1,5 @@
 #include "dataio/delimited_save.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 
@@ -45,36 +44,6 @@ void AppendField(std::string& out, std::string_view field, char delimiter) {
   out += kQuote;
 }
 
-// The digits of `n` (at least one).
-int DigitCount(std::uint64_t n) {
-  static constexpr std::uint64_t kPowersOfTen[] = {1,
-                                                   10,
-                                                   100,
-                                                   1000,
-                                                   10000,
-                                                   100000,
-                                                   1000000,
-                                                   10000000,
-                                                   100000000,
-                                                   1000000000,
-                                                   10000000000,
-                                                   100000000000,
-                                                   1000000000000,
-                                                   10000000000000,
-                                                   100000000000000,
-                                                   1000000000000000,
-                                                   10000000000000000,
-                                                   100000000000000000,
-                                                   1000000000000000000,
-                                                   10000000000000000000u};
-  // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
-  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
-  // 0 counts as 1.
-  const std::uint64_t odd = n | 1;
-  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
-  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
-}
-
 // True when the plain text of `quick` is no longer than its exponent form, which the shortest
 // text takes where it is shorter (1e-05, 1.2e+07): the two as std::to_chars would write them.
 bool PlainIsShortest(const QuickDecimal& quick) {
@@ -84,7 +53,7 @@ bool PlainIsShortest(const QuickDecimal& quick) {
     significant /= 10;
     ++trailing_zeros;
   }
-  const int digits = DigitCount(quick.digits);
+  const int digits = DecimalDigitCount(quick.digits);
   const int count = digits - trailing_zeros;  // the significant digits
   // The power of ten of the first digit.
   const int exponent = digits - 1 - quick.decimals;

@@ -8,43 +8,14 @@
 namespace morvalix {
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 constexpr int kMostDecimals = 17;
 constexpr int kMostDigits = 15;
 constexpr double kDigitsLimit = 1e15;  // below 2^50: no product below it is off by half a unit
 
-__extension__ typedef unsigned __int128 Uint128;
-
-constexpr std::uint64_t kPowersOfTenU64[] = {1,
-                                             10,
-                                             100,
-                                             1000,
-                                             10000,
-                                             100000,
-                                             1000000,
-                                             10000000,
-                                             100000000,
-                                             1000000000,
-                                             10000000000,
-                                             100000000000,
-                                             1000000000000,
-                                             10000000000000,
-                                             100000000000000,
-                                             1000000000000000,
-                                             10000000000000000,
-                                             100000000000000000,
-                                             1000000000000000000};
-
-constexpr auto kPowersOfFive = [] {
-  std::array<std::uint64_t, 28> powers{};
-  std::uint64_t power = 1;
-  for (auto& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
+using quick_decimal_detail::kPowersOfFive;
+using quick_decimal_detail::Uint128;
 
 // floor(e * log10(2)) for the powers of two of the doubles: 78913 / 2^18 is log10(2) to within
 // 3E-7, too little to move the floor for |e| below 1650.
@@ -54,7 +25,7 @@ constexpr int FloorLog10OfPowerOfTwo(int e) { return (e * 78913) >> 18; }
 // multiple of 10^step: then the integers that remain are those multiples divided by it.
 template <int step>
 int DropDigits(std::uint64_t& low, std::uint64_t& high) {
-  constexpr std::uint64_t power = kPowersOfTenU64[step];
+  constexpr std::uint64_t power = WholePowersOfTen[step];
   const std::uint64_t new_high = high / power;
   const std::uint64_t new_low = (low + power - 1) / power;
   if (new_low > new_high) return 0;
@@ -157,7 +128,7 @@ std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
     dropped += DropDigits<2>(low, high);
   }
   dropped += DropDigits<1>(low, high);
-  const std::uint64_t power = kPowersOfTenU64[dropped];
+  const std::uint64_t power = WholePowersOfTen[static_cast<std::size_t>(dropped)];
   std::uint64_t digits = whole / power;
   const std::uint64_t rest = whole - digits * power;
   const std::uint64_t half = power / 2;
@@ -166,7 +137,7 @@ std::optional<QuickDecimal> ShortestQuickDecimalOf(double value) {
   if (digits < low) ++digits;
   int decimals = k - dropped;
   if (decimals < 0) {
-    digits *= kPowersOfTenU64[-decimals];
+    digits *= WholePowersOfTen[static_cast<std::size_t>(-decimals)];
     decimals = 0;
   }
   return QuickDecimal{digits, decimals, value < 0};

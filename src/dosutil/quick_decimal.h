@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -56,6 +57,27 @@ inline constexpr double ShortestQuickBound = 0x1p53;
 /// many, the nearest to it. Computed exactly in 128-bit integers, for magnitudes from
 /// ShortestQuickLeast up to below ShortestQuickBound; empty for any other value.
 std::optional<QuickDecimal> ShortestQuickDecimalOf(double value);
+
+/// 10^0 to 10^19: every power of ten that a 64-bit unsigned integer holds.
+inline constexpr std::array<std::uint64_t, 20> WholePowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+/// The decimal digits of `n`, at least one.
+inline int DecimalDigitCount(std::uint64_t n) {
+  // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
+  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
+  // 0 counts as 1.
+  const std::uint64_t odd = n | 1;
+  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
+  return guess + (odd >= WholePowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
 
 namespace quick_decimal_detail {
 __extension__ typedef unsigned __int128 Uint128;

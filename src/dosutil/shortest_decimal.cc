@@ -31,38 +31,7 @@ using shortest_decimal_detail::EightDigits;
 using shortest_decimal_detail::kEightZeros;
 using shortest_decimal_detail::kFourDigits;
 
-constexpr std::uint64_t kPowersOfTen[] = {1,
-                                          10,
-                                          100,
-                                          1000,
-                                          10000,
-                                          100000,
-                                          1000000,
-                                          10000000,
-                                          100000000,
-                                          1000000000,
-                                          10000000000,
-                                          100000000000,
-                                          1000000000000,
-                                          10000000000000,
-                                          100000000000000,
-                                          1000000000000000,
-                                          10000000000000000,
-                                          100000000000000000,
-                                          1000000000000000000,
-                                          10000000000000000000u};
-
 constexpr std::uint64_t kEightDigits = 100000000;
-
-// The digits of `n` (at least one).
-int DigitCount(std::uint64_t n) {
-  // The bits give the digits to within one: bits * log10(2), with 1233 / 2^12 for log10(2).
-  // The last bit of `n` is no digit's matter (no power of ten from 10 on is odd), and with it set
-  // 0 counts as 1.
-  const std::uint64_t odd = n | 1;
-  const int guess = (static_cast<int>(std::bit_width(odd)) * 1233) >> 12;
-  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
-}
 
 // `quick`, of fewer than 10^8 digits and 8 decimals, in plain notation with at least `least`
 // (0 to 3) decimals at `out`, from the bytes of one block of eight digits: its integer part's
@@ -160,7 +129,7 @@ int PlainLength(const QuickDecimal& quick, int least, int count) {
 // `quick` in plain notation with at least `least` (0 to 3) decimals at `out`; writes up to 64
 // bytes at `out` whatever the text's length.
 char* WritePlain(char* out, QuickDecimal quick, int least) {
-  return WritePlainDigits(out, quick, least, DigitCount(quick.digits));
+  return WritePlainDigits(out, quick, least, DecimalDigitCount(quick.digits));
 }
 
 // The plain text of the shortest digits that std::to_chars finds, for the values that no quick
@@ -251,7 +220,7 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
 [[gnu::noinline]] char* WriteOtherField(char* out, double value, int width) {
   constexpr int least = ShortestDecimalMinDecimals;
   if (const std::optional<QuickDecimal> quick = ShortestQuickDecimalOf(value)) {
-    const int count = DigitCount(quick->digits);
+    const int count = DecimalDigitCount(quick->digits);
     const int length = PlainLength(*quick, least, count);
     return WritePlainDigits(out + (length < width ? width - length : 0), *quick, least, count);
   }
@@ -266,7 +235,7 @@ char* WriteGeneral(char* out, double value, std::size_t least) {
 // WriteLongerField does not write itself.
 [[gnu::noinline]] char* WriteFieldOfDigits(char* out, QuickDecimal quick, int width) {
   constexpr int least = ShortestDecimalMinDecimals;
-  const int count = DigitCount(quick.digits);
+  const int count = DecimalDigitCount(quick.digits);
   const int length = PlainLength(quick, least, count);
   return WritePlainDigits(out + (length < width ? width - length : 0), quick, least, count);
 }
@@ -356,7 +325,8 @@ char* WriteLongerField(char* out, double value, int width) {
     // Its digits past their leading zeros, the point, then the fraction's digits with their
     // leading zeros, from blocks of eight.
     // From 17 decimals on the integer part is 0.
-    const std::uint64_t fraction = quick->digits - whole * kPowersOfTen[std::min(decimals, 17)];
+    const std::uint64_t fraction =
+        quick->digits - whole * WholePowersOfTen[static_cast<std::size_t>(std::min(decimals, 17))];
     // An integer part below 10^4 is one look-up of its four digits. Its leading zeros are those
     // below the lowest bit of a digit that is not 0, the last digit's counted as one such.
     std::uint64_t digits = 0;
