@@ -58,16 +58,20 @@ inline constexpr double ShortestQuickBound = 0x1p53;
 /// ShortestQuickLeast up to below ShortestQuickBound; empty for any other value.
 std::optional<QuickDecimal> ShortestQuickDecimalOf(double value);
 
-/// 10^0 to 10^19: every power of ten that a 64-bit unsigned integer holds.
-inline constexpr std::array<std::uint64_t, 20> WholePowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
+/// `Base` to the powers 0 to Count - 1.
+template <std::uint64_t Base, std::size_t Count>
+constexpr std::array<std::uint64_t, Count> PowersOf() {
+  std::array<std::uint64_t, Count> powers{};
   std::uint64_t power = 1;
   for (auto& p : powers) {
     p = power;
-    power *= 10;
+    power *= Base;
   }
   return powers;
-}();
+}
+
+/// 10^0 to 10^19: every power of ten that a 64-bit unsigned integer holds.
+inline constexpr std::array<std::uint64_t, 20> WholePowersOfTen = PowersOf<10, 20>();
 
 /// The decimal digits of `n`, at least one.
 inline int DecimalDigitCount(std::uint64_t n) {
@@ -81,15 +85,7 @@ inline int DecimalDigitCount(std::uint64_t n) {
 
 namespace quick_decimal_detail {
 __extension__ typedef unsigned __int128 Uint128;
-inline constexpr auto kPowersOfFive = [] {
-  std::array<std::uint64_t, 28> powers{};
-  std::uint64_t power = 1;
-  for (auto& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
+inline constexpr auto kPowersOfFive = PowersOf<5, 28>();
 }  // namespace quick_decimal_detail
 
 /// The least magnitude, 2^-33, and the bound, 2^52, of the values that NearShortestQuickDecimalOf takes.
