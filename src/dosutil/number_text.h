@@ -110,13 +110,6 @@ inline const char* ReadWordNumber(const char* first, NumberReading reading, doub
   return q;
 }
 
-/// ReadPlainNumber, with the quick case of ReadWordNumber taken here: the same results.
-inline const char* ReadShortNumber(const char* first, const char* last, NumberReading reading, double& value) {
-  if (last - first >= 10)
-    if (const char* end = ReadWordNumber(first, reading, value)) return end;
-  return ReadPlainNumber(first, last, reading, value);
-}
-
 /// Characters of x's integer part written in decimal: its digits (at least 1), plus 1 when x is negative.
 int IntegerPartWidth(double x);
 

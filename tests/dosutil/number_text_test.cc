@@ -320,7 +320,14 @@ TEST(ReadPlainNumber, ShortDecimalsOfEveryLength) {
 // and to the same end, in both readings: on random short texts with and without a sign, point
 // and fraction (up to the eight bytes of one word and past them), followed by what ends a number
 // in a row (blanks, a comma, the end of the text) or by what may continue it.
-TEST(ReadShortNumber, ReadsAsReadPlainNumberReads) {
+TEST(ReadWordNumber, ReadsAsReadPlainNumberReads) {
+  // How a row reader takes them: the quick case where a word of text is there to read, else the
+  // general one.
+  const auto read_short_number = [](const char* first, const char* last, NumberReading reading, double& value) {
+    if (last - first >= 10)
+      if (const char* end = ReadWordNumber(first, reading, value)) return end;
+    return ReadPlainNumber(first, last, reading, value);
+  };
   const std::string alphabet = "0123456789012345678901234567890123456789...-+ ,#\xca";
   std::mt19937_64 random(23);
   int word = 0;
@@ -343,7 +350,7 @@ TEST(ReadShortNumber, ReadsAsReadPlainNumberReads) {
         const char* const last = first + buffer.size();
         double expected = 1234.5, value = 1234.5;
         const char* const plain = ReadPlainNumber(first, last, reading, expected);
-        ASSERT_EQ(ReadShortNumber(first, last, reading, value), plain);
+        ASSERT_EQ(read_short_number(first, last, reading, value), plain);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected));
         if (last - first >= 10 && after != "1234567890") {
           double quick = 1234.5;
