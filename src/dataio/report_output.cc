@@ -115,17 +115,6 @@ Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCo
   return CountLine(report.io(), report.OutputToFile(), PageLines(report), counter);
 }
 
-Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter) {
-  io.console.Write(text);
-  if (item % ScreenItemsPerLine != 0) return Flow::Continue;
-  return EndScreenLine(io, counter);
-}
-
-Flow EndScreenLine(Interaction& io, LineCounter& counter) {
-  io.console.Write("\n");
-  return CountLine(io, false, kFullScreenful, counter);
-}
-
 Flow WriteScreenLine(Interaction& io, std::string& line, LineCounter& counter) {
   line += '\n';
   io.console.Write(line);

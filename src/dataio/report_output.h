@@ -96,19 +96,12 @@ std::string NumberFieldOverflow(std::string_view text, int width, int decimals);
 /// ends the line and counts it.
 [[nodiscard]] Flow WriteReportItem(ReportFile& report, int item, std::string_view text, LineCounter& counter);
 
-/// The items of a line of WriteScreenItem.
+/// The items of a line of the screen's listings.
 inline constexpr int ScreenItemsPerLine = 6;
 
-/// Writes the text on the screen; after every sixth item ends the line and counts it, pausing
-/// after a screenful as every screen output does.
-[[nodiscard]] Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter);
-
-/// Ends a line of screen items before its sixth and counts it, as WriteScreenItem does after it.
-[[nodiscard]] Flow EndScreenLine(Interaction& io, LineCounter& counter);
-
-/// Writes a line of screen items gathered in `line` and ends it, counting it as EndScreenLine
-/// does: the screen shows what WriteScreenItem for each item would have shown. `line` is left
-/// empty, its room kept for the next line.
+/// Writes a line of screen items gathered in `line` (at most ScreenItemsPerLine) and ends it,
+/// counting it and pausing after a screenful as every screen output does. `line` is left empty,
+/// its room kept for the next line.
 [[nodiscard]] Flow WriteScreenLine(Interaction& io, std::string& line, LineCounter& counter);
 
 /// Ends the unfinished line of a row of `item_count` items on the report and counts it; does

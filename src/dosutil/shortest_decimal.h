@@ -31,8 +31,6 @@ inline constexpr int ShortestDecimalMaxLength = 327;
 /// included, is 0.000; a value that is not finite is INF, -INF or NAN. With `min_decimals` 0 a
 /// whole number has no point: 5, 2.5, 0. `min_decimals` is 0 to ShortestDecimalMinDecimals.
 std::string ShortestDecimalText(double value, int min_decimals = ShortestDecimalMinDecimals);
-/// Appends `quick` in plain notation, with at least `least_decimals` decimals (zeros added).
-void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals);
 /// The bytes that WriteQuickDecimal may write.
 inline constexpr int QuickDecimalWriteRoom = 64;
 /// Writes `quick` (digits below 10^18, at most 27 decimals) at `out` as AppendQuickDecimal writes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/session_record.h"
@@ -14,6 +15,15 @@
 
 namespace morvalix {
 namespace {
+
+// The screen's items one at a time: each item written, and after every sixth the line ended and
+// counted; what a line gathered and written at once must show.
+Flow WriteScreenItem(Interaction& io, int item, std::string_view text, LineCounter& counter) {
+  io.console.Write(text);
+  if (item % ScreenItemsPerLine != 0) return Flow::Continue;
+  std::string end;
+  return WriteScreenLine(io, end, counter);
+}
 
 using testing::FakeFileSystem;
 

@@ -19,6 +19,28 @@
 namespace morvalix {
 namespace {
 
+// `quick` in plain notation with at least `least_decimals` decimals, a digit at a time: the
+// reference for the writers' blocks of digits.
+void AppendQuickDecimal(std::string& out, const QuickDecimal& quick, std::size_t least_decimals) {
+  // The digits from the last: the fraction's, the point, the integer part's (at least a 0).
+  char text[24];
+  char* p = text + sizeof text;
+  std::uint64_t digits = quick.digits;
+  for (int d = 0; d < quick.decimals; ++d) {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (quick.decimals > 0 || least_decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (quick.negative) *--p = '-';
+  out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+  const auto decimals = static_cast<std::size_t>(quick.decimals);
+  if (decimals < least_decimals) out.append(least_decimals - decimals, '0');
+}
+
 // The plain text with at least `least` decimals made from the shortest digits that the general
 // algorithm (std::to_chars) finds: what every quick text must equal.
 std::string GeneralPlainText(double value, std::size_t least = 3) {
